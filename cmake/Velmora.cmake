@@ -1,0 +1,30 @@
+# velmora_library(NAME DIR <folder> [LIBS ...] [RESOURCES ...])
+# One static library made of every source file below a folder, so that each
+# folder builds on its own and a test links only what it needs.
+function(velmora_library name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS;RESOURCES" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       "${ARG_DIR}/*.cpp" "${ARG_DIR}/*.h")
+  add_library(${name} STATIC ${srcs} ${ARG_RESOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_compile_definitions(${name} PUBLIC
+      VELMORA_VERSION_TEXT="${VELMORA_VERSION_TEXT}")
+endfunction()
+
+# velmora_test(NAME SOURCES ... LIBS ...)
+# A GoogleTest executable registered with CTest. Every test runs with
+# QT_QPA_PLATFORM=offscreen and a fresh VELMORA_HOME (tests/support).
+function(velmora_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_testsupport
+                        GTest::gtest Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
+      TIMEOUT ${ARG_TIMEOUT})
+endfunction()
