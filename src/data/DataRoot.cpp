@@ -1,0 +1,82 @@
+#include "DataRoot.h"
+#include "Schema.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace velmora::data {
+
+QString DataRoot::path() {
+    QString root;
+    const QString env = qEnvironmentVariable("VELMORA_HOME");
+    if (!env.isEmpty()) {
+        root = env;
+    } else {
+        const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+        const QFileInfo portable(QDir(exeDir).filePath(QStringLiteral("Database")));
+        if (!exeDir.isEmpty() && portable.isDir() && portable.isWritable()) {
+            root = exeDir;
+        } else {
+            root = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                       .filePath(QStringLiteral("velmora"));
+        }
+    }
+    QDir().mkpath(root);
+    return QDir(root).absolutePath();
+}
+
+QString DataRoot::databaseFolder() {
+    return resolvePath(QDir(path()).filePath(QStringLiteral("Database")));
+}
+
+QString DataRoot::file(const QString& relative) {
+    return resolvePath(QDir(path()).filePath(relative));
+}
+
+QString DataRoot::databaseFile(const QString& fileName) {
+    return resolvePath(QDir(databaseFolder()).filePath(fileName));
+}
+
+bool DataRoot::ensureCreated(QString* error) {
+    const QString folder = databaseFolder();
+    if (QFileInfo(folder).isDir()) return true;
+    // Build the databases in a side folder and move it into place at the
+    // end, so that a failure half way never leaves a half-made Database
+    // folder that later starts would take for the real one.
+    const QString staging = QDir(path()).filePath(QStringLiteral(".Database.new"));
+    QDir(staging).removeRecursively();
+    if (!QDir().mkpath(staging)) {
+        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(path());
+        return false;
+    }
+    try {
+        for (const DatabaseSchema& schema : databaseSchemas()) createDatabase(QDir(staging).filePath(schema.fileName), schema);
+    } catch (const db::DbError& e) {
+        QDir(staging).removeRecursively();
+        if (error) *error = e.message();
+        return false;
+    }
+    if (!QDir().rename(staging, QDir(path()).filePath(QStringLiteral("Database")))) {
+        QDir(staging).removeRecursively();
+        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(path());
+        return false;
+    }
+    return true;
+}
+
+QString connectionText(const QString& fileName, bool withMode) {
+    QString folder = DataRoot::path();
+    QString text = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + folder +
+                   QStringLiteral("\\Database\\") + fileName;
+    if (withMode) text += QStringLiteral(";Mode=Read|Write");
+    return text;
+}
+
+QString resolvePath(const QString& path) { return db::resolveCaseInsensitive(path); }
+
+} // namespace velmora::data

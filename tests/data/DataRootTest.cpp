@@ -1,0 +1,79 @@
+#include "data/DataRoot.h"
+#include "data/SchoolData.h"
+#include "data/Schema.h"
+#include "platform/db/Connection.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+using namespace velmora;
+
+TEST(DataRootTest, FirstStartCreatesTheDatabaseFolder) {
+    test::ScopedHome home;
+    EXPECT_EQ(data::DataRoot::path(), QDir(home.path()).absolutePath());
+    ASSERT_TRUE(data::DataRoot::ensureCreated());
+    const QString file = home.file("Database/MyDatabase.mdb");
+    ASSERT_TRUE(QFile::exists(file));
+
+    db::Connection c;
+    c.Open(data::connectionText());
+    struct Table {
+        const char* name;
+        QStringList columns;
+    } tables[] = {
+        {"T1", {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7"}},
+        {"masarat", {"d0", "d1", "d3", "d7"}},
+        {"orig", {"d0", "d1", "d2", "d3", "d4"}},
+        {"MyInfo", {"id", "Admin", "School", "ThisYear", "ThisSemester", "Job", "ThisName"}},
+    };
+    for (const auto& t : tables) {
+        auto rs = c.query(QString("SELECT * FROM %1").arg(t.name));
+        EXPECT_EQ(rs.fieldNames(), t.columns) << t.name;
+    }
+    auto info = c.query("SELECT * FROM MyInfo Order by id;");
+    ASSERT_EQ(info.recordCount(), 1);
+    EXPECT_EQ(info.value("id").toInt(), 1);
+    EXPECT_EQ(info.text("Admin"), "الإدارة غير محددة");
+    EXPECT_EQ(info.text("ThisName"), "اسم المدير");
+}
+
+TEST(DataRootTest, AnExistingFolderIsNeverFilledOrReplaced) {
+    test::ScopedHome home;
+    QDir().mkpath(home.file("Database"));
+    test::writeFile(home.file("Database/MyDatabase.mdb"), "not a database");
+    ASSERT_TRUE(data::DataRoot::ensureCreated());
+    EXPECT_EQ(test::readFile(home.file("Database/MyDatabase.mdb")), "not a database");
+
+    QFile::remove(home.file("Database/MyDatabase.mdb"));
+    ASSERT_TRUE(data::DataRoot::ensureCreated());
+    EXPECT_FALSE(QFile::exists(home.file("Database/MyDatabase.mdb")));
+}
+
+TEST(DataRootTest, ConnectionTextAndCaseInsensitiveNames) {
+    test::ScopedHome home;
+    ASSERT_TRUE(data::DataRoot::ensureCreated());
+    EXPECT_EQ(data::connectionText(),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + data::DataRoot::path() +
+                  "\\Database\\MyDatabase.mdb;Mode=Read|Write");
+    EXPECT_FALSE(data::connectionText("MyDatabase.mdb", false).contains("Mode"));
+    EXPECT_EQ(data::DataRoot::databaseFile("mydatabase.MDB"), home.file("Database/MyDatabase.mdb"));
+    db::Connection c;
+    c.Open(data::connectionText("Mydatabase.mdb"));
+    EXPECT_TRUE(c.isOpen());
+}
+
+TEST(SchoolDataTest, FieldsFallBackToTheirDefaultTexts) {
+    data::SchoolData s;
+    EXPECT_EQ(s.field("kl3"), "الإدارة غير محددة");
+    EXPECT_EQ(s.field("kl8"), "7:00");
+    EXPECT_EQ(s.field("LoadFile"), "");
+    s.setField("KL3", "إدارة تعليم الرياض");
+    s.setField("LoadFile", "/tmp/a.xls");
+    EXPECT_EQ(s.admin(), "إدارة تعليم الرياض");
+    s.resetToDefaults();
+    EXPECT_EQ(s.admin(), "الإدارة غير محددة");
+    EXPECT_EQ(s.loadFile(), "/tmp/a.xls");
+}

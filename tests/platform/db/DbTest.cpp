@@ -1,0 +1,239 @@
+#include "platform/db/Connection.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
+
+using namespace velmora;
+using velmora::db::Connection;
+using velmora::db::DbError;
+using velmora::db::ErrorKind;
+
+namespace {
+
+QString makeDb(const QString& path, const QString& sql) {
+    sqlite3* raw = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &raw);
+    sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    return path;
+}
+
+ErrorKind kindOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "no DbError";
+    return ErrorKind::Other;
+}
+
+class DbTest : public ::testing::Test {
+protected:
+    test::ScopedHome home;
+    QString path;
+    Connection c;
+    void SetUp() override {
+        QDir().mkpath(home.file("Database"));
+        path = makeDb(home.file("Database/MyDatabase.mdb"),
+                      "CREATE TABLE T1 (d0 TEXT, d1 TEXT, d2 TEXT, d3 TEXT, d4 TEXT, d5 TEXT, d6 TEXT, d7 TEXT);");
+        c.openFile(path);
+    }
+};
+
+} // namespace
+
+TEST(ConnectionText, ParsesTheSystemsTexts) {
+    struct Case {
+        QString text;
+        QString path;
+        bool readOnly;
+    } cases[] = {
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/srv/v\\Database\\MyDatabase.mdb;Mode=Read|Write",
+         "/srv/v/Database/MyDatabase.mdb", false},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/srv/v\\Database\\MyDatabase.mdb", "/srv/v/Database/MyDatabase.mdb",
+         false},
+        {"provider=x; data source = /a b/c.mdb ; mode = Read", "/a b/c.mdb", true},
+        {"Data Source=\"/q/x.mdb\";Mode=ReadWrite", "/q/x.mdb", false},
+        {"Data Source=/q/x.mdb;Mode=Share Deny None", "/q/x.mdb", false},
+    };
+    for (const auto& c : cases) {
+        const auto spec = db::ConnectionSpec::parse(c.text);
+        EXPECT_EQ(spec.path, c.path) << c.text.toStdString();
+        EXPECT_EQ(spec.readOnly, c.readOnly) << c.text.toStdString();
+    }
+    EXPECT_EQ(kindOf([] { db::ConnectionSpec::parse("Provider=Microsoft.Jet.OLEDB.4.0;Mode=Read"); }), ErrorKind::Other);
+}
+
+TEST(ConnectionOpen, MissingFileFailsAndIsNotCreated) {
+    test::ScopedHome home;
+    const QString missing = home.file("Database/MyDatabase.mdb");
+    Connection c;
+    EXPECT_EQ(kindOf([&] { c.openFile(missing); }), ErrorKind::NotFound);
+    EXPECT_EQ(kindOf([&] { c.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + missing + ";Mode=Read|Write"); }),
+              ErrorKind::NotFound);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST(ConnectionOpen, ForeignFilesAreRefusedAndLeftByteIdentical) {
+    test::ScopedHome home;
+    const QByteArray contents[] = {
+        QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, '\x17'), // an Access file
+        QByteArray(),                                                                     // an empty file
+        QByteArray("SQLite format 3"),                                                    // a header cut short
+        QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\xff'),                    // a damaged database
+    };
+    int i = 0;
+    for (const QByteArray& bytes : contents) {
+        const QString p = home.file(QString("f%1.mdb").arg(i++));
+        test::writeFile(p, bytes);
+        Connection c;
+        EXPECT_EQ(kindOf([&] { c.openFile(p); }), ErrorKind::NotADatabase) << i;
+        EXPECT_EQ(test::readFile(p), bytes) << i;
+        EXPECT_FALSE(c.isOpen());
+    }
+}
+
+TEST_F(DbTest, FileNamesResolveWithoutRegardToCase) {
+    Connection other;
+    other.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + home.path() + "\\database\\Mydatabase.MDB;Mode=Read|Write");
+    EXPECT_TRUE(other.isOpen());
+    EXPECT_EQ(other.path(), path);
+}
+
+TEST_F(DbTest, ValuesRoundTripThroughParametersNullKeptApartFromEmpty) {
+    const QString quoted = "عبدالله بن سعود' OR '1'='1";
+    c.Execute("INSERT INTO T1 (d0,d1,d2,d3) VALUES (?,?,?,?)", {"1", quoted, QString(""), QVariant()});
+    auto rs = c.query("SELECT * FROM T1 WHERE d1 = ?", {quoted});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text("D1"), quoted);
+    EXPECT_FALSE(rs.isNull("d2"));
+    EXPECT_EQ(rs.text("d2"), "");
+    EXPECT_TRUE(rs.isNull("d3"));
+    EXPECT_EQ(rs.text("d3"), "");
+    EXPECT_TRUE(rs.isNull(7));
+    EXPECT_EQ(c.query("SELECT * FROM T1 WHERE d2 = ''").recordCount(), 1);
+    EXPECT_EQ(c.query("SELECT * FROM T1 WHERE d3 = ''").recordCount(), 0);
+}
+
+TEST_F(DbTest, RecordsetNavigationFieldsAndRowids) {
+    for (int i = 1; i <= 3; ++i) c.Execute("INSERT INTO T1 (d0, d7) VALUES (?, ?)", {QString::number(i), "الشعبة 1"});
+    auto rs = c.query("select d0, T1.D7 from T1 order by d0");
+    EXPECT_EQ(rs.fieldCount(), 2);
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_FALSE(rs.bof());
+    EXPECT_EQ(rs.text("D0"), "1");
+    EXPECT_EQ(rs.text("t1.d7"), "الشعبة 1");
+    EXPECT_EQ(rs.text(1), "الشعبة 1");
+    const qint64 first = rs.rowid();
+    EXPECT_GT(first, 0);
+    rs.MoveLast();
+    EXPECT_EQ(rs.text(0), "3");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(kindOf([&] { rs.value(0); }), ErrorKind::NoCurrentRow);
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.bof());
+    rs.MoveFirst();
+    EXPECT_EQ(rs.rowid(), first);
+    EXPECT_EQ(kindOf([&] { rs.value("nosuch"); }), ErrorKind::MissingColumn);
+
+    auto grouped = c.query("SELECT T1.D7 FROM T1 GROUP BY T1.D7");
+    EXPECT_EQ(grouped.recordCount(), 1);
+    EXPECT_EQ(grouped.rowid(), -1);
+    EXPECT_EQ(grouped.fieldCount(), 1);
+
+    auto empty = c.query("SELECT * FROM T1 WHERE d0 = 'x'");
+    EXPECT_TRUE(empty.bof());
+    EXPECT_TRUE(empty.eof());
+}
+
+TEST_F(DbTest, TableBackedSetAddsUpdatesAndDeletesRows) {
+    auto rs = c.openTable("SELECT * FROM T1 ");
+    rs.AddNew();
+    for (int i = 0; i < 8; ++i) rs.setValue(i, QString("v%1").arg(i));
+    rs.Update();
+    EXPECT_GT(rs.rowid(), 0);
+    rs.AddNew();
+    rs.setValue("d1", "ثاني");
+    rs.Update();
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T1").toInt(), 2);
+    EXPECT_TRUE(c.query("SELECT d0 FROM T1 WHERE d1='ثاني'").isNull(0));
+
+    rs.MoveFirst();
+    rs.setValue("D1", "معدل");
+    rs.Update();
+    EXPECT_EQ(c.scalar("SELECT d1 FROM T1 WHERE d0='v0'").toString(), "معدل");
+    rs.Delete();
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T1").toInt(), 1);
+    EXPECT_EQ(rs.recordCount(), 1);
+
+    auto ro = c.query("SELECT * FROM T1");
+    EXPECT_EQ(kindOf([&] { ro.AddNew(); }), ErrorKind::ReadOnly);
+}
+
+TEST_F(DbTest, TransactionRollsBackWhenAnExceptionLeavesItsScope) {
+    c.Execute("INSERT INTO T1 (d1) VALUES ('قبل')");
+    try {
+        db::Transaction tx(c);
+        c.Execute("DELETE FROM T1");
+        c.Execute("INSERT INTO T1 (d1) VALUES (?)", {"جديد"});
+        c.Execute("INSERT INTO nosuch VALUES (1)");
+        tx.commit();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::MissingTable);
+    }
+    auto rs = c.query("SELECT d1 FROM T1");
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text(0), "قبل");
+
+    {
+        db::Transaction tx(c);
+        c.Execute("DELETE FROM T1");
+        tx.commit();
+    }
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T1").toInt(), 0);
+}
+
+TEST_F(DbTest, JetDeleteStarAndErrorKinds) {
+    c.Execute("INSERT INTO T1 (d1) VALUES ('x')");
+    EXPECT_EQ(c.Execute("DELETE   * FROM  T1  "), 1);
+    EXPECT_EQ(db::rewriteJetSql("delete * from masarat"), "DELETE FROM masarat");
+    EXPECT_EQ(kindOf([&] { c.Execute("SELECT nosuch FROM T1"); }), ErrorKind::MissingColumn);
+    EXPECT_EQ(kindOf([&] { c.query("SELEC * FROM T1"); }), ErrorKind::Syntax);
+    EXPECT_EQ(kindOf([&] { c.Execute("INSERT INTO T1 (d1) VALUES (?)", {}); }), ErrorKind::Syntax);
+
+    Connection ro;
+    ro.Open("Data Source=" + path + ";Mode=Read");
+    EXPECT_EQ(kindOf([&] { ro.Execute("INSERT INTO T1 (d1) VALUES ('y')"); }), ErrorKind::ReadOnly);
+}
+
+TEST_F(DbTest, ArabicCollationOrdersNames) {
+    for (const char* n : {"يوسف", "أحمد", "محمد", "بدر"}) c.Execute("INSERT INTO T1 (d1) VALUES (?)", {QString(n)});
+    auto rs = c.query("SELECT d1 FROM T1 ORDER BY d1 COLLATE arabic");
+    QStringList names;
+    for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) names << rs.text(0);
+    EXPECT_EQ(names, QStringList({"أحمد", "بدر", "محمد", "يوسف"}));
+}
+
+TEST(RowSetTest, AppendedTextFields) {
+    db::RowSet rs;
+    rs.appendField("d0");
+    rs.appendField("d1");
+    rs.open();
+    EXPECT_TRUE(rs.eof());
+    rs.AddNew();
+    rs.setValue("D0", "01");
+    rs.setValue(1, "اسم");
+    rs.Update();
+    rs.MoveFirst();
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text("d1"), "اسم");
+    EXPECT_EQ(rs.valueAt(0, "d0").toString(), "01");
+}
