@@ -1,0 +1,33 @@
+#include "data/SharedState.h"
+
+namespace velmora::data {
+
+QString CurrentTeacherName;
+bool FillingLists = false;
+bool ExportToExcel = false;
+bool ExportToWord = false;
+int PrintMenuChoice = 0;
+QString ClassCountsList;
+bool WordConnectionLost = false;
+QString SheetLayouts;
+bool BatchPrintConfirmed = false;
+bool CalendarForAttendance = false;
+bool CalendarForPeriodEnd = false;
+QString ReportMonthName;
+
+void resetSharedState() {
+    CurrentTeacherName.clear();
+    FillingLists = false;
+    ExportToExcel = false;
+    ExportToWord = false;
+    PrintMenuChoice = 0;
+    ClassCountsList.clear();
+    WordConnectionLost = false;
+    SheetLayouts.clear();
+    BatchPrintConfirmed = false;
+    CalendarForAttendance = false;
+    CalendarForPeriodEnd = false;
+    ReportMonthName.clear();
+}
+
+} // namespace velmora::data
