@@ -1,0 +1,211 @@
+#include "Layout.h"
+
+#include "Document.h"
+#include "LayoutLoader.h"
+#include "Output.h"
+#include "PreviewWindow.h"
+
+#include "platform/db/RowData.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace velmora::report {
+
+namespace {
+
+const char* const kSectionNames[5] = {"Section1", "Section2", "Section3", "Section4", "Section5"};
+
+QString describe(const Element& e) {
+    return QStringLiteral("%1.%2").arg(e.section().name(), e.name());
+}
+
+} // namespace
+
+QString elementKindName(ElementKind kind) {
+    switch (kind) {
+    case ElementKind::Label: return QStringLiteral("label");
+    case ElementKind::Field: return QStringLiteral("field");
+    case ElementKind::Box: return QStringLiteral("box");
+    case ElementKind::Line: return QStringLiteral("line");
+    case ElementKind::Picture: return QStringLiteral("picture");
+    }
+    return {};
+}
+
+QColor shadedColor() { return QColor(0xE0, 0xE0, 0xE0); }
+
+// ---- Element ----
+
+void Element::requireKind(bool ok, const char* property) const {
+    if (!ok)
+        throw ReportError(ReportErrorKind::BadValue,
+                          QStringLiteral("العنصر %1 (%2) لا يقبل الخاصية %3")
+                              .arg(describe(*this), elementKindName(kind_), QLatin1String(property)));
+}
+
+void Element::requireLength(double twips, const char* property) const {
+    if (!std::isfinite(twips))
+        throw ReportError(ReportErrorKind::BadValue,
+                          QStringLiteral("قيمة غير صالحة للخاصية %1 في العنصر %2")
+                              .arg(QLatin1String(property), describe(*this)));
+}
+
+void Element::setLeft(double twips) { requireLength(twips, "Left"); left_ = twips; }
+void Element::setTop(double twips) { requireLength(twips, "Top"); top_ = twips; }
+
+void Element::setWidth(double twips) {
+    requireLength(twips, "Width");
+    if (twips < 0) requireLength(NAN, "Width");
+    width_ = twips;
+}
+
+void Element::setHeight(double twips) {
+    requireLength(twips, "Height");
+    if (twips < 0) requireLength(NAN, "Height");
+    height_ = twips;
+}
+
+void Element::setCaption(const QString& text) {
+    requireKind(kind_ == ElementKind::Label, "Caption");
+    caption_ = text;
+}
+
+void Element::setAlignment(int code) {
+    requireKind(isText(), "Alignment");
+    if (code < AlignLeftCode || code > AlignCenterCode)
+        throw ReportError(ReportErrorKind::BadValue,
+                          QStringLiteral("رمز محاذاة غير صالح %1 في العنصر %2").arg(code).arg(describe(*this)));
+    alignment_ = code;
+}
+
+void Element::setDataField(const QString& field) {
+    requireKind(kind_ == ElementKind::Field, "DataField");
+    dataField_ = field;
+}
+
+void Element::setBackColor(const QColor& color) {
+    requireKind(kind_ != ElementKind::Line, "BackColor");
+    backColor_ = color;
+}
+
+void Element::setPicture(PictureRef picture) {
+    requireKind(kind_ == ElementKind::Picture, "Picture");
+    picture_ = std::move(picture);
+}
+
+// ---- Section ----
+
+void Section::setHeight(double twips) {
+    if (!std::isfinite(twips) || twips < 0)
+        throw ReportError(ReportErrorKind::BadValue,
+                          QStringLiteral("ارتفاع غير صالح للقسم %1").arg(name_));
+    height_ = twips;
+}
+
+Element* Section::find(const QString& name) const {
+    for (const auto& e : elements_)
+        if (e->name().compare(name, Qt::CaseInsensitive) == 0) return e.get();
+    return nullptr;
+}
+
+Element& Section::Controls(const QString& name) const {
+    if (Element* e = find(name)) return *e;
+    throw ReportError(ReportErrorKind::MissingElement,
+                      QStringLiteral("لا يوجد العنصر %1 في القسم %2 من التقرير %3")
+                          .arg(name, name_, layout_ ? layout_->name() : QString()));
+}
+
+// ---- ReportLayout ----
+
+ReportLayout::ReportLayout() {
+    for (int i = 0; i < 5; ++i) {
+        sections_[i] = std::make_unique<Section>();
+        sections_[i]->layout_ = this;
+        sections_[i]->name_ = QLatin1String(kSectionNames[i]);
+    }
+}
+
+ReportLayout::~ReportLayout() {
+    delete preview_;
+}
+
+Section& ReportLayout::Sections(const QString& name) const {
+    for (const auto& s : sections_)
+        if (s->name().compare(name, Qt::CaseInsensitive) == 0) return *s;
+    throw ReportError(ReportErrorKind::MissingSection,
+                      QStringLiteral("لا يوجد القسم %1 في التقرير %2").arg(name, name_));
+}
+
+Element& ReportLayout::control(const QString& section, const QString& element) const {
+    return Sections(section).Controls(element);
+}
+
+Element* ReportLayout::findElement(const QString& name) const {
+    for (const auto& s : sections_)
+        if (Element* e = s->find(name)) return e;
+    return nullptr;
+}
+
+void ReportLayout::setDataSource(const db::RowData* rows) {
+    ownedSource_.reset();
+    dataSource_ = rows;
+}
+
+void ReportLayout::setDataSource(std::shared_ptr<const db::RowData> rows) {
+    ownedSource_ = std::move(rows);
+    dataSource_ = ownedSource_.get();
+}
+
+void ReportLayout::setOrientation(int code) {
+    if (code != PortraitCode && code != LandscapeCode)
+        throw ReportError(ReportErrorKind::BadValue,
+                          QStringLiteral("اتجاه صفحة غير صالح %1 في التقرير %2").arg(code).arg(name_));
+    orientation_ = code;
+}
+
+void ReportLayout::setWidth(double twips) {
+    if (!std::isfinite(twips) || twips <= 0)
+        throw ReportError(ReportErrorKind::BadValue,
+                          QStringLiteral("عرض غير صالح لنافذة التقرير %1").arg(name_));
+    windowWidth_ = twips;
+}
+
+ReportDocument ReportLayout::snapshot() const { return paginate(*this, dataSource_); }
+
+void ReportLayout::Show() {
+    if (!preview_) preview_ = new PreviewWindow(*this);
+    preview_->showSnapshot(snapshot());
+}
+
+PrintOutcome ReportLayout::PrintReport() { return printToDefaultPrinter(snapshot()); }
+
+// ---- long-lived instances ----
+
+namespace {
+QHash<QString, ReportLayout*>& instances() {
+    static QHash<QString, ReportLayout*> map;
+    return map;
+}
+} // namespace
+
+ReportLayout& layout(const QString& name) {
+    const QString key = name.toLower();
+    auto& map = instances();
+    auto it = map.find(key);
+    if (it != map.end()) return *it.value();
+    std::unique_ptr<ReportLayout> loaded = LayoutLoader::loadStored(name);
+    ReportLayout* raw = loaded.release();
+    map.insert(key, raw);
+    return *raw;
+}
+
+QStringList storedLayoutNames() { return LayoutLoader::storedNames(); }
+
+void resetLayouts() {
+    auto& map = instances();
+    for (ReportLayout* l : map) delete l;
+    map.clear();
+}
+
+} // namespace velmora::report

@@ -1,0 +1,167 @@
+// The paginator: turns a layout and its rows into pages of drawing
+// operations, the way the banded report runtime lays out its sections.
+#include "Document.h"
+
+#include "platform/db/RowData.h"
+
+#include <algorithm>
+
+namespace velmora::report {
+
+QSizeF a4Twips(int orientation) {
+    return orientation == LandscapeCode ? QSizeF(kA4LongTwips, kA4ShortTwips)
+                                        : QSizeF(kA4ShortTwips, kA4LongTwips);
+}
+
+namespace {
+
+// Painting order within a band: boxes, then pictures, then lines, then the
+// texts, so that labels and fields stand on top of the boxes that hold them.
+int paintRank(ElementKind kind) {
+    switch (kind) {
+    case ElementKind::Box: return 0;
+    case ElementKind::Picture: return 1;
+    case ElementKind::Line: return 2;
+    case ElementKind::Label:
+    case ElementKind::Field: return 3;
+    }
+    return 3;
+}
+
+class Band {
+public:
+    explicit Band(const Section& section) : section_(section) {
+        for (int i = 0; i < section.count(); ++i) order_.push_back(&section.at(i));
+        std::stable_sort(order_.begin(), order_.end(), [](const Element* a, const Element* b) {
+            return paintRank(a->kind()) < paintRank(b->kind());
+        });
+    }
+
+    double height() const { return section_.Height(); }
+
+    // Appends the band's operations with its top at `top` on the page; fields
+    // read `row` of `rows` (no row: empty).
+    void place(Page& page, double left, double top, const db::RowData* rows, int row) const {
+        if (section_.Height() <= 0) return;
+        for (const Element* e : order_) {
+            if (!e->Visible()) continue;
+            DrawOp op;
+            op.section = section_.name();
+            op.element = e->name();
+            op.rect = QRectF(left + e->Left(), top + e->Top(), e->Width(), e->Height());
+            switch (e->kind()) {
+            case ElementKind::Box:
+                op.kind = OpKind::Box;
+                op.fill = e->BackColor();
+                op.outline = e->outlined();
+                op.rounded = e->rounded();
+                break;
+            case ElementKind::Line:
+                op.kind = OpKind::Line;
+                op.dotted = e->dotted();
+                op.color = e->foreColor();
+                break;
+            case ElementKind::Picture: {
+                const PictureRef pic = e->Picture();
+                if ((!pic || pic->isNull()) && !e->BackColor().isValid()) continue;
+                op.kind = OpKind::Image;
+                if (pic) op.image = *pic;
+                op.fill = e->BackColor();
+                break;
+            }
+            case ElementKind::Label:
+            case ElementKind::Field: {
+                op.kind = OpKind::Text;
+                if (e->kind() == ElementKind::Label) {
+                    op.text = e->Caption();
+                } else if (rows && row >= 0 && !e->DataField().isEmpty()) {
+                    // A field the rows lack prints empty.
+                    op.text = rows->valueAt(row, e->DataField()).toString();
+                }
+                op.fill = e->BackColor();
+                op.outline = e->outlined();
+                if (op.text.isEmpty() && !op.fill.isValid() && !op.outline) continue;
+                op.font = e->font();
+                op.alignment = e->Alignment();
+                op.rightToLeft = e->rightToLeft();
+                op.wrap = e->wordWrap();
+                op.rotation = e->rotation();
+                op.color = e->foreColor();
+                break;
+            }
+            }
+            page.ops.push_back(std::move(op));
+        }
+    }
+
+private:
+    const Section& section_;
+    std::vector<const Element*> order_;
+};
+
+} // namespace
+
+ReportDocument paginate(const ReportLayout& layout, const db::RowData* rows) {
+    ReportDocument doc;
+    doc.name = layout.name();
+    doc.caption = layout.caption();
+    doc.orientation = layout.Orientation();
+    doc.paperSize = a4Twips(doc.orientation);
+
+    const Band reportHeader(layout.reportHeader());
+    const Band pageHeader(layout.pageHeader());
+    const Band detail(layout.detail());
+    const Band pageFooter(layout.pageFooter());
+    const Band reportFooter(layout.reportFooter());
+
+    const QMarginsF m = layout.margins();
+    const double left = m.left();
+    const double pageTop = m.top();
+    const double pageBottom = doc.paperSize.height() - m.bottom();
+    const double footerTop = pageBottom - std::max(0.0, pageFooter.height());
+    const int rowCount = rows ? rows->recordCount() : 0;
+    const int lastRow = rowCount - 1;
+    constexpr double kSlack = 0.01; // fractional twips that add up
+
+    double y = pageTop;
+    int bandsOnPage = 0;
+    auto startPage = [&](int nextRow) {
+        doc.pages.push_back(Page{});
+        y = pageTop;
+        bandsOnPage = 0;
+        if (doc.pages.size() == 1) {
+            reportHeader.place(doc.pages.back(), left, y, rows, rowCount > 0 ? 0 : -1);
+            y += std::max(0.0, reportHeader.height());
+        }
+        pageHeader.place(doc.pages.back(), left, y, rows, nextRow < rowCount ? nextRow : -1);
+        y += std::max(0.0, pageHeader.height());
+    };
+    auto finishPage = [&](int lastRowOnPage) {
+        pageFooter.place(doc.pages.back(), left, footerTop, rows, lastRowOnPage);
+    };
+
+    startPage(0);
+    const double detailHeight = std::max(0.0, detail.height());
+    for (int r = 0; r < rowCount; ++r) {
+        // A band that cannot fit even on an empty page is placed anyway, so
+        // that the report always ends.
+        if (y + detailHeight > footerTop + kSlack && bandsOnPage > 0) {
+            finishPage(r - 1);
+            startPage(r);
+        }
+        detail.place(doc.pages.back(), left, y, rows, r);
+        y += detailHeight;
+        ++bandsOnPage;
+    }
+    const double footerHeight = std::max(0.0, reportFooter.height());
+    const double freshPageTop = pageTop + std::max(0.0, pageHeader.height());
+    if (footerHeight > 0 && y + footerHeight > footerTop + kSlack && y > freshPageTop + kSlack) {
+        finishPage(lastRow);
+        startPage(rowCount);
+    }
+    reportFooter.place(doc.pages.back(), left, y, rows, lastRow);
+    finishPage(lastRow);
+    return doc;
+}
+
+} // namespace velmora::report

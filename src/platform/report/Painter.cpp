@@ -1,0 +1,258 @@
+#include "Painter.h"
+
+#include "platform/ui/Fonts.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::report {
+
+namespace {
+
+constexpr double kPenTwips = 15.0; // a thin line: one pixel on screen
+
+QString normaliseBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString fontKey(const FontSpec& s) {
+    return s.family + QLatin1Char('|') + QString::number(s.points) + QLatin1Char('|') +
+           QString::number(s.weight) + QLatin1Char('|') + QLatin1Char(s.italic ? 'i' : '-') +
+           QLatin1Char(s.underline ? 'u' : '-');
+}
+
+} // namespace
+
+int textFlags(int alignmentCode, bool wrap) {
+    int flags = Qt::AlignAbsolute | Qt::AlignTop;
+    switch (alignmentCode) {
+    case AlignRightCode: flags |= Qt::AlignRight; break;
+    case AlignCenterCode: flags |= Qt::AlignHCenter; break;
+    default: flags |= Qt::AlignLeft; break;
+    }
+    if (wrap) flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+QRectF zoomedRect(const QRectF& frame, const QSizeF& imageSize) {
+    if (imageSize.isEmpty() || frame.isEmpty()) return frame;
+    const double k = std::min(frame.width() / imageSize.width(), frame.height() / imageSize.height());
+    const QSizeF size(imageSize.width() * k, imageSize.height() * k);
+    return QRectF(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2,
+                  size.width(), size.height());
+}
+
+void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
+    painter.beginPage(index, doc.paperSize);
+    for (const DrawOp& op : doc.pages[index].ops) {
+        switch (op.kind) {
+        case OpKind::Box:
+            painter.drawBox(op.rect, op.fill, op.outline, op.rounded);
+            break;
+        case OpKind::Line:
+            painter.drawLine(op.rect.topLeft(), op.rect.bottomRight(), op.color, op.dotted);
+            break;
+        case OpKind::Image:
+            painter.drawImage(op.rect, zoomedRect(op.rect, op.image.size()), op.image, op.fill);
+            break;
+        case OpKind::Text: {
+            TextRun run;
+            run.section = op.section;
+            run.element = op.element;
+            run.rect = op.rect;
+            run.text = normaliseBreaks(op.text);
+            run.font = op.font;
+            run.flags = textFlags(op.alignment, op.wrap);
+            run.direction = op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+            run.rotation = op.rotation;
+            run.color = op.color;
+            run.back = op.fill;
+            run.border = op.outline;
+            painter.drawText(run);
+            break;
+        }
+        }
+    }
+    painter.endPage();
+}
+
+void paintDocument(const ReportDocument& doc, PagePainter& painter) {
+    for (int i = 0; i < doc.pages.size(); ++i) paintPage(doc, i, painter);
+}
+
+QFont twipsFont(const FontSpec& spec) {
+    QFont font = ui::vbFont(spec.family, spec.points, false);
+    font.setPixelSize(std::max(1, int(std::lround(spec.points * 20.0))));
+    font.setWeight(QFont::Weight(std::clamp(spec.weight, 1, 1000)));
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// ---- QtPagePainter ----
+
+QtPagePainter::QtPagePainter(QPainter& painter, double devicePerTwip, QPointF origin, bool fillPaper)
+    : p_(painter), scale_(devicePerTwip), origin_(origin), fillPaper_(fillPaper) {}
+
+const QFont& QtPagePainter::fontFor(const FontSpec& spec) {
+    const QString key = fontKey(spec);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) it = fonts_.insert(key, twipsFont(spec));
+    return it.value();
+}
+
+void QtPagePainter::beginPage(int, const QSizeF& paperTwips) {
+    p_.save();
+    p_.translate(origin_);
+    p_.scale(scale_, scale_);
+    p_.setRenderHint(QPainter::Antialiasing, true);
+    p_.setRenderHint(QPainter::TextAntialiasing, true);
+    p_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (fillPaper_) p_.fillRect(QRectF(QPointF(0, 0), paperTwips), Qt::white);
+}
+
+void QtPagePainter::endPage() { p_.restore(); }
+
+void QtPagePainter::drawBox(const QRectF& rect, const QColor& fill, bool outline, bool rounded) {
+    QPen pen(Qt::black, kPenTwips);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p_.setPen(outline ? pen : QPen(Qt::NoPen));
+    p_.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+    if (rounded) {
+        const double radius = std::min(120.0, std::min(rect.width(), rect.height()) / 4.0);
+        p_.drawRoundedRect(rect, radius, radius);
+    } else {
+        p_.drawRect(rect);
+    }
+}
+
+void QtPagePainter::drawLine(const QPointF& from, const QPointF& to, const QColor& color, bool dotted) {
+    QPen pen(color.isValid() ? color : QColor(Qt::black), kPenTwips);
+    pen.setCapStyle(Qt::FlatCap);
+    if (dotted) pen.setDashPattern({1.0, 2.0});
+    p_.setPen(pen);
+    p_.setBrush(Qt::NoBrush);
+    p_.drawLine(from, to);
+}
+
+void QtPagePainter::drawText(const TextRun& run) {
+    if (run.back.isValid()) p_.fillRect(run.rect, run.back);
+    if (run.border) drawBox(run.rect, QColor(), true, false);
+    if (run.text.isEmpty()) return;
+
+    p_.save();
+    QRectF box = run.rect;
+    if (run.rotation == 90 || run.rotation == 270) {
+        // A turned label: its text runs along the element's height.
+        p_.translate(run.rect.center());
+        p_.rotate(run.rotation == 90 ? -90.0 : 90.0);
+        box = QRectF(-run.rect.height() / 2, -run.rect.width() / 2, run.rect.height(), run.rect.width());
+    }
+
+    QString text = run.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, fontFor(run.font));
+    QTextOption option;
+    option.setAlignment(Qt::Alignment(run.flags & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute)));
+    option.setTextDirection(run.direction);
+    option.setWrapMode((run.flags & Qt::TextWordWrap) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                       : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    double height = 0, widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+
+    // Text taller than its element is centred on it, so that a font with
+    // taller lines than the one the layout was drawn for stays in its box.
+    const double dy = height <= box.height() ? 0.0 : (box.height() - height) / 2.0;
+    if (widest > box.width() + 0.5 || dy < 0) {
+        const QRectF clip(box.left(), box.top() + std::min(0.0, dy), box.width(),
+                          std::max(box.height(), height));
+        p_.setClipRect(clip, Qt::IntersectClip);
+    }
+    p_.setPen(run.color.isValid() ? run.color : QColor(Qt::black));
+    layout.draw(&p_, QPointF(box.left(), box.top() + dy));
+    p_.restore();
+}
+
+void QtPagePainter::drawImage(const QRectF& frame, const QRectF& target, const QImage& image,
+                              const QColor& back) {
+    if (back.isValid()) p_.fillRect(frame, back);
+    if (!image.isNull()) p_.drawImage(target, image);
+}
+
+// ---- RecordingPainter ----
+
+void RecordingPainter::beginPage(int, const QSizeF& paperTwips) {
+    pages.push_back({});
+    paperSizes.push_back(paperTwips);
+}
+
+void RecordingPainter::drawBox(const QRectF& rect, const QColor& fill, bool outline, bool rounded) {
+    RecordedCall c;
+    c.kind = OpKind::Box;
+    c.rect = rect;
+    c.fill = fill;
+    c.outline = outline;
+    c.rounded = rounded;
+    pages.back().push_back(c);
+}
+
+void RecordingPainter::drawLine(const QPointF& from, const QPointF& to, const QColor&, bool dotted) {
+    RecordedCall c;
+    c.kind = OpKind::Line;
+    c.rect = QRectF(from, to);
+    c.dotted = dotted;
+    pages.back().push_back(c);
+}
+
+void RecordingPainter::drawText(const TextRun& run) {
+    RecordedCall c;
+    c.kind = OpKind::Text;
+    c.rect = run.rect;
+    c.text = run;
+    pages.back().push_back(c);
+}
+
+void RecordingPainter::drawImage(const QRectF& frame, const QRectF& target, const QImage&,
+                                 const QColor& back) {
+    RecordedCall c;
+    c.kind = OpKind::Image;
+    c.rect = frame;
+    c.target = target;
+    c.fill = back;
+    pages.back().push_back(c);
+}
+
+QVector<TextRun> RecordingPainter::texts(int page) const {
+    QVector<TextRun> out;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (page >= 0 && i != page) continue;
+        for (const RecordedCall& c : pages[i])
+            if (c.kind == OpKind::Text) out.push_back(c.text);
+    }
+    return out;
+}
+
+const TextRun* RecordingPainter::textOf(const QString& element, int page) const {
+    if (page < 0 || page >= pages.size()) return nullptr;
+    for (const RecordedCall& c : pages[page])
+        if (c.kind == OpKind::Text && c.text.element.compare(element, Qt::CaseInsensitive) == 0)
+            return &c.text;
+    return nullptr;
+}
+
+} // namespace velmora::report
