@@ -1,0 +1,29 @@
+#include "platform/desktop/Shell.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace velmora::desktop {
+
+namespace {
+UrlOpener& opener() {
+    static UrlOpener instance;
+    return instance;
+}
+} // namespace
+
+void openUrl(const QString& address) {
+    if (address.trimmed().isEmpty()) return;
+    if (opener()) {
+        opener()(address);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromUserInput(address.trimmed()));
+}
+
+void setUrlOpener(UrlOpener newOpener) { opener() = std::move(newOpener); }
+
+void beep() { QApplication::beep(); }
+
+} // namespace velmora::desktop

@@ -1,0 +1,22 @@
+#pragma once
+// Small services of the desktop shell: opening a web address or file in the
+// user's default program, and the system beep.
+#include <QString>
+#include <functional>
+
+namespace velmora::desktop {
+
+using UrlOpener = std::function<void(const QString&)>;
+
+// Opens the address (a web address or a file path) with the user's default
+// program. An empty or blank address is ignored. The result is not reported.
+void openUrl(const QString& address);
+
+// Replaces the way openUrl opens addresses (tests record them instead).
+// An empty function restores the default (QDesktopServices::openUrl).
+void setUrlOpener(UrlOpener opener);
+
+// The platform's beep.
+void beep();
+
+} // namespace velmora::desktop

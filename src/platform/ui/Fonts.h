@@ -1,0 +1,27 @@
+#pragma once
+// Fonts by the names the windows and reports use. The system's own Arabic font
+// names are not installed here; they are mapped onto installed fonts through
+// Qt's family substitution, so QFont("Al Murn Cool") works everywhere.
+#include <QFont>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace velmora::ui {
+
+struct FontSubstitution {
+    QString family;          // name used by the windows and layouts
+    QStringList substitutes; // installed families, tried in order
+};
+
+// The substitution table (one place for all font names).
+const QList<FontSubstitution>& fontSubstitutionTable();
+
+// Registers the table with QFont; safe to call any number of times.
+void registerFontSubstitutions();
+
+// A font of the given family and point size (fractions such as 12.75 kept).
+QFont vbFont(const QString& family, double points, bool bold = false);
+
+} // namespace velmora::ui

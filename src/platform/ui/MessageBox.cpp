@@ -1,0 +1,418 @@
+#include "platform/ui/MessageBox.h"
+
+#include "platform/desktop/Shell.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Drag.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/HoverLabel.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WindowRoutines.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QList>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+namespace velmora::ui {
+
+bool MsgAnswerOk = false;
+bool MsgAnswerCancel = false;
+bool MsgAnswerYes = false;
+bool MsgAnswerNo = false;
+
+namespace {
+
+// Geometry of the box, in twips.
+constexpr int BoxWidth = 6825;
+constexpr int TitleHeight = 345;     // TitlePic
+constexpr int Row1Height = 390;      // MyR1, used for the box height whatever row shows
+constexpr int BoxExtraHeight = 630;
+constexpr int MessageTop = 420;      // MyMsg
+constexpr int LinkTop = 3285;        // www
+constexpr int LinkWidth = 4155;
+constexpr int LinkHeight = 315;
+constexpr int RowGap = 200;          // between www's height and the button rows
+constexpr int ButtonWidth = 795;
+constexpr int ButtonHeight = 375;
+constexpr int Code4Interval = 700;   // ms
+
+struct RowSize { const char* name; int width; int height; };
+constexpr RowSize Rows[4] = {{"MyR1", 1695, 390}, {"MyR2", 1695, 420}, {"MyR3", 2355, 555}, {"MyR5", 1635, 555}};
+
+constexpr quint32 StripRed = 0x4E47F1;    // red 241, green 71, blue 78
+constexpr quint32 LinkBlue = 0xFF0000;
+constexpr quint32 LinkRed = 0x0000FF;
+constexpr quint32 LinkBlack = 0x000000;
+constexpr quint32 WindowFrame = 0x80000006;
+
+MessageAnswerer& answererRef() {
+    static MessageAnswerer answerer;
+    return answerer;
+}
+
+QList<QPointer<MGForm>>& activeForms() {
+    static QList<QPointer<MGForm>> forms;
+    return forms;
+}
+
+QString& webAddressRef() {
+    static QString address;
+    return address;
+}
+
+// Keeps the box reachable through currentMessageForm() while it is shown.
+struct ActiveForm {
+    explicit ActiveForm(MGForm* form) { activeForms().append(form); }
+    ~ActiveForm() { activeForms().removeLast(); }
+};
+
+} // namespace
+
+void setMessageAnswerer(MessageAnswerer answerer) { answererRef() = std::move(answerer); }
+
+void clearMessageAnswerer() { answererRef() = nullptr; }
+
+MGForm* currentMessageForm() {
+    const auto& forms = activeForms();
+    return forms.isEmpty() ? nullptr : forms.last().data();
+}
+
+QString normalizeLineBreaks(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString ShowMessage(const QString& title, const QString& text, int buttons, int style) {
+    const int code = (buttons >= 1 && buttons <= 5) ? buttons : 1;
+    MGForm form;
+    form.setTitle(title);
+    form.setMessage(text);
+    form.setButtonCode(code);
+    form.Command2_Click();
+    form.setStyle(style);
+
+    ActiveForm active(&form);
+    const MessageAnswerer answerer = answererRef();
+    if (answerer) {
+        const Answer answer = answerer(ShownMessage{title, text, buttons, style});
+        if (!form.isClosed()) {
+            if (code == 4) {
+                form.waitUntilClosed();
+            } else if (!form.pressAnswer(answer)) {
+                // No button for this answer: the box goes away without an answer.
+                form.pressAnswer(Answer::None);
+            }
+        }
+    } else {
+        form.exec();
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+
+MGForm::MGForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("MGForm"));
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(QStringLiteral("MGForm"));
+    setPalette(QGuiApplication::palette());
+    setBackgroundRole(QPalette::Window); // button face, as the stored back colour
+
+    // Inside the single-line border.
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("MGFormClient"));
+    client_->setMouseTracking(true);
+    client_->installEventFilter(this);
+
+    titlePic_ = new QWidget(client_);
+    titlePic_->setObjectName(QStringLiteral("TitlePic"));
+    titlePic_->setAutoFillBackground(true);
+    QPalette stripPalette = titlePic_->palette();
+    stripPalette.setColor(QPalette::Window, vbColor(SysHighlight));
+    titlePic_->setPalette(stripPalette);
+
+    titleMassage_ = new QLabel(titlePic_);
+    titleMassage_->setObjectName(QStringLiteral("TitleMassage"));
+    titleMassage_->setTextFormat(Qt::PlainText);
+    titleMassage_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    titleMassage_->setFont(vbFont(QStringLiteral("AL OnWan Far"), 14.25));
+    QPalette titlePalette = titleMassage_->palette();
+    titlePalette.setColor(QPalette::WindowText, Qt::white);
+    titleMassage_->setPalette(titlePalette);
+    titleMassage_->setAutoFillBackground(false);
+
+    myMsg_ = new HoverLabel(client_);
+    myMsg_->setObjectName(QStringLiteral("MyMsg"));
+    myMsg_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    myMsg_->setWordWrap(false);
+    myMsg_->setFont(vbFont(QStringLiteral("Al Murn Cool"), 12));
+    connect(myMsg_, &HoverLabel::pointerMoved, this, [this] { setLinkColor(LinkBlack); });
+
+    www_ = new HoverLabel(client_);
+    www_->setObjectName(QStringLiteral("www"));
+    www_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    www_->setFont(vbFont(QStringLiteral("Al Murn Cool"), 12));
+    www_->setText(webAddress());
+    setLinkColor(LinkBlack);
+    connect(www_, &HoverLabel::pointerMoved, this, [this] { setLinkColor(LinkBlue); });
+    connect(www_, &HoverLabel::pressed, this, [this](Qt::MouseButton) { setLinkColor(LinkRed); });
+    connect(www_, &HoverLabel::released, this, [this](Qt::MouseButton) { setLinkColor(LinkBlue); });
+    connect(www_, &HoverLabel::clicked, this, &MGForm::GoToStite_Click);
+
+    for (int i = 0; i < 4; ++i) {
+        rows_[i] = new QWidget(client_);
+        rows_[i]->setObjectName(QString::fromLatin1(Rows[i].name));
+        rows_[i]->resize(tw(Rows[i].width), tw(Rows[i].height));
+    }
+    // Created row by row, right button first, which gives the focus order.
+    makeButton(rows_[0], "Command3", QStringLiteral("موافق"), 60, 1575, &MGForm::Command3_Click);
+    makeButton(rows_[1], "ClearData", QStringLiteral("موافق"), 840, ButtonWidth, &MGForm::ClearData_Click);
+    makeButton(rows_[1], "Command1", QStringLiteral("إلغاء"), 60, ButtonWidth, &MGForm::Command1_Click);
+    makeButton(rows_[2], "Command6", QStringLiteral("نعم"), 1560, ButtonWidth, &MGForm::Command6_Click);
+    makeButton(rows_[2], "Command4", QStringLiteral("لا"), 780, ButtonWidth, &MGForm::Command4_Click);
+    makeButton(rows_[2], "Command5", QStringLiteral("إلغاء"), 0, ButtonWidth, &MGForm::Command5_Click);
+    makeButton(rows_[3], "Command7", QStringLiteral("نعم"), 825, ButtonWidth, &MGForm::Command7_Click);
+    makeButton(rows_[3], "Command8", QStringLiteral("لا"), 30, ButtonWidth, &MGForm::Command8_Click);
+
+    // Internal parts that are never seen.
+    myBotton_ = new QLabel(client_);
+    myBotton_->setObjectName(QStringLiteral("MyBotton"));
+    myBotton_->hide();
+    command2_ = new QPushButton(client_);
+    command2_->setObjectName(QStringLiteral("Command2"));
+    command2_->hide();
+    connect(command2_, &QPushButton::clicked, this, &MGForm::Command2_Click);
+    goToStite_ = new QPushButton(client_);
+    goToStite_->setObjectName(QStringLiteral("GoToStite"));
+    goToStite_->hide();
+    connect(goToStite_, &QPushButton::clicked, this, &MGForm::GoToStite_Click);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setSingleShot(true);
+    connect(timer1_, &QTimer::timeout, this, &MGForm::Timer1_Timer);
+
+    makeDragHandle(titlePic_, this);
+    makeDragHandle(titleMassage_, this);
+
+    // Load step.
+    SetTopMost(this);
+    MsgAnswerOk = MsgAnswerCancel = MsgAnswerYes = MsgAnswerNo = false;
+    rows_[3]->hide();
+}
+
+MGForm::~MGForm() = default;
+
+QPushButton* MGForm::makeButton(QWidget* row, const char* name, const QString& caption, int left, int width,
+                                void (MGForm::*routine)()) {
+    auto* button = new QPushButton(caption, row);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(vbFont(QStringLiteral("Al Murn Cool"), 10));
+    button->setGeometry(twRect(left, 0, width, ButtonHeight));
+    connect(button, &QPushButton::clicked, this, routine);
+    return button;
+}
+
+void MGForm::setWebAddress(const QString& address) { webAddressRef() = address; }
+
+QString MGForm::webAddress() { return webAddressRef(); }
+
+void MGForm::openWebPage(const QString& address) {
+    setWebAddress(address);
+    desktop::openUrl(address);
+}
+
+void MGForm::setTitle(const QString& title) { titleMassage_->setText(normalizeLineBreaks(title)); }
+
+void MGForm::setMessage(const QString& text) {
+    // The label takes the size of its text: the longest line wide, all lines
+    // high. Lines break only at the text's own line breaks.
+    const QString shown = normalizeLineBreaks(text);
+    myMsg_->setText(shown);
+    // Each line gets the height of the tallest line, so that every line has
+    // the same pitch and none is clipped.
+    const QFontMetrics fm(myMsg_->font());
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    int width = 0;
+    int lineHeight = fm.height();
+    for (const QString& line : lines) {
+        const QRect drawn = fm.boundingRect(QRect(0, 0, 1000000, 1000000), Qt::AlignLeft | Qt::AlignTop,
+                                            line.isEmpty() ? QStringLiteral(" ") : line);
+        width = std::max({width, fm.horizontalAdvance(line), line.isEmpty() ? 0 : drawn.width()});
+        lineHeight = std::max(lineHeight, drawn.height());
+    }
+    const int height = int(lines.size()) * lineHeight;
+    myMsg_->resize(width, height);
+}
+
+void MGForm::setButtonCode(int code) { myBotton_->setText(QString::number(code)); }
+
+void MGForm::setStyle(int style) {
+    QPalette pal = titlePic_->palette();
+    pal.setColor(QPalette::Window, vbColor(style == 1 ? StripRed : SysHighlight));
+    titlePic_->setPalette(pal);
+}
+
+QColor MGForm::titleColor() const { return titlePic_->palette().color(QPalette::Window); }
+
+void MGForm::setLinkCaption(const QString& text) { www_->setText(text); }
+
+QString MGForm::linkCaption() const { return www_->text(); }
+
+void MGForm::setLinkColor(quint32 vb) {
+    QPalette pal = www_->palette();
+    pal.setColor(QPalette::WindowText, vbColor(vb));
+    www_->setPalette(pal);
+}
+
+void MGForm::Command2_Click() {
+    const int messageHeight = toTwips(myMsg_->height());
+    const int messageWidth = toTwips(myMsg_->width());
+    const int boxHeight = messageHeight + TitleHeight + Row1Height + BoxExtraHeight;
+
+    // The box in the middle of the screen.
+    QRect screen(0, 0, 800, 600);
+    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry();
+    const double top = toTwips(screen.height()) / 2.0 - boxHeight / 2.0;
+    const double left = toTwips(screen.width()) / 2.0 - BoxWidth / 2.0;
+    setFixedSize(tw(BoxWidth), tw(boxHeight));
+    move(screen.x() + tw(left), screen.y() + tw(top));
+    client_->setGeometry(1, 1, width() - 2, height() - 2);
+    titlePic_->setGeometry(0, 0, client_->width(), tw(TitleHeight));
+    titleMassage_->setGeometry(twRect(60, -150, BoxWidth - 100, 450));
+
+    const double messageLeft = BoxWidth / 2.0 - messageWidth / 2.0;
+    myMsg_->move(tw(messageLeft), tw(MessageTop));
+    www_->setGeometry(twRect(messageLeft, LinkTop, LinkWidth, LinkHeight));
+
+    const int rowTop = messageHeight + TitleHeight + LinkHeight + RowGap;
+    for (int i = 0; i < 4; ++i) {
+        rows_[i]->hide();
+        rows_[i]->setGeometry(twRect(BoxWidth / 2.0 - Rows[i].width / 2.0, rowTop, Rows[i].width, Rows[i].height));
+    }
+    switch (myBotton_->text().toInt()) {
+    case 1: rows_[0]->show(); break;
+    case 2: rows_[1]->show(); break;
+    case 3: rows_[2]->show(); break;
+    case 4: timer1_->start(Code4Interval); break;
+    case 5: rows_[3]->show(); break;
+    default: break;
+    }
+}
+
+void MGForm::closeBox() {
+    if (closed_) return;
+    closed_ = true;
+    timer1_->stop();
+    closing_ = true;
+    done(QDialog::Accepted);
+    hide();
+    closing_ = false;
+    emit boxClosed();
+}
+
+void MGForm::Command3_Click() {
+    closeBox();
+    MsgAnswerOk = true;
+}
+
+void MGForm::ClearData_Click() {
+    MsgAnswerOk = true;
+    closeBox();
+}
+
+void MGForm::Command1_Click() {
+    closeBox();
+    MsgAnswerCancel = true;
+}
+
+void MGForm::Command6_Click() {
+    closeBox();
+    MsgAnswerYes = true;
+}
+
+void MGForm::Command4_Click() {
+    closeBox();
+    MsgAnswerNo = true;
+}
+
+void MGForm::Command5_Click() {
+    closeBox();
+    MsgAnswerCancel = true;
+}
+
+void MGForm::Command7_Click() { findChild<QPushButton*>(QStringLiteral("Command6"))->click(); }
+
+void MGForm::Command8_Click() { findChild<QPushButton*>(QStringLiteral("Command4"))->click(); }
+
+void MGForm::Timer1_Timer() {
+    timer1_->stop();
+    closeBox();
+}
+
+void MGForm::GoToStite_Click() { desktop::openUrl(www_->text()); }
+
+bool MGForm::pressAnswer(Answer answer) {
+    if (closed_) return false;
+    const int code = myBotton_->text().toInt();
+    const char* name = nullptr;
+    switch (answer) {
+    case Answer::Ok: name = code == 1 ? "Command3" : code == 2 ? "ClearData" : nullptr; break;
+    case Answer::Cancel: name = code == 2 ? "Command1" : code == 3 ? "Command5" : nullptr; break;
+    case Answer::Yes: name = code == 3 ? "Command6" : code == 5 ? "Command7" : nullptr; break;
+    case Answer::No: name = code == 3 ? "Command4" : code == 5 ? "Command8" : nullptr; break;
+    case Answer::None: closeBox(); return true;
+    }
+    if (!name) return false;
+    findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    return true;
+}
+
+void MGForm::waitUntilClosed() {
+    // Only code 4's timer closes the box without a button.
+    if (closed_ || !timer1_->isActive()) return;
+    QEventLoop loop;
+    connect(this, &MGForm::boxClosed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void MGForm::reject() {
+    // Only the buttons (and code 4's timer) close the box.
+}
+
+void MGForm::closeEvent(QCloseEvent* event) {
+    if (closing_) event->accept();
+    else event->ignore();
+}
+
+void MGForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MGForm::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(vbColor(WindowFrame));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool MGForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::MouseMove) setLinkColor(LinkBlack);
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace velmora::ui

@@ -1,0 +1,290 @@
+#include "platform/desktop/Shell.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/HoverLabel.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+using namespace velmora::ui;
+
+namespace {
+
+const QString Title = QStringLiteral("تنبيه");
+
+struct Flags {
+    bool ok, cancel, yes, no;
+    bool operator==(const Flags& o) const { return ok == o.ok && cancel == o.cancel && yes == o.yes && no == o.no; }
+};
+Flags flags() { return {MsgAnswerOk, MsgAnswerCancel, MsgAnswerYes, MsgAnswerNo}; }
+void setAllFlags() { MsgAnswerOk = MsgAnswerCancel = MsgAnswerYes = MsgAnswerNo = true; }
+std::ostream& operator<<(std::ostream& os, const Flags& f) {
+    return os << "{ok " << f.ok << ", cancel " << f.cancel << ", yes " << f.yes << ", no " << f.no << "}";
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPointF pos(5, 5);
+    QMouseEvent event(type, pos, target->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+struct MessageBoxTest : ::testing::Test {
+    QList<ShownMessage> shown;
+    void answerWith(Answer answer, std::function<void(MGForm*)> inspect = {}) {
+        setMessageAnswerer([this, answer, inspect](const ShownMessage& m) {
+            shown << m;
+            if (inspect) inspect(currentMessageForm());
+            return answer;
+        });
+    }
+    void TearDown() override {
+        clearMessageAnswerer();
+        velmora::desktop::setUrlOpener({});
+        MGForm::setWebAddress(QString());
+    }
+};
+
+} // namespace
+
+TEST_F(MessageBoxTest, ButtonsSetTheirOwnFlagOnly) {
+    struct Case { int code; Answer answer; Flags expected; };
+    const Case cases[] = {
+        {1, Answer::Ok, {true, false, false, false}},
+        {2, Answer::Ok, {true, false, false, false}},
+        {2, Answer::Cancel, {false, true, false, false}},
+        {3, Answer::Yes, {false, false, true, false}},
+        {3, Answer::No, {false, false, false, true}},
+        {3, Answer::Cancel, {false, true, false, false}},
+        {5, Answer::Yes, {false, false, true, false}},
+        {5, Answer::No, {false, false, false, true}},
+        // No such button on the box: it closes without an answer.
+        {1, Answer::Cancel, {false, false, false, false}},
+        {5, Answer::Ok, {false, false, false, false}},
+        {2, Answer::None, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        answerWith(c.answer);
+        setAllFlags();
+        const QString result = ShowMessage(Title, QStringLiteral("هل تريد مسح جميع البيانات؟"), c.code, 0);
+        EXPECT_TRUE(result.isEmpty());
+        EXPECT_EQ(flags(), c.expected) << "code " << c.code << " answer " << int(c.answer);
+    }
+    ASSERT_EQ(shown.size(), int(std::size(cases)));
+    EXPECT_EQ(shown[4].buttons, 3);
+    EXPECT_EQ(shown[4].title, Title);
+    EXPECT_EQ(currentMessageForm(), nullptr);
+}
+
+TEST_F(MessageBoxTest, LayoutFollowsTheMessageSize) {
+    struct Case { QString text; int code; const char* row; int rowWidth; int lines; };
+    const Case cases[] = {
+        {QStringLiteral("تم حفظ البيانات"), 1, "MyR1", 1695, 1},
+        {QStringLiteral("تم استيراد بيانات \r\nيمكن الآن العمل على البيانات الجديدة\r\nانتهى"), 2, "MyR2", 1695, 3},
+        {QStringLiteral("سطر أول\rسطر ثان أطول من الأول\rسطر ثالث"), 3, "MyR3", 2355, 3},
+        {QStringLiteral("هل تريد الحذف؟"), 5, "MyR5", 1635, 1},
+    };
+    QMap<int, int> boxHeightByLines;
+    int oneLineHeight = 0;
+    for (const Case& c : cases) {
+        answerWith(Answer::None, [&](MGForm* form) {
+            ASSERT_NE(form, nullptr);
+            auto* msg = form->findChild<QLabel*>(QStringLiteral("MyMsg"));
+            auto* www = form->findChild<QLabel*>(QStringLiteral("www"));
+            auto* title = form->findChild<QLabel*>(QStringLiteral("TitleMassage"));
+            auto* strip = form->findChild<QWidget*>(QStringLiteral("TitlePic"));
+            const QFontMetrics fm(msg->font());
+            const QStringList lines = normalizeLineBreaks(c.text).split('\n');
+            ASSERT_EQ(lines.size(), c.lines);
+            int longest = 0;
+            for (const QString& l : lines) longest = std::max(longest, fm.horizontalAdvance(l));
+
+            const int hMsg = toTwips(msg->height());
+            const int wMsg = toTwips(msg->width());
+            EXPECT_GE(msg->width(), longest); // the longest line, rounded up to whole pixels
+            EXPECT_LE(msg->width(), longest + 1);
+            EXPECT_EQ(msg->text(), lines.join('\n'));
+            EXPECT_EQ(form->width(), tw(6825));
+            EXPECT_EQ(form->height(), tw(hMsg + 345 + 390 + 630));
+            EXPECT_EQ(msg->pos(), QPoint(tw(6825 / 2.0 - wMsg / 2.0), tw(420)));
+            EXPECT_EQ(www->geometry(), QRect(msg->x(), tw(3285), tw(4155), tw(315)));
+            EXPECT_EQ(title->geometry(), twRect(60, -150, 6725, 450));
+            EXPECT_EQ(strip->height(), tw(345));
+            EXPECT_EQ(title->font().pointSizeF(), 14.25);
+            EXPECT_EQ(msg->font().pointSizeF(), 12);
+
+            for (const char* name : {"MyR1", "MyR2", "MyR3", "MyR5"}) {
+                auto* row = form->findChild<QWidget*>(QString::fromLatin1(name));
+                EXPECT_EQ(row->isVisibleTo(form), QByteArray(name) == c.row) << name;
+            }
+            auto* row = form->findChild<QWidget*>(QString::fromLatin1(c.row));
+            EXPECT_EQ(row->pos(), QPoint(tw(6825 / 2.0 - c.rowWidth / 2.0), tw(hMsg + 345 + 315 + 200)));
+
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            EXPECT_NEAR(form->geometry().center().x(), screen.center().x(), 1);
+            EXPECT_NEAR(form->geometry().center().y(), screen.center().y(), 1);
+            boxHeightByLines[c.lines] = form->height();
+            if (c.lines == 1) oneLineHeight = msg->height();
+            if (c.lines == 3) { // two line heights taller
+                EXPECT_GE(oneLineHeight, fm.height());
+                EXPECT_EQ(boxHeightByLines[3] - boxHeightByLines[1], 2 * oneLineHeight);
+            }
+        });
+        ShowMessage(Title, c.text, c.code, 0);
+    }
+    EXPECT_EQ(shown.size(), 4);
+}
+
+TEST_F(MessageBoxTest, CodeFourClosesItselfWithoutAnswer) {
+    bool noRowShown = false;
+    answerWith(Answer::None, [&](MGForm* form) {
+        noRowShown = true;
+        for (const char* name : {"MyR1", "MyR2", "MyR3", "MyR5"})
+            noRowShown &= !form->findChild<QWidget*>(QString::fromLatin1(name))->isVisibleTo(form);
+    });
+    setAllFlags();
+    QElapsedTimer clock;
+    clock.start();
+    ShowMessage(Title, QStringLiteral("يرجى الانتظار"), 4, 0);
+    EXPECT_GE(clock.elapsed(), 600);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(noRowShown);
+    EXPECT_EQ(flags(), (Flags{false, false, false, false}));
+}
+
+TEST_F(MessageBoxTest, EscapeAndWindowCloseDoNothing) {
+    bool stillOpen = false;
+    answerWith(Answer::Cancel, [&](MGForm* form) {
+        form->show();
+        QTest::keyClick(form, Qt::Key_Escape);
+        form->close();
+        QCloseEvent managerClose; // what the window manager sends (Alt+F4, close)
+        QApplication::sendEvent(form, &managerClose);
+        form->reject();
+        stillOpen = form->isVisible() && !form->isClosed();
+        EXPECT_EQ(flags(), (Flags{false, false, false, false}));
+    });
+    ShowMessage(Title, QStringLiteral("هل تريد المتابعة؟"), 2, 0);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(flags(), (Flags{false, true, false, false}));
+}
+
+TEST_F(MessageBoxTest, SecondCallStartsWithFlagsCleared) {
+    answerWith(Answer::Yes);
+    ShowMessage(Title, QStringLiteral("أولى"), 5, 0);
+    ASSERT_TRUE(MsgAnswerYes);
+    Flags seenInside{true, true, true, true};
+    answerWith(Answer::Cancel, [&](MGForm*) { seenInside = flags(); });
+    ShowMessage(Title, QStringLiteral("ثانية"), 3, 1);
+    EXPECT_EQ(seenInside, (Flags{false, false, false, false}));
+    EXPECT_EQ(flags(), (Flags{false, true, false, false}));
+}
+
+TEST_F(MessageBoxTest, StyleColoursTheTitleStrip) {
+    struct Case { int style; QColor expected; };
+    const Case cases[] = {{0, vbColor(0x8000000D)}, {1, QColor(241, 71, 78)}, {7, vbColor(0x8000000D)}};
+    for (const Case& c : cases) {
+        QColor painted;
+        answerWith(Answer::Ok, [&](MGForm* form) {
+            EXPECT_EQ(form->titleColor(), c.expected);
+            const QImage image = form->grab().toImage();
+            painted = image.pixelColor(image.width() - 3, 3); // strip, outside the title text
+        });
+        ShowMessage(Title, QStringLiteral("نص"), 1, c.style);
+        EXPECT_EQ(painted, c.expected) << "style " << c.style;
+    }
+}
+
+TEST_F(MessageBoxTest, LinkLabelColoursAndOpensItsAddress) {
+    QStringList opened;
+    velmora::desktop::setUrlOpener([&](const QString& a) { opened << a; });
+    MGForm::setWebAddress(QStringLiteral("https://example.org/velmora"));
+    answerWith(Answer::Ok, [&](MGForm* form) {
+        auto* www = form->findChild<HoverLabel*>(QStringLiteral("www"));
+        auto* msg = form->findChild<HoverLabel*>(QStringLiteral("MyMsg"));
+        ASSERT_TRUE(www && msg);
+        EXPECT_EQ(www->text(), QStringLiteral("https://example.org/velmora"));
+        auto color = [&] { return www->palette().color(QPalette::WindowText); };
+        sendMouse(www, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(color(), QColor(0, 0, 255));
+        sendMouse(www, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_EQ(color(), QColor(255, 0, 0));
+        sendMouse(www, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(color(), QColor(0, 0, 255));
+        sendMouse(msg, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(color(), QColor(0, 0, 0));
+        form->findChild<QPushButton*>(QStringLiteral("GoToStite"))->click();
+    });
+    ShowMessage(Title, QStringLiteral("نص"), 1, 0);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.org/velmora"),
+                                   QStringLiteral("https://example.org/velmora")}));
+}
+
+TEST_F(MessageBoxTest, DraggingTheTitleWithTheRightButtonDoesNotMove) {
+    answerWith(Answer::Ok, [&](MGForm* form) {
+        auto* strip = form->findChild<QWidget*>(QStringLiteral("TitlePic"));
+        const QPoint start = form->pos();
+        auto drag = [&](Qt::MouseButton b, QPointF to) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), strip->mapToGlobal(QPointF(10, 10)), b, b,
+                              Qt::NoModifier);
+            QApplication::sendEvent(strip, &press);
+            QMouseEvent move(QEvent::MouseMove, to, strip->mapToGlobal(to), Qt::NoButton, b, Qt::NoModifier);
+            QApplication::sendEvent(strip, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, to, strip->mapToGlobal(to), b, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(strip, &release);
+        };
+        drag(Qt::RightButton, QPointF(40, 20));
+        EXPECT_EQ(form->pos(), start);
+        drag(Qt::LeftButton, QPointF(40, 20));
+        EXPECT_EQ(form->pos(), start + QPoint(30, 10));
+    });
+    ShowMessage(Title, QStringLiteral("نص"), 1, 0);
+}
+
+TEST_F(MessageBoxTest, LooksRightWithThreeArabicLines) {
+    QImage image;
+    answerWith(Answer::Yes, [&](MGForm* form) { image = form->grab().toImage(); });
+    ShowMessage(Title,
+                QStringLiteral("سيتم حذف جميع بيانات الطلاب\r\nولا يمكن التراجع عن ذلك\r\nهل تريد المتابعة؟"), 3, 1);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(image.width() - 3, 3), QColor(241, 71, 78));
+    const QByteArray shots = qgetenv("VELMORA_SHOTS");
+    if (!shots.isEmpty()) image.save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("ui-msgbox.png")));
+}
+
+// The one test that runs the real modal loop; a timer plays the user.
+TEST_F(MessageBoxTest, ModalBoxWaitsForItsButton) {
+    clearMessageAnswerer();
+    bool modalAndShown = false, survivedEscape = false;
+    QTimer::singleShot(50, [&] {
+        MGForm* form = currentMessageForm();
+        ASSERT_NE(form, nullptr);
+        modalAndShown = form->isVisible() && form->isModal() &&
+                        form->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QTest::keyClick(form, Qt::Key_Escape);
+        form->close();
+        survivedEscape = form->isVisible();
+        form->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+    });
+    QTimer::singleShot(10000, [] { // never leave the test hanging
+        if (MGForm* form = currentMessageForm()) form->pressAnswer(Answer::None);
+    });
+    const QString result = ShowMessage(Title, QStringLiteral("هل تريد الحفظ؟"), 3, 0);
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_TRUE(modalAndShown);
+    EXPECT_TRUE(survivedEscape);
+    EXPECT_EQ(flags(), (Flags{false, false, false, true}));
+}
