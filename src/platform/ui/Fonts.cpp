@@ -1,5 +1,7 @@
 #include "platform/ui/Fonts.h"
 
+#include <QCoreApplication>
+
 #include <mutex>
 
 namespace velmora::ui {
@@ -30,6 +32,10 @@ void registerFontSubstitutions() {
             QFont::insertSubstitutions(s.family, s.substitutes);
     });
 }
+
+// Every program that uses these fonts gets the table as soon as its
+// application object exists.
+Q_COREAPP_STARTUP_FUNCTION(registerFontSubstitutions)
 
 QFont vbFont(const QString& family, double points, bool bold) {
     registerFontSubstitutions();

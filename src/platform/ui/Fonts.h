@@ -18,7 +18,8 @@ struct FontSubstitution {
 // The substitution table (one place for all font names).
 const QList<FontSubstitution>& fontSubstitutionTable();
 
-// Registers the table with QFont; safe to call any number of times.
+// Registers the table with QFont; safe to call any number of times. It also
+// runs by itself when the application object is created.
 void registerFontSubstitutions();
 
 // A font of the given family and point size (fractions such as 12.75 kept).

@@ -40,6 +40,8 @@ TEST(Colors, HighBitValuesComeFromThePalette) {
 }
 
 TEST(Fonts, SystemFontNamesResolveToInstalledArabicFonts) {
+    // Registered with the application object, before any vbFont call.
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Al OnWan"))).family(), QStringLiteral("Noto Kufi Arabic"));
     for (const FontSubstitution& s : fontSubstitutionTable()) {
         const QFont font = vbFont(s.family, 12);
         const QString resolved = QFontInfo(font).family();

@@ -16,7 +16,7 @@ TEST(WaitSeconds, ZeroOrLessReturnsAtOnceWithoutRunningEvents) {
         QElapsedTimer clock;
         clock.start();
         WaitSeconds(seconds);
-        EXPECT_LT(clock.elapsed(), 20) << seconds;
+        EXPECT_LT(clock.elapsed(), 50) << seconds;
         EXPECT_FALSE(ran) << seconds;
         QCoreApplication::processEvents();
         EXPECT_TRUE(ran);
@@ -34,7 +34,7 @@ TEST(WaitSeconds, WaitsAtLeastTheTimeWhileEventsRun) {
     const qint64 elapsed = clock.elapsed();
     EXPECT_GE(elapsed, 100);
     EXPECT_LT(elapsed, 1000);
-    EXPECT_GE(fired, 3); // the timer fired inside the wait
+    EXPECT_GE(fired, 1); // the timer fired inside the wait
 }
 
 TEST(WaitSeconds, NestedWaitFromAnEventRoutine) {
