@@ -1,0 +1,24 @@
+#include "WorkbookError.h"
+
+namespace velmora::workbook {
+
+WorkbookError::WorkbookError(Kind kind, QString message)
+    : kind_(kind), message_(std::move(message)), utf8_(message_.toUtf8()) {}
+
+WorkbookError WorkbookError::make(Kind kind, const QString& detail) {
+    QString text;
+    switch (kind) {
+    case Kind::NotFound: text = QStringLiteral("الملف غير موجود"); break;
+    case Kind::Unreadable: text = QStringLiteral("تعذر فتح الملف للقراءة"); break;
+    case Kind::NotAWorkbook: text = QStringLiteral("الملف ليس ملف إكسل"); break;
+    case Kind::Damaged: text = QStringLiteral("ملف الإكسل تالف أو غير مكتمل"); break;
+    case Kind::Encrypted: text = QStringLiteral("ملف الإكسل محمي بكلمة مرور"); break;
+    case Kind::TooLarge: text = QStringLiteral("ملف الإكسل أكبر من أن يقرأ"); break;
+    case Kind::NoSuchSheet: text = QStringLiteral("لا توجد في ملف الإكسل ورقة باسم"); break;
+    case Kind::NotOpen: text = QStringLiteral("لم يفتح ملف الإكسل"); break;
+    }
+    if (!detail.isEmpty()) text += QLatin1Char(' ') + detail;
+    return WorkbookError(kind, text);
+}
+
+} // namespace velmora::workbook

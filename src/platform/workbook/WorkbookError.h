@@ -1,0 +1,39 @@
+#pragma once
+// The one error type of the workbook stand-in: a workbook that cannot be
+// found, is not a workbook, is damaged or lacks a sheet. Its message is an
+// Arabic sentence that can be shown to the user as it is.
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace velmora::workbook {
+
+class WorkbookError : public std::exception {
+public:
+    enum class Kind {
+        NotFound,     // no file at the path
+        Unreadable,   // the file exists but cannot be opened for reading
+        NotAWorkbook, // neither an Excel 97-2003 (.xls) nor an Excel (.xlsx) workbook
+        Damaged,      // a workbook whose contents cannot be read
+        Encrypted,    // protected by a password
+        TooLarge,     // more cells or strings than the reader keeps in memory
+        NoSuchSheet,  // the sheet asked for is not in the workbook
+        NotOpen       // no workbook is open, or no sheet is selected
+    };
+
+    WorkbookError(Kind kind, QString message);
+
+    Kind kind() const { return kind_; }
+    const QString& message() const { return message_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+    // The standard sentence for each kind; `detail` names the file or sheet.
+    static WorkbookError make(Kind kind, const QString& detail = QString());
+
+private:
+    Kind kind_;
+    QString message_;
+    QByteArray utf8_;
+};
+
+} // namespace velmora::workbook

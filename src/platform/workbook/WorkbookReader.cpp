@@ -1,0 +1,130 @@
+#include "WorkbookReader.h"
+
+#include "CellText.h"
+#include "WorkbookSource.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace velmora::workbook {
+
+namespace {
+std::atomic<qint64> gMaxCells{5000000};
+std::atomic<qint64> gMaxStrings{5000000};
+
+using Kind = WorkbookError::Kind;
+}
+
+void WorkbookReader::setLimits(qint64 maxCells, qint64 maxStrings) {
+    gMaxCells = maxCells;
+    gMaxStrings = maxStrings;
+}
+qint64 WorkbookReader::maxCells() { return gMaxCells; }
+qint64 WorkbookReader::maxStrings() { return gMaxStrings; }
+
+WorkbookReader::WorkbookReader() = default;
+WorkbookReader::~WorkbookReader() = default;
+
+void WorkbookReader::open(const QString& path) {
+    close();
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) throw WorkbookError::make(Kind::NotFound, path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw WorkbookError::make(Kind::Unreadable, path);
+    const QByteArray head = file.read(8);
+    file.close();
+
+    // Compound document (Excel 97-2003 and Excel 5.0/95) or zip package.
+    static const QByteArray cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    std::unique_ptr<detail::Source> source;
+    Format format = Format::None;
+    if (head == cfb) {
+        source = detail::openXls(path);
+        format = Format::Xls;
+    } else if (head.startsWith("PK\x03\x04")) {
+        source = detail::openXlsx(path);
+        format = Format::Xlsx;
+    } else {
+        throw WorkbookError::make(Kind::NotAWorkbook);
+    }
+    source_ = std::move(source);
+    path_ = path;
+    format_ = format;
+}
+
+void WorkbookReader::close() {
+    source_.reset();
+    path_.clear();
+    format_ = Format::None;
+    activeIndex_ = -1;
+    activeName_.clear();
+}
+
+bool WorkbookReader::isOpen() const { return source_ != nullptr; }
+
+QStringList WorkbookReader::sheetNames() const {
+    return source_ ? source_->sheetNames() : QStringList();
+}
+
+namespace {
+int findSheet(const QStringList& names, const QString& name) {
+    int i = names.indexOf(name);
+    if (i >= 0) return i;
+    for (i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+} // namespace
+
+bool WorkbookReader::hasSheet(const QString& name) const {
+    return source_ && findSheet(source_->sheetNames(), name) >= 0;
+}
+
+void WorkbookReader::selectSheet(const QString& name) {
+    if (!source_) throw WorkbookError::make(Kind::NotOpen);
+    const QStringList names = source_->sheetNames();
+    const int index = findSheet(names, name);
+    if (index < 0) throw WorkbookError::make(Kind::NoSuchSheet, name);
+    if (index == activeIndex_) return;
+    activeIndex_ = -1;
+    activeName_.clear();
+    source_->select(index);
+    activeIndex_ = index;
+    activeName_ = names[index];
+}
+
+void WorkbookReader::requireSheet() const {
+    if (!source_ || activeIndex_ < 0) throw WorkbookError::make(Kind::NotOpen);
+}
+
+QString WorkbookReader::cell(const QString& a1) const {
+    requireSheet();
+    int row = 0, column = 0;
+    if (!parseAddress(a1, &row, &column)) return QString();
+    return source_->cell(row, column);
+}
+
+QString WorkbookReader::cell(const QString& column, int row) const {
+    requireSheet();
+    const int col = columnNumber(column);
+    if (col == 0 || row < 1) return QString();
+    return source_->cell(row, col);
+}
+
+QString WorkbookReader::cell(int row, int column) const {
+    requireSheet();
+    if (row < 1 || column < 1) return QString();
+    return source_->cell(row, column);
+}
+
+int WorkbookReader::rowCount() const {
+    return source_ && activeIndex_ >= 0 ? source_->rowCount() : 0;
+}
+
+int WorkbookReader::columnCount() const {
+    return source_ && activeIndex_ >= 0 ? source_->columnCount() : 0;
+}
+
+} // namespace velmora::workbook

@@ -1,0 +1,87 @@
+#pragma once
+// Reads Excel workbooks the way the imports use a spreadsheet application:
+// open a file, select a sheet by its name, read single cells by address,
+// each cell's value as text.
+//
+//  - .xls (Excel 97-2003 BIFF8 and Excel 5.0/95 BIFF5) through FreeXL;
+//  - .xlsx through libzip and QXmlStreamReader.
+// The format is taken from the file's contents, not from its name.
+//
+// Cell text: a string exactly as stored (no trimming); a number as its
+// digits, without ".0" when integral (numberText); a boolean as "True" or
+// "False"; an empty cell, or one outside the sheet's used range, as "".
+//
+// Only the selected sheet's cells are held in memory; opening a file reads
+// the list of sheets (and, for .xlsx, the shared strings). A file that
+// cannot be read raises WorkbookError, never a crash.
+#include "WorkbookError.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace velmora::workbook {
+
+namespace detail { class Source; }
+
+class WorkbookReader {
+public:
+    enum class Format { None, Xls, Xlsx };
+
+    WorkbookReader();
+    ~WorkbookReader();
+    WorkbookReader(const WorkbookReader&) = delete;
+    WorkbookReader& operator=(const WorkbookReader&) = delete;
+
+    // Opens the workbook at `path`, closing any open one first. No sheet is
+    // selected afterwards. Throws WorkbookError.
+    void open(const QString& path);
+    void close();
+    bool isOpen() const;
+    QString path() const { return path_; }
+    Format format() const { return format_; }
+
+    // Sheet names in workbook order.
+    QStringList sheetNames() const;
+    // Whether a sheet of that name exists (names compare without regard to
+    // case, as in the spreadsheet application).
+    bool hasSheet(const QString& name) const;
+    // Makes a sheet the active one and loads its cells. Throws WorkbookError
+    // (NoSuchSheet when there is none of that name, Damaged when its
+    // contents cannot be read). Selecting the active sheet again is free.
+    void selectSheet(const QString& name);
+    // Name of the active sheet; empty when none is selected.
+    QString activeSheet() const { return activeName_; }
+
+    // A cell of the active sheet as text. By A1 address ("C12", "v20"), by
+    // column letters and row number, or by row and column numbers from 1.
+    // "" for an empty cell, an address outside the used range or an
+    // address that is not one. Throws WorkbookError(NotOpen) when no sheet
+    // is selected.
+    QString cell(const QString& a1) const;
+    QString cell(const QString& column, int row) const;
+    QString cell(int row, int column) const;
+
+    // The used range of the active sheet: the last row and column numbers
+    // that can hold a value (0 for an empty sheet).
+    int rowCount() const;
+    int columnCount() const;
+
+    // Upper bounds on what the reader keeps in memory for one workbook; a
+    // file beyond them raises WorkbookError(TooLarge). Defaults: 5,000,000
+    // cells in a sheet, 5,000,000 shared strings.
+    static void setLimits(qint64 maxCells, qint64 maxStrings);
+    static qint64 maxCells();
+    static qint64 maxStrings();
+
+private:
+    void requireSheet() const;
+
+    std::unique_ptr<detail::Source> source_;
+    QString path_;
+    Format format_ = Format::None;
+    int activeIndex_ = -1;
+    QString activeName_;
+};
+
+} // namespace velmora::workbook

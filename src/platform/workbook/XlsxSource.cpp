@@ -1,0 +1,456 @@
+// Excel workbooks (.xlsx, Office Open XML) through libzip and
+// QXmlStreamReader. The parts are found through the package relationships:
+// _rels/.rels names the workbook part, its relationships name the sheets
+// and the shared strings. Sheet XML is streamed from the zip in chunks, so
+// only the parsed cells of the selected sheet and the shared strings stay in
+// memory.
+#include "CellText.h"
+#include "WorkbookReader.h"
+#include "WorkbookSource.h"
+
+#include <QFile>
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace velmora::workbook::detail {
+
+namespace {
+
+using Kind = WorkbookError::Kind;
+
+WorkbookError damaged() { return WorkbookError::make(Kind::Damaged); }
+
+// ------------------------------------------------------------------ package
+
+class Package {
+public:
+    explicit Package(const QString& path) {
+        int code = 0;
+        const QByteArray name = QFile::encodeName(path);
+        zip_ = zip_open(name.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        if (!zip_) {
+            switch (code) {
+            case ZIP_ER_NOENT: throw WorkbookError::make(Kind::NotFound, path);
+            case ZIP_ER_OPEN:
+            case ZIP_ER_READ: throw WorkbookError::make(Kind::Unreadable, path);
+            case ZIP_ER_MEMORY: throw WorkbookError::make(Kind::TooLarge);
+            // The file begins as a zip (the caller checked): a missing or
+            // broken directory at its end means it was cut off or damaged.
+            case ZIP_ER_NOZIP:
+            case ZIP_ER_INCONS: throw damaged();
+            default: throw damaged();
+            }
+        }
+    }
+    ~Package() {
+        if (zip_) zip_discard(zip_);
+    }
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    // Index of a part by its name (leading "/" dropped, case ignored), -1.
+    zip_int64_t locate(QString partName) const {
+        while (partName.startsWith(QLatin1Char('/'))) partName.remove(0, 1);
+        return zip_name_locate(zip_, partName.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    }
+
+    zip_file_t* openPart(zip_int64_t index) const {
+        zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(index), 0);
+        if (!f) {
+            const int code = zip_error_code_zip(zip_get_error(zip_));
+            if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_ENCRNOTSUPP)
+                throw WorkbookError::make(Kind::Encrypted);
+            throw damaged();
+        }
+        return f;
+    }
+
+private:
+    zip_t* zip_ = nullptr;
+};
+
+// Pulls a part through QXmlStreamReader in chunks of 64 KiB.
+class PartXml {
+public:
+    PartXml(const Package& package, zip_int64_t index) : file_(package.openPart(index)) { pull(); }
+    ~PartXml() {
+        if (file_) zip_fclose(file_);
+    }
+    PartXml(const PartXml&) = delete;
+    PartXml& operator=(const PartXml&) = delete;
+
+    // Next token; throws on malformed or truncated XML and on read errors.
+    QXmlStreamReader::TokenType next() {
+        for (;;) {
+            const QXmlStreamReader::TokenType t = xml_.readNext();
+            if (!xml_.hasError()) return t;
+            if (xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError && !eof_) {
+                pull();
+                continue;
+            }
+            throw damaged();
+        }
+    }
+    QXmlStreamReader& xml() { return xml_; }
+
+private:
+    void pull() {
+        static constexpr zip_uint64_t kChunk = 64 * 1024;
+        QByteArray chunk(int(kChunk), Qt::Uninitialized);
+        const zip_int64_t n = zip_fread(file_, chunk.data(), kChunk);
+        if (n < 0) throw damaged();
+        if (n == 0) {
+            eof_ = true;
+            return;
+        }
+        chunk.truncate(int(n));
+        xml_.addData(chunk);
+    }
+
+    zip_file_t* file_ = nullptr;
+    QXmlStreamReader xml_;
+    bool eof_ = false;
+};
+
+// Folder of a part name ("xl/workbook.xml" -> "xl/").
+QString folderOf(const QString& part) {
+    const int slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash + 1);
+}
+
+// A relationship target resolved against the folder of its source part.
+QString resolveTarget(const QString& sourcePart, QString target) {
+    target.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString joined = target.startsWith(QLatin1Char('/')) ? target.mid(1) : folderOf(sourcePart) + target;
+    QStringList out;
+    for (const QString& seg : joined.split(QLatin1Char('/'))) {
+        if (seg.isEmpty() || seg == QLatin1String(".")) continue;
+        if (seg == QLatin1String("..")) {
+            if (!out.isEmpty()) out.removeLast();
+            continue;
+        }
+        out << seg;
+    }
+    return out.join(QLatin1Char('/'));
+}
+
+// The relationships part of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
+QString relsOf(const QString& part) {
+    const int slash = part.lastIndexOf(QLatin1Char('/'));
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+struct Relationship {
+    QString type;   // last segment of the type URI ("worksheet", "sharedStrings", ...)
+    QString target; // resolved part name
+};
+
+QHash<QString, Relationship> readRelationships(const Package& package, const QString& sourcePart,
+                                               const QString& relsPart) {
+    QHash<QString, Relationship> rels;
+    const zip_int64_t index = package.locate(relsPart);
+    if (index < 0) return rels;
+    PartXml part(package, index);
+    for (;;) {
+        const auto t = part.next();
+        if (t == QXmlStreamReader::EndDocument) break;
+        if (t != QXmlStreamReader::StartElement || part.xml().name() != QLatin1String("Relationship")) continue;
+        const QXmlStreamAttributes a = part.xml().attributes();
+        if (a.value(QLatin1String("TargetMode")) == QLatin1String("External")) continue;
+        const QString type = a.value(QLatin1String("Type")).toString();
+        Relationship r;
+        r.type = type.mid(type.lastIndexOf(QLatin1Char('/')) + 1);
+        r.target = resolveTarget(sourcePart, a.value(QLatin1String("Target")).toString());
+        rels.insert(a.value(QLatin1String("Id")).toString(), r);
+    }
+    return rels;
+}
+
+// The relationship id attribute of a <sheet>: "r:id" in the transitional or
+// the strict namespace, whatever its prefix.
+QString relationshipId(const QXmlStreamAttributes& attributes) {
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty()) return a.value().toString();
+    return QString();
+}
+
+// ------------------------------------------------------------------ cells
+
+enum class CellKind : quint8 { Number, Shared, Text, Boolean };
+
+struct Cell {
+    int column;
+    CellKind kind;
+    double number;   // Number, Boolean
+    int index;       // Shared: shared-string index; Text: index into the sheet's texts
+};
+
+class XlsxSource final : public Source {
+public:
+    explicit XlsxSource(const QString& path) : package_(path) {
+        // The workbook part: named by the package relationships, or the usual place.
+        QString workbookPart = QStringLiteral("xl/workbook.xml");
+        for (const Relationship& r : readRelationships(package_, QString(), QStringLiteral("_rels/.rels")))
+            if (r.type == QLatin1String("officeDocument")) {
+                workbookPart = r.target;
+                break;
+            }
+        const zip_int64_t wbIndex = package_.locate(workbookPart);
+        if (wbIndex < 0) throw WorkbookError::make(Kind::NotAWorkbook);
+
+        const QHash<QString, Relationship> rels = readRelationships(package_, workbookPart, relsOf(workbookPart));
+        {
+            PartXml part(package_, wbIndex);
+            for (;;) {
+                const auto t = part.next();
+                if (t == QXmlStreamReader::EndDocument) break;
+                if (t != QXmlStreamReader::StartElement || part.xml().name() != QLatin1String("sheet")) continue;
+                const QXmlStreamAttributes a = part.xml().attributes();
+                const Relationship r = rels.value(relationshipId(a));
+                names_ << a.value(QLatin1String("name")).toString();
+                sheetParts_ << r.target; // empty when the relationship is missing
+            }
+        }
+        for (const Relationship& r : rels)
+            if (r.type == QLatin1String("sharedStrings")) {
+                readSharedStrings(r.target);
+                break;
+            }
+    }
+
+    QStringList sheetNames() const override { return names_; }
+
+    void select(int index) override {
+        rows_.clear();
+        texts_.clear();
+        rowCount_ = 0;
+        columnCount_ = 0;
+        const zip_int64_t partIndex =
+            sheetParts_.value(index).isEmpty() ? -1 : package_.locate(sheetParts_.value(index));
+        if (partIndex < 0) throw damaged();
+        try {
+            readSheet(partIndex);
+        } catch (...) {
+            rows_.clear();
+            texts_.clear();
+            rowCount_ = 0;
+            columnCount_ = 0;
+            throw;
+        }
+    }
+
+    QString cell(int row, int column) const override {
+        if (row > int(rows_.size()) || column > columnCount_) return QString();
+        const std::vector<Cell>& cells = rows_[size_t(row - 1)];
+        const auto it = std::lower_bound(cells.begin(), cells.end(), column,
+                                         [](const Cell& c, int col) { return c.column < col; });
+        if (it == cells.end() || it->column != column) return QString();
+        switch (it->kind) {
+        case CellKind::Number: return numberText(it->number);
+        case CellKind::Boolean: return it->number != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        case CellKind::Shared: return it->index >= 0 && it->index < int(shared_.size()) ? shared_[size_t(it->index)] : QString();
+        case CellKind::Text: return texts_[size_t(it->index)];
+        }
+        return QString();
+    }
+
+    int rowCount() const override { return rowCount_; }
+    int columnCount() const override { return columnCount_; }
+
+private:
+    void readSharedStrings(const QString& partName) {
+        const zip_int64_t index = package_.locate(partName);
+        if (index < 0) return;
+        PartXml part(package_, index);
+        QXmlStreamReader& xml = part.xml();
+        QString current;
+        bool inItem = false;
+        int textDepth = 0;     // inside <t>
+        int phoneticDepth = 0; // inside <rPh>: reading aids, not part of the value
+        for (;;) {
+            const auto t = part.next();
+            if (t == QXmlStreamReader::EndDocument) break;
+            if (t == QXmlStreamReader::StartElement) {
+                const auto n = xml.name();
+                if (n == QLatin1String("si")) {
+                    inItem = true;
+                    current.clear();
+                } else if (n == QLatin1String("rPh")) {
+                    ++phoneticDepth;
+                } else if (n == QLatin1String("t") && inItem) {
+                    ++textDepth;
+                }
+            } else if (t == QXmlStreamReader::EndElement) {
+                const auto n = xml.name();
+                if (n == QLatin1String("si")) {
+                    if (qint64(shared_.size()) >= WorkbookReader::maxStrings())
+                        throw WorkbookError::make(Kind::TooLarge);
+                    shared_.push_back(current);
+                    inItem = false;
+                } else if (n == QLatin1String("rPh")) {
+                    --phoneticDepth;
+                } else if (n == QLatin1String("t") && textDepth > 0) {
+                    --textDepth;
+                }
+            } else if (t == QXmlStreamReader::Characters && inItem && textDepth > 0 && phoneticDepth == 0) {
+                current += xml.text();
+            }
+        }
+        shared_.shrink_to_fit();
+    }
+
+    void readSheet(zip_int64_t partIndex) {
+        PartXml part(package_, partIndex);
+        QXmlStreamReader& xml = part.xml();
+        qint64 cellCount = 0;
+        int row = 0;            // current row number
+        int column = 0;         // column of the current cell
+        QString type;           // t attribute of the current cell
+        QString value;          // text of <v>
+        QString inlineText;     // text of <is>
+        bool inCell = false, hasValue = false, inValue = false, inInline = false;
+        int textDepth = 0, phoneticDepth = 0;
+        bool inData = false;
+
+        for (;;) {
+            const auto t = part.next();
+            if (t == QXmlStreamReader::EndDocument) break;
+            if (t == QXmlStreamReader::StartElement) {
+                const auto n = xml.name();
+                if (n == QLatin1String("sheetData")) {
+                    inData = true;
+                } else if (!inData) {
+                    continue;
+                } else if (n == QLatin1String("row")) {
+                    const auto r = xml.attributes().value(QLatin1String("r"));
+                    bool ok = false;
+                    const int number = r.isEmpty() ? row + 1 : r.toInt(&ok);
+                    if ((!r.isEmpty() && !ok) || number < 1 || number > 1048576) throw damaged();
+                    row = number;
+                    column = 0;
+                } else if (n == QLatin1String("c")) {
+                    const QXmlStreamAttributes a = xml.attributes();
+                    const auto ref = a.value(QLatin1String("r"));
+                    if (ref.isEmpty()) {
+                        ++column;
+                        if (row == 0) row = 1;
+                    } else {
+                        int r = 0, c = 0;
+                        if (!parseAddress(ref, &r, &c)) throw damaged();
+                        row = r;
+                        column = c;
+                    }
+                    if (column > 16384) throw damaged();
+                    type = a.value(QLatin1String("t")).toString();
+                    value.clear();
+                    inlineText.clear();
+                    inCell = true;
+                    hasValue = false;
+                } else if (inCell && n == QLatin1String("v")) {
+                    inValue = true;
+                    hasValue = true;
+                } else if (inCell && n == QLatin1String("is")) {
+                    inInline = true;
+                    hasValue = true;
+                } else if (inInline && n == QLatin1String("rPh")) {
+                    ++phoneticDepth;
+                } else if (inInline && n == QLatin1String("t")) {
+                    ++textDepth;
+                }
+            } else if (t == QXmlStreamReader::EndElement) {
+                const auto n = xml.name();
+                if (n == QLatin1String("sheetData")) {
+                    inData = false;
+                } else if (n == QLatin1String("v")) {
+                    inValue = false;
+                } else if (n == QLatin1String("is")) {
+                    inInline = false;
+                } else if (n == QLatin1String("rPh") && phoneticDepth > 0) {
+                    --phoneticDepth;
+                } else if (n == QLatin1String("t") && textDepth > 0) {
+                    --textDepth;
+                } else if (n == QLatin1String("c") && inCell) {
+                    inCell = false;
+                    if (hasValue && store(row, column, type, value, inlineText)) {
+                        if (++cellCount > WorkbookReader::maxCells()) throw WorkbookError::make(Kind::TooLarge);
+                    }
+                }
+            } else if (t == QXmlStreamReader::Characters && inCell) {
+                if (inValue) value += xml.text();
+                else if (inInline && textDepth > 0 && phoneticDepth == 0) inlineText += xml.text();
+            }
+        }
+        // Rows normally come in order with their cells in column order; sort
+        // any that did not, so that lookups can search.
+        for (std::vector<Cell>& cells : rows_) {
+            if (!std::is_sorted(cells.begin(), cells.end(),
+                                [](const Cell& a, const Cell& b) { return a.column < b.column; }))
+                std::stable_sort(cells.begin(), cells.end(),
+                                 [](const Cell& a, const Cell& b) { return a.column < b.column; });
+            // A cell given twice keeps its last value.
+            auto last = std::unique(cells.rbegin(), cells.rend(),
+                                    [](const Cell& a, const Cell& b) { return a.column == b.column; });
+            cells.erase(cells.begin(), last.base());
+        }
+        rowCount_ = int(rows_.size());
+    }
+
+    // Adds one cell; false when it has nothing to keep.
+    bool store(int row, int column, const QString& type, const QString& value, const QString& inlineText) {
+        Cell c{column, CellKind::Number, 0.0, -1};
+        if (type.isEmpty() || type == QLatin1String("n")) {
+            if (value.isEmpty()) return false;
+            bool ok = false;
+            c.number = value.trimmed().toDouble(&ok);
+            if (!ok) {
+                c.kind = CellKind::Text;
+                c.index = addText(value);
+            }
+        } else if (type == QLatin1String("s")) {
+            bool ok = false;
+            c.kind = CellKind::Shared;
+            c.index = value.trimmed().toInt(&ok);
+            if (!ok || c.index < 0 || c.index >= int(shared_.size())) throw damaged();
+        } else if (type == QLatin1String("b")) {
+            c.kind = CellKind::Boolean;
+            c.number = value.trimmed() == QLatin1String("1") || value.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        } else if (type == QLatin1String("inlineStr")) {
+            c.kind = CellKind::Text;
+            c.index = addText(inlineText.isEmpty() ? value : inlineText);
+        } else { // "str" (formula text), "e" (error), "d" (ISO date): the text as stored
+            c.kind = CellKind::Text;
+            c.index = addText(value);
+        }
+        if (row > int(rows_.size())) rows_.resize(size_t(row));
+        rows_[size_t(row - 1)].push_back(c);
+        columnCount_ = std::max(columnCount_, column);
+        return true;
+    }
+
+    int addText(const QString& text) {
+        texts_.push_back(text);
+        return int(texts_.size() - 1);
+    }
+
+    Package package_;
+    QStringList names_;
+    QStringList sheetParts_;
+    std::vector<QString> shared_;
+    // Cells of the selected sheet: one vector per row (row 1 first), in
+    // column order; texts that are not shared strings kept beside them.
+    std::vector<std::vector<Cell>> rows_;
+    std::vector<QString> texts_;
+    int rowCount_ = 0;
+    int columnCount_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Source> openXlsx(const QString& path) { return std::make_unique<XlsxSource>(path); }
+
+} // namespace velmora::workbook::detail

@@ -1,0 +1,217 @@
+// The workbook reader against the committed fixtures: the same sheets saved
+// as Excel 97-2003, Excel 5.0/95 and .xlsx give the same cell texts; the
+// .xlsx parts openpyxl never writes; damaged files give errors.
+#include "platform/workbook/CellText.h"
+#include "platform/workbook/WorkbookReader.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace velmora::workbook;
+using velmora::test::fixture;
+using Kind = WorkbookError::Kind;
+
+namespace {
+
+Kind errorKind(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const WorkbookError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        return e.kind();
+    }
+    ADD_FAILURE() << "no WorkbookError";
+    return Kind::NotOpen;
+}
+
+} // namespace
+
+class SameCellsInEveryFormat : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SameCellsInEveryFormat, ReadsCoursesWorkbook) {
+    WorkbookReader r;
+    r.open(fixture(GetParam()));
+    EXPECT_EQ(r.sheetNames(), QStringList({"Sheet1", "Sheet2", "Sheet3", "Sheet4", "Sheet5", "Sheet6", "Sheet7"}));
+    EXPECT_TRUE(r.hasSheet("sheet3"));
+    EXPECT_FALSE(r.hasSheet("Sheet8"));
+
+    r.selectSheet("Sheet1");
+    EXPECT_EQ(r.activeSheet(), "Sheet1");
+    struct Case { const char* address; QString text; } cases[] = {
+        {"I17", QStringLiteral("كشف رصد درجات_مقررات")},
+        {"C8", QStringLiteral("الكيمياء 1")},
+        {"v20", QStringLiteral("أحمد محمد علي الغامدي")},              // column letters in lower case
+        {"V21", QStringLiteral("خالد سعد ناصر القحطاني  ")},           // trailing blanks kept
+        {"W20", QStringLiteral("1100000001")},                          // a number: digits, no ".0"
+        {"A20", QStringLiteral("1")},                                   // a small integer
+        {"W22", QString()},                                             // empty cell inside the range
+        {"B5", QString()},
+        {"ZZ20", QString()},                                            // past the used columns
+        {"V900", QString()},                                            // past the used rows
+        {"20V", QString()},                                             // not an address
+    };
+    for (const Case& c : cases) EXPECT_EQ(r.cell(QString::fromLatin1(c.address)), c.text) << c.address;
+    EXPECT_EQ(r.cell("w", 21), "1100000002");
+    EXPECT_EQ(r.cell(24, 6), QStringLiteral("اسم المعلم عبدالرحمن بن عبدالعزيز بن عبدالله بن محمد آل سعود الحربي"));
+    EXPECT_EQ(r.rowCount(), 24);
+    EXPECT_EQ(r.columnCount(), 25);
+
+    r.selectSheet("Sheet2");
+    EXPECT_EQ(r.cell("Y20"), "1100000001"); // the same number stored as text
+    EXPECT_EQ(r.cell("C12"), QStringLiteral("الشعبة 1"));
+    r.selectSheet("Sheet5");
+    EXPECT_EQ(r.cell("C12"), QStringLiteral(" الشعبة 3")); // leading blank kept
+    EXPECT_EQ(r.cell("C20"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SameCellsInEveryFormat,
+                         ::testing::Values("courses_ok.xls", "courses_ok.xlsx", "courses_ok_biff5.xls"));
+
+TEST(WorkbookReader, ReadsXlsxPartsThatOpenpyxlNeverWrites) {
+    WorkbookReader r;
+    r.open(fixture("reader_cases.xlsx"));
+    EXPECT_EQ(r.format(), WorkbookReader::Format::Xlsx);
+    EXPECT_EQ(r.sheetNames(), QStringList({QStringLiteral("بيانات"), "Sheet2"}));
+    r.selectSheet(QStringLiteral("بيانات"));
+    const std::pair<const char*, QString> cases[] = {
+        {"A1", QStringLiteral("  نص مشترك  ")}, // shared string, blanks kept
+        {"B1", QStringLiteral("غني ومتعدد")},   // rich-text runs joined, phonetic run left out
+        {"C1", QString()},                       // an empty shared string
+        {"A2", QStringLiteral("مضمن ")},        // inline string
+        {"B2", "1100000001"},
+        {"C2", "12"},                            // stored as 12.0
+        {"D2", "2.5"},
+        {"E2", "True"},
+        {"F2", "#N/A"},
+        {"G2", "2"},                             // formula: its cached value
+        {"H2", "ab"},
+        {"I2", QString()},                       // styled cell without a value
+        {"J2", "-7"},
+        {"K2", "1E+20"},
+        {"L2", "0.1"},
+        {"A3", "31"},                            // row and cells without "r"
+        {"B3", QStringLiteral("جزءان")},
+        {"AA10", QStringLiteral("بعيد")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(r.cell(QString::fromLatin1(c.first)), c.second) << c.first;
+    EXPECT_EQ(r.rowCount(), 10);
+    EXPECT_EQ(r.columnCount(), 27);
+
+    r.selectSheet("sheet2"); // name without regard to case; target given as an absolute part name
+    EXPECT_EQ(r.activeSheet(), "Sheet2");
+    EXPECT_EQ(r.cell("D5"), QStringLiteral("ثانية"));
+    EXPECT_EQ(r.cell("A1"), QString());
+}
+
+TEST(WorkbookReader, ReportsFilesItCannotRead) {
+    velmora::test::ScopedHome home;
+    const QString cut = home.file("cut.xls");
+    velmora::test::writeFile(cut, velmora::test::readFile(fixture("courses_ok.xls")).left(600));
+    const QString empty = home.file("empty.xlsx");
+    velmora::test::writeFile(empty, QByteArray());
+    const QString zipOnly = home.file("other.xlsx"); // a zip that is no workbook
+    velmora::test::writeFile(zipOnly, QByteArray::fromHex(
+        "504b0506000000000000000000000000000000000000")); // empty zip: only the end record
+    const QString zipped = home.file("zipped.xlsx");
+    velmora::test::writeFile(zipped, velmora::test::readFile(fixture("reader_cases.xlsx")));
+
+    const std::pair<QString, Kind> cases[] = {
+        {home.file("missing.xls"), Kind::NotFound},
+        {home.path(), Kind::NotFound},                         // a folder
+        {fixture("not_a_workbook.xls"), Kind::NotAWorkbook},
+        {empty, Kind::NotAWorkbook},
+        {fixture("courses_ok_truncated.xls"), Kind::Damaged},
+        {fixture("courses_ok_truncated.xlsx"), Kind::Damaged},
+        {fixture("courses_ok_corrupted.xls"), Kind::Damaged}, // makes FreeXL itself crash
+        {cut, Kind::Damaged},
+    };
+    for (const auto& c : cases) {
+        WorkbookReader r;
+        EXPECT_EQ(errorKind([&] { r.open(c.first); }), c.second) << qPrintable(c.first);
+        EXPECT_FALSE(r.isOpen());
+    }
+    WorkbookReader r;
+    EXPECT_NE(errorKind([&] { r.open(zipOnly); }), Kind::NotOpen);
+}
+
+TEST(WorkbookReader, DamagedSheetAndMissingSheetLeaveTheRestReadable) {
+    WorkbookReader r;
+    r.open(fixture("damaged_sheet_xml.xlsx"));
+    EXPECT_EQ(errorKind([&] { r.cell("A1"); }), Kind::NotOpen);      // no sheet selected yet
+    EXPECT_EQ(errorKind([&] { r.selectSheet(QStringLiteral("بيانات")); }), Kind::Damaged);
+    EXPECT_EQ(r.activeSheet(), QString());
+    EXPECT_EQ(errorKind([&] { r.selectSheet("Sheet3"); }), Kind::NoSuchSheet);
+    r.selectSheet("Sheet2");
+    EXPECT_EQ(r.cell("D5"), QStringLiteral("ثانية"));
+}
+
+TEST(WorkbookReader, DamagedBytesNeverCrash) {
+    // Bytes overwritten at random in both formats: each file either opens
+    // and reads or gives a WorkbookError.
+    velmora::test::ScopedHome home;
+    QRandomGenerator random(20240611);
+    for (const char* name : {"courses_ok.xls", "courses_ok.xlsx", "courses_ok_biff5.xls"}) {
+        const QByteArray original = velmora::test::readFile(fixture(name));
+        for (int round = 0; round < 40; ++round) {
+            QByteArray bytes = original;
+            for (int k = 0; k < 8; ++k)
+                bytes[int(random.bounded(bytes.size()))] = char(random.bounded(256));
+            const QString path = home.file(QStringLiteral("f%1.bin").arg(round));
+            velmora::test::writeFile(path, bytes);
+            WorkbookReader r;
+            try {
+                r.open(path);
+                for (const QString& sheet : r.sheetNames()) {
+                    r.selectSheet(sheet);
+                    for (int row = 1; row <= r.rowCount(); ++row)
+                        for (int col = 1; col <= r.columnCount(); ++col) r.cell(row, col);
+                }
+            } catch (const WorkbookError&) {
+            }
+        }
+    }
+}
+
+TEST(WorkbookReader, RefusesSheetsBeyondItsMemoryLimit) {
+    WorkbookReader::setLimits(10, 5000000);
+    for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"}) {
+        WorkbookReader r;
+        r.open(fixture(name));
+        EXPECT_EQ(errorKind([&] { r.selectSheet("Sheet1"); }), Kind::TooLarge) << name;
+    }
+    WorkbookReader::setLimits(5000000, 2);
+    WorkbookReader r;
+    EXPECT_EQ(errorKind([&] { r.open(fixture("reader_cases.xlsx")); }), Kind::TooLarge); // three shared strings
+    WorkbookReader::setLimits(5000000, 5000000);
+}
+
+TEST(WorkbookReader, OpeningAnotherWorkbookReplacesTheFirst) {
+    WorkbookReader r;
+    r.open(fixture("courses_ok.xlsx"));
+    r.selectSheet("Sheet1");
+    r.open(fixture("tracks_ok.xls"));
+    EXPECT_EQ(r.activeSheet(), QString());
+    r.selectSheet("Sheet3");
+    EXPECT_EQ(r.cell("D5"), QStringLiteral("يزيد"));
+    EXPECT_EQ(r.cell("J8"), "2");
+}
+
+TEST(CellText, AddressesAndNumbers) {
+    int row = 0, col = 0;
+    EXPECT_TRUE(parseAddress(u"XFD1048576", &row, &col));
+    EXPECT_EQ(row, 1048576);
+    EXPECT_EQ(col, 16384);
+    for (const char* bad : {"", "A", "12", "A0", "XFE1", "A1048577", "A-1", "A1B"})
+        EXPECT_FALSE(parseAddress(QString::fromLatin1(bad), &row, &col)) << bad;
+    EXPECT_EQ(columnNumber(u"aa"), 27);
+    EXPECT_EQ(columnLetters(28), "AB");
+
+    const std::pair<double, const char*> numbers[] = {
+        {0.0, "0"}, {-0.0, "0"}, {1100000001.0, "1100000001"}, {-3.0, "-3"}, {2.5, "2.5"},
+        {0.1 + 0.2, "0.3"}, {1e15, "1E+15"}, {123456789012345.0, "123456789012345"}, {1.5e-7, "1.5E-07"},
+    };
+    for (const auto& n : numbers) EXPECT_EQ(numberText(n.first), QString::fromLatin1(n.second)) << n.second;
+}
