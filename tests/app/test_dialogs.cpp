@@ -1,0 +1,555 @@
+// The school-information window, the file chooser and the help window.
+#include "app/InfoMain.h"
+#include "app/MyHelp.h"
+#include "app/OpenFile.h"
+#include "data/DataRoot.h"
+#include "data/SchoolData.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/BusyToken.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WindowRoutines.h"
+#include "students/ImportHandOff.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+const QString Notice = QStringLiteral("تنبيه");
+const QString Incomplete = QStringLiteral(" لم يتم اكمال كتابة بيانات المدرسة ");
+const QString Saved = QStringLiteral(" تم حفظ التغييرات ");
+const QString ChooseName = QStringLiteral("فضلا, حدد اسم الملف");
+
+// A fresh program folder with its databases, a stand-in main window, and a
+// recorder for the message box. Every window is destroyed afterwards.
+struct DialogsTest : ::testing::Test {
+    std::unique_ptr<test::ScopedHome> home;
+    QWidget main;
+    QList<ui::ShownMessage> shown;
+
+    void SetUp() override {
+        home = std::make_unique<test::ScopedHome>();
+        ASSERT_TRUE(data::DataRoot::ensureCreated());
+        data::schoolData().resetToDefaults();
+        data::schoolData().setField(QStringLiteral("LoadFile"), QString());
+        ui::setMainWindow(&main);
+        main.setEnabled(true);
+        ui::setMessageAnswerer([this](const ui::ShownMessage& m) {
+            shown << m;
+            return ui::Answer::Ok;
+        });
+    }
+
+    void TearDown() override {
+        delete InfoMain::existing();
+        delete OpenFile::existing();
+        delete MyHelp::existing();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OpenFile::setFolderProvider({});
+        students::setImportHandOff(nullptr);
+        ui::clearMessageAnswerer();
+        EXPECT_EQ(ui::busyCount(), 0);
+        ui::setMainWindow(nullptr);
+        home.reset();
+    }
+
+    void execute(const QString& sql, const QVariantList& params = {}) {
+        db::Connection c;
+        c.Open(data::connectionText());
+        c.Execute(sql, params);
+    }
+
+    db::Recordset storedRow() {
+        db::Connection c;
+        c.Open(data::connectionText());
+        return c.query(QStringLiteral("SELECT * FROM MyInfo WHERE id = 1"));
+    }
+
+    void storeAdmin(const QString& admin) {
+        execute(QStringLiteral("UPDATE MyInfo SET Admin = ? WHERE id = 1"), {admin});
+    }
+};
+
+// ---------------------------------------------------------------------------
+// InfoMain
+
+TEST(SchoolHeaderStoreTest, WarningOnlyWhileTheAdministrationHoldsItsFreshText) {
+    const struct {
+        QString admin;
+        bool warn;
+    } cases[] = {
+        {QStringLiteral("الإدارة غير محددة"), true},
+        {QStringLiteral(" "), false},
+        {QString(), false},
+        {QStringLiteral("الإدارة غير محددة "), false},
+        {QStringLiteral("إدارة تعليم الرياض"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SchoolHeaderStore::needsCompletionWarning(c.admin), c.warn) << c.admin.toStdString();
+}
+
+TEST_F(DialogsTest, LoadStepWarnsAndHoldsTheMainWindowOnlyWhileDataAreIncomplete) {
+    const struct {
+        const char* name;
+        std::function<void(DialogsTest&)> prepare;
+        bool warn;
+    } cases[] = {
+        {"fresh database", [](DialogsTest&) {}, true},
+        {"no row 1", [](DialogsTest& t) { t.execute(QStringLiteral("DELETE FROM MyInfo")); }, true},
+        {"no database", [](DialogsTest&) { QDir(data::DataRoot::databaseFolder()).removeRecursively(); }, true},
+        {"administration a blank", [](DialogsTest& t) { t.storeAdmin(QStringLiteral(" ")); }, false},
+        {"administration filled", [](DialogsTest& t) { t.storeAdmin(QStringLiteral("إدارة تعليم جدة")); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        shown.clear();
+        c.prepare(*this);
+
+        InfoMain* w = InfoMain::instance();
+        if (c.warn) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].title, Notice);
+            EXPECT_EQ(shown[0].text, Incomplete);
+            EXPECT_EQ(shown[0].buttons, 1);
+            EXPECT_EQ(shown[0].style, 1);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(ui::isTopMost(w));
+            EXPECT_FALSE(main.isEnabled());
+            EXPECT_TRUE(w->holdsMainWindow());
+        } else {
+            EXPECT_TRUE(shown.isEmpty());
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_TRUE(main.isEnabled());
+            EXPECT_FALSE(w->holdsMainWindow());
+        }
+        EXPECT_EQ(w->width(), ui::tw(7590));
+    }
+}
+
+TEST_F(DialogsTest, ClosingTheWarnedWindowEnablesTheMainWindowUnlessAnotherWindowHoldsIt) {
+    ui::BusyToken importWindow;
+    InfoMain::instance();
+    ASSERT_FALSE(main.isEnabled());
+    importWindow.acquire();
+    InfoMain::existing()->Image8_Click();
+    EXPECT_EQ(InfoMain::existing(), nullptr);
+    EXPECT_FALSE(main.isEnabled());
+    importWindow.release();
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(DialogsTest, SaveWritesAllSixFieldsAsTypedAndAStartShowsThemAgain) {
+    storeAdmin(QStringLiteral("إدارة"));
+    InfoMain* w = InfoMain::instance();
+    const QStringList texts = {QStringLiteral("إدارة تعليم 'الرياض'"), QStringLiteral("ثانوية الملك فهد' -- ;"),
+                               QStringLiteral("1446-1447"), QStringLiteral("الفصل الدراسي الأول"),
+                               QStringLiteral(" مدير المدرسة "), QStringLiteral("عبد الله بن سعد")};
+    const auto& cols = SchoolHeaderStore::columns();
+    for (int i = 0; i < cols.size(); ++i) w->field(cols[i].field)->setText(texts[i]);
+    // Other windows read the working copy, saved or not.
+    EXPECT_EQ(data::schoolData().school(), texts[1]);
+
+    shown.clear();
+    w->ComUpdate_Click();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, Saved);
+    EXPECT_EQ(shown[0].style, 0);
+    db::Recordset rs = storedRow();
+    ASSERT_EQ(rs.recordCount(), 1);
+    for (int i = 0; i < cols.size(); ++i) EXPECT_EQ(rs.text(cols[i].column), texts[i]) << cols[i].column.toStdString();
+
+    // A later start: the fields show the stored texts, no warning.
+    delete InfoMain::existing();
+    data::schoolData().resetToDefaults();
+    shown.clear();
+    w = InfoMain::instance();
+    EXPECT_TRUE(shown.isEmpty());
+    for (int i = 0; i < cols.size(); ++i) EXPECT_EQ(w->field(cols[i].field)->text(), texts[i]);
+}
+
+TEST_F(DialogsTest, SaveWithoutRowOneCreatesTheRow) {
+    execute(QStringLiteral("DELETE FROM MyInfo"));
+    InfoMain* w = InfoMain::instance();
+    w->field(QStringLiteral("kl3"))->setText(QStringLiteral("إدارة تعليم مكة"));
+    shown.clear();
+    w->ComUpdate_Click();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, Saved);
+    db::Recordset rs = storedRow();
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text("Admin"), QStringLiteral("إدارة تعليم مكة"));
+    EXPECT_EQ(rs.text("ThisName"), QStringLiteral("اسم المدير"));
+}
+
+TEST_F(DialogsTest, AFailedSaveSaysSoAndKeepsTheWindowWithTheEdits) {
+    storeAdmin(QStringLiteral("إدارة"));
+    InfoMain::showFromTopBar();
+    InfoMain* w = InfoMain::existing();
+    w->field(QStringLiteral("kl4"))->setText(QStringLiteral("مدرسة جديدة"));
+    execute(QStringLiteral("DROP TABLE MyInfo"));
+
+    shown.clear();
+    w->ComUpdate_Click();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_NE(shown[0].text, Saved);
+    EXPECT_EQ(shown[0].style, 1);
+    EXPECT_EQ(InfoMain::existing(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->field(QStringLiteral("kl4"))->text(), QStringLiteral("مدرسة جديدة"));
+    EXPECT_EQ(data::schoolData().school(), QStringLiteral("مدرسة جديدة"));
+}
+
+TEST_F(DialogsTest, CloseDiscardsEditsAndReadingFieldsDoesNotRecreateTheWindow) {
+    storeAdmin(QStringLiteral("إدارة تعليم الطائف"));
+    InfoMain::showFromTopBar();
+    InfoMain* w = InfoMain::existing();
+    ASSERT_TRUE(w->isVisible());
+    // Opened from the top bar on complete data: main window left enabled.
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(ui::isTopMost(w));
+
+    w->field(QStringLiteral("kl3"))->setText(QStringLiteral("نص لم يحفظ"));
+    w->field(QStringLiteral("kl7"))->setText(QStringLiteral("اسم لم يحفظ"));
+    w->Image8_Click();
+    EXPECT_EQ(InfoMain::existing(), nullptr);
+    EXPECT_EQ(data::schoolData().admin(), QStringLiteral("إدارة تعليم الطائف"));
+    EXPECT_EQ(data::schoolData().field(QStringLiteral("kl7")), QStringLiteral("اسم المدير"));
+    EXPECT_EQ(InfoMain::existing(), nullptr);
+    EXPECT_TRUE(main.isEnabled());
+
+    InfoMain::showFromTopBar();
+    EXPECT_EQ(InfoMain::existing()->field(QStringLiteral("kl3"))->text(), QStringLiteral("إدارة تعليم الطائف"));
+    EXPECT_EQ(InfoMain::existing()->field(QStringLiteral("kl7"))->text(), QStringLiteral("اسم المدير"));
+}
+
+TEST_F(DialogsTest, ShowingAnExistingWindowRunsNoLoadStep) {
+    InfoMain::instance(); // warns: fresh data
+    InfoMain::existing()->field(QStringLiteral("kl3"))->setText(QStringLiteral("إدارة"));
+    InfoMain::existing()->hide();
+    shown.clear();
+    InfoMain::showFromTopBar();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(InfoMain::existing()->field(QStringLiteral("kl3"))->text(), QStringLiteral("إدارة"));
+    EXPECT_TRUE(InfoMain::existing()->isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// OpenFile
+
+// A user's folders in a temporary home; each may be left out.
+struct Folders {
+    QTemporaryDir dir;
+    QString home() const { return dir.path() + "/user"; }
+    ChooserFolders make(bool desktop, bool documents, bool downloads) const {
+        QDir().mkpath(home());
+        ChooserFolders f{home() + "/Desktop", home() + "/Documents", home() + "/Downloads"};
+        if (desktop) QDir().mkpath(f.desktop);
+        if (documents) QDir().mkpath(f.documents);
+        if (downloads) QDir().mkpath(f.downloads);
+        return f;
+    }
+};
+
+struct FakeImports : students::ImportHandOff {
+    int courses = 0;
+    int tracks = 0;
+    ui::BusyToken window; // the import window holds the main window
+    void startCoursesImport() override {
+        ++courses;
+        window.acquire();
+    }
+    void startTracksImport() override {
+        ++tracks;
+        window.acquire();
+    }
+};
+
+TEST(OpenFileRules, StartFolder) {
+    Folders f;
+    const ChooserFolders all = f.make(true, true, true);
+    EXPECT_EQ(OpenFile::startFolder(all), all.downloads);
+    QDir(all.downloads).removeRecursively();
+    EXPECT_EQ(OpenFile::startFolder(all), f.home());              // Downloads missing: its parent
+    EXPECT_EQ(OpenFile::startFolder({all.desktop, {}, {}}), f.home()); // none named: the Desktop's parent
+    EXPECT_EQ(OpenFile::startFolder({}), QDir::cleanPath(QDir::homePath()));
+}
+
+TEST(OpenFileRules, PatternsSplitAtSemicolonAndMatchWithoutRegardToCase) {
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.xls", "NOUR.XLS", true},   {"*.xls", "a.xlsx", true},     {"*.xls", "a.xlsm", false},
+        {"*.xls", "b.txt", false},     {"*.xls", "xls", false},       {"*.gif;*.jpg", "A.JPG", true},
+        {"*.gif;*.jpg", "b.gif", true}, {"*.gif; *.jpg", "c.jpg", true}, {"*.gif;*.jpg", "d.png", false},
+        {"*.add", "data.ADD", true},   {"", "any", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenFile::matchesPattern(c.name, c.pattern), c.match) << c.pattern << " " << c.name;
+    EXPECT_EQ(OpenFile::namePatterns("*.xls"), QStringList({"*.xls", "*.xlsx"}));
+}
+
+TEST(OpenFileRules, PathComposition) {
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"/home/u/Downloads", "نور.xls", "/home/u/Downloads/نور.xls"},
+        {"/", "a.xls", "/a.xls"},
+        {"/home/u/", "a.xls", "/home/u/a.xls"},
+        {"/home/u", "new name.xls", "/home/u/new name.xls"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenFile::composePath(QString::fromUtf8(c.folder), QString::fromUtf8(c.name)), QString::fromUtf8(c.path));
+}
+
+TEST_F(DialogsTest, ChooserStartsInDownloadsOrItsParentAndListsWorkbooks) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, false);
+    OpenFile::setFolderProvider([folders] { return folders; });
+    for (const char* name : {"NOUR.XLS", "a.xlsx", "b.txt", "c.xlsm"}) test::writeFile(f.home() + "/" + name, "x");
+    QDir().mkpath(f.home() + "/sub");
+
+    OpenFile::openForMode(OpenFile::CoursesImportCaption);
+    OpenFile* w = OpenFile::existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(ui::isTopMost(w));
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_EQ(w->folder(), f.home());
+    EXPECT_EQ(w->okCaption(), OpenFile::CoursesImportCaption);
+    EXPECT_EQ(w->fileNames(), QStringList({"a.xlsx", "NOUR.XLS"}));
+    EXPECT_TRUE(w->folderPaths().contains(f.home() + "/sub"));
+    EXPECT_EQ(w->drive(), OpenFile::volumeRoot(f.home()));
+    EXPECT_EQ(w->findChild<QLabel*>("Label16")->text(), QStringLiteral("اسم الملف:"));
+    EXPECT_TRUE(w->findChild<QWidget*>("SaveImage")->isHidden());
+    EXPECT_TRUE(w->findChild<QWidget*>("pic_file")->isHidden());
+
+    w->setPattern("*.txt");
+    EXPECT_EQ(w->fileNames(), QStringList({"b.txt"}));
+    w->Command4_Click();
+}
+
+TEST_F(DialogsTest, ShortcutsGoToTheUserFoldersAndAMissingOneChangesNothing) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, false, true);
+    test::writeFile(folders.desktop + "/on desktop.xls", "x");
+    OpenFile::setFolderProvider([folders] { return folders; });
+    OpenFile::openForMode(OpenFile::TracksImportCaption);
+    OpenFile* w = OpenFile::existing();
+    EXPECT_EQ(w->folder(), folders.downloads);
+
+    w->Label1_Click();
+    EXPECT_EQ(w->folder(), folders.desktop);
+    EXPECT_EQ(w->fileNames(), QStringList({"on desktop.xls"}));
+    const QStringList dirs = w->folderPaths();
+    const QString drive = w->drive();
+
+    w->Label2_Click(); // Documents missing
+    EXPECT_EQ(w->folder(), folders.desktop);
+    EXPECT_EQ(w->folderPaths(), dirs);
+    EXPECT_EQ(w->fileNames(), QStringList({"on desktop.xls"}));
+    EXPECT_EQ(w->drive(), drive);
+
+    w->Label3_Click();
+    EXPECT_EQ(w->folder(), folders.downloads);
+    EXPECT_TRUE(w->fileNames().isEmpty());
+    w->Command4_Click();
+}
+
+TEST_F(DialogsTest, OkWithAnEmptyNameShowsTheMessageAndTheChooserStays) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    OpenFile::setFolderProvider([folders] { return folders; });
+    FakeImports imports;
+    students::setImportHandOff(&imports);
+    OpenFile::openForMode(OpenFile::CoursesImportCaption);
+    OpenFile* w = OpenFile::existing();
+
+    for (const QString& name : {QString(), QStringLiteral("   ")}) {
+        shown.clear();
+        w->setFileName(name);
+        w->ClearData_Click();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].title, Notice);
+        EXPECT_EQ(shown[0].text, ChooseName);
+        EXPECT_EQ(shown[0].buttons, 1);
+        EXPECT_EQ(shown[0].style, 0);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(main.isEnabled());
+        EXPECT_EQ(imports.courses, 0);
+        EXPECT_EQ(w->findChild<QLabel*>("Label16")->text(), QStringLiteral("اسم الملف"));
+        EXPECT_TRUE(data::schoolData().loadFile().isEmpty());
+    }
+    w->Command4_Click();
+}
+
+TEST_F(DialogsTest, OkHandsThePathToTheWindowOfTheCaption) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    OpenFile::setFolderProvider([folders] { return folders; });
+    const struct {
+        QString caption;
+        int courses, tracks;
+        bool infoShown;
+    } cases[] = {
+        {OpenFile::CoursesImportCaption, 1, 0, false},
+        {OpenFile::TracksImportCaption, 0, 1, false},
+        {OpenFile::OpenCaption, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        storeAdmin(QStringLiteral("إدارة"));
+        FakeImports imports;
+        students::setImportHandOff(&imports);
+        OpenFile::openForMode(c.caption);
+        OpenFile* w = OpenFile::existing();
+        w->setFileName(QStringLiteral("نور.xls"));
+        w->ClearData_Click();
+
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_FALSE(w->holdsMainWindow());
+        EXPECT_EQ(data::schoolData().loadFile(), folders.downloads + QStringLiteral("/نور.xls"));
+        EXPECT_EQ(imports.courses, c.courses);
+        EXPECT_EQ(imports.tracks, c.tracks);
+        EXPECT_EQ(InfoMain::existing() && InfoMain::existing()->isVisible(), c.infoShown);
+        // An import window took the main window over; nothing did for "فتح".
+        EXPECT_EQ(main.isEnabled(), c.infoShown);
+        // OK keeps the name for the next request.
+        EXPECT_EQ(w->fileName(), QStringLiteral("نور.xls"));
+        imports.window.release();
+        delete InfoMain::existing();
+        students::setImportHandOff(nullptr);
+    }
+}
+
+TEST_F(DialogsTest, CloseAndReopenKeepsTheFolderAndEmptiesTheName) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    QDir().mkpath(folders.documents + "/نور");
+    test::writeFile(folders.documents + "/نور/x.xls", "x");
+    OpenFile::setFolderProvider([folders] { return folders; });
+    ui::BusyToken otherWindow; // a window that disabled the main window too
+    otherWindow.acquire();
+
+    OpenFile::openForMode(OpenFile::CoursesImportCaption);
+    OpenFile* w = OpenFile::existing();
+    ASSERT_TRUE(w->setFolder(folders.documents + "/نور"));
+    w->findChild<QListWidget*>("File1")->setCurrentRow(0);
+    w->File1_Click();
+    EXPECT_EQ(w->fileName(), QStringLiteral("x.xls"));
+    w->Image2_Click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(main.isEnabled()); // the other window still holds it
+    otherWindow.release();
+    EXPECT_TRUE(main.isEnabled());
+
+    OpenFile::openForMode(OpenFile::TracksImportCaption);
+    EXPECT_EQ(OpenFile::existing(), w);
+    EXPECT_EQ(w->folder(), folders.documents + "/نور");
+    EXPECT_TRUE(w->fileName().isEmpty());
+    EXPECT_EQ(w->okCaption(), OpenFile::TracksImportCaption);
+    EXPECT_TRUE(w->findChild<QListWidget*>("File1")->selectedItems().isEmpty());
+    w->Command4_Click();
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(DialogsTest, ChooserStandsBesideTheSchoolWindowWithoutCreatingIt) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    OpenFile::setFolderProvider([folders] { return folders; });
+    OpenFile* w = OpenFile::instance();
+    EXPECT_EQ(InfoMain::existing(), nullptr);
+    const QRect info = InfoMain::defaultGeometry();
+    EXPECT_EQ(w->geometry().center().y(), info.center().y());
+    EXPECT_NEAR(w->geometry().center().x(), info.center().x() + ui::tw(2000), 1);
+    EXPECT_TRUE(main.isEnabled()); // creating it alone does not disable anything
+}
+
+// ---------------------------------------------------------------------------
+// MyHelp
+
+TEST_F(DialogsTest, HelpShowsTwoTopicsAndATopicOpensItsPage) {
+    MyHelp* w = MyHelp::instance();
+    w->show();
+    EXPECT_TRUE(ui::isTopMost(w));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("    طريقة الاستخدام"));
+    for (int i = 0; i < MyHelp::PageCount; ++i) {
+        EXPECT_EQ(w->isTopicVisible(i), i == 0 || i == 2) << i;
+        EXPECT_FALSE(w->isPageVisible(i)) << i;
+        EXPECT_FALSE(MyHelp::pageHtml(i).isEmpty()) << i;
+    }
+
+    auto* topic0 = w->findChild<QWidget*>("MainSelect_0");
+    QTest::mouseClick(topic0, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_TRUE(w->isPageVisible(0));
+    auto* page0 = w->findChild<QWidget*>("HelpPic_0");
+    QTest::mouseClick(page0, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_FALSE(w->isPageVisible(0));
+
+    w->MainSelect_Click(2);
+    EXPECT_TRUE(w->isPageVisible(2));
+    w->HelpPic_Click(2);
+    EXPECT_FALSE(w->isPageVisible(2));
+
+    MyHelp::showPage(0); // what an import offers after a rejection
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isPageVisible(0));
+}
+
+TEST_F(DialogsTest, HelpHoverColourFollowsThePointerAndStays) {
+    MyHelp* w = MyHelp::instance();
+    const QColor normal = ui::vbColor(0x00DEDEDE), hover = ui::vbColor(0x00ECC7A7);
+    w->MainSelect_MouseMove(0);
+    EXPECT_EQ(w->topicColor(0), hover);
+    EXPECT_EQ(w->topicColor(2), normal);
+    w->MainSelect_MouseMove(2);
+    EXPECT_EQ(w->topicColor(0), normal);
+    EXPECT_EQ(w->topicColor(2), hover);
+}
+
+TEST_F(DialogsTest, ClosingHelpRestoresTheMainWindowAndEnablesItUnlessAnotherWindowHoldsIt) {
+    for (bool importOpen : {false, true}) {
+        SCOPED_TRACE(importOpen ? "import open" : "from the main menu");
+        main.show();
+        main.showMinimized();
+        ui::BusyToken importWindow;
+        if (importOpen) importWindow.acquire();
+        MyHelp::showPage(0);
+        MyHelp* w = MyHelp::existing();
+        w->close();
+        EXPECT_EQ(MyHelp::existing(), nullptr);
+        EXPECT_FALSE(ui::isTopMost(w));
+        EXPECT_FALSE(main.isMinimized());
+        EXPECT_EQ(main.isEnabled(), !importOpen);
+        importWindow.release();
+        EXPECT_TRUE(main.isEnabled());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // Each opening after a close starts with the topic list.
+        EXPECT_FALSE(MyHelp::instance()->isPageVisible(0));
+        delete MyHelp::existing();
+    }
+}
+
+} // namespace
