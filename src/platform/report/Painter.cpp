@@ -2,6 +2,7 @@
 
 #include "platform/ui/Fonts.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QTextLayout>
@@ -142,6 +143,18 @@ void QtPagePainter::drawLine(const QPointF& from, const QPointF& to, const QColo
     p_.drawLine(from, to);
 }
 
+QRectF QtPagePainter::referenceInk(const QFont& font) {
+    // The letters of the script reach from the top of a hamza over an alef to
+    // the tail of a yeh: every row set in one font shares this ink box, so
+    // that the rows of a list keep one size and one baseline.
+    const QString key = font.key();
+    auto it = inks_.find(key);
+    if (it == inks_.end())
+        it = inks_.insert(key, QFontMetricsF(font).tightBoundingRect(
+                                   QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي 0123456789")));
+    return it.value();
+}
+
 void QtPagePainter::drawText(const TextRun& run) {
     if (run.back.isValid()) p_.fillRect(run.rect, run.back);
     if (run.border) drawBox(run.rect, QColor(), true, false);
@@ -157,34 +170,64 @@ void QtPagePainter::drawText(const TextRun& run) {
     }
 
     QString text = run.text;
+    const bool breaks = text.contains(QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, fontFor(run.font));
+    QFont font = fontFor(run.font);
+    // A box one line high keeps its text on one line. The installed fonts
+    // that stand in for the layouts' own are larger for the same point size,
+    // so a text that would overrun such a box is set a little smaller, and a
+    // line taller than its box has its letters centred in the box.
+    const QFontMetricsF metrics(font);
+    const bool oneLine = !breaks && (!(run.flags & Qt::TextWordWrap) || box.height() < 1.5 * metrics.height());
+    const bool tall = metrics.height() > box.height();
+    if (oneLine && box.width() > 0 && box.height() > 0) {
+        double k = 1.0;
+        const double natural = metrics.horizontalAdvance(text);
+        if (natural > box.width()) k = box.width() / natural;
+        if (tall) {
+            const QRectF ink = referenceInk(font);
+            if (ink.height() > box.height()) k = std::min(k, box.height() / ink.height());
+        }
+        if (k < 1.0) font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * std::max(0.6, k)))));
+    }
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setAlignment(Qt::Alignment(run.flags & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute)));
     option.setTextDirection(run.direction);
-    option.setWrapMode((run.flags & Qt::TextWordWrap) ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                       : QTextOption::NoWrap);
+    option.setWrapMode(oneLine || !(run.flags & Qt::TextWordWrap) ? QTextOption::NoWrap
+                                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    double height = 0, widest = 0;
+    double height = 0, widest = 0, firstAscent = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(box.width());
         line.setPosition(QPointF(0, height));
+        if (height == 0) firstAscent = line.ascent();
         height += line.height();
         widest = std::max(widest, line.naturalTextWidth());
     }
     layout.endLayout();
 
-    // Text taller than its element is centred on it, so that a font with
-    // taller lines than the one the layout was drawn for stays in its box.
-    const double dy = height <= box.height() ? 0.0 : (box.height() - height) / 2.0;
-    if (widest > box.width() + 0.5 || dy < 0) {
-        const QRectF clip(box.left(), box.top() + std::min(0.0, dy), box.width(),
-                          std::max(box.height(), height));
+    double top = box.top(); // lines that fit stand at the top of their box
+    if (height > box.height()) {
+        if (oneLine) {
+            const QRectF ink = referenceInk(font);
+            const double baseline = box.top() + (box.height() - ink.height()) / 2.0 - ink.top();
+            top = baseline - firstAscent;
+        } else {
+            top = box.top() + (box.height() - height) / 2.0;
+        }
+    }
+    if (widest > box.width() + 0.5 || height > box.height()) {
+        // A single line keeps to its box sideways; upwards and downwards it
+        // may use a little room, so that no dot or tail is cut off.
+        const QRectF clip = oneLine ? box.adjusted(0, -box.height() / 4, 0, box.height() / 4)
+                                    : QRectF(box.left(), std::min(box.top(), top), box.width(),
+                                             std::max(box.height(), height));
         p_.setClipRect(clip, Qt::IntersectClip);
     }
     p_.setPen(run.color.isValid() ? run.color : QColor(Qt::black));
-    layout.draw(&p_, QPointF(box.left(), box.top() + dy));
+    layout.draw(&p_, QPointF(box.left(), top));
     p_.restore();
 }
 

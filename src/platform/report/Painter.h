@@ -70,11 +70,13 @@ public:
 
 private:
     const QFont& fontFor(const FontSpec& spec);
+    QRectF referenceInk(const QFont& font);
     QPainter& p_;
     double scale_;
     QPointF origin_;
     bool fillPaper_;
     QHash<QString, QFont> fonts_;
+    QHash<QString, QRectF> inks_;
 };
 
 struct RecordedCall {

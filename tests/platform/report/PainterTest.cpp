@@ -1,1 +1,84 @@
+// Painting: alignment under right-to-left text, recorded and in pixels.
+#include "platform/report/LayoutLoader.h"
+#include "platform/report/Output.h"
+#include "platform/report/Painter.h"
+
+#include <QGuiApplication>
+#include <QPainter>
 #include <gtest/gtest.h>
+
+using namespace velmora::report;
+
+namespace {
+
+std::unique_ptr<ReportLayout> oneLabel(const QString& align, bool rtl) {
+    const QByteArray text = QStringLiteral(R"({"name": "One", "reportWidth": 11000, "margins": 0, "sections": {
+      "Section4": {"height": 1000, "elements": [
+        {"name": "Text", "type": "label", "left": 1000, "top": 100, "width": 6000, "height": 500,
+         "caption": "المعلم:", "align": "%1", "rtl": %2, "font": {"family": "Al Murn Cool", "size": 12}}]}}})")
+                                .arg(align, rtl ? "true" : "false")
+                                .toUtf8();
+    return LayoutLoader::parse(text, "One.json", LayoutLoader::storedFolder());
+}
+
+// Horizontal extent, in twips from the paper's left edge, of the dark pixels
+// of an image of a page rendered at 1440 / 15 = 96 dpi.
+std::pair<double, double> inkSpan(const QImage& img) {
+    int lo = img.width(), hi = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    return {lo * 15.0, (hi + 1) * 15.0};
+}
+
+} // namespace
+
+TEST(Painter, AlignmentStaysAbsoluteUnderRightToLeft) {
+    struct Case {
+        const char* align;
+        bool rtl;
+        int flag;
+    };
+    const Case cases[] = {{"right", true, Qt::AlignRight},  {"right", false, Qt::AlignRight},
+                          {"left", true, Qt::AlignLeft},    {"left", false, Qt::AlignLeft},
+                          {"center", true, Qt::AlignHCenter}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.align) + (c.rtl ? " rtl" : " ltr"));
+        auto layout = oneLabel(c.align, c.rtl);
+        const ReportDocument doc = layout->snapshot();
+
+        RecordingPainter rec;
+        paintDocument(doc, rec);
+        const TextRun* run = rec.textOf("text");
+        ASSERT_NE(run, nullptr);
+        EXPECT_TRUE(run->flags & Qt::AlignAbsolute);
+        EXPECT_EQ(run->flags & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify), c.flag);
+        EXPECT_EQ(run->direction, c.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+
+        // The pixels agree, with the application laid out right to left.
+        ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        const auto [lo, hi] = inkSpan(renderPageImage(doc, 0, 96));
+        ASSERT_LT(lo, hi);
+        const double mid = (lo + hi) / 2;
+        if (c.flag == Qt::AlignRight) EXPECT_NEAR(hi, 7000, 60);
+        if (c.flag == Qt::AlignLeft) EXPECT_NEAR(lo, 1000, 60);
+        if (c.flag == Qt::AlignHCenter) EXPECT_NEAR(mid, 4000, 60);
+    }
+}
+
+TEST(Painter, LineBreaksAndZoomedPictures) {
+    auto layout = oneLabel("right", true);
+    layout->control("Section4", "Text").setCaption("السطر الأول\r\nالسطر الثاني\rالثالث");
+    RecordingPainter rec;
+    paintDocument(layout->snapshot(), rec);
+    EXPECT_EQ(rec.textOf("Text")->text, "السطر الأول\nالسطر الثاني\nالثالث");
+
+    // A 100 x 64 picture in a 2835 x 1065 frame: height fills, width centred.
+    const QRectF r = zoomedRect(QRectF(4101, 359, 2835, 1065), QSizeF(100, 64));
+    EXPECT_DOUBLE_EQ(r.height(), 1065);
+    EXPECT_DOUBLE_EQ(r.width(), 1065 * 100.0 / 64);
+    EXPECT_DOUBLE_EQ(r.center().x(), 4101 + 2835 / 2.0);
+}

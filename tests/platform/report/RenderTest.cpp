@@ -10,7 +10,9 @@
 #include "platform/report/Painter.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -29,6 +31,15 @@ QString renderDir(QTemporaryDir& tmp) {
         return keep;
     }
     return tmp.path();
+}
+
+// Bounding box of the dark pixels of `img` inside `area` (invalid when none).
+QRect inkBox(const QImage& img, const QRect& area) {
+    QRect box;
+    for (int y = std::max(0, area.top()); y <= std::min(img.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(img.width() - 1, area.right()); ++x)
+            if (qGray(img.pixel(x, y)) < 110) box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 } // namespace
@@ -50,8 +61,89 @@ TEST(Render, StudentsNamesToPdfAndPng) {
     writePdf(doc, pdf);
     const QByteArray bytes = test::readFile(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 2);
+    QVector<QImage> pages;
     for (int i = 0; i < doc.pageCount(); ++i) {
-        const QImage img = renderPageImage(doc, i, 150);
-        ASSERT_TRUE(img.save(QDir(dir).filePath(QString("StudentsNames-%1.png").arg(i + 1))));
+        pages << renderPageImage(doc, i, 150);
+        ASSERT_TRUE(pages.last().save(QDir(dir).filePath(QString("StudentsNames-%1.png").arg(i + 1))));
+    }
+
+    // Every row's name is printed inside its box. The texts alone (boxes and
+    // lines left out) must leave no ink outside the name boxes; on the page
+    // as printed, the nine blank columns stay blank.
+    const double k = 150.0 / 1440.0;
+    ReportDocument textsOnly = doc;
+    for (Page& page : textsOnly.pages)
+        page.ops.erase(std::remove_if(page.ops.begin(), page.ops.end(),
+                                      [](const DrawOp& op) { return op.kind != OpKind::Text; }),
+                       page.ops.end());
+    int namesSeen = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const QImage printed(QDir(dir).filePath(QString("StudentsNames-%1.png").arg(p + 1)));
+        ASSERT_FALSE(printed.isNull());
+        const QImage texts = renderPageImage(textsOnly, p, 150);
+        for (const DrawOp& op : doc.pages[p].ops) {
+            if (op.section != "Section1" || op.kind != OpKind::Box) continue;
+            const QRect px = QRectF(op.rect.topLeft() * k, op.rect.size() * k).toAlignedRect();
+            if (op.element == "NameBox") {
+                ++namesSeen;
+                const QRect ink = inkBox(texts, px.adjusted(-4, -2, 4, 2));
+                ASSERT_TRUE(ink.isValid()) << "no name in the row at " << op.rect.top();
+                EXPECT_TRUE(px.adjusted(1, 1, -1, -1).contains(ink)) << "the name leaves its box at " << op.rect.top() << ": ink " << ink.top() << ".." << ink.bottom() << " box " << px.top() << ".." << px.bottom();
+                // Right-aligned: the name ends near the box's right edge.
+                EXPECT_GT(ink.right(), px.right() - int(150 * k));
+            } else if (op.element.startsWith("Col")) {
+                EXPECT_FALSE(inkBox(printed, px.adjusted(3, 3, -3, -3)).isValid()) << op.element.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(namesSeen, 45);
+}
+
+// The names are shaped (joined letter forms, no missing glyphs) and set right
+// to left in the font that prints them.
+TEST(Render, ArabicShapedRightToLeft) {
+    auto layout = LayoutLoader::loadStored("StudentsNames");
+    const QFont font = twipsFont(layout->control("Section1", "NameField").font());
+    for (int i : {0, 7, 19}) {
+        const QString name = test::studentName(i);
+        SCOPED_TRACE(name.toStdString());
+        QTextLayout text(name, font);
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        text.setTextOption(option);
+        text.beginLayout();
+        QTextLine line = text.createLine();
+        line.setLineWidth(1e6);
+        text.endLayout();
+        // The first letter stands right of the last.
+        EXPECT_GT(line.cursorToX(0), line.cursorToX(name.size()));
+        int shaped = 0, glyphs = 0;
+        for (const QGlyphRun& run : text.glyphRuns()) {
+            const QVector<quint32> got = run.glyphIndexes();
+            for (quint32 g : got) EXPECT_NE(g, 0u) << "missing glyph";
+            glyphs += got.size();
+            // Unjoined (isolated) forms of the same letters, from the font's map.
+            QString isolated;
+            for (QChar c : name) if (c != ' ') isolated += c;
+            const QVector<quint32> plain = run.rawFont().glyphIndexesForString(isolated);
+            for (quint32 g : got) shaped += plain.contains(g) ? 0 : 1;
+        }
+        EXPECT_GT(glyphs, 5);
+        EXPECT_GT(shaped, glyphs / 3) << "letters are not joined";
+    }
+}
+
+// The other list layouts, page 1 with a few rows, kept for a look when
+// VELMORA_RENDER_DIR is set.
+TEST(Render, ListLayoutsFirstPages) {
+    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (keep.isEmpty()) GTEST_SKIP() << "set VELMORA_RENDER_DIR to keep the pages";
+    for (const QString name : {"Quran1", "Books", "General", "StudentsNames"}) {
+        auto layout = LayoutLoader::loadStored(name);
+        layout->setDataSource(test::classRows(5));
+        const ReportDocument doc = layout->snapshot();
+        const QImage page = renderPageImage(doc, 0, 200);
+        ASSERT_TRUE(page.copy(0, 0, page.width(), page.height() * 3 / 10).save(QDir(keep).filePath(name + "-top.png")));
     }
 }
