@@ -317,7 +317,7 @@ void InfoMain::build() {
 
 void InfoMain::mirror(const QString& name, const QString& text) {
     if (name.compare(QLatin1String("NewPath"), Qt::CaseInsensitive) == 0) {
-        newPath_->setText(text);
+        newPath_->setText(text.isEmpty() ? QStringLiteral("New path") : text);
         return;
     }
     if (QLineEdit* edit = fields_.value(name.toLower()))
