@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QFrame;
@@ -134,6 +135,9 @@ private:
     // Reloads the section, then chooses the course that was chosen before.
     void reloadKeepingCourse();
     void pause(double seconds);
+    // Runs an event routine started by a control; a close asked for
+    // meanwhile happens when the outermost routine has finished.
+    void run(const std::function<void()>& routine);
     bool hasCurrentRow() const;
     void refuse(const QString& text);
     void reportDbError(const QString& what);
@@ -144,6 +148,8 @@ private:
     ListMode editMode_ = ListMode::Track;
     bool orderFromTarget_ = false;
     bool dataChanged_ = false;
+    int depth_ = 0;           // event routines running (nested ones counted)
+    bool closePending_ = false;
 };
 
 } // namespace velmora::students

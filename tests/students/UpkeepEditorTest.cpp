@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
+#include <QTimer>
 #include <functional>
 
 using namespace velmora;
@@ -246,4 +248,17 @@ TEST_F(EditorTest, OperationsStoreWhatTheAnswerAsks) {
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(EditorTest, CloseDuringAPauseWaitsForTheRoutine) {
+    StudentsReorder::setPauseScale(0.2); // the reload pauses 0.1 s
+    QPointer<StudentsReorder> w = StudentsReorder::instance();
+    QTimer::singleShot(20, w, [w] { w->ImNew_Click(); });
+    w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(K1)); // runs the events while it waits
+    EXPECT_EQ(w->SelectList->count(), 3);
+    EXPECT_EQ(StudentsReorder::existing(), nullptr); // closed once the reload had finished
+    EXPECT_TRUE(shell->window.isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    StudentsReorder::setPauseScale(0);
 }
