@@ -1,0 +1,100 @@
+#include "Imp_Masarat.h"
+
+#include "ImportServices.h"
+#include "TracksImport.h"
+
+#include "data/DataRoot.h"
+#include "data/SchoolData.h"
+#include "data/SharedState.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowRoutines.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace velmora::students {
+
+QPointer<Imp_Masarat> Imp_Masarat::s_instance;
+const QString Imp_Masarat::Caption = QStringLiteral("جلب بيانات طلاب المسارات");
+const QString Imp_Masarat::ChooserMode = QStringLiteral("استيراد مسارات");
+
+Imp_Masarat* Imp_Masarat::instance() {
+    if (!s_instance) {
+        s_instance = new Imp_Masarat;
+        s_instance->Form_Load();
+    }
+    return s_instance;
+}
+
+Imp_Masarat* Imp_Masarat::existing() { return s_instance; }
+
+Imp_Masarat::Imp_Masarat() : ImportFrame(QStringLiteral("Imp_Masarat"), Caption) {
+    buildFrame(QStringLiteral("جلب بيانات طلاب المسارات من ملف نظام نور"));
+    connect(RunExcel, &QPushButton::clicked, this, &Imp_Masarat::RunExcel_Click);
+    connect(AddNames, &QPushButton::clicked, this, &Imp_Masarat::AddNames_Click);
+}
+
+void Imp_Masarat::Form_Load() { frameLoadStep(); }
+
+void Imp_Masarat::showForImport() {
+    holdMainWindow();
+    show();
+    raise();
+    activateWindow();
+    AddNames->setFocus();
+}
+
+void Imp_Masarat::RunExcel_Click() {
+    if (importServices().showFileChooser) importServices().showFileChooser(ChooserMode, QStringLiteral("*.xls"));
+    PicExsl->show();
+}
+
+void Imp_Masarat::AddNames_Click() {
+    if (importing_) return;
+    beginImport();
+
+    // The whole workbook is read before masarat is touched; a rejected or
+    // unreadable workbook, or a failing write, leaves masarat as it was.
+    ImportOutcome outcome;
+    try {
+        if (connection_.isOpen()) connection_.Close();
+        connection_.Open(data::connectionText());
+        outcome = TracksImport::run(data::schoolData().loadFile(), connection_, statusLine());
+    } catch (const db::DbError& e) {
+        outcome.kind = ImportOutcome::Kind::Failed;
+        outcome.error = e.message();
+    }
+    flushStatus();
+
+    switch (outcome.kind) {
+    case ImportOutcome::Kind::Rejected:
+        ShowMessage(ImportTexts::Notice, rejectedMessage(ImportTexts::NotTracks), 5, 1);
+        data::SheetLayouts = outcome.sheetLayouts;
+        if (ui::MsgAnswerYes && importServices().showHelpPage) importServices().showHelpPage(0);
+        data::SheetLayouts.clear();
+        unloadWindow();
+        return;
+    case ImportOutcome::Kind::Failed:
+        // The window stays with its wait panel and without its start
+        // button; the close box unloads it.
+        importing_ = false;
+        ShowMessage(ImportTexts::Notice, failedMessage(outcome.error), 1, 1);
+        return;
+    case ImportOutcome::Kind::Imported:
+        break;
+    }
+    SetNotTopMost(this);
+    PicWait->hide();
+    rebuildSectionSelector(connection_);
+    connection_.Close();
+    ShowMessage(ImportTexts::Notice, importedMessage(TracksImport::SectionWord, outcome.sections, outcome.students), 1, 0);
+    unloadWindow();
+}
+
+void Imp_Masarat::releaseData() {
+    connection_.Close();
+    if (s_instance == this) s_instance = nullptr;
+}
+
+} // namespace velmora::students

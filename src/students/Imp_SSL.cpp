@@ -1,0 +1,141 @@
+#include "Imp_SSL.h"
+
+#include "CoursesImport.h"
+#include "ImportServices.h"
+
+#include "data/DataRoot.h"
+#include "data/SchoolData.h"
+#include "data/SharedState.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowRoutines.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace velmora::students {
+
+QPointer<Imp_SSL> Imp_SSL::s_instance;
+const QString Imp_SSL::Caption = QStringLiteral("جلب بيانات طلاب المقررات");
+const QString Imp_SSL::ChooserMode = QStringLiteral("استيراد مقررات");
+const QString Imp_SSL::EndText = QStringLiteral("انتهى");
+const QString Imp_SSL::NoRecordsText = QStringLiteral("No records were returned using the query ");
+
+Imp_SSL* Imp_SSL::instance() {
+    if (!s_instance) {
+        s_instance = new Imp_SSL;
+        s_instance->Form_Load();
+    }
+    return s_instance;
+}
+
+Imp_SSL* Imp_SSL::existing() { return s_instance; }
+
+Imp_SSL::Imp_SSL() : ImportFrame(QStringLiteral("Imp_SSL"), Caption) {
+    buildFrame(QStringLiteral("جلب بيانات طلاب المقررات من ملف نظام نور"));
+    GetExsl = new QPushButton(QStringLiteral("استخراج بياتات الشعبة "), PicExsl);
+    GetExsl->setObjectName(QStringLiteral("GetExsl"));
+    GetExsl->setGeometry(10, 10, 140, 26);
+    GetExsl->setFocusPolicy(Qt::NoFocus);
+    GetExsl->hide();
+    connect(RunExcel, &QPushButton::clicked, this, &Imp_SSL::RunExcel_Click);
+    connect(GetExsl, &QPushButton::clicked, this, &Imp_SSL::GetExsl_Click);
+    connect(AddNames, &QPushButton::clicked, this, &Imp_SSL::AddNames_Click);
+    buildBrowser();
+}
+
+void Imp_SSL::Form_Load() {
+    frameLoadStep();
+    Picture2->hide();
+    // The window's connection and row set, shared with the record browser.
+    try {
+        ImportConnection_.Open(data::connectionText());
+        openImportRows(QStringLiteral("SELECT * FROM T1;"));
+    } catch (const db::DbError&) {
+        // An import opens the connection again and reports what fails.
+        ImportRows_ = db::Recordset();
+    }
+    // The record browser's part of the load step lives in Imp_SSLBrowser.cpp.
+    browserLoadStep();
+}
+
+void Imp_SSL::openImportRows(const QString& sql) {
+    ImportCommand_.CommandText = sql;
+    ImportCommand_.ActiveConnection = &ImportConnection_;
+    ImportRows_ = ImportConnection_.openTable(sql);
+}
+
+void Imp_SSL::showForImport() {
+    holdMainWindow();
+    show();
+    raise();
+    activateWindow();
+    GetExsl_Click();
+}
+
+void Imp_SSL::RunExcel_Click() {
+    if (importServices().showFileChooser) importServices().showFileChooser(ChooserMode, QStringLiteral("*.xls"));
+    PicExsl->show();
+}
+
+void Imp_SSL::GetExsl_Click() {
+    Picture2->show();
+    AddNames->show();
+    AddNames->setFocus();
+}
+
+void Imp_SSL::AddNames_Click() {
+    if (importing_) return;
+    beginImport();
+
+    // The whole workbook is read before T1 is touched; a rejected or
+    // unreadable workbook, or a failing write, leaves T1 as it was.
+    ImportOutcome outcome;
+    try {
+        ImportRows_ = db::Recordset();
+        if (ImportConnection_.isOpen()) ImportConnection_.Close();
+        ImportConnection_.Open(data::connectionText());
+        ImportCommand_.CommandText = QStringLiteral("SELECT * FROM T1 ");
+        ImportCommand_.ActiveConnection = &ImportConnection_;
+        outcome = CoursesImport::run(data::schoolData().loadFile(), ImportConnection_, statusLine());
+    } catch (const db::DbError& e) {
+        outcome.kind = ImportOutcome::Kind::Failed;
+        outcome.error = e.message();
+    }
+    flushStatus();
+
+    switch (outcome.kind) {
+    case ImportOutcome::Kind::Rejected:
+        // Also a workbook whose first sheet has no name header.
+        ShowMessage(ImportTexts::Notice, rejectedMessage(ImportTexts::NotCourses), 5, 1);
+        data::SheetLayouts = CoursesImport::RejectedLayouts;
+        if (ui::MsgAnswerYes && importServices().showHelpPage) importServices().showHelpPage(0);
+        data::SheetLayouts.clear();
+        unloadWindow();
+        return;
+    case ImportOutcome::Kind::Failed:
+        // The window stays with its wait panel and without its start
+        // button; the close box unloads it.
+        importing_ = false;
+        ShowMessage(ImportTexts::Notice, failedMessage(outcome.error), 1, 1);
+        return;
+    case ImportOutcome::Kind::Imported:
+        break;
+    }
+    data::SheetLayouts = outcome.sheetLayouts;
+    SetNotTopMost(this);
+    ShowMessage(ImportTexts::Notice, importedMessage(CoursesImport::SectionWord, outcome.sections, outcome.students), 1, 0);
+    PicWait->hide();
+    rebuildSectionSelector(ImportConnection_);
+    unloadWindow();
+}
+
+void Imp_SSL::releaseData() {
+    ImportRows_ = db::Recordset();
+    ImportConnection_.Close();
+    browserConnection_.Close();
+    ImportCommand_ = Command();
+    if (s_instance == this) s_instance = nullptr;
+}
+
+} // namespace velmora::students

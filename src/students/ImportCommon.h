@@ -1,0 +1,67 @@
+#pragma once
+// What the courses and tracks imports share: the outcome of an import, the
+// texts of their messages, and the rebuild of the main window's section
+// list after an import.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace velmora::db {
+class Connection;
+}
+
+namespace velmora::students {
+
+// Called with the status line's new text while a workbook is read.
+using ImportStatus = std::function<void(const QString&)>;
+
+struct ImportOutcome {
+    enum class Kind {
+        Imported, // the stored list was replaced
+        Rejected, // not a workbook of that system; nothing stored
+        Failed    // the workbook or the database failed; nothing stored
+    };
+    Kind kind = Kind::Failed;
+    // Courses: the result of the workbook check ("NO Names" when rejected).
+    QString sheetLayouts;
+    // Failed: what failed, in Arabic, for the error message.
+    QString error;
+    // Imported: course sections (sheets) or track classes, and student rows.
+    int sections = 0;
+    int students = 0;
+
+    bool imported() const { return kind == Kind::Imported; }
+};
+
+namespace ImportTexts {
+inline const QString Notice = QStringLiteral("تنبيه");
+inline const QString ImportedFirst = QStringLiteral("تم استيراد بيانات ");
+inline const QString ImportedLast = QStringLiteral("يمكن الآن العمل على البيانات الجديدة");
+inline const QString Sorry = QStringLiteral("نأسف على هذا الخطأ");
+inline const QString HowToExport = QStringLiteral("هل تريد أن تتعرف على طريقة تصدبر الملف من نظام نور؟");
+inline const QString NotCourses = QStringLiteral("لا يحتوي هذا الملف على بيانات نظام المقررات");
+inline const QString NotTracks = QStringLiteral("لا يحتوي هذا الملف على بيانات نظام المسارات");
+inline const QString StoreFailed =
+    QStringLiteral("تعذر حفظ الأسماء في قاعدة البيانات، وبقيت القوائم المحفوظة كما كانت");
+inline const QString NoPath = QStringLiteral("لم يتم اختيار ملف");
+} // namespace ImportTexts
+
+// The end message: "تم استيراد بيانات ", a line with the counts, and
+// "يمكن الآن العمل على البيانات الجديدة". sectionWord names what was
+// counted ("الشعب" or "الفصول").
+QString importedMessage(const QString& sectionWord, int sections, int students);
+// The rejection question: the first line, then the offer of the help page.
+QString rejectedMessage(const QString& firstLine);
+// The error message: "نأسف على هذا الخطأ" and what failed.
+QString failedMessage(const QString& error);
+
+// The entries of the section selector after an import: the course sections
+// of T1, then the track classes of masarat, each once, "-" included.
+// Throws db::DbError.
+QStringList sectionEntriesAfterImport(db::Connection& connection);
+// Empties the main window's Sho3bah_1 and fills it with those entries,
+// without selecting one. Nothing happens without a main window; a database
+// error leaves the selector as it was.
+void rebuildSectionSelector(db::Connection& connection);
+
+} // namespace velmora::students

@@ -1,0 +1,132 @@
+#pragma once
+// A fresh program folder for the import tests: MyDatabase.mdb with a few
+// rows already stored (so that a test can see them kept or replaced), a
+// fake main window whose section selector the imports rebuild, hooks for
+// the file chooser and the help page that record their calls, and an
+// answerer that records every message.
+#include "data/DataRoot.h"
+#include "data/MainShell.h"
+#include "data/Rows.h"
+#include "data/SchoolData.h"
+#include "data/SharedState.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/BusyToken.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SelectorCombo.h"
+#include "students/ImportServices.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace velmora::test {
+
+class ImportShell : public data::MainShell {
+public:
+    ImportShell() {
+        sections = new ui::SelectorCombo(&window);
+        subjects = new ui::SelectorCombo(&window);
+    }
+    QWidget* mainWidget() override { return &window; }
+    ui::SelectorCombo* sectionSelector() override { return sections; }
+    ui::SelectorCombo* subjectSelector() override { return subjects; }
+    void rebuildSectionList() override {}
+    QString todayText() const override { return QStringLiteral("1446/01/01"); }
+    int dayNumber() const override { return 1; }
+    db::Connection* mainConnection() override { return nullptr; }
+
+    QWidget window;
+    ui::SelectorCombo* sections;
+    ui::SelectorCombo* subjects;
+};
+
+// What a table held before an import.
+inline const QStringList KeptT1 = {QStringLiteral("1|قديم|0|9|0||مادة قديمة|الشعبة 9")};
+inline const QStringList KeptMasarat = {QStringLiteral("01|قديم|9|الأول الثانوي -9")};
+
+class ImportFixture : public ::testing::Test {
+protected:
+    ScopedHome home;
+    std::unique_ptr<ImportShell> shell;
+    QList<ui::ShownMessage> shown;
+    ui::Answer answer = ui::Answer::No; // to Yes/No questions
+    QList<int> helpPages;
+    QStringList chooserRequests;
+
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(data::DataRoot::ensureCreated(&error)) << error.toStdString();
+        data::resetSharedState();
+        shell = std::make_unique<ImportShell>();
+        data::setMainShell(shell.get());
+        ui::setMainWindow(&shell->window);
+        ui::setMessageAnswerer([this](const ui::ShownMessage& m) {
+            shown << m;
+            return m.buttons == 1 ? ui::Answer::Ok : answer;
+        });
+        students::importServices().showHelpPage = [this](int page) { helpPages << page; };
+        students::importServices().showFileChooser = [this](const QString& caption, const QString& pattern) {
+            chooserRequests << caption + QLatin1Char(' ') + pattern;
+        };
+        conn().Execute(data::InsertCourseRowSql,
+                       data::CourseListRow::student("1", "قديم", "9", "مادة قديمة", "الشعبة 9").values());
+        conn().Execute(data::InsertClassRowSql,
+                       data::ClassListRow{"01", "قديم", "9", "الأول الثانوي -9"}.values());
+    }
+
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &shell->window && w->isVisible()) w->hide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        students::importServices() = students::ImportServices();
+        ui::clearMessageAnswerer();
+        ui::setMainWindow(nullptr);
+        data::setMainShell(nullptr);
+        shell.reset();
+        conn_.Close();
+    }
+
+    db::Connection& conn() {
+        if (!conn_.isOpen()) conn_.Open(data::connectionText());
+        return conn_;
+    }
+
+    // Rows of a query, each row's fields joined by "|" (a null field as "<null>").
+    QStringList rows(const QString& sql) {
+        db::Recordset rs = conn().query(sql);
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList fields;
+            for (int f = 0; f < rs.fieldCount(); ++f) {
+                const QVariant v = rs.valueAt(r, f);
+                fields << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            out << fields.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QStringList t1() { return rows(QStringLiteral("SELECT * FROM T1 ORDER BY rowid")); }
+    QStringList masarat() { return rows(QStringLiteral("SELECT * FROM masarat ORDER BY rowid")); }
+
+    QStringList texts() const {
+        QStringList out;
+        for (const ui::ShownMessage& m : shown) out << m.text;
+        return out;
+    }
+
+private:
+    db::Connection conn_;
+};
+
+} // namespace velmora::test

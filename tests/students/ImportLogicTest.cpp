@@ -1,0 +1,237 @@
+// The courses and tracks imports without their windows: the whole resulting
+// table for each fixture workbook, the rejections and failures that leave
+// the stored lists as they were, and the rebuild of T1 from orig.
+#include "ImportFixture.h"
+
+#include "platform/db/Collation.h"
+#include "students/CoursesImport.h"
+#include "students/OrigRebuild.h"
+#include "students/TracksImport.h"
+
+using namespace velmora;
+using namespace velmora::students;
+using velmora::test::fixture;
+using Kind = ImportOutcome::Kind;
+
+namespace {
+
+// T1 after importing courses_ok: Sheet1 (names V, records W as numbers),
+// Sheet2 (X/Y, records as text, teacher without the prefix), Sheet3 (Quran:
+// T/U), Sheet4 (workshop: Q/U), Sheet5 (no students); Sheet6 has no name
+// header and ends the scan, so Sheet7 is not read.
+const QStringList CoursesOkT1 = {
+    "1|أحمد محمد علي الغامدي|0|1100000001|0||الكيمياء 1|الشعبة 1",
+    "2|خالد سعد ناصر القحطاني  |0|1100000002|0||الكيمياء 1|الشعبة 1",
+    "3|سلمان فهد عبدالله العتيبي|0||0||الكيمياء 1|الشعبة 1",
+    "0|أ.عبدالرحمن بن عبدالعزيز بن عبدالله بن محمد آل سعو|1|عدد الطلاب 3|0||الكيمياء 1|الشعبة 1",
+    "1|أحمد محمد علي الغامدي|0|1100000001|0||الفيزياء 1|الشعبة 1",
+    "2|خالد سعد ناصر القحطاني  |0|1100000002|0||الفيزياء 1|الشعبة 1",
+    "0|عبدالله بن سالم الشهري|1|2|0||الفيزياء 1|الشعبة 1",
+    "1|فيصل عمر حسن الزهراني|0|1100000010|0||القرآن الكريم وتفسيره 1|الشعبة 2 ",
+    "2|ماجد علي سعيد الدوسري|0|1100000011|0||القرآن الكريم وتفسيره 1|الشعبة 2 ",
+    "0|أ.يوسف إبراهيم المالكي|1||0||القرآن الكريم وتفسيره 1|الشعبة 2 ",
+    "1|نواف بندر سعود الشمري|0|1100000020|0||الورشة المهنية|الشعبة 2 ",
+    "0|أ.ناصر الحربي|1||0||الورشة المهنية|الشعبة 2 ",
+    "0|أ.سامي|1|0|0||اللغة الإنجليزية 1| الشعبة 3",
+};
+
+// masarat after importing tracks_ok: rows in workbook order, numbered in
+// name order within each class; the row where B is empty ends the list.
+const QStringList TracksOkMasarat = {
+    "04|يزيد خالد محمد العمري|1200000003|الأول الثانوي -1",
+    "01|بندر سعد علي الحارثي|1200000001|الأول الثانوي -1",
+    "03|عمر  ناصر السبيعي|1200000002|الأول الثانوي -1",
+    "02|زياد فهد سالم القرني|1200000005|الثاني الثانوي -2",
+    "01|أنس ماجد حمد البقمي|1200000004|الثاني الثانوي -2",
+    "02|حسن علي حسين الأحمدي|1200000006|الأول الثانوي -1",
+};
+
+} // namespace
+
+class CoursesImportTest : public test::ImportFixture {};
+
+TEST_F(CoursesImportTest, EveryFormatOfTheSameWorkbookGivesTheSameTable) {
+    for (const char* name : {"courses_ok.xls", "courses_ok.xlsx", "courses_ok_biff5.xls"}) {
+        QStringList statuses;
+        const ImportOutcome outcome =
+            CoursesImport::run(fixture(name), conn(), [&](const QString& s) { statuses << s; });
+        ASSERT_EQ(outcome.kind, Kind::Imported) << name << " " << outcome.error.toStdString();
+        EXPECT_EQ(outcome.sheetLayouts, "19,v,w|19,x,y|19,t,u|19,q,u|19,g,n|");
+        EXPECT_EQ(outcome.sections, 5);
+        EXPECT_EQ(outcome.students, 8);
+        EXPECT_EQ(t1(), CoursesOkT1) << name;
+        EXPECT_EQ(masarat(), test::KeptMasarat);
+        EXPECT_EQ(statuses.value(0), QStringLiteral(" تجهيز الشعبة 1 الكيمياء 1"));
+        EXPECT_EQ(statuses.value(2), QStringLiteral("الشعبة 1 - الكيمياء 1] 2 خالد سعد ناصر القحطاني  ]"));
+    }
+    // The section list after the import: each section once, then the track classes, "-" kept.
+    conn().Execute(data::InsertClassRowSql, data::ClassListRow{"01", "س", "1", "-"}.values());
+    const QStringList entries = sectionEntriesAfterImport(conn());
+    EXPECT_EQ(entries.size(), 5);
+    EXPECT_TRUE(entries.contains(QStringLiteral("الشعبة 1")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("الشعبة 2 ")));
+    EXPECT_TRUE(entries.contains(QStringLiteral(" الشعبة 3")));
+    EXPECT_EQ(entries.mid(3), QStringList({"-", QStringLiteral("الأول الثانوي -9")}));
+}
+
+TEST_F(CoursesImportTest, ScanEndsWhereASheetIsMissing) {
+    const ImportOutcome outcome = CoursesImport::run(fixture("courses_gap.xlsx"), conn());
+    ASSERT_EQ(outcome.kind, Kind::Imported);
+    EXPECT_EQ(outcome.sheetLayouts, "19,l,q|19,n,r|");
+    EXPECT_EQ(t1(), QStringList({"1|بدر|0|11|0||الكيمياء 1|الشعبة 1", "0|أ.أ|1|x|0||الكيمياء 1|الشعبة 1",
+                                 "1|تركي|0|12|0||الفيزياء 1|الشعبة 1", "0|أ.ب|1|y|0||الفيزياء 1|الشعبة 1"}));
+}
+
+TEST_F(CoursesImportTest, RejectedOrFailingWorkbooksLeaveT1AsItWas) {
+    velmora::test::ScopedHome scratch;
+    const QString missing = scratch.file("missing.xls");
+    struct Case {
+        QString path;
+        Kind kind;
+        QString layouts;
+        QString error; // start of the error text
+    } cases[] = {
+        {fixture("courses_rejected.xls"), Kind::Rejected, "NO Names", {}},
+        {fixture("courses_rejected.xlsx"), Kind::Rejected, "NO Names", {}},
+        {fixture("courses_noheader.xls"), Kind::Rejected, "", {}},     // title matches, no name header
+        {fixture("tracks_ok.xls"), Kind::Rejected, "NO Names", {}},    // another kind of workbook
+        {fixture("courses_ok_truncated.xls"), Kind::Failed, {}, QStringLiteral("ملف الإكسل تالف أو غير مكتمل")},
+        {fixture("courses_ok_truncated.xlsx"), Kind::Failed, {}, QStringLiteral("ملف الإكسل تالف أو غير مكتمل")},
+        {fixture("courses_ok_corrupted.xls"), Kind::Failed, {}, QStringLiteral("ملف الإكسل تالف أو غير مكتمل")},
+        {fixture("not_a_workbook.xls"), Kind::Failed, {}, QStringLiteral("الملف ليس ملف إكسل")},
+        {fixture("reader_cases.xlsx"), Kind::Failed, {}, QStringLiteral("لا توجد في ملف الإكسل ورقة باسم Sheet1")},
+        {missing, Kind::Failed, {}, QStringLiteral("الملف غير موجود")},
+        {QString(), Kind::Failed, {}, QStringLiteral("لم يتم اختيار ملف")},
+    };
+    for (const Case& c : cases) {
+        const ImportOutcome outcome = CoursesImport::run(c.path, conn());
+        EXPECT_EQ(outcome.kind, c.kind) << c.path.toStdString();
+        if (c.kind == Kind::Rejected) {
+            EXPECT_EQ(outcome.sheetLayouts, c.layouts) << c.path.toStdString();
+        }
+        EXPECT_TRUE(outcome.error.startsWith(c.error)) << outcome.error.toStdString();
+        EXPECT_EQ(t1(), test::KeptT1) << c.path.toStdString();
+    }
+}
+
+TEST_F(CoursesImportTest, FailureWhileWritingLeavesT1AsItWas) {
+    // The database refuses the ninth row: nothing of the import stays.
+    conn().Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T1 WHEN NEW.d1 = 'ماجد علي سعيد الدوسري' "
+                                  "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    const ImportOutcome outcome = CoursesImport::run(fixture("courses_ok.xlsx"), conn());
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_TRUE(outcome.error.startsWith(ImportTexts::StoreFailed));
+    EXPECT_TRUE(outcome.error.contains("injected"));
+    EXPECT_EQ(t1(), test::KeptT1);
+}
+
+TEST(CoursesImportRules, TeacherNameAndRecordColumn) {
+    EXPECT_EQ(CoursesImport::teacherName(QStringLiteral("اسم المعلم محمد")), QStringLiteral("أ.محمد"));
+    EXPECT_EQ(CoursesImport::teacherName(QStringLiteral("المعلم: محمد")), QStringLiteral("المعلم: محمد"));
+    EXPECT_EQ(CoursesImport::teacherName(QString(60, QChar(u'س'))).size(), 50);
+    EXPECT_EQ(CoursesImport::recordColumnFor("x", QStringLiteral("الرياضيات")), "y");
+    EXPECT_EQ(CoursesImport::recordColumnFor("q", QStringLiteral("الرياضيات")), "S");
+    EXPECT_EQ(CoursesImport::recordColumnFor("t", QStringLiteral("تلاوة قرآن")), "u");
+    EXPECT_EQ(CoursesImport::recordColumnFor("v", QStringLiteral("الورشة 2")), "u");
+}
+
+class TracksImportTest : public test::ImportFixture {};
+
+TEST_F(TracksImportTest, EveryFormatOfTheSameWorkbookGivesTheSameTable) {
+    for (const char* name : {"tracks_ok.xls", "tracks_ok.xlsx"}) {
+        QStringList statuses;
+        const ImportOutcome outcome =
+            TracksImport::run(fixture(name), conn(), [&](const QString& s) { statuses << s; });
+        ASSERT_EQ(outcome.kind, Kind::Imported) << name << " " << outcome.error.toStdString();
+        EXPECT_EQ(outcome.sections, 2);
+        EXPECT_EQ(outcome.students, 6);
+        EXPECT_EQ(masarat(), TracksOkMasarat) << name;
+        EXPECT_EQ(t1(), test::KeptT1);
+        EXPECT_EQ(statuses, QStringList({
+            QStringLiteral(" تجهيز  "),
+            QStringLiteral("الأول الثانوي -1 - ] 1 يزيد خالد محمد العمري]"),
+            QStringLiteral("الأول الثانوي -1 - ] 2 بندر سعد علي الحارثي]"),
+            QStringLiteral("الأول الثانوي -1 - ] 3 عمر  ناصر السبيعي]"),
+            QStringLiteral("الثاني الثانوي -2 - ] 1 زياد فهد سالم القرني]"),
+            QStringLiteral("الثاني الثانوي -2 - ] 2 أنس ماجد حمد البقمي]"),
+            QStringLiteral("الأول الثانوي -1 - ] 1 حسن علي حسين الأحمدي]"),
+        }));
+    }
+}
+
+TEST_F(TracksImportTest, CasesOfTheTracksWorkbook) {
+    // D5 empty: rejected, masarat untouched.
+    ImportOutcome outcome = TracksImport::run(fixture("tracks_rejected.xls"), conn());
+    EXPECT_EQ(outcome.kind, Kind::Rejected);
+    EXPECT_EQ(masarat(), test::KeptMasarat);
+    // No Sheet3, or not a workbook: the error names what failed; masarat untouched.
+    outcome = TracksImport::run(fixture("tracks_nosheet3.xlsx"), conn());
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_EQ(outcome.error, QStringLiteral("لا توجد في ملف الإكسل ورقة باسم Sheet3"));
+    outcome = TracksImport::run(fixture("not_a_workbook.xls"), conn());
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_EQ(masarat(), test::KeptMasarat);
+    // A failing write keeps the old rows.
+    conn().Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON masarat WHEN NEW.d3 = '1200000004' "
+                                  "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    outcome = TracksImport::run(fixture("tracks_ok.xlsx"), conn());
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_EQ(masarat(), test::KeptMasarat);
+    conn().Execute(QStringLiteral("DROP TRIGGER refuse"));
+    // D5 filled but B5 empty: an empty list.
+    outcome = TracksImport::run(fixture("tracks_b5empty.xlsx"), conn());
+    EXPECT_EQ(outcome.kind, Kind::Imported);
+    EXPECT_EQ(outcome.students, 0);
+    EXPECT_EQ(masarat(), QStringList());
+    EXPECT_EQ(t1(), test::KeptT1);
+}
+
+TEST_F(TracksImportTest, NumbersPast99) {
+    const ImportOutcome outcome = TracksImport::run(fixture("tracks_big.xlsx"), conn());
+    ASSERT_EQ(outcome.kind, Kind::Imported);
+    EXPECT_EQ(outcome.students, 105);
+    EXPECT_EQ(outcome.sections, 2);
+    const QStringList big = rows(QStringLiteral(
+        "SELECT d0 FROM masarat WHERE d7 = 'الثاني الثانوي -3' ORDER BY CAST(d0 AS INTEGER)"));
+    QStringList expected;
+    for (int n = 1; n <= 103; ++n) expected << TracksImport::classNumber(n);
+    EXPECT_EQ(big, expected);
+    EXPECT_EQ(expected.mid(8, 3), QStringList({"09", "10", "11"}));
+    EXPECT_EQ(expected.last(), "103");
+    EXPECT_EQ(rows(QStringLiteral("SELECT d0, d1 FROM masarat WHERE d7 = 'الأول الثانوي -4' ORDER BY d0")),
+              QStringList({"01|باسل علي سعد الغامدي", "02|ياسر علي سعد الغامدي"}));
+    // Name order inside the big class: each number follows the one before in text order.
+    const QStringList names = rows(QStringLiteral(
+        "SELECT d1 FROM masarat WHERE d7 = 'الثاني الثانوي -3' ORDER BY CAST(d0 AS INTEGER)"));
+    for (int i = 1; i < names.size(); ++i)
+        EXPECT_LE(db::compareArabic(names[i - 1], names[i]), 0) << names[i].toStdString();
+}
+
+class OrigRebuildTest : public test::ImportFixture {};
+
+TEST_F(OrigRebuildTest, NumbersEachGradeAndClassInNameOrder) {
+    struct Row { const char* d1; const char* d2; const char* d3; const char* d4; };
+    const Row origRows[] = {
+        {"سعد", "الصف الأول", "2", "12"},
+        {"أحمد", "الصف الأول", "1", "11"},
+        {"", "الصف الأول", "1", "10"},        // no name: numbered, not copied, class not taken
+        {"خالد", "الصف الأول", "1", "13"},
+        {"بدر", "الصف الثاني", "2", "21"},    // same class number, next grade: starts at 1
+        {"تركي", "الصف الثاني", "2", "22"},
+    };
+    for (const Row& r : origRows)
+        conn().Execute(QStringLiteral("INSERT INTO orig (d0, d1, d2, d3, d4) VALUES ('x', ?, ?, ?, ?)"),
+                       {QString::fromUtf8(r.d1), QString::fromUtf8(r.d2), QString::fromUtf8(r.d3), QString::fromUtf8(r.d4)});
+    QStringList statuses;
+    EXPECT_EQ(OrigRebuild::run(conn(), [&](const QString& s) { statuses << s; }), 5);
+    EXPECT_EQ(rows(QStringLiteral("SELECT d0, d1, d2, d3 FROM orig ORDER BY rowid")),
+              QStringList({"1|سعد|الصف الأول|2", "1|أحمد|الصف الأول|1", "1||الصف الأول|1", "2|خالد|الصف الأول|1",
+                           "1|بدر|الصف الثاني|2", "2|تركي|الصف الثاني|2"}));
+    EXPECT_EQ(t1(), QStringList({"1|أحمد|الصف الأول|1|11|<null>|<null>|<null>",
+                                 "2|خالد|الصف الأول|1|13|<null>|<null>|<null>",
+                                 "1|سعد|الصف الأول|2|12|<null>|<null>|<null>",
+                                 "1|بدر|الصف الثاني|2|21|<null>|<null>|<null>",
+                                 "2|تركي|الصف الثاني|2|22|<null>|<null>|<null>"}));
+    EXPECT_EQ(statuses.mid(0, 2), QStringList({OrigRebuild::ClearingStatus, OrigRebuild::ReorderingStatus}));
+    EXPECT_EQ(statuses.last(), QStringLiteral("تركي"));
+}

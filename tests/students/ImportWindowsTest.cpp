@@ -1,0 +1,344 @@
+// The import windows: the road from the chooser's hand-off through "ابدأ" to
+// the end message, the rejection with its offer of help, a damaged workbook,
+// the close box refused during an import, the focus, and the record browser.
+#include "ImportFixture.h"
+
+#include "data/Schema.h"
+#include "platform/ui/HoverLabel.h"
+#include "students/CoursesImport.h"
+#include "students/ImportHandOff.h"
+#include "students/Imp_Masarat.h"
+#include "students/Imp_SSL.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace velmora;
+using namespace velmora::students;
+using velmora::test::fixture;
+
+namespace {
+
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+QString rejectionText(const QString& first) {
+    return first + QStringLiteral("\nهل تريد أن تتعرف على طريقة تصدبر الملف من نظام نور؟");
+}
+
+void saveShot(QWidget* w, const QString& name) {
+    const QByteArray folder = qgetenv("VELMORA_SHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(QString::fromUtf8(folder));
+    w->grab().save(QDir(QString::fromUtf8(folder)).filePath(name));
+}
+
+} // namespace
+
+class ImportWindowsTest : public test::ImportFixture {
+protected:
+    void SetUp() override {
+        test::ImportFixture::SetUp();
+        installImportWindows();
+    }
+    void TearDown() override {
+        if (Imp_SSL* w = Imp_SSL::existing()) w->close();
+        if (Imp_Masarat* w = Imp_Masarat::existing()) w->close();
+        settle();
+        setImportHandOff(nullptr);
+        test::ImportFixture::TearDown();
+    }
+    void choose(const char* name) { data::schoolData().setField(QStringLiteral("LoadFile"), fixture(name)); }
+};
+
+TEST_F(ImportWindowsTest, CoursesImportFromTheMenuToTheSectionList) {
+    Imp_SSL* w = Imp_SSL::instance();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->size(), QSize(448, 324));
+    w->RunExcel->click();
+    EXPECT_EQ(chooserRequests, QStringList({QStringLiteral("استيراد مقررات *.xls")}));
+
+    choose("courses_ok.xls");
+    importHandOff()->startCoursesImport();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->AddNames->isVisible());
+    EXPECT_EQ(w->focusWidget(), w->AddNames); // Enter starts the import, never a hidden command
+    EXPECT_FALSE(shell->window.isEnabled());
+    for (QWidget* child : w->findChildren<QWidget*>())
+        if (child != w->AddNames) {
+            EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+        }
+    saveShot(w, QStringLiteral("imp_ssl_start.png"));
+
+    w->AddNames->click();
+    ASSERT_EQ(shown.size(), 1) << texts().join(" / ").toStdString();
+    EXPECT_EQ(shown[0].text, QStringLiteral("تم استيراد بيانات \nعدد الشعب: 5 - عدد الطلاب: 8\n"
+                                            "يمكن الآن العمل على البيانات الجديدة"));
+    EXPECT_EQ(shown[0].buttons, 1);
+    EXPECT_EQ(shown[0].style, 0);
+    EXPECT_EQ(t1().size(), 13);
+    EXPECT_EQ(data::SheetLayouts, "19,v,w|19,x,y|19,t,u|19,q,u|19,g,n|");
+    const QStringList entries = shell->sections->entries();
+    EXPECT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries.last(), QStringLiteral("الأول الثانوي -9"));
+    EXPECT_EQ(shell->sections->listIndex(), -1);
+    // The window unloaded and gave the main window back.
+    EXPECT_EQ(Imp_SSL::existing(), nullptr);
+    EXPECT_EQ(ui::busyCount(), 0);
+    EXPECT_TRUE(shell->window.isEnabled());
+}
+
+TEST_F(ImportWindowsTest, RejectedWorkbookOffersTheHelpPage) {
+    struct Case { const char* file; ui::Answer answer; bool tracks; } cases[] = {
+        {"courses_rejected.xlsx", ui::Answer::Yes, false},
+        {"courses_noheader.xls", ui::Answer::No, false},
+        {"tracks_rejected.xls", ui::Answer::Yes, true},
+        {"courses_ok.xlsx", ui::Answer::No, true}, // a courses workbook has no D5 on Sheet3
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        helpPages.clear();
+        answer = c.answer;
+        choose(c.file);
+        if (c.tracks) {
+            importHandOff()->startTracksImport();
+            Imp_Masarat::existing()->AddNames->click();
+        } else {
+            importHandOff()->startCoursesImport();
+            Imp_SSL::existing()->AddNames->click();
+        }
+        ASSERT_EQ(shown.size(), 1) << c.file;
+        EXPECT_EQ(shown[0].text, rejectionText(c.tracks ? QStringLiteral("لا يحتوي هذا الملف على بيانات نظام المسارات")
+                                                        : QStringLiteral("لا يحتوي هذا الملف على بيانات نظام المقررات")));
+        EXPECT_EQ(shown[0].buttons, 5);
+        EXPECT_EQ(shown[0].style, 1);
+        EXPECT_EQ(helpPages, c.answer == ui::Answer::Yes ? QList<int>{0} : QList<int>{}) << c.file;
+        EXPECT_EQ(data::SheetLayouts, QString());
+        EXPECT_EQ(t1(), test::KeptT1);
+        EXPECT_EQ(masarat(), test::KeptMasarat);
+        EXPECT_EQ(Imp_SSL::existing(), nullptr);
+        EXPECT_EQ(Imp_Masarat::existing(), nullptr);
+        EXPECT_EQ(ui::busyCount(), 0);
+        settle();
+    }
+}
+
+TEST_F(ImportWindowsTest, UnreadableWorkbookSaysWhatFailedAndKeepsTheWindow) {
+    for (const char* file : {"courses_ok_truncated.xlsx", "tracks_nosheet3.xlsx"}) {
+        shown.clear();
+        choose(file);
+        const bool tracks = QByteArray(file).startsWith("tracks");
+        ImportFrame* w = nullptr;
+        if (tracks) {
+            importHandOff()->startTracksImport();
+            w = Imp_Masarat::existing();
+        } else {
+            importHandOff()->startCoursesImport();
+            w = Imp_SSL::existing();
+        }
+        w->AddNames->click();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, tracks ? QStringLiteral("نأسف على هذا الخطأ\nلا توجد في ملف الإكسل ورقة باسم Sheet3")
+                                        : QStringLiteral("نأسف على هذا الخطأ\nملف الإكسل تالف أو غير مكتمل"));
+        EXPECT_EQ(shown[0].buttons, 1);
+        EXPECT_EQ(shown[0].style, 1);
+        EXPECT_EQ(t1(), test::KeptT1);
+        EXPECT_EQ(masarat(), test::KeptMasarat);
+        EXPECT_EQ(shell->sections->entries(), QStringList());
+        // Still open, with the wait panel and no start button, until closed.
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->AddNames->isVisible());
+        EXPECT_TRUE(w->PicWait->isVisible());
+        EXPECT_EQ(ui::busyCount(), 1);
+        if (!tracks) saveShot(w, QStringLiteral("imp_ssl_failed.png"));
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(ui::busyCount(), 0);
+        settle();
+    }
+}
+
+TEST_F(ImportWindowsTest, TracksImportAndTheCloseBoxRefusedMeanwhile) {
+    Imp_Masarat* w = Imp_Masarat::instance();
+    w->RunExcel->click();
+    EXPECT_EQ(chooserRequests, QStringList({QStringLiteral("استيراد مسارات *.xls")}));
+    choose("tracks_ok.xlsx");
+    importHandOff()->startTracksImport();
+    EXPECT_EQ(w->focusWidget(), w->AddNames);
+    saveShot(w, QStringLiteral("imp_masarat_start.png"));
+
+    // A close that arrives while the import runs is refused.
+    bool closed = true, wasImporting = false;
+    QTimer::singleShot(0, w, [&] {
+        wasImporting = w->isImporting();
+        saveShot(w, QStringLiteral("imp_masarat_wait.png"));
+        closed = w->close();
+    });
+    w->AddNames->click();
+    EXPECT_TRUE(wasImporting);
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("تم استيراد بيانات \nعدد الفصول: 2 - عدد الطلاب: 6\n"
+                                            "يمكن الآن العمل على البيانات الجديدة"));
+    EXPECT_EQ(masarat().size(), 6);
+    EXPECT_EQ(shell->sections->entries(),
+              QStringList({QStringLiteral("الشعبة 9"), QStringLiteral("الأول الثانوي -1"), QStringLiteral("الثاني الثانوي -2")}));
+    EXPECT_EQ(Imp_Masarat::existing(), nullptr);
+    EXPECT_EQ(ui::busyCount(), 0);
+}
+
+TEST_F(ImportWindowsTest, CoursesImportRefusesCloseWhileRunning) {
+    choose("courses_ok.xlsx");
+    importHandOff()->startCoursesImport();
+    Imp_SSL* w = Imp_SSL::existing();
+    bool closed = true;
+    QTimer::singleShot(0, w, [&] { closed = w->close(); });
+    w->AddNames->click();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(t1().size(), 13);
+    EXPECT_EQ(Imp_SSL::existing(), nullptr);
+}
+
+// ---------------------------------------------------------------- record browser
+
+class RecordBrowserTest : public test::ImportFixture {
+protected:
+    void TearDown() override {
+        if (Imp_SSL* w = Imp_SSL::existing()) w->close();
+        settle();
+        test::ImportFixture::TearDown();
+    }
+    void origRow(const QVariant& d0, const QVariant& d1, const QString& d2, const QString& d3, const QVariant& d4) {
+        conn().Execute(QStringLiteral("INSERT INTO orig (d0, d1, d2, d3, d4) VALUES (?, ?, ?, ?, ?)"), {d0, d1, d2, d3, d4});
+    }
+    QStringList labels(Imp_SSL* w) {
+        QStringList out;
+        for (int i = 0; i <= 4; ++i) out << w->ShowIt[i]->text();
+        return out;
+    }
+};
+
+TEST_F(RecordBrowserTest, SteppingPastTheEnds) {
+    const QString g1 = QStringLiteral("الصف الأول");
+    origRow("1", QStringLiteral("أحمد"), g1, "1", "11");
+    origRow("2", QStringLiteral("بدر"), g1, "1", "12");
+    origRow("3", QVariant(), g1, "1", "13"); // a name without a value
+    Imp_SSL* w = Imp_SSL::instance();
+    EXPECT_EQ(w->Combo3->currentText(), g1);
+    EXPECT_EQ(w->Combo4->currentText(), "1");
+    EXPECT_EQ(labels(w), QStringList(5));
+
+    w->Command4->click(); // "اعرض": the rows of the chosen grade and class, the first shown
+    EXPECT_EQ(labels(w), QStringList({"1", QStringLiteral("أحمد"), g1, "1", "11"}));
+    w->Rec_Next->click();
+    w->Rec_Next->click(); // the row without a name: the filling stops there
+    EXPECT_EQ(labels(w), QStringList({"3", "", "", "", ""}));
+    w->ShowData->click(); // ShowData only skips that label
+    EXPECT_EQ(labels(w), QStringList({"3", "", g1, "1", "13"}));
+    EXPECT_TRUE(shown.isEmpty());
+
+    w->Rec_Next->click(); // past the end: "انتهى" and back onto the last row
+    EXPECT_EQ(texts(), QStringList({QStringLiteral("انتهى")}));
+    EXPECT_TRUE(w->endShown());
+    EXPECT_EQ(labels(w)[0], "3");
+    w->Rec_Next->click(); // no message this time; past the end, labels empty
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_FALSE(w->endShown());
+    EXPECT_EQ(labels(w), QStringList(5));
+    w->Rec_Next->click(); // and again the message and the step back
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(labels(w)[0], "3");
+
+    w->DataRun_Click(1); // first row
+    EXPECT_EQ(labels(w)[1], QStringLiteral("أحمد"));
+    EXPECT_TRUE(w->endShown()); // still set from the last message
+    shown.clear();
+    w->Rec_Pre->click(); // before the first row: the flag is taken back, no message
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(labels(w), QStringList(5));
+    w->Rec_Pre->click(); // "انتهى" and back onto the first row
+    EXPECT_EQ(texts(), QStringList({QStringLiteral("انتهى")}));
+    EXPECT_EQ(labels(w)[1], QStringLiteral("أحمد"));
+
+    // An empty filter result: the no-rows message, then one "انتهى" for a step.
+    shown.clear();
+    w->Combo4->setCurrentIndex(2);
+    w->Command4->click();
+    EXPECT_EQ(texts(), QStringList({QStringLiteral("No records were returned using the query SELECT * FROM orig "
+                                                   "WHERE d2='الصف الأول' And d3='3';")}));
+    const bool flagBefore = w->endShown();
+    w->Rec_Next->click();
+    EXPECT_EQ(shown.size(), flagBefore ? 1 : 2);
+    EXPECT_FALSE(w->endShown());
+}
+
+TEST_F(RecordBrowserTest, AddEditDeleteAndTheTables) {
+    const QString g1 = QStringLiteral("الصف الأول");
+    origRow("9", QStringLiteral("سعد"), g1, "1", "21");
+    origRow("9", QStringLiteral("أحمد"), g1, "1", "22");
+    Imp_SSL* w = Imp_SSL::instance();
+    w->Command4->click();
+
+    // Add mode: the boxes emptied; on orig only fields 0..4 are stored.
+    w->DataRun_Click(6);
+    EXPECT_TRUE(w->Images[3]->isVisibleTo(w) && w->Images[4]->isVisibleTo(w) && !w->Images[5]->isVisibleTo(w));
+    const char* texts8[] = {"0", "خالد", "الصف الأول", "1", "23", "x", "y", "z"};
+    for (int i = 0; i < 8; ++i) w->Dat[i]->setText(QString::fromUtf8(texts8[i]));
+    w->Image_Click(3);
+    EXPECT_FALSE(w->AddNewFrame->isVisibleTo(w));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM orig ORDER BY rowid")).last(), QStringLiteral("0|خالد|الصف الأول|1|23"));
+
+    // Edit mode: the labels copied into the boxes; the change is stored.
+    w->DataRun_Click(1);
+    w->DataRun_Click(7);
+    EXPECT_EQ(w->Dat[1]->text(), QStringLiteral("سعد"));
+    w->Dat[1]->setText(QStringLiteral("سعد علي"));
+    w->Image_Click(5);
+    EXPECT_EQ(w->ShowIt[1]->text(), QStringLiteral("سعد علي"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT d1 FROM orig ORDER BY rowid")).first(), QStringLiteral("سعد علي"));
+
+    // Delete through the confirmation panel.
+    w->DataRun_Click(8);
+    EXPECT_TRUE(w->PicSure->isVisibleTo(w));
+    w->Sure_Click(0);
+    EXPECT_FALSE(w->PicSure->isVisibleTo(w));
+    EXPECT_EQ(rows(QStringLiteral("SELECT d1 FROM orig ORDER BY rowid")),
+              QStringList({QStringLiteral("أحمد"), QStringLiteral("خالد")}));
+
+    // "ReorderIt": T1 holds exactly the copied rows of orig, numbered in name order.
+    w->Command2->click();
+    EXPECT_EQ(t1(), QStringList({"1|أحمد|الصف الأول|1|22|<null>|<null>|<null>",
+                                 "2|خالد|الصف الأول|1|23|<null>|<null>|<null>"}));
+    EXPECT_EQ(w->importCommand().CommandText, "SELECT * FROM Orig");
+    // "DeleteAll" empties both tables without asking.
+    w->DeleteAll->click();
+    EXPECT_EQ(t1(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM orig")), QStringList());
+    EXPECT_EQ(w->importRows().recordCount(), 0);
+}
+
+TEST_F(RecordBrowserTest, SelfTest) {
+    Imp_SSL* w = Imp_SSL::instance();
+    w->Command1->click(); // no database.mdb: a message, nothing created
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(QFile::exists(home.file("database.mdb")));
+
+    data::createDatabase(home.file("database.mdb"),
+                         {QStringLiteral("database.mdb"),
+                          {QStringLiteral("CREATE TABLE tabTestTable (Name TEXT, Value TEXT)"),
+                           QStringLiteral("INSERT INTO tabTestTable VALUES ('a', '1')"),
+                           QStringLiteral("INSERT INTO tabTestTable VALUES ('b', '2')")}});
+    shown.clear();
+    w->Command1->click();
+    EXPECT_EQ(texts(), QStringList({"Record 1 Name=a Value=1", "Record 2 Name=b Value=2"}));
+    db::Connection test;
+    test.openFile(home.file("database.mdb"));
+    const db::Recordset rs = test.query(QStringLiteral("SELECT Name, Value FROM tabTestTable ORDER BY rowid"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.valueAt(0, 0).toString(), "b");
+    EXPECT_EQ(rs.valueAt(1, 0).toString(), "New");
+    EXPECT_EQ(rs.valueAt(1, 1).toString(), "Record");
+}
