@@ -1,0 +1,83 @@
+#include "ClassRoster.h"
+
+#include "data/SectionList.h"
+#include "data/SharedState.h"
+#include "platform/db/Connection.h"
+
+namespace velmora::printing {
+
+namespace {
+
+const QString TeacherSql =
+    QStringLiteral("select * from T1 Where d6 = ? and d7 = ? and d2 ='1' order by d3 ");
+const QString StudentsSql =
+    QStringLiteral("select * from T1 Where d6 = ? and d7 = ? and d2 ='0' order by d3 ");
+const QString TrackSql = QStringLiteral("select d0, d1,d3,d7 from masarat Where d7 = ? order by d0 ");
+
+ExportRunner& exportRunner() {
+    static ExportRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void ClassRoster::clear() {
+    rows_ = db::Recordset();
+    kind_ = Kind::None;
+}
+
+void ClassRoster::load(db::Connection& connection, const QString& section, const QString& subject) {
+    try {
+        if (section.isEmpty()) throw RosterError(QStringLiteral("لم يتم اختيار الفصل"));
+        if (data::classifySection(section) == data::SectionKind::Course) {
+            const db::Recordset teacherRows = connection.query(TeacherSql, {subject, section});
+            QString teacher = TeacherPlaceholder;
+            if (teacherRows.recordCount() > 0) {
+                const QString name = teacherRows.valueAt(0, 1).toString();
+                if (name.length() > 10) teacher = name;
+            }
+            rows_ = connection.query(StudentsSql, {subject, section});
+            kind_ = Kind::Course;
+            teacher_ = teacher;
+        } else {
+            rows_ = connection.query(TrackSql, {section});
+            kind_ = Kind::Track;
+            teacher_ = TeacherPlaceholder;
+        }
+        rows_.MoveFirst();
+    } catch (...) {
+        clear();
+        teacher_ = TeacherPlaceholder;
+        throw;
+    }
+}
+
+ClassRoster& classRoster() {
+    static ClassRoster roster;
+    return roster;
+}
+
+void setExportRunner(ExportRunner runner) { exportRunner() = std::move(runner); }
+
+void Header_Click(db::Connection& mainConnection, const QString& sho3bah1, const QString& sho3bah2) {
+    // The requests are taken first: whatever fails below, they are gone.
+    const bool excel = data::ExportToExcel;
+    const bool word = data::ExportToWord;
+    data::ExportToExcel = false;
+    data::ExportToWord = false;
+
+    ClassRoster& roster = classRoster();
+    try {
+        roster.load(mainConnection, sho3bah1, sho3bah2);
+    } catch (...) {
+        data::CurrentTeacherName = roster.teacherName();
+        throw;
+    }
+    data::CurrentTeacherName = roster.teacherName();
+
+    if (!exportRunner()) return;
+    if (excel) exportRunner()(ExportKind::Excel);
+    else if (word) exportRunner()(ExportKind::Word);
+}
+
+} // namespace velmora::printing

@@ -1,0 +1,97 @@
+#include "ReportHeader.h"
+
+#include "ClassRoster.h"
+
+#include "data/SchoolData.h"
+#include "data/SharedState.h"
+#include "platform/report/Output.h"
+
+namespace velmora::printing {
+
+namespace {
+report::PictureRef& logoSlot() {
+    static report::PictureRef logo;
+    return logo;
+}
+} // namespace
+
+report::PictureRef minLogo() {
+    report::PictureRef& logo = logoSlot();
+    if (!logo) logo = std::make_shared<const QImage>(QStringLiteral(":/layouts/images/logo.png"));
+    return logo;
+}
+
+void setMinLogo(report::PictureRef picture) { logoSlot() = std::move(picture); }
+
+QString yearLine(YearLine variant) {
+    const data::SchoolData& school = data::schoolData();
+    switch (variant) {
+    case YearLine::SchoolYear: return school.year();
+    case YearLine::YearSpaceSemester: return school.year() + QStringLiteral(" ") + school.semester();
+    case YearLine::YearDashSemester: return school.year() + QStringLiteral(" - ") + school.semester();
+    }
+    return school.year();
+}
+
+std::array<QString, 3>& ClassEntryParts() {
+    static std::array<QString, 3> parts;
+    return parts;
+}
+
+QStringList splitClassEntry(const QString& entry) {
+    return entry.split(QLatin1Char('-'), Qt::KeepEmptyParts);
+}
+
+QString classCaption(CaptionFormat format) {
+    const auto& s = ClassEntryParts();
+    switch (format) {
+    case CaptionFormat::List: return s[1] + QStringLiteral("  ") + s[2] + QStringLiteral(" ") + s[0];
+    case CaptionFormat::FollowUp: return s[1] + QStringLiteral(" ") + s[2];
+    case CaptionFormat::Bracket: return s[1] + QStringLiteral(" [ ") + s[2] + QStringLiteral("  ]");
+    case CaptionFormat::WideBracket: return s[1] + QStringLiteral("   [  ") + s[2] + QStringLiteral("  ]");
+    case CaptionFormat::YearCpu:
+        return s[0] + QStringLiteral(" ") + s[1] + QStringLiteral(" [ ") + s[2] + QStringLiteral("  ]");
+    case CaptionFormat::SheetTitle: return s[1] + QStringLiteral(" [ ") + s[2] + QStringLiteral("  ] ");
+    }
+    return {};
+}
+
+void FillReportHeader(report::ReportLayout& layout, const QString& yearLineText, const QString& caption,
+                      const QString& teacherLabel, const QString& teacherText, const QString& logoElement) {
+    const report::Section& header = layout.Sections(QStringLiteral("Section4"));
+    const data::SchoolData& school = data::schoolData();
+    header.Controls(QStringLiteral("kl1")).setCaption(KingdomLine);
+    header.Controls(QStringLiteral("kl2")).setCaption(MinistryLine);
+    header.Controls(QStringLiteral("kl3")).setCaption(school.admin());
+    header.Controls(QStringLiteral("kl4")).setCaption(school.school());
+    header.Controls(QStringLiteral("kl5")).setCaption(yearLineText);
+    header.Controls(QStringLiteral("Class")).setCaption(caption);
+    if (!teacherLabel.isEmpty()) header.Controls(teacherLabel).setCaption(teacherText);
+    if (!logoElement.isEmpty()) header.Controls(logoElement).setPicture(minLogo());
+}
+
+void bindClassRoster(report::ReportLayout& layout) { layout.setDataSource(&classRoster().rows()); }
+
+Output outputFromChoice(const QString& showOrPrint) {
+    return showOrPrint == QLatin1String("show") ? Output::Preview : Output::Print;
+}
+
+void produce(report::ReportLayout& layout, Output output) {
+    if (output == Output::Preview) layout.Show();
+    else layout.PrintReport();
+}
+
+report::ReportLayout& prepareStudentsNames(const QString& section, const QString& subject) {
+    auto& parts = ClassEntryParts();
+    parts[0] = QStringLiteral(" ");
+    parts[1] = section;
+    parts[2] = subject;
+    report::ReportLayout& layout = report::layout(QStringLiteral("StudentsNames"));
+    FillReportHeader(layout, yearLine(), classCaption(CaptionFormat::List), QStringLiteral("Label1"),
+                     data::CurrentTeacherName, QStringLiteral("image1"));
+    bindClassRoster(layout);
+    layout.setOrientation(report::PortraitCode);
+    return layout;
+}
+
+} // namespace velmora::printing

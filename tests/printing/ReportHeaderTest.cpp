@@ -1,0 +1,169 @@
+// Preparing a layout for a class: the header step, captions, output.
+#include "RosterFixture.h"
+
+#include "printing/ClassRoster.h"
+#include "printing/ReportHeader.h"
+
+#include "data/SchoolData.h"
+#include "data/SharedState.h"
+#include "platform/report/LayoutLoader.h"
+#include "platform/report/Output.h"
+#include "platform/report/Painter.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QPrinterInfo>
+
+using namespace velmora;
+using namespace velmora::printing;
+using report::ReportError;
+using report::ReportErrorKind;
+
+namespace {
+
+void setSchool() {
+    data::SchoolData& s = data::schoolData();
+    s.setField("kl1", "الفصل الدراسي الأول");
+    s.setField("kl2", "1446 - 1447");
+    s.setField("kl3", "الإدارة العامة للتعليم بمنطقة الرياض");
+    s.setField("kl4", "ثانوية الملك عبدالعزيز");
+}
+
+} // namespace
+
+TEST(ReportHeader, FillsTheHeaderBlock) {
+    setSchool();
+    auto layout = report::LayoutLoader::loadStored("StudentsNames");
+    FillReportHeader(*layout, yearLine(), "الشعبة 1  رياضيات 1-1  ", "Label1", "أ. محمد علي", "image1");
+    const report::Section& h = layout->Sections("Section4");
+    EXPECT_EQ(h.Controls("kl1").Caption(), "المملكة العربية السعودية");
+    EXPECT_EQ(h.Controls("kl2").Caption(), "وزارة التعليم");
+    EXPECT_EQ(h.Controls("kl3").Caption(), "الإدارة العامة للتعليم بمنطقة الرياض");
+    EXPECT_EQ(h.Controls("kl4").Caption(), "ثانوية الملك عبدالعزيز");
+    EXPECT_EQ(h.Controls("kl5").Caption(), "1446 - 1447");
+    EXPECT_EQ(h.Controls("class").Caption(), "الشعبة 1  رياضيات 1-1  ");
+    EXPECT_EQ(h.Controls("Label1").Caption(), "أ. محمد علي");
+    // The logo by reference: a new picture handed in later shows everywhere.
+    EXPECT_EQ(h.Controls("Image1").Picture(), minLogo());
+    EXPECT_EQ(minLogo()->size(), QSize(100, 64));
+
+    // And that is what prints.
+    report::RecordingPainter rec;
+    report::paintDocument(layout->snapshot(), rec);
+    for (const char* e : {"kl2", "kl3", "kl4", "kl5", "class", "Label1"})
+        ASSERT_NE(rec.textOf(e), nullptr) << e;
+    EXPECT_EQ(rec.textOf("kl2")->text, "وزارة التعليم");
+    EXPECT_EQ(rec.textOf("Label1")->text, "أ. محمد علي");
+    EXPECT_EQ(rec.textOf("Label2"), nullptr); // hidden
+    int logos = 0;
+    for (const report::RecordedCall& c : rec.pages[0]) logos += c.kind == report::OpKind::Image ? 1 : 0;
+    EXPECT_EQ(logos, 1);
+
+    // Empty school fields give empty lines; no teacher label and no logo when
+    // none is named.
+    data::schoolData().setField("kl4", "");
+    auto books = report::LayoutLoader::loadStored("Books");
+    FillReportHeader(*books, yearLine(), "x", QString(), QString(), QString());
+    EXPECT_EQ(books->control("Section4", "kl4").Caption(), "");
+    EXPECT_EQ(books->control("Section4", "Label1").Caption(), "المعلم:");
+}
+
+TEST(ReportHeader, MissingNamesGiveTheTypedError) {
+    auto books = report::LayoutLoader::loadStored("Books");
+    try {
+        FillReportHeader(*books, "", "", "Label2", "أ. محمد علي");
+        ADD_FAILURE() << "Books has no Label2";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.kind(), ReportErrorKind::MissingElement);
+    }
+    EXPECT_THROW(FillReportHeader(*books, "", "", "Label1", "", "logo"), ReportError);
+}
+
+TEST(ReportHeader, YearLinesCaptionsAndClassEntries) {
+    setSchool();
+    EXPECT_EQ(yearLine(YearLine::SchoolYear), "1446 - 1447");
+    EXPECT_EQ(yearLine(YearLine::YearSpaceSemester), "1446 - 1447 الفصل الدراسي الأول");
+    EXPECT_EQ(yearLine(YearLine::YearDashSemester), "1446 - 1447 - الفصل الدراسي الأول");
+
+    ClassEntryParts() = {"ص0", "ص1", "ص2"};
+    const std::pair<CaptionFormat, QString> captions[] = {
+        {CaptionFormat::List, "ص1  ص2 ص0"},         {CaptionFormat::FollowUp, "ص1 ص2"},
+        {CaptionFormat::Bracket, "ص1 [ ص2  ]"},     {CaptionFormat::WideBracket, "ص1   [  ص2  ]"},
+        {CaptionFormat::YearCpu, "ص0 ص1 [ ص2  ]"}, {CaptionFormat::SheetTitle, "ص1 [ ص2  ] "},
+    };
+    for (const auto& [format, text] : captions) EXPECT_EQ(classCaption(format), text);
+
+    const std::pair<QString, QStringList> entries[] = {
+        {"أ-ب-ج", {"أ", "ب", "ج"}},
+        {"أ--ب", {"أ", "", "ب"}},
+        {"بدون", {"بدون"}},
+        {"-أ- ", {"", "أ", " "}},
+    };
+    for (const auto& [text, pieces] : entries) EXPECT_EQ(splitClassEntry(text), pieces) << text.toStdString();
+
+    EXPECT_EQ(outputFromChoice("show"), Output::Preview);
+    EXPECT_EQ(outputFromChoice("Show"), Output::Print);
+    EXPECT_EQ(outputFromChoice("print"), Output::Print);
+}
+
+// Pressing Header and previewing StudentsNames: the class list under the
+// school header, in a preview window of the layout's width.
+TEST(ReportHeader, StudentsNamesOfTheChosenClass) {
+    test::RosterDatabase db;
+    setSchool();
+    report::resetLayouts();
+    Header_Click(db.conn, test::Section1, test::Maths);
+    report::ReportLayout& layout = prepareStudentsNames(test::Section1, test::Maths);
+    EXPECT_EQ(layout.DataSource(), &classRoster().rows());
+    EXPECT_EQ(layout.control("Section4", "Class").Caption(), test::Section1 + "  " + test::Maths + "  ");
+    produce(layout, Output::Preview);
+    ASSERT_NE(layout.preview(), nullptr);
+    EXPECT_TRUE(layout.preview()->isVisible());
+    EXPECT_EQ(layout.preview()->windowTitle(), "Velmora");
+    EXPECT_EQ(layout.preview()->width(), 12315 / 15);
+
+    report::RecordingPainter rec;
+    report::paintDocument(layout.preview()->document(), rec);
+    QStringList names;
+    for (const report::TextRun& t : rec.texts())
+        if (t.element == "NameField") names << t.text;
+    EXPECT_EQ(names, QStringList({"طالب أ", "طالب ب", "طالب ج"}));
+    EXPECT_EQ(rec.textOf("Label1")->text, test::Teacher11);
+
+    // The preview keeps its snapshot while the roster changes.
+    Header_Click(db.conn, test::Track1, QString());
+    rec = {};
+    report::paintDocument(layout.preview()->document(), rec);
+    EXPECT_EQ(rec.textOf("Label1")->text, test::Teacher11);
+    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (!keep.isEmpty()) layout.preview()->grab().save(QDir(keep).filePath("StudentsNames-preview.png"));
+    report::resetLayouts();
+}
+
+// With no printer installed, printing writes a PDF into Documents and says so.
+TEST(ReportHeader, PrintWithoutPrinterWritesPdf) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    test::ScopedHome home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.file("config").toUtf8());
+    QList<ui::ShownMessage> shown;
+    ui::setMessageAnswerer([&](const ui::ShownMessage& m) {
+        shown << m;
+        return ui::Answer::Ok;
+    });
+    auto layout = report::LayoutLoader::loadStored("StudentsNames");
+    const report::PrintOutcome out = layout->PrintReport();
+    ui::clearMessageAnswerer();
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    EXPECT_FALSE(out.printed);
+    EXPECT_TRUE(out.pdfPath.startsWith(home.file("Documents/")));
+    EXPECT_TRUE(test::readFile(out.pdfPath).startsWith("%PDF"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, "تنبيه");
+    EXPECT_TRUE(shown[0].text.contains(QDir::toNativeSeparators(out.pdfPath)));
+}
