@@ -303,6 +303,7 @@ TEST_F(RecordBrowserTest, AddEditDeleteAndTheTables) {
     // Delete through the confirmation panel.
     w->DataRun_Click(8);
     EXPECT_TRUE(w->PicSure->isVisibleTo(w));
+    saveShot(w, QStringLiteral("imp_ssl_picsure.png"));
     w->Sure_Click(0);
     EXPECT_FALSE(w->PicSure->isVisibleTo(w));
     EXPECT_EQ(rows(QStringLiteral("SELECT d1 FROM orig ORDER BY rowid")),
