@@ -82,3 +82,21 @@ TEST(Painter, LineBreaksAndZoomedPictures) {
     EXPECT_DOUBLE_EQ(r.width(), 1065 * 100.0 / 64);
     EXPECT_DOUBLE_EQ(r.center().x(), 4101 + 2835 / 2.0);
 }
+
+TEST(Painter, TurnedLabelReadsUpTheColumn) {
+    const QByteArray text = QStringLiteral(R"({"name": "Turned", "reportWidth": 11000, "margins": 0, "sections": {
+      "Section4": {"height": 2000, "elements": [
+        {"name": "Heading", "type": "label", "left": 1000, "top": 100, "width": 300, "height": 1080,
+         "caption": "المجموع الكلي", "align": "center", "rotate": 90, "font": {"family": "Al Murn Cool", "size": 9.75}}]}}})")
+                                .toUtf8();
+    auto layout = LayoutLoader::parse(text, "Turned.json", LayoutLoader::storedFolder());
+    const QImage img = renderPageImage(layout->snapshot(), 0, 192);
+    QRect ink;
+    for (int y = 0; y < img.height() / 4; ++y)
+        for (int x = 0; x < img.width() / 4; ++x)
+            if (qGray(img.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    ASSERT_TRUE(ink.isValid());
+    const double k = 192.0 / 1440.0;
+    EXPECT_GT(ink.height(), 2 * ink.width());
+    EXPECT_TRUE(QRectF(1000 * k, 100 * k, 300 * k, 1080 * k).toAlignedRect().adjusted(-1, -1, 1, 1).contains(ink));
+}
