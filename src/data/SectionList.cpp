@@ -1,6 +1,9 @@
 #include "data/SectionList.h"
 
+#include "platform/db/Collation.h"
 #include "platform/db/Connection.h"
+
+#include <algorithm>
 
 namespace velmora::data {
 
@@ -29,24 +32,31 @@ bool SectionListBuilder::add(const QVariant& value) {
     return take;
 }
 
-QStringList SectionListBuilder::addCourseSections(db::Connection& connection) {
-    db::Recordset rs = connection.query(CourseSectionsSql);
+namespace {
+QStringList takeSorted(SectionListBuilder& builder, db::Connection& connection, const QString& sql) {
+    const db::Recordset rs = connection.query(sql);
+    QStringList values;
+    values.reserve(rs.recordCount());
+    for (int row = 0; row < rs.recordCount(); ++row) values << rs.valueAt(row, 0).toString();
+    sortSectionTexts(values);
     QStringList taken;
-    for (int row = 0; row < rs.recordCount(); ++row) {
-        const QVariant v = rs.valueAt(row, 0);
-        if (add(v)) taken << v.toString();
-    }
+    for (const QString& v : values)
+        if (builder.add(v)) taken << v;
     return taken;
+}
+} // namespace
+
+void sortSectionTexts(QStringList& texts) {
+    std::sort(texts.begin(), texts.end(),
+              [](const QString& a, const QString& b) { return db::compareArabic(a, b) < 0; });
+}
+
+QStringList SectionListBuilder::addCourseSections(db::Connection& connection) {
+    return takeSorted(*this, connection, CourseSectionsSql);
 }
 
 QStringList SectionListBuilder::addTrackClasses(db::Connection& connection) {
-    db::Recordset rs = connection.query(TrackClassesSql);
-    QStringList taken;
-    for (int row = 0; row < rs.recordCount(); ++row) {
-        const QVariant v = rs.valueAt(row, 0);
-        if (add(v)) taken << v.toString();
-    }
-    return taken;
+    return takeSorted(*this, connection, TrackClassesSql);
 }
 
 QStringList buildSectionEntries(db::Connection& connection, bool skipDash) {

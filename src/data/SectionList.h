@@ -22,20 +22,25 @@ inline bool isCourseSection(const QString& entry) { return classifySection(entry
 // lives in masarat.
 bool isSecondaryTrackClass(const QString& entry);
 
-// The grouped reads that fill the selector. The explicit ORDER BY keeps every
-// section's rows next to each other and the order stable (Arabic text order,
-// ties broken by the exact text).
+// The reads that fill the selector: the distinct sections of T1 and classes
+// of masarat. Each value is found by one index seek on the (d7, ...) index
+// instead of grouping every row, so a school's 30,000 rows cost no more than
+// a handful; the values are then put in Arabic text order (ties broken by
+// the exact text), which keeps the order stable.
 inline const QString CourseSectionsSql = QStringLiteral(
-    "SELECT T1.D7, T1.D6  FROM T1 GROUP BY T1.D7, T1.D6 "
-    "ORDER BY T1.D7 COLLATE arabic, T1.D7, T1.D6 COLLATE arabic, T1.D6;");
-inline const QString TrackClassesSql =
-    QStringLiteral("SELECT d7  FROM masarat GROUP BY d7 ORDER BY d7 COLLATE arabic, d7;");
+    "WITH RECURSIVE s(v) AS (SELECT (SELECT min(d7) FROM T1) "
+    "UNION ALL SELECT (SELECT min(d7) FROM T1 WHERE d7 > s.v) FROM s WHERE s.v IS NOT NULL) "
+    "SELECT v FROM s WHERE v IS NOT NULL");
+inline const QString TrackClassesSql = QStringLiteral(
+    "WITH RECURSIVE s(v) AS (SELECT (SELECT min(d7) FROM masarat) "
+    "UNION ALL SELECT (SELECT min(d7) FROM masarat WHERE d7 > s.v) FROM s WHERE s.v IS NOT NULL) "
+    "SELECT v FROM s WHERE v IS NOT NULL");
 // The subjects of one course section, in the same order.
 inline const QString SubjectsOfSectionSql = QStringLiteral(
     "SELECT T1.D7, T1.D6 FROM T1 WHERE ((d7 = ?)) GROUP BY T1.D7, T1.D6 "
     "ORDER BY T1.D6 COLLATE arabic, T1.D6;");
 
-// Walks grouped rows and keeps each section once: a value is taken unless it
+// Walks the sections in order and keeps each once: a value is taken unless it
 // is null, equals the value taken from the row before, or (start-up only) is
 // "-". The remembered value starts empty and carries over from the course
 // pass to the track pass, exactly as one walk over both reads.
@@ -45,8 +50,8 @@ public:
 
     // Feeds one value; true when it was taken as a new entry.
     bool add(const QVariant& value);
-    // Feeds the first field of every row of the course read / the track read
-    // and returns the entries taken by this pass. Throws db::DbError.
+    // Feeds the sections of T1 / the classes of masarat, in order, and
+    // returns the entries taken by this pass. Throws db::DbError.
     QStringList addCourseSections(db::Connection& connection);
     QStringList addTrackClasses(db::Connection& connection);
 
@@ -57,6 +62,9 @@ private:
     QString previous_;
     QStringList entries_;
 };
+
+// Texts in the selector's order: Arabic text order, ties by the exact text.
+void sortSectionTexts(QStringList& texts);
 
 // Both passes over an open connection: the course sections, then the track
 // classes. skipDash: start-up leaves out "-", the rebuild after an import does

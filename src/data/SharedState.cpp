@@ -11,8 +11,6 @@ QString ClassCountsList;
 bool WordConnectionLost = false;
 QString SheetLayouts;
 bool BatchPrintConfirmed = false;
-bool CalendarForAttendance = false;
-bool CalendarForPeriodEnd = false;
 QString ReportMonthName;
 
 void resetSharedState() {
@@ -25,8 +23,6 @@ void resetSharedState() {
     WordConnectionLost = false;
     SheetLayouts.clear();
     BatchPrintConfirmed = false;
-    CalendarForAttendance = false;
-    CalendarForPeriodEnd = false;
     ReportMonthName.clear();
 }
 

@@ -25,9 +25,8 @@ extern bool WordConnectionLost;
 extern QString SheetLayouts;
 // The user has confirmed the printing of the current batch.
 extern bool BatchPrintConfirmed;
-// Which field of the register the calendar's picked date is for.
-extern bool CalendarForAttendance;
-extern bool CalendarForPeriodEnd;
+// (The calendar's request flags CalendarForAttendance and CalendarForPeriodEnd
+// live with the calendar, in calendar/PickTargets.h.)
 // Month name of the register's monthly summary.
 extern QString ReportMonthName;
 

@@ -45,8 +45,9 @@ void SingleInstance::release() {
 
 bool SingleInstance::claim(const QString& key) {
     auto& c = processClaim();
-    if (c && c->isHeld()) return true;
-    c = std::make_unique<SingleInstance>(lockPathFor(key));
+    const QString path = lockPathFor(key);
+    if (c && c->isHeld() && c->lockPath() == path) return true;
+    c = std::make_unique<SingleInstance>(path);
     return c->tryAcquire();
 }
 
