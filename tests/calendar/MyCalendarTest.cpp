@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <memory>
 
@@ -101,6 +102,21 @@ TEST_F(CalendarWindow, PlacedBelowTheMainWindowsTopAndCentred) {
     w.show();
     EXPECT_EQ(w.pos(), QPoint(100 + (1026 - w.width()) / 2, 50 + ui::tw(600)));
     EXPECT_EQ(w.size(), QSize(ui::tw(6825), ui::tw(5910)));
+    w.hide();
+}
+
+TEST_F(CalendarWindow, DraggedByItsFreeArea) {
+    MyCalendar& w = open();
+    w.show();
+    const QPoint start = w.pos();
+    const QPointF at(ui::tw(90), ui::tw(5400));   // left of the "تم" button
+    QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    const QPointF to = at + QPointF(30, 20);
+    QMouseEvent move(QEvent::MouseMove, to, w.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    EXPECT_EQ(w.pos(), start + QPoint(30, 20));
     w.hide();
 }
 
