@@ -1,0 +1,409 @@
+// The main window: creation, the load routine that prepares the run, the
+// closing routine, the section and subject selectors and what the lower
+// subsystems reach through data::MainShell.
+#include "app/MainForm.h"
+
+#include "app/InfoMain.h"
+#include "app/MyHelp.h"
+#include "app/OpenFile.h"
+#include "calendar/Clock.h"
+#include "calendar/MyCalendar.h"
+#include "calendar/PickTargets.h"
+#include "data/DataRoot.h"
+#include "data/SectionList.h"
+#include "data/SharedState.h"
+#include "platform/db/Connection.h"
+#include "platform/desktop/KeyboardLayout.h"
+#include "platform/desktop/SingleInstance.h"
+#include "platform/ui/BusyToken.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SelectorCombo.h"
+#include "platform/ui/Twips.h"
+#include "printing/ClassRoster.h"
+#include "printing/ReportHeader.h"
+#include "students/ImportServices.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace velmora {
+
+namespace {
+
+QPointer<MainForm> s_instance;
+
+MainForm::Hooks& hooks() {
+    static MainForm::Hooks h;
+    return h;
+}
+
+// Runs one step of the load routine; a step that fails is skipped and the
+// load goes on with the next one.
+template <typename F>
+void step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+// The connection and the remembered value of the two section passes, which
+// the load routine runs apart (steps 14 and 18) as one walk.
+class MainForm::SectionPasses {
+public:
+    data::SectionListBuilder builder{true};
+    db::Connection connection;
+};
+
+// The main window as the calendar window sees it.
+class MainFormCalendarHost : public calendar::CalendarHost {
+public:
+    explicit MainFormCalendarHost(MainForm* form) : form_(form) {}
+    void setDayNumber(int dayNumber) override {
+        if (form_ && form_->DayNumber)
+            form_->DayNumber->setText(dayNumber > 0 ? QString::number(dayNumber) : QString());
+    }
+    QRect mainWindowGeometry() const override { return form_ ? form_->frameGeometry() : QRect(); }
+    bool isMainWindowEnabled() const override { return form_ && form_->isEnabled(); }
+    void enableMainWindow() override {
+        // Only when no other window still holds the main window disabled.
+        if (form_ && ui::busyCount() == 0) form_->setEnabled(true);
+    }
+
+private:
+    QPointer<MainForm> form_;
+};
+
+MainForm* MainForm::instance() {
+    if (!s_instance) {
+        s_instance = new MainForm();
+        s_instance->Form_Load();
+    }
+    return s_instance.data();
+}
+
+MainForm* MainForm::existing() { return s_instance.data(); }
+
+void MainForm::setHooks(const Hooks& h) { hooks() = h; }
+
+void MainForm::resetHooks() { hooks() = Hooks(); }
+
+namespace {
+// What the lower subsystems reach of the windows of this folder.
+void installServices() {
+    students::ImportServices& imports = students::importServices();
+    imports.showFileChooser = [](const QString& okCaption, const QString& pattern) {
+        OpenFile::openForMode(okCaption, pattern);
+    };
+    imports.showHelpPage = [](int page) { MyHelp::showPage(page); };
+    static bool importsInstalled = false;
+    if (!importsInstalled) {
+        students::installImportWindows();
+        importsInstalled = true;
+    }
+}
+} // namespace
+
+MainForm::MainForm() : QWidget(nullptr) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    installServices();
+    buildFrame();
+    // The logo of every report header is this window's MinLogo.
+    printing::setMinLogo(std::make_shared<const QImage>(MinLogo->pixmap().toImage()));
+    calendarHost_ = std::make_unique<MainFormCalendarHost>(this);
+    ui::setMainWindow(this);
+    data::setMainShell(this);
+}
+
+MainForm::~MainForm() {
+    if (data::mainShell() == this) data::setMainShell(nullptr);
+    if (ui::mainWindow() == this) ui::setMainWindow(nullptr);
+    delete calendar_.data();
+}
+
+QString MainForm::weekdayName(const QDate& date) {
+    // Sunday is day 1 of the table.
+    static const QStringList names = {
+        QStringLiteral("الأحد"),     QStringLiteral("الاثنين"), QStringLiteral("الثلاثاء"), QStringLiteral("الأربعاء"),
+        QStringLiteral("الخميس"),    QStringLiteral("الجمعة"),  QStringLiteral("السبت"),
+    };
+    if (!date.isValid()) return {};
+    const int sundayFirst = date.dayOfWeek() % 7 + 1; // Qt: Monday 1 .. Sunday 7
+    return names.at(sundayFirst - 1);
+}
+
+QString MainForm::creditsText() {
+    const QString crlf = QStringLiteral("\r\n");
+    QString t = crlf + QStringLiteral("شكر وتقدير لكل من ساهم بظهور هذا البرنامج إلى النور ") + crlf;
+    const QStringList lines = {
+        QStringLiteral("  مدير تقنية المعلومات  ") + QStringLiteral("الأستاذ/ الاسم الأول"),
+        QStringLiteral("  مشرف تقنية المعلومات  ") + QStringLiteral("الأستاذ/ الاسم الثاني"),
+        QStringLiteral("  مشرف البوابة الإلكترونية  ") + QStringLiteral("الأستاذ/ الاسم الثالث"),
+        QString(),
+        QString(),
+        QStringLiteral("  عمل على النسخة التجريبية  "),
+        QStringLiteral("  قائد مدرسة تحفيظ القرآن الكريم المتوسطة والثانوية  "),
+        QStringLiteral("  المعلم/ الاسم الرابع  "),
+        QStringLiteral("  المعلم/ الاسم الخامس  "),
+        QStringLiteral("  المعلم/ الاسم السادس  "),
+    };
+    for (const QString& line : lines) t += line + crlf;
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void MainForm::Form_Load() {
+    // 1. The version: major.minor.revision, no prefix.
+    Ver->setText(QStringLiteral(VELMORA_VERSION_TEXT));
+    Ver->adjustSize();
+    // 2. The kinds of the marks-distribution table.
+    Comb_subject_list->clear();
+    for (int i = 1; i <= 7; ++i) Comb_subject_list->addItem(QStringLiteral("التصنيف رقم ") + QString::number(i));
+    Comb_subject_list->setCurrentIndex(0);
+    // 3. From here on a step that fails is skipped.
+    // 4. Size, and centred at the top of the screen.
+    step([&] { placeStartupGeometry(); });
+    // 5. Drop-down panels closed.
+    step([&] {
+        PicMenu[1]->hide();
+        PicMenu[2]->hide();
+    });
+    // 6.
+    step([&] { LoadFile_Click(); });
+    // 7.
+    step([&] { Thanks->setText(ui::normalizeLineBreaks(creditsText())); });
+    // 8. One running copy.
+    bool another = false;
+    step([&] {
+        if (hooks().anotherCopyRunning) another = hooks().anotherCopyRunning();
+        else another = !desktop::SingleInstance::claim(data::DataRoot::path());
+    });
+    if (another) {
+        ShowMessage(QStringLiteral("تنبيه"), QStringLiteral("البرنامج يعمل"), 1, 0);
+        endProcess(0);
+        return;
+    }
+    // 9-13. Today's date from the calendar window, the weekday from the clock.
+    step([&] { takeTodayFromCalendar(); });
+    // 14. Course sections.
+    step([&] { fillSectionsPass(); });
+    // 15. The long-lived roster connection.
+    step([&] {
+        mainConnection_ = std::make_unique<db::Connection>();
+        mainConnection_->Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false));
+    });
+    // 16. The school-information window (may warn and keep this window disabled).
+    step([&] { InfoMain::instance(); });
+    // 17.
+    step([&] { StudentsCount_Click(); });
+    // 18. Track classes.
+    step([&] { fillTracksPass(); });
+    passes_.reset();
+}
+
+void MainForm::placeStartupGeometry() {
+    const int w = ui::tw(15390);
+    const int h = ui::tw(10520);
+    resize(w, h);
+    setFixedSize(w, h);
+    QRect screen(0, 0, 1280, 1024);
+    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry();
+    move(screen.x() + (screen.width() - w) / 2, screen.y());
+}
+
+void MainForm::takeTodayFromCalendar() {
+    // The main window stays disabled while the calendar works out today.
+    ui::BusyToken busy;
+    busy.acquire();
+    QString hijri;
+    step([&] {
+        if (hooks().todayFromCalendar) {
+            hijri = hooks().todayFromCalendar();
+        } else {
+            if (!calendar_) calendar_ = new calendar::MyCalendar(calendarHost_.get());
+            hijri = calendar_->showForStartup().hijriDate;
+        }
+    });
+    // 10. Panels to their places.
+    step([&] {
+        ui::place(StuNames[1], 2610, 540, ui::toTwips(StuNames[1]->width()), ui::toTwips(StuNames[1]->height()));
+        StuNames[2]->move(StuNames[1]->pos());
+        CommeteePic->move(ui::tw(1935), ui::tw(2955));
+        ui::place(PicPrint, 225, 690, 8070, 9400);
+        ThanksPic->move(ui::tw(600), ui::tw(960));
+    });
+    // 11. Today's Hijri date; a failed calendar leaves the label as it was.
+    if (!hijri.isEmpty()) Today->setText(hijri);
+    // 12. Weekday from the platform date.
+    step([&] { Label4->setText(weekdayName(calendar::currentDate())); });
+    // 13. busy released: enabled again unless another window holds it.
+}
+
+void MainForm::fillSectionsPass() {
+    passes_ = std::make_unique<SectionPasses>();
+    passes_->connection.Open(data::connectionText());
+    for (const QString& s : passes_->builder.addCourseSections(passes_->connection)) Sho3bah_1->addEntry(s);
+}
+
+void MainForm::fillTracksPass() {
+    if (!passes_) passes_ = std::make_unique<SectionPasses>();
+    passes_->connection.Close();
+    passes_->connection.Open(data::connectionText());
+    for (const QString& s : passes_->builder.addTrackClasses(passes_->connection)) Sho3bah_1->addEntry(s);
+}
+
+void MainForm::refillSectionSelector(bool skipDash) {
+    data::SectionListBuilder builder(skipDash);
+    db::Connection conn;
+    step([&] {
+        conn.Open(data::connectionText());
+        step([&] { builder.addCourseSections(conn); });
+        step([&] { builder.addTrackClasses(conn); });
+    });
+    Sho3bah_1->clearEntries();
+    for (const QString& s : builder.entries()) Sho3bah_1->addEntry(s);
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Form_Unload();
+}
+
+void MainForm::Form_Unload() {
+    if (unloading_) return;
+    unloading_ = true;
+    step([] { desktop::KeyboardLayout::selectUsLayout(); });
+    endProcess(0);
+}
+
+void MainForm::EndIt_Click() {
+    step([] { desktop::KeyboardLayout::selectUsLayout(); });
+    endProcess(0);
+}
+
+void MainForm::endProcess(int code) {
+    if (hooks().endProcess) {
+        hooks().endProcess(code);
+        return;
+    }
+    // At once: no other window's closing routine runs. Open connections end
+    // with the process; every write has been committed by then.
+    desktop::SingleInstance::releaseClaim();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+void MainForm::Image11_Click() { close(); }
+
+void MainForm::Image10_Click() { showMinimized(); }
+
+// ---------------------------------------------------------------------------
+// Selectors
+
+void MainForm::Sho3bah_1_Click() {
+    if (data::FillingLists) return;
+    const QString section = Sho3bah_1->listText();
+    Sho3bah_2->hide();
+    if (data::classifySection(section) == data::SectionKind::Track) {
+        Sho3bah_2->setListIndex(-1);
+        data::CurrentTeacherName = printing::TeacherPlaceholder;
+        return;
+    }
+    Sho3bah_2->show();
+    Sho3bah_2->clearEntries();
+    try {
+        db::Connection conn;
+        conn.Open(data::connectionText());
+        const db::Recordset rs = conn.query(data::SubjectsOfSectionSql, {section});
+        for (int row = 0; row < rs.recordCount(); ++row) Sho3bah_2->addEntry(rs.valueAt(row, 1).toString());
+    } catch (const std::exception&) {
+        // The subjects cannot be read: the list stays empty, as for a section
+        // without rows.
+    }
+    if (Sho3bah_2->entryCount() > 0) Sho3bah_2->setListIndex(0);
+}
+
+void MainForm::LoadFile_Click() { Sho3bah_2->clearEntries(); }
+
+void MainForm::StudentsCount_Click() {
+    const int n = Sho3bah_2->entryCount();
+    if (n == 0) return;
+    db::Connection conn;
+    try {
+        conn.Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false));
+        for (int i = 0; i < n; ++i) {
+            Sho3bah_2->setListIndex(i);
+            // A subject entry in the older class notation: track-class-grade.
+            const QStringList parts = Sho3bah_2->listText().split(QLatin1Char('-'));
+            if (parts.size() != 3) {
+                data::ClassCountsList += QStringLiteral("|0");
+                continue;
+            }
+            const QVariant count = conn.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM T1 WHERE instr(d5, ?) > 0 AND instr(d6, ?) > 0 AND d7 = ?"),
+                {parts[0].trimmed(), parts[1].trimmed(), parts[2].trimmed()});
+            data::ClassCountsList += QStringLiteral("|") + QString::number(count.toLongLong());
+        }
+    } catch (const db::DbError&) {
+        // No database: no counts are appended for the remaining entries.
+    }
+    Sho3bah_2->setListIndex(0);
+}
+
+// ---------------------------------------------------------------------------
+// data::MainShell
+
+void MainForm::rebuildSectionList() {
+    // The rebuild after an import lists every section, "-" included.
+    refillSectionSelector(false);
+}
+
+QString MainForm::todayText() const { return Today->text(); }
+
+int MainForm::dayNumber() const { return DayNumber->text().toInt(); }
+
+db::Connection* MainForm::mainConnection() {
+    return mainConnection_ && mainConnection_->isOpen() ? mainConnection_.get() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Hidden buttons
+
+void MainForm::Header_Click() {
+    // Loads the class roster of the chosen class through the long-lived
+    // connection. Errors reach the routine that pressed it.
+    db::Connection* conn = mainConnection();
+    if (!conn)
+        throw db::DbError(db::ErrorKind::NotOpen, QStringLiteral("لا يوجد اتصال بقاعدة البيانات MyDatabase.mdb"));
+    printing::Header_Click(*conn, Sho3bah_1->listText(), Sho3bah_2->listText());
+}
+
+void MainForm::Reports_Click() {}
+
+void MainForm::ReportsMarks_Click() {}
+
+void MainForm::Command8_Click() {}
+
+void MainForm::Command1_Click() { InfoMain::showFromTopBar(); }
+
+void MainForm::Command2_Click() {}
+
+void MainForm::close_subject_list_Click() { pic_subject_list->hide(); }
+
+} // namespace velmora

@@ -1,0 +1,227 @@
+#pragma once
+// The main window: a frameless window with its own top bar, drop-down menus,
+// the lists panel with the section and subject selectors, a status bar with
+// today's date, and the credits panel. It is the start-up object of the
+// program: creating it runs the load routine that prepares the whole run.
+#include "data/MainShell.h"
+
+#include <QDate>
+#include <QMap>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velmora::ui {
+class BusyToken;
+class HoverLabel;
+class SelectorCombo;
+} // namespace velmora::ui
+
+namespace velmora::db {
+class Connection;
+}
+
+namespace velmora::calendar {
+class CalendarHost;
+class MyCalendar;
+} // namespace velmora::calendar
+
+namespace velmora {
+
+// The address of the program's web page (main-menu item "صفحة البرنامج").
+inline const QString VelmoraWebPage = QStringLiteral("https://velmora.app");
+
+class MainForm : public QWidget, public data::MainShell {
+    Q_OBJECT
+public:
+    // Creates the window on first touch, which runs its load routine.
+    static MainForm* instance();
+    // The window, or null; never creates it.
+    static MainForm* existing();
+    ~MainForm() override;
+
+    // What start-up and exit call on the desktop; tests replace them.
+    struct Hooks {
+        // True when another copy of the program runs (default: the lock of
+        // desktop::SingleInstance for the program folder).
+        std::function<bool()> anotherCopyRunning;
+        // Ends the process at once, without any other window's closing routine.
+        std::function<void(int)> endProcess;
+        // Today's Hijri date text from the calendar window (default: shows and
+        // hides the calendar window, whose load also writes DayNumber). An
+        // empty text or an exception leaves Today as it was.
+        std::function<QString()> todayFromCalendar;
+    };
+    static void setHooks(const Hooks& hooks);
+    static void resetHooks();
+
+    // Weekday name of the status bar for a date (Sunday "الأحد" ... Saturday "السبت").
+    static QString weekdayName(const QDate& date);
+    // The credits text, lines joined by CR LF.
+    static QString creditsText();
+
+    // data::MainShell
+    QWidget* mainWidget() override { return this; }
+    ui::SelectorCombo* sectionSelector() override { return Sho3bah_1; }
+    ui::SelectorCombo* subjectSelector() override { return Sho3bah_2; }
+    void rebuildSectionList() override;
+    QString todayText() const override;
+    int dayNumber() const override;
+    db::Connection* mainConnection() override;
+
+    // ---- Event routines (named as the controls) ----
+    void Form_Load();
+    void Form_Unload();
+    void Sho3bah_1_Click();
+    void LoadFile_Click();
+    void StudentsCount_Click();
+    void EndIt_Click();
+    void Image11_Click();  // close image
+    void Image10_Click();  // minimise image
+    void Header_Click();
+    void Reports_Click();
+    void ReportsMarks_Click();
+    void Command8_Click();
+    void Command1_Click();
+    void Command2_Click();           // "عرض الجدول" of the marks-distribution panel
+    void close_subject_list_Click();
+
+    void BarTop_Click(int index);
+    void BarTop_MouseMove(int index);
+    void PicMenu_MouseMove(int index);
+    void Form_MouseDown(const QPoint& twips);
+    void Form_MouseMove(Qt::MouseButtons buttons, const QPoint& twips);
+    void Label2_Click(int index);
+    void Image4_Click();
+    void Image7_Click(int index);
+    void Image8_Click();
+    // The hover family: every item of the array to its normal colour, the
+    // one under the pointer to the hover colour.
+    void hoverArray(const QString& arrayName, int index);
+
+    void MainSelect_Click(int index);
+    void Label1_Click(int index);
+    void PrNames_Click(int index);
+    void TF_Click(int index);
+    void ToSave_Click(int index);
+
+    // Colour of a hover-family item (for tests and screenshots).
+    QColor itemColor(const QString& arrayName, int index) const;
+
+    // ---- Controls (objectName = the control's name) ----
+    // Frame and top bar (the strip across the top edge is the window's own picture)
+    QMap<int, ui::HoverLabel*> BarTop;
+    ui::HoverLabel* Image11 = nullptr; // close
+    ui::HoverLabel* Image10 = nullptr; // minimise
+    QMap<int, QFrame*> PicMenu;
+    QMap<int, ui::HoverLabel*> MainSelect;
+    QMap<int, ui::HoverLabel*> Label1;
+    QMap<int, QLabel*> MenuHeadings; // headings of the drop-down panels
+    QLabel* Image9 = nullptr;        // separator of the administrative menu
+    // Lists panel
+    QFrame* PicPrint = nullptr;
+    QMap<int, ui::HoverLabel*> Label2;
+    QFrame* Shape1 = nullptr;
+    ui::SelectorCombo* Sho3bah_1 = nullptr;
+    ui::SelectorCombo* Sho3bah_2 = nullptr;
+    QCheckBox* Final_Exam = nullptr;
+    QCheckBox* h_print = nullptr;
+    QMap<int, QFrame*> StuNames;
+    QMap<int, ui::HoverLabel*> PrNames;
+    QMap<int, ui::HoverLabel*> TF;
+    QMap<int, ui::HoverLabel*> ToSave;
+    QLabel* ExportHeading = nullptr; // "تصدير الأسماء " on StuNames(0)
+    ui::HoverLabel* Image4 = nullptr;
+    QLabel* Image4Caption = nullptr;
+    QPushButton* Header = nullptr;
+    QPushButton* Reports = nullptr;
+    QPushButton* ReportsMarks = nullptr;
+    // Marks-distribution panel
+    QFrame* pic_subject_list = nullptr;
+    QComboBox* Comb_subject_list = nullptr;
+    QPushButton* Command2 = nullptr;
+    ui::HoverLabel* close_subject_list = nullptr;
+    // Committee panel
+    QFrame* CommeteePic = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QMap<int, QLabel*> Image5;
+    // Status bar
+    QFrame* Picture1 = nullptr;
+    QLabel* Today = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* DayNumber = nullptr;
+    QLabel* L1 = nullptr;
+    QLabel* L2 = nullptr;
+    QMap<int, ui::HoverLabel*> Image7; // credits image (index 1)
+    QPushButton* LoadFile = nullptr;
+    QPushButton* EndIt = nullptr;
+    // Credits panel
+    QFrame* ThanksPic = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Thanks = nullptr;
+    ui::HoverLabel* Image8 = nullptr;
+    // Others
+    QLabel* Ver = nullptr;
+    QLabel* Image3 = nullptr;  // home picture
+    QLabel* MinLogo = nullptr; // report logo, beyond the right edge
+    QPushButton* StudentsCount = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Command1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MainForm();
+    void buildFrame();
+    void buildTopBar();
+    void buildMenus();
+    void buildListsPanel();
+    void buildSheetCommands();
+    void buildStatusBar();
+    void buildOtherPanels();
+    QMap<int, ui::HoverLabel*>* hoverArrayByName(const QString& arrayName);
+    const QMap<int, ui::HoverLabel*>* hoverArrayByName(const QString& arrayName) const;
+
+    // Start-up pieces
+    void placeStartupGeometry();
+    void takeTodayFromCalendar();
+    void fillSectionsPass();
+    void fillTracksPass();
+    // Fills Sho3bah_1 from scratch; skipDash as the start-up fill.
+    void refillSectionSelector(bool skipDash);
+    void endProcess(int code);
+
+    // Main-menu commands with sound error handling.
+    void deleteAllStudents();    // item 14
+    void deleteAllCourseClasses(); // item 9
+
+    class SectionPasses;
+    std::unique_ptr<SectionPasses> passes_;
+    std::unique_ptr<db::Connection> mainConnection_;
+    std::unique_ptr<calendar::CalendarHost> calendarHost_;
+    QPointer<calendar::MyCalendar> calendar_;
+    QPoint dragOrigin_; // twips
+    bool pressedOnSurface_ = false;
+    bool unloading_ = false;
+};
+
+} // namespace velmora

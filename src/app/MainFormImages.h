@@ -1,0 +1,23 @@
+#pragma once
+// The pictures of the main window, drawn by the program itself: the top-bar
+// strip, the close and minimise marks, the home and credits pictures, the
+// menu separator, the close bar of the lists panel and the report logo. Texts
+// on them are drawn with the program's fonts.
+#include <QPixmap>
+#include <QSize>
+
+namespace velmora::images {
+
+QPixmap topStrip(const QSize& size);        // across the window's top edge
+QPixmap closeMark(int side);                // Image11 and the panels' close marks
+QPixmap minimiseMark(int side);             // Image10
+QPixmap homePicture(const QSize& size);     // Image3
+QPixmap creditsPicture(const QSize& size);  // Image2 of the credits panel
+QPixmap creditsIcon(int side);              // Image7(1) of the status bar
+QPixmap menuSeparator(const QSize& size);   // Image9(2)
+QPixmap closeBar(const QSize& size);        // Image4 under its caption "إغلاق"
+QPixmap optionMark(int side, bool on);      // Image5 of the committee panel
+// The logo every report header shows (MinLogo), 100 x 64 pixels.
+QPixmap reportLogo();
+
+} // namespace velmora::images

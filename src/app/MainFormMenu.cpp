@@ -1,0 +1,157 @@
+// The main menu (label array MainSelect on the drop-down panels), the print
+// menu (Label1) and the sheet commands of the lists panel.
+#include "app/MainForm.h"
+
+#include "app/MyHelp.h"
+#include "data/DataRoot.h"
+#include "data/SchoolData.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SelectorCombo.h"
+#include "platform/ui/Twips.h"
+#include "students/Imp_Masarat.h"
+#include "students/Imp_SSL.h"
+#include "students/Reset_ids.h"
+#include "students/SchoolInfoIni.h"
+#include "students/StudentsReorder.h"
+
+#include <QFrame>
+
+namespace velmora {
+
+namespace {
+const QString Title = QStringLiteral("تنبيه");
+const QString CrLf = QStringLiteral("\r\n");
+} // namespace
+
+void MainForm::MainSelect_Click(int index) {
+    switch (index) {
+    case 0:
+        // The program's web page, through the message box's link.
+        ui::MGForm::openWebPage(VelmoraWebPage);
+        break;
+    case 1:
+        pic_subject_list->show();
+        pic_subject_list->raise();
+        break;
+    case 2:
+        // The repair window disables the main window through its own token.
+        students::Reset_ids::showRepair();
+        break;
+    case 5:
+        if (Sho3bah_2->entryCount() == 0)
+            ShowMessage(Title, QStringLiteral(" حصل خطأ في التعرف على أسماء الصفوف"), 1, 1);
+        // Otherwise it names a window that this program does not have.
+        break;
+    case 6:
+        showMinimized();
+        MyHelp::instance()->show();
+        break;
+    case 7:
+        // The courses import sets the chooser's mode and pattern and shows
+        // it; the chooser's token keeps the main window disabled.
+        students::Imp_SSL::instance()->RunExcel_Click();
+        break;
+    case 8:
+        students::StudentsReorder::showEditor();
+        break;
+    case 9:
+        deleteAllCourseClasses();
+        break;
+    case 13:
+        students::Imp_Masarat::instance()->RunExcel_Click();
+        break;
+    case 14:
+        deleteAllStudents();
+        break;
+    default:
+        // 3 (the register), 4, 10, 11 and 12 name windows that this program
+        // does not have: nothing happens and the main window stays enabled.
+        break;
+    }
+}
+
+void MainForm::deleteAllStudents() {
+    ShowMessage(Title, QStringLiteral("هل تريد مسح جميع البيانات؟") + CrLf, 2, 1);
+    if (MsgAnswerCancel) return;
+    try {
+        db::Connection conn;
+        conn.Open(data::connectionText());
+        // Both lists go together or not at all.
+        db::Transaction tx(conn);
+        conn.Execute(QStringLiteral("DELETE   * FROM  masarat  "));
+        conn.Execute(QStringLiteral("DELETE   * FROM  t1  "));
+        tx.commit();
+    } catch (const db::DbError& e) {
+        ShowMessage(Title, QStringLiteral("تعذر مسح الأسماء، ولم يتغير شيء من البيانات") + CrLf + e.message(), 1, 1);
+        return;
+    }
+    Sho3bah_1->clearEntries();
+}
+
+void MainForm::deleteAllCourseClasses() {
+    ShowMessage(Title, QStringLiteral("هل تريد مسح جميع بيانات الفصول"), 2, 1);
+    if (MsgAnswerCancel) return;
+    try {
+        db::Connection conn;
+        conn.Open(data::connectionText());
+        db::Transaction tx(conn);
+        conn.Execute(QStringLiteral("DELETE   * FROM  T1 "));
+        tx.commit();
+    } catch (const db::DbError& e) {
+        ShowMessage(Title, QStringLiteral("تعذر مسح بيانات الفصول، ولم يتغير شيء من البيانات") + CrLf + e.message(), 1,
+                    1);
+        return;
+    }
+    // The course sections are gone: the selector must not offer them.
+    refillSectionSelector(true);
+    QString error;
+    if (!students::SchoolInfoIni::writeSchoolLine(data::schoolData().school(), &error)) {
+        ShowMessage(Title, QStringLiteral("تم مسح بيانات الفصول، وتعذرت كتابة ملف SchoolInfo.ini") + CrLf + error, 1, 1);
+        return;
+    }
+    ShowMessage(Title, QStringLiteral("لقد تم مسح جمبع البيانات بنجاح"), 1, 0);
+}
+
+void MainForm::Label1_Click(int index) {
+    for (int i = 0; i <= 2; ++i) StuNames[i]->hide();
+    StuNames[0]->move(StuNames[0]->x(), 0);
+    StuNames[1]->move(StuNames[1]->x(), StuNames[0]->y());
+    switch (index) {
+    case 0:
+    case 1:
+    case 4:
+        if (Sho3bah_2->entryCount() == 0) {
+            ShowMessage(Title, QStringLiteral("لا يوجد بيانات للصفوف"), 1, 0);
+            return;
+        }
+        PicPrint->show();
+        if (index == 0) {
+            StuNames[0]->show();
+            Sho3bah_2->setListIndex(0);
+            for (QFrame* page : StuNames) {
+                page->hide();
+                page->move(ui::tw(2500), ui::tw(2500));
+                page->setFrameShape(QFrame::NoFrame);
+            }
+            StuNames[0]->show();
+        } else if (index == 1) {
+            StuNames[1]->show();
+        } else {
+            StuNames[2]->show();
+        }
+        break;
+    default:
+        // 2 opens the register and 3 a window that this program does not
+        // have: nothing happens.
+        break;
+    }
+}
+
+void MainForm::PrNames_Click(int) {}
+
+void MainForm::TF_Click(int) {}
+
+void MainForm::ToSave_Click(int) {}
+
+} // namespace velmora

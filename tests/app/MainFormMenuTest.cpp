@@ -1,0 +1,201 @@
+// The main-menu commands and the print menu.
+#include "MainFormSupport.h"
+
+#include "app/MyHelp.h"
+#include "app/OpenFile.h"
+#include "platform/desktop/Shell.h"
+#include "platform/ui/SelectorCombo.h"
+#include "students/Imp_Masarat.h"
+#include "students/Imp_SSL.h"
+#include "students/Reset_ids.h"
+#include "students/SchoolInfoIni.h"
+#include "students/StudentsReorder.h"
+
+#include <QFile>
+#include <QFrame>
+
+using namespace velmora;
+using velmora::test::MainFormTest;
+
+namespace {
+
+const QString S1 = QStringLiteral("الشعبة 1/1 الأول المتوسط");
+const QString K1 = QStringLiteral("الأول الثانوي - 1");
+
+class MainMenu : public MainFormTest {
+protected:
+    MainForm* start() {
+        completeSchoolData();
+        addCourseRow(S1, QStringLiteral("لغتي"));
+        addCourseRow(S1, QStringLiteral("علوم"));
+        addTrackRow(K1);
+        MainForm* f = MainForm::instance();
+        f->show();
+        f->Sho3bah_1->setListIndex(0); // fills the subjects
+        messages.clear();
+        return f;
+    }
+    void TearDown() override {
+        delete students::Imp_SSL::existing();
+        delete students::Imp_Masarat::existing();
+        delete OpenFile::existing();
+        delete students::Reset_ids::existing();
+        delete students::StudentsReorder::existing();
+        delete MyHelp::existing();
+        desktop::setUrlOpener({});
+        MainFormTest::TearDown();
+    }
+    void failDeletesOf(const QString& table) {
+        db::Connection c;
+        c.Open(data::connectionText());
+        c.Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'disk refused'); END")
+                      .arg(table));
+    }
+};
+
+TEST_F(MainMenu, DeleteAllNamesAnsweredOkAndCancel) {
+    MainForm* f = start();
+    answer = ui::Answer::Cancel;
+    f->MainSelect_Click(14);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("هل تريد مسح جميع البيانات؟\r\n"));
+    EXPECT_EQ(messages[0].buttons, 2);
+    EXPECT_EQ(messages[0].style, 1);
+    EXPECT_EQ(rows(QStringLiteral("T1")), 2);
+    EXPECT_EQ(rows(QStringLiteral("masarat")), 1);
+    EXPECT_EQ(f->Sho3bah_1->entryCount(), 2);
+
+    answer = ui::Answer::Ok;
+    f->MainSelect_Click(14);
+    EXPECT_EQ(messages.size(), 2); // no message after the deletion
+    EXPECT_EQ(rows(QStringLiteral("T1")), 0);
+    EXPECT_EQ(rows(QStringLiteral("masarat")), 0);
+    EXPECT_EQ(f->Sho3bah_1->entryCount(), 0);
+    EXPECT_EQ(f->Sho3bah_2->entryCount(), 2); // the subjects stay
+}
+
+TEST_F(MainMenu, DeleteAllNamesFailingSecondDeleteChangesNothing) {
+    MainForm* f = start();
+    failDeletesOf(QStringLiteral("T1"));
+    f->MainSelect_Click(14);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].style, 1);
+    EXPECT_TRUE(messages[1].text.contains(QStringLiteral("تعذر مسح الأسماء")));
+    EXPECT_EQ(rows(QStringLiteral("masarat")), 1); // the first delete was rolled back
+    EXPECT_EQ(rows(QStringLiteral("T1")), 2);
+    EXPECT_EQ(f->Sho3bah_1->entries(), QStringList({S1, K1}));
+}
+
+TEST_F(MainMenu, DeleteAllClassesRebuildsSelectorAndWritesSchoolLine) {
+    MainForm* f = start();
+    data::schoolData().setField(QStringLiteral("kl4"), QStringLiteral("متوسطة الأمل"));
+    f->MainSelect_Click(9);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].text, QStringLiteral("هل تريد مسح جميع بيانات الفصول"));
+    EXPECT_EQ(messages[1].text, QStringLiteral("لقد تم مسح جمبع البيانات بنجاح"));
+    EXPECT_EQ(rows(QStringLiteral("T1")), 0);
+    EXPECT_EQ(rows(QStringLiteral("masarat")), 1);
+    EXPECT_EQ(f->Sho3bah_1->entries(), QStringList({K1}));
+    QFile ini(students::SchoolInfoIni::filePath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(students::SchoolInfoIni::decode(ini.readAll()).startsWith(QStringLiteral("متوسطة الأمل")));
+}
+
+TEST_F(MainMenu, DeleteAllClassesFailingKeepsRowsAndSelector) {
+    MainForm* f = start();
+    failDeletesOf(QStringLiteral("T1"));
+    f->MainSelect_Click(9);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].style, 1);
+    EXPECT_EQ(rows(QStringLiteral("T1")), 2);
+    EXPECT_EQ(f->Sho3bah_1->entries(), QStringList({S1, K1}));
+    EXPECT_FALSE(QFile::exists(students::SchoolInfoIni::filePath()));
+}
+
+TEST_F(MainMenu, ImportItemsOpenTheChooserInTheirMode) {
+    MainForm* f = start();
+    const QList<QPair<int, QString>> cases = {{7, QStringLiteral("استيراد مقررات")}, {13, QStringLiteral("استيراد مسارات")}};
+    for (const auto& c : cases) {
+        f->MainSelect_Click(c.first);
+        ASSERT_NE(OpenFile::existing(), nullptr);
+        EXPECT_EQ(OpenFile::existing()->okCaption(), c.second) << c.first;
+        EXPECT_FALSE(OpenFile::existing()->isHidden()) << c.first;
+        EXPECT_FALSE(f->isEnabled()) << c.first;
+        OpenFile::existing()->Command4_Click(); // closing the chooser hands the window back
+        EXPECT_TRUE(f->isEnabled()) << c.first;
+    }
+}
+
+TEST_F(MainMenu, WindowsOfTheMenu) {
+    MainForm* f = start();
+    f->MainSelect_Click(1);
+    EXPECT_FALSE(f->pic_subject_list->isHidden());
+    f->close_subject_list_Click();
+    EXPECT_TRUE(f->pic_subject_list->isHidden());
+
+    f->MainSelect_Click(2);
+    ASSERT_NE(students::Reset_ids::existing(), nullptr);
+    EXPECT_FALSE(f->isEnabled());
+    students::Reset_ids::existing()->close();
+    EXPECT_TRUE(f->isEnabled());
+
+    f->MainSelect_Click(8);
+    ASSERT_NE(students::StudentsReorder::existing(), nullptr);
+    EXPECT_FALSE(students::StudentsReorder::existing()->isHidden());
+    EXPECT_FALSE(f->isEnabled());
+    students::StudentsReorder::existing()->close();
+    EXPECT_TRUE(f->isEnabled());
+
+    f->MainSelect_Click(6);
+    ASSERT_NE(MyHelp::existing(), nullptr);
+    EXPECT_FALSE(MyHelp::existing()->isHidden());
+    EXPECT_TRUE(f->isMinimized());
+}
+
+TEST_F(MainMenu, ItemsWithoutWindowLeaveMainWindowEnabled) {
+    MainForm* f = start();
+    for (int item : {3, 4, 5, 10, 11, 12}) {
+        f->MainSelect_Click(item);
+        EXPECT_TRUE(f->isEnabled()) << item;
+    }
+    for (int item : {2, 3}) {
+        f->Label1_Click(item);
+        EXPECT_TRUE(f->isEnabled()) << item;
+    }
+    EXPECT_TRUE(messages.isEmpty());
+    // Item 5 with no subjects reports it in red.
+    f->LoadFile_Click();
+    f->MainSelect_Click(5);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral(" حصل خطأ في التعرف على أسماء الصفوف"));
+    EXPECT_EQ(messages[0].style, 1);
+}
+
+TEST_F(MainMenu, WebPageGoesToTheOpener) {
+    MainForm* f = start();
+    QStringList opened;
+    desktop::setUrlOpener([&](const QString& url) { opened << url; });
+    f->MainSelect_Click(0);
+    EXPECT_EQ(opened, QStringList({QStringLiteral("https://velmora.app")}));
+    EXPECT_TRUE(f->isEnabled());
+}
+
+TEST_F(MainMenu, PrintMenuOpensListsPanelOrReportsNoSubjects) {
+    MainForm* f = start();
+    f->Label1_Click(0);
+    EXPECT_FALSE(f->PicPrint->isHidden());
+    EXPECT_FALSE(f->StuNames[0]->isHidden());
+    EXPECT_EQ(f->Sho3bah_2->listIndex(), 0);
+    f->Label1_Click(4);
+    EXPECT_FALSE(f->StuNames[2]->isHidden());
+    EXPECT_TRUE(f->StuNames[0]->isHidden());
+
+    f->Image4_Click();
+    f->LoadFile_Click();
+    f->Label1_Click(1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("لا يوجد بيانات للصفوف"));
+    EXPECT_TRUE(f->PicPrint->isHidden());
+}
+
+} // namespace
