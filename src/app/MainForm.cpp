@@ -146,10 +146,15 @@ QString MainForm::weekdayName(const QDate& date) {
 QString MainForm::creditsText() {
     const QString crlf = QStringLiteral("\r\n");
     QString t = crlf + QStringLiteral("شكر وتقدير لكل من ساهم بظهور هذا البرنامج إلى النور ") + crlf;
+    // Thirteen lines: each role above its person's name, two empty lines,
+    // then the trial-version helpers. The names are neutral placeholders.
     const QStringList lines = {
-        QStringLiteral("  مدير تقنية المعلومات  ") + QStringLiteral("الأستاذ/ الاسم الأول"),
-        QStringLiteral("  مشرف تقنية المعلومات  ") + QStringLiteral("الأستاذ/ الاسم الثاني"),
-        QStringLiteral("  مشرف البوابة الإلكترونية  ") + QStringLiteral("الأستاذ/ الاسم الثالث"),
+        QStringLiteral("  مدير تقنية المعلومات  "),
+        QStringLiteral("الأستاذ/ الاسم الأول"),
+        QStringLiteral("  مشرف تقنية المعلومات  "),
+        QStringLiteral("الأستاذ/ الاسم الثاني"),
+        QStringLiteral("  مشرف البوابة الإلكترونية  "),
+        QStringLiteral("الأستاذ/ الاسم الثالث"),
         QString(),
         QString(),
         QStringLiteral("  عمل على النسخة التجريبية  "),

@@ -30,6 +30,31 @@ TEST(MainFormStatic, WeekdayNames) {
     for (const auto& c : cases) EXPECT_EQ(MainForm::weekdayName(c.first), c.second) << c.first.toString().toStdString();
 }
 
+TEST(MainFormStatic, CreditsTextHeadingThenThirteenLines) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = MainForm::creditsText();
+    const QString heading = crlf + QStringLiteral("شكر وتقدير لكل من ساهم بظهور هذا البرنامج إلى النور ") + crlf;
+    ASSERT_TRUE(text.startsWith(heading));
+    ASSERT_TRUE(text.endsWith(crlf));
+    QStringList lines = text.mid(heading.size()).split(crlf);
+    lines.removeLast(); // after the last CR LF
+    ASSERT_EQ(lines.size(), 13);
+    // Fixed lines at their places; the others name a person.
+    const QMap<int, QString> fixed = {
+        {0, QStringLiteral("  مدير تقنية المعلومات  ")},
+        {2, QStringLiteral("  مشرف تقنية المعلومات  ")},
+        {4, QStringLiteral("  مشرف البوابة الإلكترونية  ")},
+        {6, QString()},
+        {7, QString()},
+        {8, QStringLiteral("  عمل على النسخة التجريبية  ")},
+        {9, QStringLiteral("  قائد مدرسة تحفيظ القرآن الكريم المتوسطة والثانوية  ")},
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        if (fixed.contains(i)) EXPECT_EQ(lines[i], fixed[i]) << i;
+        else EXPECT_FALSE(lines[i].trimmed().isEmpty()) << i;
+    }
+}
+
 TEST_F(MainFormTest, StartupFillsSectionsVersionAndDate) {
     completeSchoolData();
     addCourseRow(S2, QStringLiteral("رياضيات"));
