@@ -171,7 +171,9 @@ QString NormalizeHijriText(const Value& value) {
     // Day and month are bytes, the year a 16-bit number: a value that does
     // not fit gives no date.
     if (day > 255 || month > 255 || year > 32767) return QString();
-    if (year >= 1 && year < 100) year += 1400;
+    // A year below 100 is of this century (also 0, when today lies outside
+    // the table and gives no current year).
+    if (year < 100) year += 1400;
 
     const int d = static_cast<int>(day), m = static_cast<int>(month), y = static_cast<int>(year);
     if (!IsValidHijriDate(d, m, y)) return QString();

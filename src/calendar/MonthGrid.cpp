@@ -119,8 +119,10 @@ bool MonthGrid::holdsDay(int index) const {
 }
 
 int MonthGrid::cellOfDay(int day) const {
+    // Only cells that show a day: an empty caption reads as 0 and would
+    // otherwise match a day 0 (today outside the table).
     for (int i = 0; i < CellCount; ++i)
-        if (leadingNumber(cells_[i].caption) == day) return i;
+        if (holdsDay(i) && leadingNumber(cells_[i].caption) == day) return i;
     return -1;
 }
 

@@ -57,7 +57,8 @@ public:
 
     // True when the cell shows a day of the month.
     bool holdsDay(int index) const;
-    // The first cell whose caption read as a number equals the day, or -1.
+    // The first cell showing a day whose caption read as a number equals the
+    // day, or -1.
     int cellOfDay(int day) const;
     MonthFacts monthFacts() const;
 

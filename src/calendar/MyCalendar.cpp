@@ -441,7 +441,10 @@ void MyCalendar::MyToday_Click() {
     Shape1[1]->setVisible(cell >= 0);
     Label5->setVisible(true);
     Label6->setVisible(true);
-    Label5->setText(hijriDateText(TodayHijriYear, TodayHijriMonth, TodayHijriDay));
+    // A clock past the table gives no Hijri date: the label stays empty
+    // rather than showing 0000/00/00, and start-up keeps its own text.
+    Label5->setText(TodayHijriYear == 0 ? QString()
+                                        : hijriDateText(TodayHijriYear, TodayHijriMonth, TodayHijriDay));
     if (TodayCell >= 0 && TodayCell < MonthGrid::CellCount)
         Label6->setText(QString(grid_.cell(TodayCell).gregorian).replace(QLatin1Char('\\'), QLatin1Char('/')));
 }
@@ -593,7 +596,7 @@ void MyCalendar::paintEvent(QPaintEvent*) {
     // Bottom strip: weekday, Hijri date with its mark, Gregorian date with its mark.
     p.setPen(QPen(QColor(0xB8, 0xC4, 0xD2), 1));
     p.setBrush(QColor(0xEA, 0xF0, 0xF6));
-    p.drawRoundedRect(ui::twRect(165, 4560, 3870 - 165 + 100, 510), 4, 4);
+    p.drawRoundedRect(ui::twRect(165, 4560, 4035 - 165, 510), 4, 4);   // Lab ends at 4005
     p.setPen(ink);
     p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true));
     p.drawText(ui::twRect(1650, 4590, 330, 450), Qt::AlignCenter, QStringLiteral("هـ"));

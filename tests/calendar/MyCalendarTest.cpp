@@ -97,6 +97,31 @@ TEST_F(CalendarWindow, StartUpGivesTodaysDateAndWeekday) {
     }
 }
 
+// Today in a year the selector does not offer still gives today's date; a
+// clock past the table gives no date at all, so that start-up keeps its own.
+TEST_F(CalendarWindow, TodayOutsideTheYearsOffered) {
+    struct Case { QDate date; const char* label5; int dayNumber; };
+    const Case cases[] = {
+        {QDate(2075, 6, 1), "1498/06/17", 1},    // 1498: in the table, not offered
+        {QDate(1883, 3, 1), "1300/04/22", 6},    // 1300: likewise
+        {QDate(2090, 1, 1), "", 2},              // after the table
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        today(c.date);
+        host = FakeHost();
+        MyCalendar& w = open();
+        EXPECT_EQ(w.showForStartup().hijriDate, QString::fromLatin1(c.label5));
+        EXPECT_EQ(host.dayNumber, c.dayNumber);
+        EXPECT_EQ(w.Combo2->listIndex(), -1);
+        for (int i = 0; i < 40; ++i) EXPECT_FALSE(w.grid().holdsDay(i)) << i;
+        EXPECT_FALSE(w.Shape1[1]->isVisibleTo(&w));
+        // The selectors still lead to any offered month.
+        showMonth(1446, 1);
+        EXPECT_EQ(caption(0), QStringLiteral("01"));
+    }
+}
+
 TEST_F(CalendarWindow, PlacedBelowTheMainWindowsTopAndCentred) {
     MyCalendar& w = open();
     w.show();
@@ -304,6 +329,19 @@ TEST_F(CalendarWindow, PickWithoutFlagStillEnablesTheOpener) {
     w.Command6->click();
     EXPECT_TRUE(reg.fields.isEmpty());
     EXPECT_TRUE(opener.isEnabled());
+}
+
+TEST_F(CalendarWindow, ClosedByTheWindowManagerEnablesTheOpener) {
+    MyCalendar& w = open();
+    QWidget opener;
+    opener.setEnabled(false);
+    w.setOpener(&opener);
+    w.show();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(w.isHidden());
+    EXPECT_TRUE(opener.isEnabled());
+    EXPECT_EQ(w.opener(), nullptr);
+    EXPECT_TRUE(reg.fields.isEmpty());
 }
 
 // Saves the window showing a month when VELMORA_SCREENSHOTS names a folder,

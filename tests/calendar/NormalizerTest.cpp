@@ -106,6 +106,14 @@ TEST_F(Normalizer, ArabicLocaleStillComposesLatinDigits) {
     EXPECT_EQ(norm(QStringLiteral("3/25")), QStringLiteral("25/03/1447"));
 }
 
+// With a clock past the table there is no current year: a missing year is
+// then read as 0, which like every year below 100 gets 1400 added.
+TEST_F(Normalizer, TodayOutsideTheTable) {
+    setClock([] { return QDateTime(QDate(2090, 1, 1), QTime(9, 0)); });
+    EXPECT_EQ(norm(QStringLiteral("3/25")), QStringLiteral("25/03/1400"));
+    EXPECT_EQ(norm(QStringLiteral("15/01/1445")), QStringLiteral("15/01/1445"));
+}
+
 TEST_F(Normalizer, LeavesTheCalendarSettingAsFound) {
     setCalendarSetting(CalendarSetting::Hijri);
     norm(QStringLiteral("1445/01/15 10:30"));
