@@ -361,6 +361,11 @@ TEST_F(CalendarWindow, GrabOfAMonth) {
         shot.save(dir + QStringLiteral("/calendar.png"));
         showMonth(1446, 5);
         w.grab().save(dir + QStringLiteral("/calendar-today.png"));
+        // The first and last months offered.
+        showMonth(1303, 1);
+        w.grab().save(dir + QStringLiteral("/calendar-1303-01.png"));
+        showMonth(1497, 12);
+        w.grab().save(dir + QStringLiteral("/calendar-1497-12.png"));
     }
     w.hide();
 }
