@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <memory>
@@ -120,6 +121,21 @@ TEST_F(CalendarWindow, TodayOutsideTheYearsOffered) {
         showMonth(1446, 1);
         EXPECT_EQ(caption(0), QStringLiteral("01"));
     }
+}
+
+// Saudi Arabic locale data write Arabic-Indic digits and "ص" for AM; the
+// dates the window composes and reads keep Latin digits all the same.
+TEST_F(CalendarWindow, StartUpInTheArabicLocale) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+    MyCalendar& w = open();
+    const MyCalendar::StartupToday t = w.showForStartup();
+    QLocale::setDefault(saved);
+    EXPECT_EQ(t.hijriDate, QStringLiteral("1446/05/07"));
+    EXPECT_EQ(w.Label6->text(), QStringLiteral("2024/11/09"));
+    EXPECT_EQ(host.dayNumber, 1);
+    EXPECT_EQ(caption(6), QStringLiteral("07"));
+    EXPECT_EQ(w.DayOfWeek->text(), QStringLiteral("0"));
 }
 
 TEST_F(CalendarWindow, PlacedBelowTheMainWindowsTopAndCentred) {
