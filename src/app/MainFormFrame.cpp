@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 
 namespace velmora {
@@ -135,6 +136,14 @@ void MainForm::buildFrame() {
     buildOtherPanels();
     buildMenus();
     buildStatusBar();
+
+    // The tray menu: stored with the window, popped up by nothing.
+    auto* tray = new QMenu(this);
+    tray->setObjectName(QStringLiteral("mnuTray"));
+    connect(tray->addAction(QStringLiteral("فتح")), &QAction::triggered, this, [this] { showNormal(); });
+    connect(tray->addAction(QStringLiteral("إخفاء")), &QAction::triggered, this, [this] { hide(); });
+    tray->addSeparator();
+    tray->addAction(QStringLiteral("إغلاق"));
 }
 
 void MainForm::buildTopBar() {
@@ -290,7 +299,8 @@ void MainForm::buildListsPanel() {
     Sho3bah_1 = new ui::SelectorCombo(PicPrint);
     Sho3bah_1->setObjectName(QStringLiteral("Sho3bah_1"));
     Sho3bah_1->setFont(comboFont);
-    place(Sho3bah_1, 5625, 1395, 2280, 420);
+    // As wide as the panel allows: section names are long.
+    place(Sho3bah_1, 5625, 1395, 2400, 420);
     Sho3bah_2 = new ui::SelectorCombo(PicPrint);
     Sho3bah_2->setObjectName(QStringLiteral("Sho3bah_2"));
     Sho3bah_2->setFont(comboFont);
@@ -299,6 +309,8 @@ void MainForm::buildListsPanel() {
         // Long section texts show whole in the open list.
         c->view()->setMinimumWidth(ui::tw(5200));
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        // A text too long for the box reads whole in its tip.
+        connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) { c->setToolTip(text); });
     }
     connect(Sho3bah_1, &ui::SelectorCombo::listClick, this, [this] { Sho3bah_1_Click(); });
 

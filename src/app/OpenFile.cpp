@@ -30,6 +30,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <exception>
 
 namespace velmora {
 
@@ -528,12 +529,19 @@ void OpenFile::ClearData_Click() {
     } release{busy_};
 
     const QString caption = clearData_->text();
-    if (caption == CoursesImportCaption) {
-        if (students::ImportHandOff* handOff = students::importHandOff()) handOff->startCoursesImport();
-    } else if (caption == TracksImportCaption) {
-        if (students::ImportHandOff* handOff = students::importHandOff()) handOff->startTracksImport();
-    } else if (caption == OpenCaption) {
-        InfoMain::showFromTopBar();
+    try {
+        if (caption == CoursesImportCaption) {
+            if (students::ImportHandOff* handOff = students::importHandOff()) handOff->startCoursesImport();
+        } else if (caption == TracksImportCaption) {
+            if (students::ImportHandOff* handOff = students::importHandOff()) handOff->startTracksImport();
+        } else if (caption == OpenCaption) {
+            InfoMain::showFromTopBar();
+        }
+    } catch (const std::exception&) {
+        // The next window could not be opened: say so; the main window comes
+        // back once the chooser's token is given back.
+        ShowMessage(kNotice, QStringLiteral("تعذر فتح النافذة التالية") + QChar(13) + QStringLiteral("فضلا، حاول مرة أخرى"),
+                    1, 1);
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <functional>
+#include <stdexcept>
 #include <memory>
 
 using namespace velmora;
@@ -443,6 +444,27 @@ TEST_F(DialogsTest, OkHandsThePathToTheWindowOfTheCaption) {
     }
 }
 
+TEST_F(DialogsTest, AnImportWindowThatCannotOpenIsReportedAndTheMainWindowComesBack) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    OpenFile::setFolderProvider([folders] { return folders; });
+    struct FailingImports : students::ImportHandOff {
+        void startCoursesImport() override { throw std::runtime_error("no window"); }
+        void startTracksImport() override { throw std::runtime_error("no window"); }
+    } failing;
+    students::setImportHandOff(&failing);
+    OpenFile::openForMode(OpenFile::CoursesImportCaption);
+    OpenFile* w = OpenFile::existing();
+    w->setFileName(QStringLiteral("نور.xls"));
+    w->ClearData_Click();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, Notice);
+    EXPECT_EQ(shown[0].style, 1);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->holdsMainWindow());
+    EXPECT_TRUE(main.isEnabled());
+}
+
 TEST_F(DialogsTest, CloseAndReopenKeepsTheFolderAndEmptiesTheName) {
     Folders f;
     const ChooserFolders folders = f.make(true, true, true);
@@ -553,3 +575,40 @@ TEST_F(DialogsTest, ClosingHelpRestoresTheMainWindowAndEnablesItUnlessAnotherWin
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Pictures of the chooser and the help window as a person sees them, written
+// as PNG files into the folder named by VELMORA_SHOTS (skipped when it is not
+// set), to be looked at.
+
+TEST_F(DialogsTest, ScreenshotsOfTheChooserAndTheHelpPages) {
+    const QString shots = qEnvironmentVariable("VELMORA_SHOTS");
+    if (shots.isEmpty()) GTEST_SKIP() << "VELMORA_SHOTS not set";
+    QDir().mkpath(shots);
+    auto save = [&](QWidget* w, const QString& name) {
+        ASSERT_TRUE(w->grab().save(QDir(shots).filePath(name + QStringLiteral(".png"))));
+    };
+
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    QDir().mkpath(folders.downloads + QStringLiteral("/كشوف نور"));
+    for (const QString& name : {QStringLiteral("كشف رصد درجات المقررات.xls"), QStringLiteral("NOUR.XLS"),
+                                QStringLiteral("طلاب المسارات.xlsx"), QStringLiteral("ملاحظات.txt")})
+        test::writeFile(folders.downloads + QLatin1Char('/') + name, "x");
+    OpenFile::setFolderProvider([folders] { return folders; });
+    OpenFile::openForMode(OpenFile::CoursesImportCaption);
+    OpenFile* chooser = OpenFile::existing();
+    chooser->setFileName(QStringLiteral("كشف رصد درجات المقررات.xls"));
+    save(chooser, QStringLiteral("chooser"));
+    chooser->Command4_Click();
+
+    MyHelp* help = MyHelp::instance();
+    help->show();
+    help->MainSelect_MouseMove(2);
+    save(help, QStringLiteral("help-topics"));
+    for (int i = 0; i < MyHelp::PageCount; ++i) {
+        help->MainSelect_Click(i);
+        save(help, QStringLiteral("help-page%1").arg(i));
+        help->HelpPic_Click(i);
+    }
+}
