@@ -7,6 +7,7 @@
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
 
 #include <QFrame>
@@ -33,6 +34,7 @@ Imp_SSL* Imp_SSL::existing() { return s_instance; }
 
 Imp_SSL::Imp_SSL() : ImportFrame(QStringLiteral("Imp_SSL"), Caption) {
     buildFrame(QStringLiteral("جلب بيانات طلاب المقررات من ملف نظام نور"));
+    ui::place(Picture2, 1155, 2625, 4635, 825);
     GetExsl = new QPushButton(QStringLiteral("استخراج بياتات الشعبة "), PicExsl);
     GetExsl->setObjectName(QStringLiteral("GetExsl"));
     GetExsl->setGeometry(10, 10, 140, 26);

@@ -41,7 +41,7 @@ void ImportFrame::buildFrame(const QString& titleCaption) {
 
     Picture2 = new QFrame(PicExsl);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    ui::place(Picture2, 960, 2190, 4635, 825);
+    ui::place(Picture2, 990, 2205, 4635, 825); // the courses window moves it
     AddNames = new QPushButton(QStringLiteral("ابدأ"), Picture2);
     AddNames->setObjectName(QStringLiteral("AddNames"));
     ui::place(AddNames, 1740, 240, 990, 360);

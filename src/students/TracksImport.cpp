@@ -105,6 +105,12 @@ ImportOutcome TracksImport::run(const QString& path, db::Connection& connection,
         outcome.kind = ImportOutcome::Kind::Failed;
         outcome.error = e.message();
         return outcome;
+    } catch (const std::exception&) {
+        // Out of memory on a workbook too large for this machine: the
+        // stored lists stay as they were.
+        outcome.kind = ImportOutcome::Kind::Failed;
+        outcome.error = WorkbookError::make(WorkbookError::Kind::TooLarge).message();
+        return outcome;
     }
     if (book.rejected) {
         outcome.kind = ImportOutcome::Kind::Rejected;

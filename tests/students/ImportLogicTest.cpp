@@ -80,6 +80,8 @@ TEST_F(CoursesImportTest, ScanEndsWhereASheetIsMissing) {
     EXPECT_EQ(outcome.sheetLayouts, "19,l,q|19,n,r|");
     EXPECT_EQ(t1(), QStringList({"1|بدر|0|11|0||الكيمياء 1|الشعبة 1", "0|أ.أ|1|x|0||الكيمياء 1|الشعبة 1",
                                  "1|تركي|0|12|0||الفيزياء 1|الشعبة 1", "0|أ.ب|1|y|0||الفيزياء 1|الشعبة 1"}));
+    EXPECT_EQ(sectionEntriesAfterImport(conn()),
+              QStringList({QStringLiteral("الشعبة 1"), QStringLiteral("الأول الثانوي -9")}));
 }
 
 TEST_F(CoursesImportTest, RejectedOrFailingWorkbooksLeaveT1AsItWas) {
@@ -184,6 +186,7 @@ TEST_F(TracksImportTest, CasesOfTheTracksWorkbook) {
     EXPECT_EQ(outcome.students, 0);
     EXPECT_EQ(masarat(), QStringList());
     EXPECT_EQ(t1(), test::KeptT1);
+    EXPECT_EQ(sectionEntriesAfterImport(conn()), QStringList({QStringLiteral("الشعبة 9")}));
 }
 
 TEST_F(TracksImportTest, NumbersPast99) {

@@ -82,9 +82,8 @@ TEST_F(ImportWindowsTest, CoursesImportFromTheMenuToTheSectionList) {
     EXPECT_EQ(shown[0].style, 0);
     EXPECT_EQ(t1().size(), 13);
     EXPECT_EQ(data::SheetLayouts, "19,v,w|19,x,y|19,t,u|19,q,u|19,g,n|");
-    const QStringList entries = shell->sections->entries();
-    EXPECT_EQ(entries.size(), 4);
-    EXPECT_EQ(entries.last(), QStringLiteral("الأول الثانوي -9"));
+    EXPECT_EQ(shell->sections->entries(), QStringList({QStringLiteral(" الشعبة 3"), QStringLiteral("الشعبة 1"),
+                                                       QStringLiteral("الشعبة 2 "), QStringLiteral("الأول الثانوي -9")}));
     EXPECT_EQ(shell->sections->listIndex(), -1);
     // The window unloaded and gave the main window back.
     EXPECT_EQ(Imp_SSL::existing(), nullptr);
@@ -171,15 +170,24 @@ TEST_F(ImportWindowsTest, TracksImportAndTheCloseBoxRefusedMeanwhile) {
     saveShot(w, QStringLiteral("imp_masarat_start.png"));
 
     // A close that arrives while the import runs is refused.
+    // The second timer runs at the first status line, the third when the
+    // last one held back is shown.
     bool closed = true, wasImporting = false;
+    QString lastStatus;
     QTimer::singleShot(0, w, [&] {
         wasImporting = w->isImporting();
-        saveShot(w, QStringLiteral("imp_masarat_wait.png"));
         closed = w->close();
+        QTimer::singleShot(0, w, [&] {
+            QTimer::singleShot(0, w, [&] {
+                lastStatus = w->Status->text();
+                saveShot(w, QStringLiteral("imp_masarat_wait.png"));
+            });
+        });
     });
     w->AddNames->click();
     EXPECT_TRUE(wasImporting);
     EXPECT_FALSE(closed);
+    EXPECT_TRUE(lastStatus.endsWith(QLatin1Char(']'))) << lastStatus.toStdString();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, QStringLiteral("تم استيراد بيانات \nعدد الفصول: 2 - عدد الطلاب: 6\n"
                                             "يمكن الآن العمل على البيانات الجديدة"));
@@ -194,10 +202,27 @@ TEST_F(ImportWindowsTest, CoursesImportRefusesCloseWhileRunning) {
     choose("courses_ok.xlsx");
     importHandOff()->startCoursesImport();
     Imp_SSL* w = Imp_SSL::existing();
+    // Each timer runs at the next pumping of events: the start of the
+    // import, the first status line, then the last one held back.
     bool closed = true;
-    QTimer::singleShot(0, w, [&] { closed = w->close(); });
+    QStringList seen;
+    QTimer::singleShot(0, w, [&] {
+        closed = w->close();
+        QTimer::singleShot(0, w, [&] {
+            seen << w->Status->text();
+            saveShot(w, QStringLiteral("imp_ssl_wait_check.png"));
+            QTimer::singleShot(0, w, [&] {
+                seen << w->Status->text();
+                saveShot(w, QStringLiteral("imp_ssl_wait_rows.png"));
+            });
+        });
+    });
     w->AddNames->click();
     EXPECT_FALSE(closed);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], QStringLiteral(" تجهيز الشعبة 1 الكيمياء 1"));
+    EXPECT_FALSE(seen[1].isEmpty());
+    EXPECT_NE(seen[1], seen[0]);
     EXPECT_EQ(t1().size(), 13);
     EXPECT_EQ(Imp_SSL::existing(), nullptr);
 }
