@@ -68,6 +68,7 @@ const QString TargetOfOtherKind = QStringLiteral("لا يمكن النقل بي�
 const QString SameTarget = QStringLiteral("الطلاب في هذا الفصل، اختر فصلاً آخر");
 const QString NoCourse = QStringLiteral("اختر المادة أولاً");
 const QString NoClass = QStringLiteral("اختر الفصل أولاً");
+const QString NoName = QStringLiteral("اكتب اسم الطالب");
 const QString EmptyList = QStringLiteral("لا يوجد طلاب في القائمة");
 const QString DbFailed = QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات");
 
@@ -484,8 +485,11 @@ void StudentsReorder::Sho3bah_1_Click() {
     }
     const QString entry = Sho3bah_1->listText();
     mode_ = modeOfEntry(entry);
-    StuDelete[0]->setVisible(mode_ == ListMode::Course);
-    StuDelete[1]->setVisible(mode_ == ListMode::Course);
+    // An open delete panel keeps the buttons of the student it names.
+    if (Picture3->isHidden()) {
+        StuDelete[0]->setVisible(mode_ == ListMode::Course);
+        StuDelete[1]->setVisible(mode_ == ListMode::Course);
+    }
     try {
         db::Connection c;
         openMain(c);
@@ -561,7 +565,11 @@ void StudentsReorder::lab_move_Click(int index) {
             return;
         }
         SelectList->setEnabled(false);
-        Label4[2]->setText(QStringLiteral(" ") + itemAt(SelectList->currentRow()).name);
+        deleteItem_ = itemAt(SelectList->currentRow());
+        deleteMode_ = mode_;
+        deleteSection_ = Sho3bah_1->listText();
+        deleteCourse_ = mode_ == ListMode::Course ? Sho3bah_2->listText() : QString();
+        Label4[2]->setText(QStringLiteral(" ") + deleteItem_.name);
         showPanel(Picture3);
         Sho3bah_2->hide();
         StuDelete[0]->setVisible(mode_ == ListMode::Course);
@@ -626,6 +634,7 @@ void StudentsReorder::Image4_Click() {
 }
 
 void StudentsReorder::Image6_Click() {
+    deleteItem_ = StudentItem();
     Picture3->hide();
     SelectList->setEnabled(true);
 }
@@ -678,7 +687,10 @@ void StudentsReorder::Command6_Click() {
         return;
     }
     const QString name = text7[4]->text().trimmed();
-    if (name.isEmpty()) return;
+    if (name.isEmpty()) {
+        refuse(NoName);
+        return;
+    }
     const QString order = StudentListOps::padOrder(student_order->text());
     student_order->setText(order);
     try {
@@ -747,22 +759,19 @@ void StudentsReorder::Command1_Click() {
 }
 
 void StudentsReorder::StuDelete_Click(int index) {
-    if (SelectList->count() == 0) return;
-    if (!hasCurrentRow()) {
+    if (deleteItem_.rowid < 0) {
         refuse(NothingSelected);
         return;
     }
     // Only the whole-school delete is offered for a track class.
-    if (mode_ == ListMode::Track && index != 2) return;
-    const StudentItem item = itemAt(SelectList->currentRow());
+    if (deleteMode_ == ListMode::Track && index != 2) return;
+    const StudentItem item = deleteItem_;
     const QString secondPart = QStringLiteral(" ") + item.name;
-    const QString section = Sho3bah_1->listText();
-    const QString course = Sho3bah_2->listText();
     QString tail;
     if (index == 0)
-        tail = QStringLiteral("من ") + section + QStringLiteral(" ") + course;
+        tail = QStringLiteral("من ") + deleteSection_ + QStringLiteral(" ") + deleteCourse_;
     else if (index == 1)
-        tail = QStringLiteral("من ") + section;
+        tail = QStringLiteral("من ") + deleteSection_;
     else
         tail = QStringLiteral("من المدرسة");
     ShowMessage(Title, QStringLiteral("هل تريد حذف بيانات الطالب:") + CrLf + secondPart + CrLf + tail, 2, 1);
@@ -770,12 +779,14 @@ void StudentsReorder::StuDelete_Click(int index) {
     try {
         db::Connection c;
         openMain(c);
-        StudentListOps::deleteStudent(c, mode_, static_cast<DeleteScope>(index), item, section, course);
+        StudentListOps::deleteStudent(c, deleteMode_, static_cast<DeleteScope>(index), item, deleteSection_,
+                                      deleteCourse_);
     } catch (const db::DbError& e) {
         reportDbError(e.message());
         return;
     }
     dataChanged_ = true;
+    deleteItem_ = StudentItem();
     reloadKeepingCourse();
     ShowMessage(Title, QStringLiteral("تم حذف بيانات الطالب") + CrLf + secondPart + CrLf + tail, 2, 0);
     Picture3->hide();

@@ -146,6 +146,12 @@ private:
     ListMode mode_ = ListMode::Track;
     StudentItem editItem_;
     ListMode editMode_ = ListMode::Track;
+    // The student the delete panel names, with the class (and course) it
+    // was opened on: a reload meanwhile does not change whom it deletes.
+    StudentItem deleteItem_;
+    ListMode deleteMode_ = ListMode::Track;
+    QString deleteSection_;
+    QString deleteCourse_;
     bool orderFromTarget_ = false;
     bool dataChanged_ = false;
     int depth_ = 0;           // event routines running (nested ones counted)

@@ -230,6 +230,18 @@ TEST_F(EditorTest, OperationsStoreWhatTheAnswerAsks) {
          {"عبدالله بن علي|" + C1 + "|" + S1, "عبدالله بن علي|" + C2 + "|" + S1, "عبدالله بن علي|m|" + K1}, {}},
         {"delete with no current row is refused", K1, {}, [](StudentsReorder* w) { w->lab_move_Click(4); },
          ui::Answer::Ok, trackRows, trackSeed, "حدد الطالب أولاً"},
+        {"delete acts on the student the panel names, after a reload", K1, {},
+         [](StudentsReorder* w) {
+             current(w, 1);
+             w->lab_move_Click(4);
+             w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(K10));
+             current(w, 0);
+             w->StuDelete[2]->click();
+         },
+         ui::Answer::Ok, "SELECT d1 FROM masarat ORDER BY rowid", {"عبدالله بن علي", "بدر", "زياد", "سامي"},
+         "تم حذف بيانات الطالب\r\n بلا سجل\r\nمن المدرسة"},
+        {"edit with an empty name is refused", K1, {}, edit(0, "  ", "7"), ui::Answer::Ok, trackRows, trackSeed,
+         "اكتب اسم الطالب"},
     };
 
     for (const Case& c : cases) {
