@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 using namespace velmora;
 using namespace velmora::printing;
@@ -67,6 +68,14 @@ TEST(ReportHeader, FillsTheHeaderBlock) {
     FillReportHeader(*books, yearLine(), "x", QString(), QString(), QString());
     EXPECT_EQ(books->control("Section4", "kl4").Caption(), "");
     EXPECT_EQ(books->control("Section4", "Label1").Caption(), "المعلم:");
+
+    // School-information fields still at their design texts print as such.
+    data::schoolData().resetToDefaults();
+    FillReportHeader(*books, yearLine(), "x", "Label1", "");
+    EXPECT_EQ(books->control("Section4", "kl3").Caption(), "الإدارة غير محددة");
+    EXPECT_EQ(books->control("Section4", "kl4").Caption(), "القسم غير محدد");
+    EXPECT_EQ(books->control("Section4", "kl5").Caption(), "العام الدراسي هنا");
+    EXPECT_EQ(books->control("Section4", "Label1").Caption(), "");
 }
 
 TEST(ReportHeader, MissingNamesGiveTheTypedError) {
@@ -166,4 +175,45 @@ TEST(ReportHeader, PrintWithoutPrinterWritesPdf) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, "تنبيه");
     EXPECT_TRUE(shown[0].text.contains(QDir::toNativeSeparators(out.pdfPath)));
+}
+
+// When the fallback PDF cannot be written either, PrintReport gives the typed
+// error to its caller, and the preview's print button tells the user instead
+// of failing silently; the preview stays open.
+TEST(ReportHeader, PrintThatCannotBeWrittenIsReported) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    test::ScopedHome home;
+    test::writeFile(home.file("plain-file"), "x"); // a Documents folder below a file cannot exist
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.file("plain-file/home").toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.file("config").toUtf8());
+    QList<ui::ShownMessage> shown;
+    ui::setMessageAnswerer([&](const ui::ShownMessage& m) {
+        shown << m;
+        return ui::Answer::Ok;
+    });
+
+    report::resetLayouts();
+    report::ReportLayout& layout = report::layout("StudentsNames");
+    try {
+        layout.PrintReport();
+        ADD_FAILURE() << "a PDF was written below a file";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.kind(), ReportErrorKind::Output);
+    }
+    EXPECT_TRUE(shown.isEmpty());
+    layout.Show();
+    auto* button = layout.preview()->findChild<QPushButton*>("PrintButton");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ui::clearMessageAnswerer();
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, "تنبيه");
+    EXPECT_TRUE(shown[0].text.startsWith("تعذرت طباعة التقرير:"));
+    EXPECT_TRUE(layout.preview()->isVisible());
+    report::resetLayouts();
 }

@@ -74,7 +74,9 @@ void printOn(const ReportDocument& doc, QPrinter& printer) {
         throw ReportError(ReportErrorKind::Output,
                           QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(printer.printerName()));
     paintAll(doc, painter, printer.resolution(), [&] { printer.newPage(); });
-    painter.end();
+    if (!painter.end())
+        throw ReportError(ReportErrorKind::Output,
+                          QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(printer.printerName()));
 }
 
 QString fallbackPdfPath(const ReportDocument& doc, const QString& folder) {

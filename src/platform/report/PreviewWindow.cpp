@@ -3,6 +3,7 @@
 #include "Output.h"
 #include "Painter.h"
 
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
 #include <QHBoxLayout>
@@ -91,10 +92,13 @@ PreviewWindow::PreviewWindow(ReportLayout& layout) : QWidget(nullptr, Qt::Window
     scroll_->setWidget(strip_);
     column->addWidget(scroll_, 1);
     connect(print, &QPushButton::clicked, this, [this] {
+        // Nobody above the button can take a failure: it is told to the
+        // user here and the preview stays open.
         try {
             printShown();
-        } catch (const ReportError&) {
-            // The failure reaches nobody here: the preview stays open.
+        } catch (const ReportError& e) {
+            ShowMessage(QStringLiteral("تنبيه"), QStringLiteral("تعذرت طباعة التقرير:") + QStringLiteral("\r\n") + e.message(),
+                        1, 1);
         }
     });
 }

@@ -135,7 +135,82 @@ TEST(Paginator, SnapshotKeepsWhatWasShown) {
     rows->clear();
     layout->control("Section4", "RH").setCaption("changed");
     EXPECT_EQ(rowsOn(before.pages[0]), 3);
-    for (const DrawOp& op : before.pages[0].ops)
-        if (op.element == "RH") EXPECT_EQ(op.text, "rh");
+    for (const DrawOp& op : before.pages[0].ops) {
+        if (op.element == "RH") {
+            EXPECT_EQ(op.text, "rh");
+        }
+    }
     EXPECT_EQ(rowsOn(layout->snapshot().pages[0]), 0);
+}
+
+// The four list sheets with a class of 60 (two pages): one detail band per
+// student, the report header once, the report footer of Books and General
+// once and right after the last row, the rows of the roster bound by name.
+TEST(Paginator, StoredListLayoutsWithAClass) {
+    struct Case {
+        const char* layout;
+        bool reportFooter;
+    };
+    const Case cases[] = {{"StudentsNames", false}, {"Quran1", false}, {"Books", true}, {"General", true}};
+    auto rows = test::classRows(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        auto layout = LayoutLoader::loadStored(QString::fromLatin1(c.layout));
+        const ReportDocument doc = paginate(*layout, rows.get());
+        ASSERT_GE(doc.pageCount(), 2);
+        QStringList names;
+        int headers = 0, footers = 0;
+        double lastRowBottom = -1, footerTop = -1;
+        int lastRowPage = -1, footerPage = -1;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const DrawOp& op : doc.pages[p].ops) {
+                if (op.element == "NameField") {
+                    names << op.text;
+                    lastRowBottom = op.rect.top() - layout->control("Section1", "NameField").Top() +
+                                    layout->detail().Height();
+                    lastRowPage = p;
+                }
+                if (op.element.compare("kl1", Qt::CaseInsensitive) == 0) ++headers;
+                if (op.section == "Section5" && op.kind == OpKind::Text) {
+                    ++footers;
+                    if (footerTop < 0 || op.rect.top() < footerTop) footerTop = op.rect.top();
+                    footerPage = p;
+                }
+            }
+        ASSERT_EQ(names.size(), 60);
+        EXPECT_EQ(names.first(), test::studentName(0));
+        EXPECT_EQ(names.last(), test::studentName(59));
+        EXPECT_EQ(headers, 1);
+        // The footer's two captions ("الاسم", "التوقيع"), once, below the last row.
+        EXPECT_EQ(footers, c.reportFooter ? 2 : 0);
+        if (c.reportFooter) {
+            EXPECT_EQ(footerPage, lastRowPage);
+            EXPECT_GE(footerTop, lastRowBottom);
+            EXPECT_LT(footerTop, lastRowBottom + layout->reportFooter().Height());
+        }
+    }
+}
+
+// Quran1's first mark column shows d2 while Text2 is visible; hidden, or
+// bound to a roster without d2 (a track class), it stays blank.
+TEST(Paginator, Quran1FirstMarkColumn) {
+    auto layout = LayoutLoader::loadStored("Quran1");
+    auto phones = test::classRows(2);
+    auto texts = [&](const db::RowData* rows) {
+        QStringList out;
+        const ReportDocument doc = paginate(*layout, rows);
+        for (const DrawOp& op : doc.pages[0].ops)
+            if (op.element == "Text2") out << op.text;
+        return out;
+    };
+    EXPECT_EQ(texts(phones.get()), QStringList({"0", "0"}));
+
+    auto track = std::make_shared<db::RowSet>();
+    for (const char* f : {"d0", "d1", "d3", "d7"}) track->appendField(QString::fromLatin1(f));
+    track->open();
+    track->appendRow({"01", test::studentName(0), "1100000000", "الأول الثانوي مسار 1"});
+    EXPECT_EQ(texts(track.get()), QStringList());
+
+    layout->control("Section1", "Text2").setVisible(false);
+    EXPECT_EQ(texts(phones.get()), QStringList());
 }
