@@ -113,13 +113,15 @@ int main(int argc, char** argv) {
     }
 
     QTemporaryDir scratch;
-    if (qEnvironmentVariableIsEmpty("VELMORA_HOME")) qputenv("VELMORA_HOME", scratch.filePath("home").toUtf8());
+    const bool scratchHome = qEnvironmentVariableIsEmpty("VELMORA_HOME");
+    if (scratchHome) qputenv("VELMORA_HOME", scratch.filePath("home").toUtf8());
     QString error;
     if (!data::DataRoot::ensureCreated(&error)) {
         std::fprintf(stderr, "program folder: %s\n", qPrintable(error));
         return 1;
     }
-    if (path.isEmpty()) {
+    const bool builtWorkbook = path.isEmpty();
+    if (builtWorkbook) {
         path = scratch.filePath(tracks ? "tracks.xlsx" : "courses.xlsx");
         if (!(tracks ? buildTracks(path) : buildCourses(path))) {
             std::fprintf(stderr, "could not build %s\n", qPrintable(path));
@@ -158,8 +160,9 @@ int main(int argc, char** argv) {
                          qPrintable(outcome.error));
             return 1;
         }
-        std::printf("workbook      %s\n", qPrintable(path));
-        std::printf("database      %s\n", qPrintable(data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"))));
+        std::printf("workbook      %s%s\n", qPrintable(path), builtWorkbook ? " (built, removed at exit)" : "");
+        std::printf("database      %s%s\n", qPrintable(data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"))),
+                    scratchHome ? " (VELMORA_HOME not set: removed at exit)" : "");
         std::printf("imported      %d %s, %d students, %d section-list entries\n", outcome.sections,
                     tracks ? "classes" : "sections (sheets)", outcome.students, int(sections.size()));
         std::printf("%-28s %-28s %s\n", "reader alone", "whole import", "ratio");
