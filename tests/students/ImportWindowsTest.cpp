@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 using namespace velmora;
 using namespace velmora::students;
@@ -74,7 +75,7 @@ TEST_F(ImportWindowsTest, CoursesImportFromTheMenuToTheSectionList) {
         }
     saveShot(w, QStringLiteral("imp_ssl_start.png"));
 
-    w->AddNames->click();
+    QTest::keyClick(w->focusWidget(), Qt::Key_Return); // Enter runs the import
     ASSERT_EQ(shown.size(), 1) << texts().join(" / ").toStdString();
     EXPECT_EQ(shown[0].text, QStringLiteral("تم استيراد بيانات \nعدد الشعب: 5 - عدد الطلاب: 8\n"
                                             "يمكن الآن العمل على البيانات الجديدة"));
