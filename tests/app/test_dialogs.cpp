@@ -433,6 +433,8 @@ TEST_F(DialogsTest, OkHandsThePathToTheWindowOfTheCaption) {
         EXPECT_EQ(data::schoolData().loadFile(), folders.downloads + QStringLiteral("/نور.xls"));
         EXPECT_EQ(imports.courses, c.courses);
         EXPECT_EQ(imports.tracks, c.tracks);
+        // Handing the path over does not create the school-information window.
+        EXPECT_EQ(InfoMain::existing() != nullptr, c.infoShown);
         EXPECT_EQ(InfoMain::existing() && InfoMain::existing()->isVisible(), c.infoShown);
         // An import window took the main window over; nothing did for "فتح".
         EXPECT_EQ(main.isEnabled(), c.infoShown);
