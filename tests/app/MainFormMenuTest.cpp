@@ -89,6 +89,15 @@ TEST_F(MainMenu, DeleteAllNamesFailingSecondDeleteChangesNothing) {
 TEST_F(MainMenu, DeleteAllClassesRebuildsSelectorAndWritesSchoolLine) {
     MainForm* f = start();
     data::schoolData().setField(QStringLiteral("kl4"), QStringLiteral("متوسطة الأمل"));
+    answer = ui::Answer::Cancel;
+    f->MainSelect_Click(9);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(rows(QStringLiteral("T1")), 2);
+    EXPECT_EQ(f->Sho3bah_1->entries(), QStringList({S1, K1}));
+    EXPECT_FALSE(QFile::exists(students::SchoolInfoIni::filePath()));
+
+    messages.clear();
+    answer = ui::Answer::Ok;
     f->MainSelect_Click(9);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0].text, QStringLiteral("هل تريد مسح جميع بيانات الفصول"));
