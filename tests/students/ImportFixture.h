@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QStringList>
 #include <QWidget>
@@ -73,6 +74,15 @@ protected:
         ui::setMainWindow(&shell->window);
         ui::setMessageAnswerer([this](const ui::ShownMessage& m) {
             shown << m;
+            // VELMORA_SHOTS=<folder>: each box as the user would see it.
+            const QByteArray shots = qgetenv("VELMORA_SHOTS");
+            if (!shots.isEmpty() && ui::currentMessageForm()) {
+                QDir().mkpath(QString::fromUtf8(shots));
+                ui::currentMessageForm()->grab().save(QDir(QString::fromUtf8(shots)).filePath(
+                    QStringLiteral("message_%1_%2.png")
+                        .arg(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                        .arg(shown.size())));
+            }
             return m.buttons == 1 ? ui::Answer::Ok : answer;
         });
         students::importServices().showHelpPage = [this](int page) { helpPages << page; };
