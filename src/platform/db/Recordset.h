@@ -23,7 +23,8 @@ public:
 
     // Starts a new row at the end; its fields are null until set.
     void AddNew();
-    // Writes the row being added or the changed current row to the table.
+    // Writes the row being added or the changed row to the table. Changing a
+    // field of another row first writes the pending one.
     void Update();
     // Deletes the current row from the table and from the set; the cursor
     // then stands on the next row.
@@ -40,6 +41,7 @@ private:
     QVector<qint64> rowids_;
     bool adding_ = false;
     bool dirty_ = false;
+    int editRow_ = -1; // the row being added or changed
     QVector<bool> changed_;
     QVector<QVariant> before_;
 };

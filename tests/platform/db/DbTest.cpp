@@ -178,6 +178,36 @@ TEST_F(DbTest, TableBackedSetAddsUpdatesAndDeletesRows) {
     EXPECT_EQ(kindOf([&] { ro.AddNew(); }), ErrorKind::ReadOnly);
 }
 
+TEST_F(DbTest, TableBackedSetKeepsEachEditOnItsOwnRow) {
+    for (const char* n : {"أ", "ب", "ج"}) c.Execute("INSERT INTO T1 (d0, d1) VALUES (?, ?)", {QString(n), QString(n)});
+    auto rs = c.openTable("SELECT * FROM T1 ORDER BY d0");
+    // An edit left pending while the cursor moves on is saved on its own row.
+    rs.setValue("d1", "أول");
+    rs.MoveNext();
+    rs.setValue("d5", "ثان");
+    rs.Update();
+    auto check = c.query("SELECT d1, d5 FROM T1 ORDER BY d0");
+    EXPECT_EQ(check.text(0), "أول");
+    EXPECT_TRUE(check.isNull(1));
+    check.MoveNext();
+    EXPECT_EQ(check.text(0), "ب");
+    EXPECT_EQ(check.text(1), "ثان");
+
+    // Cancelling restores the set; deleting a row not yet stored touches nothing.
+    rs.MoveLast();
+    rs.setValue("d1", "ملغى");
+    rs.CancelUpdate();
+    rs.MoveLast();
+    EXPECT_EQ(rs.text("d1"), "ج");
+    rs.AddNew();
+    rs.setValue("d1", "مؤقت");
+    rs.Delete();
+    EXPECT_EQ(rs.recordCount(), 3);
+    rs.Update();
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T1").toInt(), 3);
+    EXPECT_EQ(c.scalar("SELECT d1 FROM T1 WHERE d0 = 'ج'").toString(), "ج");
+}
+
 TEST_F(DbTest, TransactionRollsBackWhenAnExceptionLeavesItsScope) {
     c.Execute("INSERT INTO T1 (d1) VALUES ('قبل')");
     try {

@@ -255,12 +255,31 @@ TEST_F(MessageBoxTest, DraggingTheTitleWithTheRightButtonDoesNotMove) {
 }
 
 TEST_F(MessageBoxTest, LooksRightWithThreeArabicLines) {
-    QImage image;
-    answerWith(Answer::Yes, [&](MGForm* form) { image = form->grab().toImage(); });
+    QImage image, strip;
+    answerWith(Answer::Yes, [&](MGForm* form) {
+        image = form->grab().toImage();
+        strip = form->findChild<QWidget*>(QStringLiteral("TitlePic"))->grab().toImage();
+    });
     ShowMessage(Title,
                 QStringLiteral("سيتم حذف جميع بيانات الطلاب\r\nولا يمكن التراجع عن ذلك\r\nهل تريد المتابعة؟"), 3, 1);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(image.width() - 3, 3), QColor(241, 71, 78));
+    // The white title stands inside the red strip: ink in its middle rows,
+    // none on its top or bottom row (a title cut off by the strip's edge).
+    auto whiteIn = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < strip.width(); ++x) {
+            const QColor c = strip.pixelColor(x, y);
+            n += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+        }
+        return n;
+    };
+    ASSERT_FALSE(strip.isNull());
+    EXPECT_EQ(whiteIn(0), 0);
+    EXPECT_EQ(whiteIn(strip.height() - 1), 0);
+    int inked = 0;
+    for (int y = 1; y < strip.height() - 1; ++y) inked += whiteIn(y) > 0;
+    EXPECT_GE(inked, strip.height() / 2);
     const QByteArray shots = qgetenv("VELMORA_SHOTS");
     if (!shots.isEmpty()) image.save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("ui-msgbox.png")));
 }
