@@ -1,13 +1,19 @@
 // Pictures of the editor with each panel and of the repair window, written
-// to /tmp/upkeep-*.png when UPKEEP_SHOTS is set (for looking at them).
+// when UPKEEP_SHOTS is set (for looking at them): into the folder it names,
+// or as /tmp/upkeep-*.png when it names none.
 #include "UpkeepFixture.h"
 
 #include "students/Reset_ids.h"
 #include "students/StudentsReorder.h"
 
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -16,10 +22,16 @@ using namespace velmora::students;
 namespace {
 class ShotsTest : public UpkeepFixture {};
 
+QString shotPath(const QString& name) {
+    const QString dir = qEnvironmentVariable("UPKEEP_SHOTS");
+    if (QDir(dir).exists()) return QDir(dir).filePath(name + QStringLiteral(".png"));
+    return QStringLiteral("/tmp/upkeep-%1.png").arg(name);
+}
+
 void save(QWidget* w, const QString& name) {
     w->show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(w->grab().save(QStringLiteral("/tmp/upkeep-%1.png").arg(name)));
+    EXPECT_TRUE(w->grab().save(shotPath(name)));
 }
 } // namespace
 
@@ -74,5 +86,93 @@ TEST_F(ShotsTest, EditorPanelsAndRepairWindow) {
     r->List2_Click();
     r->stu_new_id->setText("1100223388");
     save(r, "repair");
+    r->close();
+}
+
+// A first session on awkward data: quotes in names, courses and record
+// numbers, names with trailing blanks, a class label ending in a blank, and
+// classes "-1" beside "-10". Every question and report is pictured too.
+TEST_F(ShotsTest, AwkwardDataTour) {
+    if (qEnvironmentVariableIsEmpty("UPKEEP_SHOTS")) GTEST_SKIP() << "UPKEEP_SHOTS not set";
+    int boxes = 0;
+    ui::setMessageAnswerer([&](const ui::ShownMessage& m) {
+        shown << m;
+        if (ui::MGForm* box = ui::currentMessageForm())
+            box->grab().save(shotPath(QStringLiteral("tour-box-%1").arg(++boxes, 2, 10, QLatin1Char('0'))));
+        return m.buttons == 1 ? ui::Answer::Ok : answer;
+    });
+    const QString A1 = "الشعبة 1", A10 = "الشعبة 10", English = "English 'A'", Maths = "رياضيات";
+    const QString Blank = "الثاني الثانوي -2 ";
+    course("1", "عبدالله O'Brien", "1001", English, A1);
+    course("2", "سعد ", "", English, A1);
+    course("3", "سعد ", "", Maths, A1);
+    course("4", "خالد", "1004", English, A1);
+    teacher("أ. فهد O'Hara", English, A1);
+    course("1", "زياد", "2001", English, A10);
+    teacher("أ. علي", English, A10);
+    track("5", "عبدالله O'Brien", "1001", K1);
+    track("10", "بدر ", "3002", K1);
+    track("07", "زياد", "2001", K10);
+    track("01", "ماجد", "5001", Blank);
+    fillMainSelector();
+    StudentsReorder::setPauseScale(0);
+
+    StudentsReorder* w = StudentsReorder::instance();
+    w->Sho3bah_2->setListIndex(w->Sho3bah_2->findText(English));
+    save(w, "tour-01-course");
+    EXPECT_EQ(w->SelectList->count(), 3); // not the students of "الشعبة 10"
+
+    answer = ui::Answer::Ok;
+    w->lab_move_Click(2);
+    w->txAddNewName[0]->setText("نواف O'Neil ");
+    w->txAddNewName[1]->setText("7707");
+    w->txAddNewName[2]->setText("3");
+    save(w, "tour-02-add");
+    w->Command4->click();
+    w->Image2_Click();
+    EXPECT_EQ(w->SelectList->count(), 4);
+
+    w->SelectList->setCurrentRow(0);
+    w->lab_move_Click(5);
+    w->text7[4]->setText("سعد الجديد");
+    save(w, "tour-03-edit");
+    w->Command6->click();
+    w->Image3_Click();
+
+    w->SelectList->setCurrentRow(1);
+    w->lab_move_Click(4);
+    save(w, "tour-04-delete");
+    answer = ui::Answer::Cancel;
+    w->StuDelete[1]->click();
+    w->Image6_Click();
+
+    w->lab_move_Click(0);
+    w->SelectList->item(1)->setSelected(true);
+    w->Combo1->setListIndex(w->Combo1->findText(A10));
+    save(w, "tour-05-move");
+    answer = ui::Answer::No;
+    w->Command1->click();
+    w->Image4_Click();
+
+    w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(Blank));
+    answer = ui::Answer::Ok;
+    w->lab_move_Click(6);
+    save(w, "tour-06-class-with-trailing-blank");
+    EXPECT_EQ(w->SelectList->count(), 1);
+
+    w->lab_move_Click(1);
+    w->text7[0]->setText("علوم - طبيعية");
+    w->Command9->click();
+    save(w, "tour-07-added-class");
+    w->close();
+
+    Reset_ids* r = Reset_ids::instance();
+    save(r, "tour-08-repair");
+    r->List2->setCurrentRow(0);
+    r->List2_Click();
+    r->stu_new_id->setText("8808");
+    save(r, "tour-09-repair-by-hand");
+    r->cmd_update->click();
+    save(r, "tour-10-repair-after");
     r->close();
 }
