@@ -21,10 +21,13 @@ const QVector<DatabaseSchema>& databaseSchemas() {
              QStringLiteral("CREATE TABLE orig (d0 TEXT, d1 TEXT, d2 TEXT, d3 TEXT, d4 TEXT)"),
              QStringLiteral("CREATE TABLE MyInfo (id INTEGER PRIMARY KEY, Admin TEXT, School TEXT, ThisYear TEXT, "
                             "ThisSemester TEXT, Job TEXT, ThisName TEXT)"),
-             QStringLiteral("INSERT INTO MyInfo (id, Admin, School, ThisYear, ThisSemester, Job, ThisName) "
-                            "VALUES (1, '%1', '%2', '%3', '%4', '%5', '%6')")
-                 .arg(SchoolDefaults::Admin, SchoolDefaults::School, SchoolDefaults::ThisYear,
-                      SchoolDefaults::ThisSemester, SchoolDefaults::Job, SchoolDefaults::ThisName),
+         },
+         {
+             // The school-information window reads and writes the row with id 1.
+             {QStringLiteral("INSERT INTO MyInfo (id, Admin, School, ThisYear, ThisSemester, Job, ThisName) "
+                             "VALUES (1, ?, ?, ?, ?, ?, ?)"),
+              {SchoolDefaults::Admin, SchoolDefaults::School, SchoolDefaults::ThisYear, SchoolDefaults::ThisSemester,
+               SchoolDefaults::Job, SchoolDefaults::ThisName}},
          }},
     };
     return schemas;
@@ -40,16 +43,31 @@ void createDatabase(const QString& path, const DatabaseSchema& schema) {
         throw db::DbError(db::ErrorKind::Io, QStringLiteral("تعذر إنشاء قاعدة البيانات %1").arg(path));
     }
     // Fresh files are made with SQLite directly: Connection refuses a file
-    // without a database header, which a just-created file still is.
-    QString script = QStringLiteral("BEGIN;");
-    for (const QString& sql : schema.statements) script += sql + QStringLiteral(";");
-    script += QStringLiteral("COMMIT;");
-    char* err = nullptr;
-    const int ec = sqlite3_exec(raw, script.toUtf8().constData(), nullptr, nullptr, &err);
-    const QString message = err ? QString::fromUtf8(err) : QString();
-    sqlite3_free(err);
+    // without a database header, which a just-created file still is. Tables
+    // and first rows go in as one transaction.
+    QString message;
+    auto run = [&](const QString& sql, const QVariantList& values) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(raw, text.constData(), int(text.size()), &st, nullptr);
+        if (rc == SQLITE_OK) {
+            for (int i = 0; i < values.size(); ++i) {
+                const QByteArray v = values[i].toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+            }
+            rc = sqlite3_step(st);
+        }
+        sqlite3_finalize(st);
+        if (rc == SQLITE_OK || rc == SQLITE_DONE) return true;
+        message = QString::fromUtf8(sqlite3_errmsg(raw));
+        return false;
+    };
+    bool ok = run(QStringLiteral("BEGIN"), {});
+    for (const QString& sql : schema.statements) ok = ok && run(sql, {});
+    for (const SeedRow& row : schema.rows) ok = ok && run(row.sql, row.values);
+    ok = ok && run(QStringLiteral("COMMIT"), {});
     sqlite3_close(raw);
-    if (ec != SQLITE_OK) {
+    if (!ok) {
         QFile::remove(path);
         throw db::DbError(db::ErrorKind::Io, QStringLiteral("تعذر إنشاء قاعدة البيانات %1: %2").arg(path, message));
     }

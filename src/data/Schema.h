@@ -3,13 +3,21 @@
 // Database folder gets every file listed here.
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 
 namespace velmora::data {
 
+// A row a fresh file starts with: an INSERT with "?" marks and its values.
+struct SeedRow {
+    QString sql;
+    QVariantList values;
+};
+
 struct DatabaseSchema {
-    QString fileName;      // e.g. "MyDatabase.mdb"
-    QStringList statements; // CREATE TABLE and the rows a fresh file starts with
+    QString fileName;        // e.g. "MyDatabase.mdb"
+    QStringList statements;  // CREATE TABLE and CREATE INDEX
+    QVector<SeedRow> rows;   // the rows a fresh file starts with
 };
 
 const QVector<DatabaseSchema>& databaseSchemas();

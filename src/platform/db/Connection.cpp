@@ -319,6 +319,21 @@ bool Connection::tableExists(const QString& table) {
 
 qint64 Connection::lastInsertRowid() const { return db_ ? sqlite3_last_insert_rowid(db_) : -1; }
 
+namespace {
+Connection& activeConnection(const Command& command) {
+    if (!command.ActiveConnection || !command.ActiveConnection->isOpen())
+        throw DbError(ErrorKind::NotOpen, QStringLiteral("الاتصال بقاعدة البيانات غير مفتوح"));
+    return *command.ActiveConnection;
+}
+} // namespace
+
+int Command::Execute() const { return activeConnection(*this).Execute(CommandText, Parameters); }
+
+Recordset Command::open(bool editable) const {
+    Connection& c = activeConnection(*this);
+    return editable ? c.openTable(CommandText, Parameters) : c.query(CommandText, Parameters);
+}
+
 Transaction::Transaction(Connection& connection) : c_(connection) {
     c_.Execute(QStringLiteral("BEGIN IMMEDIATE"));
 }

@@ -70,6 +70,20 @@ private:
     bool readOnly_ = false;
 };
 
+// A command of text type: SQL with "?" marks, the values for them, and the
+// connection it runs on. Running it without a connection raises NotOpen.
+struct Command {
+    Connection* ActiveConnection = nullptr;
+    QString CommandText;
+    QVariantList Parameters;
+
+    // Runs a statement that returns no rows; returns the rows it changed.
+    int Execute() const;
+    // Reads the rows into a static snapshot; an editable one writes back
+    // through AddNew/Update/Delete (a SELECT over one table only).
+    Recordset open(bool editable = false) const;
+};
+
 // Rewrites the Jet-only syntax the program's SQL texts use into SQLite's:
 // "DELETE * FROM t" -> "DELETE FROM t". The one place where such rewriting
 // happens.

@@ -108,8 +108,9 @@ TEST_F(DbTest, FileNamesResolveWithoutRegardToCase) {
 
 TEST_F(DbTest, ValuesRoundTripThroughParametersNullKeptApartFromEmpty) {
     const QString quoted = "عبدالله بن سعود' OR '1'='1";
-    c.Execute("INSERT INTO T1 (d0,d1,d2,d3) VALUES (?,?,?,?)", {"1", quoted, QString(""), QVariant()});
-    auto rs = c.query("SELECT * FROM T1 WHERE d1 = ?", {quoted});
+    db::Command insert{&c, "INSERT INTO T1 (d0,d1,d2,d3) VALUES (?,?,?,?)", {"1", quoted, QString(""), QVariant()}};
+    EXPECT_EQ(insert.Execute(), 1);
+    auto rs = db::Command{&c, "SELECT * FROM T1 WHERE d1 = ?", {quoted}}.open();
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.text("D1"), quoted);
     EXPECT_FALSE(rs.isNull("d2"));
@@ -119,6 +120,7 @@ TEST_F(DbTest, ValuesRoundTripThroughParametersNullKeptApartFromEmpty) {
     EXPECT_TRUE(rs.isNull(7));
     EXPECT_EQ(c.query("SELECT * FROM T1 WHERE d2 = ''").recordCount(), 1);
     EXPECT_EQ(c.query("SELECT * FROM T1 WHERE d3 = ''").recordCount(), 0);
+    EXPECT_EQ(kindOf([] { db::Command{nullptr, "SELECT * FROM T1", {}}.open(); }), ErrorKind::NotOpen);
 }
 
 TEST_F(DbTest, RecordsetNavigationFieldsAndRowids) {
