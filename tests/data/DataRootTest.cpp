@@ -1,4 +1,5 @@
 #include "data/DataRoot.h"
+#include "data/Rows.h"
 #include "data/SchoolData.h"
 #include "data/Schema.h"
 #include "platform/db/Connection.h"
@@ -38,6 +39,35 @@ TEST(DataRootTest, FirstStartCreatesTheDatabaseFolder) {
     EXPECT_EQ(info.value("id").toInt(), 1);
     EXPECT_EQ(info.text("Admin"), "الإدارة غير محددة");
     EXPECT_EQ(info.text("ThisName"), "اسم المدير");
+}
+
+TEST(DataRootTest, ListColumnsHoldTextAndKeepNullApartFromEmpty) {
+    test::ScopedHome home;
+    ASSERT_TRUE(data::DataRoot::ensureCreated());
+    db::Connection c;
+    c.Open(data::connectionText());
+    // Numbers given to a list column are stored and sorted as text: 10 before 9.
+    c.Execute(data::InsertClassRowSql, {9, "ب", QString(""), "الأول الثانوي -1"});
+    c.Execute(data::InsertClassRowSql, {10, "أ", QVariant(), "الأول الثانوي -1"});
+    auto rs = c.query("SELECT d0, d3, typeof(d0) FROM masarat ORDER BY d0");
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.value(0), QVariant(QString("10")));
+    EXPECT_EQ(rs.text(2), "text");
+    EXPECT_TRUE(rs.isNull("d3"));
+    rs.MoveNext();
+    EXPECT_EQ(rs.value(0), QVariant(QString("9")));
+    EXPECT_FALSE(rs.isNull("d3"));
+    EXPECT_EQ(rs.text("d3"), "");
+
+    const auto teacher = data::CourseListRow::teacher("أ.محمد بن عبدالله", "1234", "رياضيات 1", "الشعبة 1");
+    c.Execute(data::InsertCourseRowSql, teacher.values());
+    auto t1 = c.query("SELECT * FROM T1");
+    ASSERT_EQ(t1.recordCount(), 1);
+    const QStringList expected = {"0", "أ.محمد بن عبدالله", "1", "1234", "0", "", "رياضيات 1", "الشعبة 1"};
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_FALSE(t1.isNull(i)) << i; // readers take fields by position
+        EXPECT_EQ(t1.text(i), expected[i]) << i;
+    }
 }
 
 TEST(DataRootTest, AnExistingFolderIsNeverFilledOrReplaced) {
