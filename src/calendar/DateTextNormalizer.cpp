@@ -27,7 +27,10 @@ void splitTime(const QString& text, QString& dateText, QString& time) {
         return;
     }
     // Start of the time: back from the colon over digits; a blank after
-    // digits, or any other character, ends the walk.
+    // digits, or any other character, ends the walk. A date separator that
+    // ends it stays with the date: in "15/01/1445:10" the digits before the
+    // colon are the year, and the date must come out incomplete (refused)
+    // rather than as 15/01 of the current year.
     int s0 = 0;
     bool seen = false;
     for (int k = c1 - 1; k >= 0; --k) {
@@ -37,7 +40,7 @@ void splitTime(const QString& text, QString& dateText, QString& time) {
             continue;
         }
         if (ch == QLatin1Char(' ') && !seen) continue;
-        s0 = k;
+        s0 = ch == QLatin1Char('/') || ch == QLatin1Char('-') ? k + 1 : k;
         break;
     }
     // End of the time: the second character of a designator, else the end of

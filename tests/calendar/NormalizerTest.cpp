@@ -77,6 +77,11 @@ TEST_F(Normalizer, TextsWithATime) {
         {u"15/01/1445 22:30", "15/01/1445 10:30:00 PM"},
         {u"10:30 15/01/1445", "15/01/1445 10:30:00 AM"},
         {u"15/01/1445 25:30", "15/01/1445"},   // not a time: dropped
+        {u"15/01/1445 (10:30)", "15/01/1445"},
+        // A colon glued to the date takes no date digits into a time: the
+        // date is refused, not read as another day or year.
+        {u"15/01/1445:10:30", ""},             {u"1445/01/15:", ""},
+        {u"15/01/1445 :", ""},                 {u"15-01-1445:", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(norm(QString::fromUtf16(c.in)), QString::fromLatin1(c.out))
