@@ -171,6 +171,24 @@ bool OpenFile::matchesPattern(const QString& fileName, const QString& pattern) {
 
 QString OpenFile::composePath(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
 
+QString OpenFile::typedPath(const QString& folder, const QString& name) {
+    const QString asTyped = composePath(folder, name);
+    if (QFileInfo::exists(asTyped)) return asTyped;
+    const QString trimmed = name.trimmed();
+    const QString path = composePath(folder, trimmed);
+    if (trimmed.isEmpty() || QFileInfo::exists(path)) return path;
+    const QFileInfo wanted(path);
+    const QDir dir = wanted.dir();
+    QString found;
+    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.compare(wanted.fileName(), Qt::CaseInsensitive) != 0) continue;
+        // Two names that differ only in case: no guessing between them.
+        if (!found.isEmpty()) return path;
+        found = entry;
+    }
+    return found.isEmpty() ? path : dir.filePath(found);
+}
+
 QString OpenFile::volumeRoot(const QString& path) {
     QString p = path.isEmpty() ? QDir::rootPath() : clean(path);
     while (!QFileInfo::exists(p)) {
@@ -278,7 +296,8 @@ void OpenFile::build() {
     dir1_->setItemDelegate(new FolderDelegate(dir1_));
     ui::place(dir1_, 4320, 1590, 3600, 3300);
     connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        if (item) setFolder(item->data(kPathRole).toString());
+        // A folder removed since it was listed: the lists are read again.
+        if (item && !setFolder(item->data(kPathRole).toString())) refreshLists();
     });
 
     file1_ = new QListWidget(this);
@@ -424,6 +443,10 @@ bool OpenFile::setFolder(const QString& path) {
     return true;
 }
 
+void OpenFile::refreshLists() {
+    if (!setFolder(folder_)) setFolder(startFolder(userFolders()));
+}
+
 void OpenFile::fillFolderList() {
     dir1_->clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -517,7 +540,7 @@ void OpenFile::ClearData_Click() {
         file1_->setFocus();
         return;
     }
-    data::schoolData().setField(QStringLiteral("LoadFile"), composePath(folder_, name));
+    data::schoolData().setField(QStringLiteral("LoadFile"), typedPath(folder_, name));
     if (InfoMain* info = InfoMain::existing()) info->AutoSaveIt_Click();
     hide();
 
@@ -529,15 +552,22 @@ void OpenFile::ClearData_Click() {
     } release{busy_};
 
     const QString caption = clearData_->text();
+    bool opened = true;
     try {
+        students::ImportHandOff* handOff = students::importHandOff();
         if (caption == CoursesImportCaption) {
-            if (students::ImportHandOff* handOff = students::importHandOff()) handOff->startCoursesImport();
+            if (handOff) handOff->startCoursesImport();
+            opened = handOff != nullptr;
         } else if (caption == TracksImportCaption) {
-            if (students::ImportHandOff* handOff = students::importHandOff()) handOff->startTracksImport();
+            if (handOff) handOff->startTracksImport();
+            opened = handOff != nullptr;
         } else if (caption == OpenCaption) {
             InfoMain::showFromTopBar();
         }
     } catch (const std::exception&) {
+        opened = false;
+    }
+    if (!opened) {
         // The next window could not be opened: say so; the main window comes
         // back once the chooser's token is given back.
         ShowMessage(kNotice, QStringLiteral("تعذر فتح النافذة التالية") + QChar(13) + QStringLiteral("فضلا، حاول مرة أخرى"),

@@ -73,6 +73,12 @@ public:
     // The full path of a name in a folder, joined with one separator
     // ("/" + name at the root).
     static QString composePath(const QString& folder, const QString& name);
+    // The path a name typed into the file-name field stands for: the name as
+    // typed when such a file exists; otherwise without blanks at its ends,
+    // and the one file of the folder whose name differs only in case. A
+    // name that matches nothing is kept (without its blanks): it need not
+    // exist.
+    static QString typedPath(const QString& folder, const QString& name);
     // The root of the volume that holds a path (or its nearest existing
     // parent folder).
     static QString volumeRoot(const QString& path);
@@ -127,6 +133,7 @@ private:
     void fillFileList();
     void syncDriveList();
     void goToShortcut(const QString& target);
+    void refreshLists();
     void closeChooser();
 
     static QPointer<OpenFile> s_instance;

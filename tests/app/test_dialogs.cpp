@@ -324,6 +324,97 @@ TEST(OpenFileRules, PathComposition) {
         EXPECT_EQ(OpenFile::composePath(QString::fromUtf8(c.folder), QString::fromUtf8(c.name)), QString::fromUtf8(c.path));
 }
 
+// What a typed name stands for: the file system here tells case apart and
+// keeps blanks at the ends of a name, the users' habits do not.
+TEST(OpenFileRules, TypedNameFindsTheFileDespiteCaseAndBlanks) {
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (const QString& name : {QStringLiteral("NOUR.XLS"), QStringLiteral("نور ١٤٤٦.xlsx"), QStringLiteral("a.xls"),
+                                QStringLiteral("A.xls")})
+        test::writeFile(d + QLatin1Char('/') + name, "x");
+    QDir().mkpath(d + QStringLiteral("/sub"));
+    test::writeFile(d + QStringLiteral("/sub/In.xls"), "x");
+    const struct {
+        QString typed;
+        QString path; // under the folder
+    } cases[] = {
+        {QStringLiteral("NOUR.XLS"), QStringLiteral("NOUR.XLS")},
+        {QStringLiteral("NOUR.XLS "), QStringLiteral("NOUR.XLS")},     // trailing blank
+        {QStringLiteral("  nour.xls"), QStringLiteral("NOUR.XLS")},    // other case, leading blanks
+        {QStringLiteral("نور ١٤٤٦.XLSX "), QStringLiteral("نور ١٤٤٦.xlsx")},
+        {QStringLiteral("sub/in.XLS"), QStringLiteral("sub/In.xls")},
+        {QStringLiteral("a.xls"), QStringLiteral("a.xls")},             // two files differ only in case:
+        {QStringLiteral("A.XLS"), QStringLiteral("A.XLS")},             // no guessing between them
+        {QStringLiteral("new name.xls "), QStringLiteral("new name.xls")}, // need not exist
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenFile::typedPath(d, c.typed), d + QLatin1Char('/') + c.path) << c.typed.toStdString();
+}
+
+TEST_F(DialogsTest, OkHandsOnTheFileTheTypedNameMeans) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    test::writeFile(folders.downloads + QStringLiteral("/NOUR.XLS"), "x");
+    OpenFile::setFolderProvider([folders] { return folders; });
+    FakeImports imports;
+    students::setImportHandOff(&imports);
+    OpenFile::openForMode(OpenFile::CoursesImportCaption);
+    OpenFile* w = OpenFile::existing();
+    w->setFileName(QStringLiteral("nour.xls "));
+    w->ClearData_Click();
+    EXPECT_EQ(data::schoolData().loadFile(), folders.downloads + QStringLiteral("/NOUR.XLS"));
+    EXPECT_EQ(imports.courses, 1);
+    imports.window.release();
+}
+
+TEST_F(DialogsTest, AnImportRequestWithNoImportWindowsIsReportedNotDroppedSilently) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    OpenFile::setFolderProvider([folders] { return folders; });
+    students::setImportHandOff(nullptr);
+    for (const QString& caption : {OpenFile::CoursesImportCaption, OpenFile::TracksImportCaption}) {
+        shown.clear();
+        OpenFile::openForMode(caption);
+        OpenFile* w = OpenFile::existing();
+        w->setFileName(QStringLiteral("نور.xls"));
+        w->ClearData_Click();
+        ASSERT_EQ(shown.size(), 1) << caption.toStdString();
+        EXPECT_EQ(shown[0].title, Notice);
+        EXPECT_EQ(shown[0].style, 1);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(main.isEnabled());
+    }
+}
+
+TEST_F(DialogsTest, AFolderRemovedWhileListedIsDroppedFromTheList) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    QDir().mkpath(folders.downloads + QStringLiteral("/gone"));
+    QDir().mkpath(folders.downloads + QStringLiteral("/kept"));
+    OpenFile::setFolderProvider([folders] { return folders; });
+    OpenFile::openForMode(OpenFile::CoursesImportCaption);
+    OpenFile* w = OpenFile::existing();
+    auto* dir1 = w->findChild<QListWidget*>("Dir1");
+    QListWidgetItem* gone = nullptr;
+    for (int i = 0; i < dir1->count(); ++i)
+        if (dir1->item(i)->text() == QLatin1String("gone")) gone = dir1->item(i);
+    ASSERT_NE(gone, nullptr);
+    ASSERT_TRUE(QDir(folders.downloads + QStringLiteral("/gone")).removeRecursively());
+    emit dir1->itemActivated(gone);
+    EXPECT_EQ(w->folder(), folders.downloads);
+    EXPECT_FALSE(w->folderPaths().contains(folders.downloads + QStringLiteral("/gone")));
+    EXPECT_TRUE(w->folderPaths().contains(folders.downloads + QStringLiteral("/kept")));
+
+    // The current folder itself removed: the lists go back to the start folder.
+    const QString kept = folders.downloads + QStringLiteral("/kept");
+    ASSERT_TRUE(w->setFolder(kept));
+    ASSERT_TRUE(QDir(kept).removeRecursively());
+    emit dir1->itemActivated(dir1->item(dir1->count() - 1)); // the current folder's own entry
+    EXPECT_EQ(w->folder(), folders.downloads);
+    EXPECT_FALSE(w->folderPaths().contains(kept));
+    w->Command4_Click();
+}
+
 TEST_F(DialogsTest, ChooserStartsInDownloadsOrItsParentAndListsWorkbooks) {
     Folders f;
     const ChooserFolders folders = f.make(true, true, false);
