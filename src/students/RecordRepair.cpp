@@ -1,5 +1,7 @@
 #include "students/RecordRepair.h"
 
+#include "students/StudentListOps.h"
+
 #include "platform/db/Connection.h"
 
 #include <QMap>
@@ -37,7 +39,8 @@ QString RecordRepair::countText(int missing) {
 
 int RecordRepair::repairByHand(db::Connection& c, const QString& name, const QString& number) {
     db::Transaction tx(c);
-    const int changed = c.Execute(FillMissingSql, {number, name});
+    // Stored with Latin digits, like the numbers it has to join.
+    const int changed = c.Execute(FillMissingSql, {StudentListOps::latinDigits(number), name});
     tx.commit();
     return changed;
 }

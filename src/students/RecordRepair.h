@@ -44,7 +44,8 @@ public:
     // "لا يوجد سجلات مفقودة", or "يوجد N سجل أكاديمي مفقود" (N counts rows).
     static QString countText(int missing);
 
-    // Stores the number in every student row of that name without one.
+    // Stores the number (its digits as Latin digits) in every student row of
+    // that name without one.
     static int repairByHand(db::Connection& c, const QString& name, const QString& number);
     // Passes on each name's number when the name has exactly one; names with
     // several numbers are skipped. One transaction.

@@ -62,8 +62,20 @@ QStringList StudentListOps::coursesOfSection(db::Connection& c, const QString& s
     return courses;
 }
 
+QString StudentListOps::latinDigits(const QString& text) {
+    QString out = text;
+    for (QChar& ch : out) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x0660 && u <= 0x0669)
+            ch = QChar(u'0' + (u - 0x0660));
+        else if (u >= 0x06F0 && u <= 0x06F9)
+            ch = QChar(u'0' + (u - 0x06F0));
+    }
+    return out;
+}
+
 QString StudentListOps::padOrder(const QString& order) {
-    const QString t = order.trimmed();
+    const QString t = latinDigits(order.trimmed());
     return t.size() == 1 ? QStringLiteral("0") + t : t;
 }
 
@@ -76,10 +88,10 @@ void StudentListOps::addStudent(db::Connection& c, ListMode mode, const QString&
     db::Transaction tx(c);
     if (mode == ListMode::Track) {
         c.Execute(QStringLiteral("INSERT INTO masarat (d1, d3, d7, d0) VALUES (?, ?, ?, ?)"),
-                  {name, record, section, padOrder(order)});
+                  {name, latinDigits(record), section, padOrder(order)});
     } else {
         c.Execute(QStringLiteral("INSERT INTO T1 (d1, d2, d3, d4, d5, d6, d7, d0) VALUES (?, '0', ?, '0', '', ?, ?, ?)"),
-                  {name, record, course, section, padOrder(order)});
+                  {name, latinDigits(record), course, section, padOrder(order)});
     }
     tx.commit();
 }

@@ -46,7 +46,13 @@ public:
     // Courses of a course section (teacher rows count), in the selector's order.
     static QStringList coursesOfSection(db::Connection& c, const QString& section);
 
-    // A one-character order number gets a leading "0"; blanks around it go.
+    // Arabic-Indic and Eastern Arabic-Indic digits as Latin digits: record
+    // and order numbers are stored with Latin digits, the way the imports
+    // store them, so that a number typed on an Arabic layout still joins
+    // the student's other rows.
+    static QString latinDigits(const QString& text);
+    // A one-character order number gets a leading "0"; blanks around it go;
+    // digits are stored as Latin digits.
     static QString padOrder(const QString& order);
     // Two-digit numbers from 1: "01".."09", "10", ..., "100".
     static QString serialNumber(int oneBased);

@@ -71,6 +71,7 @@ const QString NoClass = QStringLiteral("اختر الفصل أولاً");
 const QString NoName = QStringLiteral("اكتب اسم الطالب");
 const QString EmptyList = QStringLiteral("لا يوجد طلاب في القائمة");
 const QString DbFailed = QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات");
+const QString StudentGone = QStringLiteral("لم يعد هذا الطالب في القائمة، اختره من جديد");
 
 QString colorCss(quint32 vb) { return ui::vbColor(vb).name(); }
 
@@ -490,10 +491,15 @@ void StudentsReorder::Sho3bah_1_Click() {
         StuDelete[0]->setVisible(mode_ == ListMode::Course);
         StuDelete[1]->setVisible(mode_ == ListMode::Course);
     }
+    // A reload started while this one pauses (the user picked another
+    // entry meanwhile) is the one that counts: this one stops, so the list
+    // always shows the students of the chosen entry in its own mode.
+    const quint64 reload = ++reloadSerial_;
     try {
         db::Connection c;
         openMain(c);
         pause(0.5);
+        if (reload != reloadSerial_) return;
         if (mode_ == ListMode::Track) {
             fillList(StudentListOps::trackStudents(c, entry));
             return;
@@ -693,12 +699,21 @@ void StudentsReorder::Command6_Click() {
     }
     const QString order = StudentListOps::padOrder(student_order->text());
     student_order->setText(order);
+    int changed = 0;
     try {
         db::Connection c;
         openMain(c);
-        StudentListOps::editStudent(c, editMode_, editItem_, name, order);
+        changed = StudentListOps::editStudent(c, editMode_, editItem_, name, order);
     } catch (const db::DbError& e) {
         reportDbError(e.message());
+        return;
+    }
+    if (changed == 0) {
+        // The row was deleted (or moved out of reach) since the panel opened.
+        editItem_ = StudentItem();
+        PicRearrange->hide();
+        reloadKeepingCourse();
+        refuse(StudentGone);
         return;
     }
     dataChanged_ = true;
@@ -776,17 +791,26 @@ void StudentsReorder::StuDelete_Click(int index) {
         tail = QStringLiteral("من المدرسة");
     ShowMessage(Title, QStringLiteral("هل تريد حذف بيانات الطالب:") + CrLf + secondPart + CrLf + tail, 2, 1);
     if (MsgAnswerCancel) return;
+    int changed = 0;
     try {
         db::Connection c;
         openMain(c);
-        StudentListOps::deleteStudent(c, deleteMode_, static_cast<DeleteScope>(index), item, deleteSection_,
-                                      deleteCourse_);
+        changed = StudentListOps::deleteStudent(c, deleteMode_, static_cast<DeleteScope>(index), item,
+                                                deleteSection_, deleteCourse_);
     } catch (const db::DbError& e) {
         reportDbError(e.message());
         return;
     }
-    dataChanged_ = true;
     deleteItem_ = StudentItem();
+    if (changed == 0) {
+        // Nothing of him was left where the panel was opened.
+        Picture3->hide();
+        SelectList->setEnabled(true);
+        reloadKeepingCourse();
+        refuse(StudentGone);
+        return;
+    }
+    dataChanged_ = true;
     reloadKeepingCourse();
     ShowMessage(Title, QStringLiteral("تم حذف بيانات الطالب") + CrLf + secondPart + CrLf + tail, 2, 0);
     Picture3->hide();

@@ -154,6 +154,7 @@ private:
     QString deleteCourse_;
     bool orderFromTarget_ = false;
     bool dataChanged_ = false;
+    quint64 reloadSerial_ = 0; // section reloads started
     int depth_ = 0;           // event routines running (nested ones counted)
     bool closePending_ = false;
 };

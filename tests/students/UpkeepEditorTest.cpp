@@ -242,6 +242,19 @@ TEST_F(EditorTest, OperationsStoreWhatTheAnswerAsks) {
          "تم حذف بيانات الطالب\r\n بلا سجل\r\nمن المدرسة"},
         {"edit with an empty name is refused", K1, {}, edit(0, "  ", "7"), ui::Answer::Ok, trackRows, trackSeed,
          "اكتب اسم الطالب"},
+        {"track add with Arabic-Indic digits stores Latin digits", K1, {}, add("طالب جديد", "٥٠٠٥", "٧"),
+         ui::Answer::Ok, trackRows, trackSeed + QStringList{"07|طالب جديد|5005|" + K1}, "تمت الإضافة"},
+        {"edit of a student deleted since the panel opened is refused", K1, {},
+         [](StudentsReorder* w) {
+             current(w, 1);
+             w->lab_move_Click(5);
+             w->text7[4]->setText("اسم جديد");
+             w->lab_move_Click(4);
+             w->StuDelete[2]->click();
+             w->Command6->click();
+         },
+         ui::Answer::Ok, "SELECT d1 FROM masarat ORDER BY rowid", {"عبدالله بن علي", "بدر", "زياد", "سامي"},
+         "لم يعد هذا الطالب في القائمة، اختره من جديد"},
     };
 
     for (const Case& c : cases) {
@@ -273,4 +286,19 @@ TEST_F(EditorTest, CloseDuringAPauseWaitsForTheRoutine) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
     StudentsReorder::setPauseScale(0);
+}
+
+TEST_F(EditorTest, AReloadOvertakenByANewerPickListsTheNewerPick) {
+    // While the reload of "-1" pauses, the user picks a course section: the
+    // list, the mode and the course selector are those of the section.
+    StudentsReorder::setPauseScale(0.2);
+    StudentsReorder* w = StudentsReorder::instance();
+    QTimer::singleShot(20, w, [w] { w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(S1)); });
+    w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(K1));
+    StudentsReorder::setPauseScale(0);
+    EXPECT_EQ(w->Sho3bah_1->listText(), S1);
+    EXPECT_EQ(w->mode(), students::ListMode::Course);
+    EXPECT_TRUE(w->Sho3bah_2->isVisibleTo(w));
+    EXPECT_EQ(listTexts(w->SelectList),
+              (QStringList{" | سعد بلا سجل", "1001 | عبدالله بن علي", "1002 | محمد أحمد", "1004 | عمر O'Brien"}));
 }

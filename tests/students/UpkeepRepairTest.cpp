@@ -102,3 +102,8 @@ TEST_F(RepairTest, NamesWithCommasAndEmptyTables) {
     EXPECT_EQ(RecordRepair::countText(0), "لا يوجد سجلات مفقودة");
     EXPECT_EQ(RecordRepair::repairAutomatically(conn(), {}).rowsUpdated, 0);
 }
+
+TEST_F(RepairTest, ByHandStoresArabicIndicDigitsAsLatinDigits) {
+    EXPECT_EQ(RecordRepair::repairByHand(conn(), "سعد O'Hara", "١٢٣۴"), 3);
+    EXPECT_EQ(rows("SELECT DISTINCT d3 FROM T1 WHERE d1 = ? ORDER BY d3", {"سعد O'Hara"}), (QStringList{"1234", "999"}));
+}
