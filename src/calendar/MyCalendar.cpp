@@ -479,29 +479,51 @@ void MyCalendar::Command6_Click() {
     if (Lab->text() == QStringLiteral("الجمعة") || Lab->text() == QStringLiteral("السبت"))
         ShowMessage(QStringLiteral(" تنبيه "), QStringLiteral(" لقد اخترت يوم ") + Lab->text(), 1, 0);
 
-    handBackPick(PickedDay{Label5->text(), Lab->text()}, register_, [this] { Command7->click(); });
+    handBackPick(PickedDay{Label5->text(), Lab->text()}, registerTarget(), [this] { Command7->click(); });
     enableOpener();
 }
 
 void MyCalendar::Command7_Click() {
-    if (register_ && register_->isRegisterVisible()) {
-        register_->setFieldText(RegisterField::Label11,
-                                weekStartText(register_->fieldText(RegisterField::Label8)));
-        register_->enableRegister();
+    if (RegisterPickTarget* reg = registerTarget(); reg && reg->isRegisterVisible()) {
+        reg->setFieldText(RegisterField::Label11, weekStartText(reg->fieldText(RegisterField::Label8)));
+        reg->enableRegister();
     }
     hide();
 }
 
 void MyCalendar::Image2_Click() {
-    if (register_) register_->enableRegister();
+    if (RegisterPickTarget* reg = registerTarget()) reg->enableRegister();
     if (host_) host_->enableMainWindow();
     enableOpener();
     hide();
 }
 
+void MyCalendar::setRegister(RegisterPickTarget* target) {
+    register_ = target;
+    registerObject_ = dynamic_cast<QObject*>(target);
+    registerIsObject_ = registerObject_ != nullptr;
+}
+
+RegisterPickTarget* MyCalendar::registerTarget() const {
+    if (registerIsObject_ && !registerObject_) return nullptr;   // its window is gone
+    return register_;
+}
+
+void MyCalendar::setOpener(QWidget* opener) {
+    if (opener && !openers_.contains(opener)) openers_.append(opener);
+}
+
+QWidget* MyCalendar::opener() const {
+    for (auto it = openers_.crbegin(); it != openers_.crend(); ++it)
+        if (*it) return *it;
+    return nullptr;
+}
+
 void MyCalendar::enableOpener() {
-    if (opener_) opener_->setEnabled(true);
-    opener_ = nullptr;
+    const QList<QPointer<QWidget>> openers = openers_;
+    openers_.clear();
+    for (const QPointer<QWidget>& w : openers)
+        if (w) w->setEnabled(true);
 }
 
 void MyCalendar::placeOverMainWindow() {

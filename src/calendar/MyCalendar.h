@@ -7,6 +7,7 @@
 #include "calendar/MonthGrid.h"
 #include "calendar/PickTargets.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
@@ -52,13 +53,19 @@ public:
     };
     StartupToday showForStartup();
 
-    // The register that receives picks (null: picks go nowhere).
-    void setRegister(RegisterPickTarget* target) { register_ = target; }
-    // The window that disabled itself to open the picker: enabled again on
-    // "تم" and on close. Openers whose pick goes to the register and that are
-    // enabled by other means (the main window with its busy token) pass null.
-    void setOpener(QWidget* opener) { opener_ = opener; }
-    QWidget* opener() const { return opener_; }
+    // The register that receives picks (null: picks go nowhere). A register
+    // that is also a QObject is dropped when it is destroyed, so a pick after
+    // its window has gone goes nowhere.
+    void setRegister(RegisterPickTarget* target);
+    RegisterPickTarget* registerTarget() const;
+    // A window that disabled itself to open the picker: enabled again on
+    // "تم" and on close. Each opener is remembered until then, so a second
+    // opener while the picker is up does not leave the first disabled.
+    // Openers whose pick goes to the register and that are enabled by other
+    // means (the main window with its busy token) pass null.
+    void setOpener(QWidget* opener);
+    // The opener remembered last, or null.
+    QWidget* opener() const;
 
     // Runs the load once; every member access of the original did so.
     void ensureLoaded();
@@ -145,7 +152,9 @@ private:
 
     CalendarHost* host_;
     RegisterPickTarget* register_ = nullptr;
-    QPointer<QWidget> opener_;
+    QPointer<QObject> registerObject_;   // register_ as a QObject, when it is one
+    bool registerIsObject_ = false;
+    QList<QPointer<QWidget>> openers_;
     MonthGrid grid_;
     bool loaded_ = false;
 };

@@ -360,6 +360,60 @@ TEST_F(CalendarWindow, ClosedByTheWindowManagerEnablesTheOpener) {
     EXPECT_TRUE(reg.fields.isEmpty());
 }
 
+// A second window that opens the picker while it is up (the label editor,
+// then the register) is remembered beside the first: "تم" enables both.
+TEST_F(CalendarWindow, EveryOpenerIsEnabledAgain) {
+    MyCalendar& w = open();
+    QWidget first, second;
+    for (QWidget* o : {&first, &second}) {
+        o->setEnabled(false);
+        w.setOpener(o);
+    }
+    w.setOpener(&second);   // the same window twice
+    EXPECT_EQ(w.opener(), &second);
+    w.show();
+    w.MyDay_Click(10);
+    w.Command6->click();
+    EXPECT_TRUE(first.isEnabled());
+    EXPECT_TRUE(second.isEnabled());
+    EXPECT_EQ(w.opener(), nullptr);
+}
+
+// A register whose window is destroyed while the picker is up receives
+// nothing: the pick goes nowhere and its flag stays, instead of a crash.
+TEST_F(CalendarWindow, RegisterDestroyedWhileThePickerIsUp) {
+    struct RegisterWindow : QWidget, FakeRegister {};
+    MyCalendar& w = open();
+    QWidget opener;
+    opener.setEnabled(false);
+    for (int route = 0; route < 3; ++route) {
+        SCOPED_TRACE(route);
+        auto* gone = new RegisterWindow;
+        gone->editPanel = true;
+        gone->visible = true;
+        w.setRegister(gone);
+        EXPECT_EQ(w.registerTarget(), gone);
+        w.setOpener(&opener);
+        CalendarForPeriodEnd = route == 0;
+        CalendarForAttendance = route == 1;
+        w.show();
+        w.MyDay_Click(10);
+        delete gone;
+        EXPECT_EQ(w.registerTarget(), nullptr);
+        if (route < 2) w.Command6->click();
+        else w.Image2->clicked();
+        w.Command7->click();
+        EXPECT_TRUE(w.isHidden());
+        EXPECT_TRUE(opener.isEnabled());
+        EXPECT_EQ(CalendarForPeriodEnd, route == 0);
+        EXPECT_EQ(CalendarForAttendance, route == 1);
+        opener.setEnabled(false);
+    }
+    // A register that is no QObject is kept as given.
+    w.setRegister(&reg);
+    EXPECT_EQ(w.registerTarget(), &reg);
+}
+
 // Saves the window showing a month when VELMORA_SCREENSHOTS names a folder,
 // so that a person can look at it.
 TEST_F(CalendarWindow, GrabOfAMonth) {
