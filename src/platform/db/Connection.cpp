@@ -217,6 +217,13 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const QVariantList& params
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, &tail);
     if (rc != SQLITE_OK) fail(rc, QString());
     if (!st) throw DbError(ErrorKind::Syntax, QStringLiteral("نص SQL فارغ"));
+    // Only the first statement of the text runs here: a further one would be
+    // dropped without a word, so the text is refused instead.
+    for (const char* p = tail; p && p < text.constData() + text.size(); ++p) {
+        if (*p == ';' || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') continue;
+        sqlite3_finalize(st);
+        throw DbError(ErrorKind::Syntax, QStringLiteral("النص يحوي أكثر من جملة واحدة: %1").arg(sql));
+    }
     if (sqlite3_bind_parameter_count(st) != params.size()) {
         sqlite3_finalize(st);
         throw DbError(ErrorKind::Syntax,

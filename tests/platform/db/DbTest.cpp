@@ -269,3 +269,82 @@ TEST(RowSetTest, AppendedTextFields) {
     EXPECT_EQ(rs.text("d1"), "اسم");
     EXPECT_EQ(rs.valueAt(0, "d0").toString(), "01");
 }
+
+TEST_F(DbTest, StatementWithValuesRunsAloneOrFails) {
+    c.Execute("INSERT INTO T1 (d3) VALUES ('1')");
+    // A second statement after the one that takes the values would be
+    // dropped without a word: refuse the whole text instead.
+    EXPECT_EQ(kindOf([&] { c.Execute("UPDATE T1 SET d1 = ? WHERE d3 = '1'; DELETE FROM T1", {"اسم"}); }),
+              ErrorKind::Syntax);
+    EXPECT_EQ(kindOf([&] { c.query("SELECT * FROM T1 WHERE d3 = ?; DELETE FROM T1", {"1"}); }), ErrorKind::Syntax);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T1").toInt(), 1);
+    EXPECT_TRUE(c.query("SELECT d1 FROM T1").isNull(0));
+    // A closing ";" and blanks after it are part of one statement.
+    EXPECT_EQ(c.Execute("UPDATE T1 SET d1 = ? WHERE d3 = ? ;  \r\n", {"اسم", "1"}), 1);
+    EXPECT_EQ(c.query("SELECT T1.D3 FROM T1 WHERE d1 = ? GROUP BY T1.D3;", {"اسم"}).recordCount(), 1);
+}
+
+TEST_F(DbTest, DamagedFileGivesErrorsNotCrashes) {
+    {
+        db::Transaction tx(c);
+        for (int i = 0; i < 400; ++i)
+            c.Execute("INSERT INTO T1 (d0, d1) VALUES (?, ?)", {QString::number(i), QString(200, QChar(0x0627))});
+        tx.commit();
+    }
+    c.Close();
+    QByteArray bytes = test::readFile(path);
+    ASSERT_GT(bytes.size(), 8 * 4096);
+    const QByteArray cut = bytes.left(bytes.size() / 2);              // a copy cut short
+    QByteArray scrambled = bytes;                                     // pages past the first overwritten
+    for (int i = 4096; i < scrambled.size(); ++i) scrambled[i] = char((i * 37) & 0xff);
+    for (const QByteArray& damaged : {cut, scrambled}) {
+        test::writeFile(path, damaged);
+        Connection d;
+        try {
+            d.openFile(path);
+            d.query("SELECT * FROM T1 ORDER BY d0");
+            d.Execute("DELETE FROM T1 WHERE d0 = ?", {"5"});
+            ADD_FAILURE() << "a damaged file read without error";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::NotADatabase) << e.message().toStdString();
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+}
+
+TEST_F(DbTest, EditableSetsAcceptTheProgramsQueryForms) {
+    struct Case { const char* sql; bool editable; } cases[] = {
+        {"SELECT * FROM T1 ", true},
+        {"SELECT * FROM T1;", true},
+        {"select * from masarat order by d0", true},
+        {"SELECT * FROM T1 WHERE ((d7 ='الشعبة 1;أ'))", true},
+        {"SELECT T1.D7, T1.D6  FROM T1 GROUP BY T1.D7, T1.D6;", false},
+        {"SELECT DISTINCT d7 FROM T1", false},
+        {"SELECT count(*) FROM T1", false},
+    };
+    c.Execute("CREATE TABLE masarat (d0 TEXT, d1 TEXT, d3 TEXT, d7 TEXT)");
+    for (const Case& k : cases) {
+        if (k.editable) {
+            auto rs = c.openTable(k.sql);
+            EXPECT_TRUE(rs.editable()) << k.sql;
+        } else {
+            EXPECT_EQ(kindOf([&] { c.openTable(k.sql); }), ErrorKind::Syntax) << k.sql;
+            EXPECT_EQ(c.query(k.sql).rowidAt(0), -1) << k.sql;
+        }
+    }
+}
+
+TEST_F(DbTest, FailedWriteLeavesTheSetAsStored) {
+    c.Execute("INSERT INTO T1 (d0, d1) VALUES ('1', 'قديم')");
+    auto rs = c.openTable("SELECT * FROM T1");
+    c.Execute("CREATE TRIGGER no_change BEFORE UPDATE ON T1 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    rs.setValue("d1", "جديد");
+    EXPECT_EQ(kindOf([&] { rs.Update(); }), ErrorKind::Constraint);
+    rs.MoveFirst();
+    EXPECT_EQ(rs.text("d1"), "قديم");
+    EXPECT_EQ(c.scalar("SELECT d1 FROM T1").toString(), "قديم");
+    rs.Update(); // nothing pending any more
+    c.Close();
+    EXPECT_EQ(kindOf([&] { c.Execute("DELETE FROM T1"); }), ErrorKind::NotOpen);
+    EXPECT_EQ(kindOf([&] { rs.Delete(); }), ErrorKind::NotOpen);
+}
