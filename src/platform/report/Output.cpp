@@ -4,6 +4,7 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace velmora::report {
@@ -40,17 +42,30 @@ void paintAll(const ReportDocument& doc, QPainter& painter, double dpi, NewPage 
 } // namespace
 
 void writePdf(const ReportDocument& doc, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setPageLayout(a4Layout(doc.orientation));
-    writer.setTitle(doc.name);
-    writer.setCreator(QStringLiteral("Velmora"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت كتابة الملف %1").arg(path));
-    paintAll(doc, painter, writer.resolution(), [&] { writer.newPage(); });
-    if (!painter.end() || !QFileInfo(path).exists())
-        throw ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت كتابة الملف %1").arg(path));
+    // The pages are made in memory and the file is replaced only once all of
+    // it is written: a write cut off (a full disk, a lost share) is an error,
+    // leaves no half-written file and keeps an earlier file of that name.
+    const auto failed = [&] {
+        return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت كتابة الملف %1").arg(path));
+    };
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setPageLayout(a4Layout(doc.orientation));
+        writer.setTitle(doc.name);
+        writer.setCreator(QStringLiteral("Velmora"));
+        QPainter painter;
+        if (!painter.begin(&writer)) throw failed();
+        paintAll(doc, painter, writer.resolution(), [&] { writer.newPage(); });
+        if (!painter.end()) throw failed();
+    }
+    const QByteArray& bytes = buffer.data();
+    QSaveFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly)) throw failed();
+    // An uncommitted save file removes its temporary file on the way out.
+    if (file.write(bytes) != bytes.size() || !file.commit()) throw failed();
 }
 
 QImage renderPageImage(const ReportDocument& doc, int page, double dpi) {

@@ -15,8 +15,8 @@ struct PrintOutcome {
     QString pdfPath;       // without a printer: the PDF written instead
 };
 
-// Writes every page into a PDF file; throws ReportError(Output) when the file
-// cannot be written.
+// Writes every page into a PDF file, replacing it only once the whole file is
+// written; throws ReportError(Output) when it cannot be written in full.
 void writePdf(const ReportDocument& doc, const QString& path);
 // One page as an image at `dpi` dots per inch, on white paper.
 QImage renderPageImage(const ReportDocument& doc, int page, double dpi);

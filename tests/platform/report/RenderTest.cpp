@@ -11,7 +11,10 @@
 
 #include <QDir>
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -146,4 +149,40 @@ TEST(Render, ListLayoutsFirstPages) {
         const QImage page = renderPageImage(doc, 0, 200);
         ASSERT_TRUE(page.copy(0, 0, page.width(), page.height() * 3 / 10).save(QDir(keep).filePath(name + "-top.png")));
     }
+}
+
+// A PDF that cannot be written in full (here: a file-size limit, as a full
+// disk would do) is a failure, never a success: the caller gets the typed
+// error, no cut-off file is left, and an earlier file of that name is kept.
+TEST(Render, PdfThatCannotBeWrittenInFullIsAFailure) {
+    auto layout = LayoutLoader::loadStored("StudentsNames");
+    layout->setDataSource(test::classRows(45));
+    const ReportDocument doc = layout->snapshot();
+    QTemporaryDir tmp;
+    const QString fresh = QDir(tmp.path()).filePath("fresh.pdf");
+    const QString earlier = QDir(tmp.path()).filePath("earlier.pdf");
+    test::writeFile(earlier, "%PDF-earlier");
+
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 8192;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int fails = 0;
+    for (const QString& path : {fresh, earlier}) {
+        try {
+            writePdf(doc, path);
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.kind(), ReportErrorKind::Output);
+            ++fails;
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(fails, 2) << "a cut-off PDF was reported as written";
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(test::readFile(earlier), "%PDF-earlier");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList({"earlier.pdf"}));
 }
