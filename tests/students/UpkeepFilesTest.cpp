@@ -8,6 +8,7 @@
 #include "students/StudentsReorder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -37,6 +38,8 @@ TEST(ClassEntryRule, RewritesTheTypedName) {
     EXPECT_FALSE(ClassEntries::isAllNamesGroup("مسار:*"));
     EXPECT_FALSE(ClassEntries::isAllNamesGroup("مسار:فصل:1"));
     EXPECT_EQ(StudentListOps::padOrder("7"), "07");
+    EXPECT_EQ(StudentListOps::padOrder(" ٧ "), "07"); // Arabic-Indic digits stored as Latin ones
+    EXPECT_EQ(StudentListOps::padOrder("۱۲"), "12");
     EXPECT_EQ(StudentListOps::padOrder("12"), "12");
     EXPECT_EQ(StudentListOps::padOrder(""), "");
     EXPECT_EQ(StudentListOps::serialNumber(100), "100");
@@ -70,6 +73,18 @@ TEST_F(SchoolInfoTest, WrittenInCp1256WithCrLfInTheProgramFolder) {
     EXPECT_EQ(readFile(path), defaultLine + "\r\n");
     ASSERT_TRUE(SchoolInfoIni::writeSchoolLine("مدرسة"));
     EXPECT_EQ(readFile(path), QByteArray("\xE3\xCF\xD1\xD3\xC9\r\n"));
+
+    // A file that cannot be written (a folder in its place) is a failure
+    // with a reason, for both writers.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir(home.path()).mkdir("SchoolInfo.ini"));
+    error.clear();
+    EXPECT_FALSE(SchoolInfoIni::saveClassLines({"ب"}, "مدرسة", &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(SchoolInfoIni::writeSchoolLine("مدرسة", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 TEST_F(SchoolInfoTest, EditorAddsAndRemovesClassEntries) {
