@@ -540,9 +540,13 @@ void MyCalendar::showEvent(QShowEvent* event) {
 }
 
 void MyCalendar::closeEvent(QCloseEvent* event) {
-    // Closing by the window manager hides the window as its close mark does;
-    // the opener must not stay disabled.
+    // Closing by the window manager gives up the pick as the close mark
+    // does: the register, the main window and the opener must not stay
+    // disabled (the register's own openers leave their enabling to the
+    // calendar).
     desktop::beep();
+    if (RegisterPickTarget* reg = registerTarget()) reg->enableRegister();
+    if (host_) host_->enableMainWindow();
     enableOpener();
     QWidget::closeEvent(event);
 }

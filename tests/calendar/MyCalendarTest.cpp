@@ -347,17 +347,24 @@ TEST_F(CalendarWindow, PickWithoutFlagStillEnablesTheOpener) {
     EXPECT_TRUE(opener.isEnabled());
 }
 
-TEST_F(CalendarWindow, ClosedByTheWindowManagerEnablesTheOpener) {
+// The register's own openers disable it and leave its enabling to the
+// calendar: a close by the window manager gives it back like the close mark.
+TEST_F(CalendarWindow, ClosedByTheWindowManagerEnablesTheWindows) {
     MyCalendar& w = open();
     QWidget opener;
     opener.setEnabled(false);
     w.setOpener(&opener);
+    CalendarForAttendance = true;
     w.show();
+    w.MyDay_Click(10);
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(w.isHidden());
     EXPECT_TRUE(opener.isEnabled());
     EXPECT_EQ(w.opener(), nullptr);
+    EXPECT_TRUE(reg.enabled);
+    EXPECT_EQ(host.enableMainCalls, 1);
     EXPECT_TRUE(reg.fields.isEmpty());
+    EXPECT_TRUE(CalendarForAttendance);
 }
 
 // A second window that opens the picker while it is up (the label editor,
