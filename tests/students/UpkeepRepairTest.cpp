@@ -4,7 +4,9 @@
 
 #include "students/RecordRepair.h"
 #include "students/Reset_ids.h"
+#include "students/StudentsReorder.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,4 +108,33 @@ TEST_F(RepairTest, NamesWithCommasAndEmptyTables) {
 TEST_F(RepairTest, ByHandStoresArabicIndicDigitsAsLatinDigits) {
     EXPECT_EQ(RecordRepair::repairByHand(conn(), "سعد O'Hara", "١٢٣۴"), 3);
     EXPECT_EQ(rows("SELECT DISTINCT d3 FROM T1 WHERE d1 = ? ORDER BY d3", {"سعد O'Hara"}), (QStringList{"1234", "999"}));
+}
+
+TEST_F(RepairTest, DamagedDatabaseIsReportedByBothWindows) {
+    // The database file overwritten with text: each window opens, says so in
+    // red, and leaves the main window to come back when it closes.
+    conn().Close();
+    QFile file(data::DataRoot::databaseFile("MyDatabase.mdb"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    Reset_ids* repair = Reset_ids::instance();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last().style, 1);
+    EXPECT_EQ(repair->List2->count(), 0);
+    repair->Command1->click(); // the automatic pass over an unreadable table
+    repair->close();
+    EXPECT_TRUE(shell->window.isEnabled());
+
+    shown.clear();
+    shell->sections->clearEntries();
+    shell->sections->addEntry(K1);
+    students::StudentsReorder::setPauseScale(0);
+    students::StudentsReorder* editor = students::StudentsReorder::instance();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last().style, 1);
+    EXPECT_EQ(editor->SelectList->count(), 0);
+    editor->close();
+    EXPECT_TRUE(shell->window.isEnabled());
 }
