@@ -204,9 +204,33 @@ void Connection::requireOpen() const {
     if (!db_) throw DbError(ErrorKind::NotOpen, QStringLiteral("الاتصال بقاعدة البيانات غير مفتوح"));
 }
 
+namespace {
+// What the user reads first when a statement fails; SQLite's own words
+// follow in brackets for whoever has to look into it.
+QString arabicLead(ErrorKind kind) {
+    switch (kind) {
+    case ErrorKind::ReadOnly:
+        return QStringLiteral("لا يمكن الكتابة في قاعدة البيانات، فالملف أو مجلده للقراءة فقط");
+    case ErrorKind::Busy:
+        return QStringLiteral("قاعدة البيانات مشغولة ببرنامج آخر، أعد المحاولة بعد قليل");
+    case ErrorKind::Io:
+        return QStringLiteral("تعذرت القراءة من ملف قاعدة البيانات أو الكتابة فيه (مجلد لا يسمح بالكتابة أو قرص ممتلئ)");
+    case ErrorKind::NotADatabase: return QStringLiteral("ملف قاعدة البيانات تالف");
+    case ErrorKind::MissingTable: return QStringLiteral("جدول غير موجود في قاعدة البيانات");
+    case ErrorKind::MissingColumn: return QStringLiteral("حقل غير موجود في قاعدة البيانات");
+    case ErrorKind::Constraint: return QStringLiteral("رفضت قاعدة البيانات القيمة");
+    case ErrorKind::Syntax: return QStringLiteral("خطأ في نص الاستعلام");
+    default: return QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات");
+    }
+}
+} // namespace
+
 void Connection::fail(int code, const QString& context) const {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
-    throw DbError(kindOf(code, msg), context.isEmpty() ? msg : context + QStringLiteral(": ") + msg);
+    const ErrorKind kind = kindOf(code, msg);
+    QString text = context.isEmpty() ? arabicLead(kind) : context;
+    if (!msg.isEmpty()) text += QStringLiteral(" (%1)").arg(msg);
+    throw DbError(kind, text);
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql, const QVariantList& params) {

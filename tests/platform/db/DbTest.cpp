@@ -244,6 +244,21 @@ TEST_F(DbTest, JetDeleteStarAndErrorKinds) {
     Connection ro;
     ro.Open("Data Source=" + path + ";Mode=Read");
     EXPECT_EQ(kindOf([&] { ro.Execute("INSERT INTO T1 (d1) VALUES ('y')"); }), ErrorKind::ReadOnly);
+
+    // The user reads what went wrong in Arabic first.
+    struct Case { std::function<void()> run; const char* says; } cases[] = {
+        {[&] { ro.Execute("INSERT INTO T1 (d1) VALUES (?)", {"y"}); }, "للقراءة فقط"},
+        {[&] { c.Execute("DELETE FROM nosuch"); }, "جدول غير موجود"},
+        {[&] { c.query("SELECT nosuch FROM T1"); }, "حقل غير موجود"},
+    };
+    for (const Case& k : cases) {
+        try {
+            k.run();
+            ADD_FAILURE() << k.says;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(k.says))) << e.message().toStdString();
+        }
+    }
 }
 
 TEST_F(DbTest, ArabicCollationOrdersNames) {
