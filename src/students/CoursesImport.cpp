@@ -99,6 +99,10 @@ void CoursesImport::store(db::Connection& connection, const QVector<data::Course
 }
 
 ImportOutcome CoursesImport::run(const QString& path, db::Connection& connection, const ImportStatus& status) {
+    return run(path, [&connection]() -> db::Connection& { return connection; }, status);
+}
+
+ImportOutcome CoursesImport::run(const QString& path, const ImportConnection& connection, const ImportStatus& status) {
     ImportOutcome outcome;
     Workbook book;
     try {
@@ -121,7 +125,7 @@ ImportOutcome CoursesImport::run(const QString& path, db::Connection& connection
         return outcome;
     }
     try {
-        store(connection, book.rows);
+        store(connection(), book.rows);
     } catch (const std::exception& e) {
         outcome.kind = ImportOutcome::Kind::Failed;
         const auto* dbError = dynamic_cast<const db::DbError*>(&e);

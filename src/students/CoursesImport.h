@@ -74,6 +74,11 @@ public:
     // The whole import: read the workbook, and only when it is accepted and
     // read in full, replace T1. The connection must be open.
     static ImportOutcome run(const QString& path, db::Connection& connection, const ImportStatus& status = {});
+    // The same, with the connection opened only when there is something to
+    // store; a connection that cannot be opened is a failure like a write
+    // that fails.
+    static ImportOutcome run(const QString& path, const ImportConnection& connection,
+                             const ImportStatus& status = {});
 };
 
 } // namespace velmora::students

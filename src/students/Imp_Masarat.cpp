@@ -55,16 +55,16 @@ void Imp_Masarat::AddNames_Click() {
     beginImport();
 
     // The whole workbook is read before masarat is touched; a rejected or
-    // unreadable workbook, or a failing write, leaves masarat as it was.
-    ImportOutcome outcome;
-    try {
-        if (connection_.isOpen()) connection_.Close();
-        connection_.Open(data::connectionText());
-        outcome = TracksImport::run(data::schoolData().loadFile(), connection_, statusLine());
-    } catch (const db::DbError& e) {
-        outcome.kind = ImportOutcome::Kind::Failed;
-        outcome.error = e.message();
-    }
+    // unreadable workbook, or a failing write, leaves masarat as it was. The
+    // database is opened only for an accepted workbook.
+    const ImportOutcome outcome = TracksImport::run(
+        data::schoolData().loadFile(),
+        [this]() -> db::Connection& {
+            if (connection_.isOpen()) connection_.Close();
+            connection_.Open(data::connectionText());
+            return connection_;
+        },
+        statusLine());
     flushStatus();
 
     switch (outcome.kind) {

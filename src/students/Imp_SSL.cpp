@@ -91,19 +91,20 @@ void Imp_SSL::AddNames_Click() {
     beginImport();
 
     // The whole workbook is read before T1 is touched; a rejected or
-    // unreadable workbook, or a failing write, leaves T1 as it was.
-    ImportOutcome outcome;
-    try {
-        ImportRows_ = db::Recordset();
-        if (ImportConnection_.isOpen()) ImportConnection_.Close();
-        ImportConnection_.Open(data::connectionText());
-        ImportCommand_.CommandText = QStringLiteral("SELECT * FROM T1 ");
-        ImportCommand_.ActiveConnection = &ImportConnection_;
-        outcome = CoursesImport::run(data::schoolData().loadFile(), ImportConnection_, statusLine());
-    } catch (const db::DbError& e) {
-        outcome.kind = ImportOutcome::Kind::Failed;
-        outcome.error = e.message();
-    }
+    // unreadable workbook, or a failing write, leaves T1 as it was. The
+    // database is opened only for an accepted workbook, so a rejection is
+    // told as such whatever state the database is in.
+    const ImportOutcome outcome = CoursesImport::run(
+        data::schoolData().loadFile(),
+        [this]() -> db::Connection& {
+            ImportRows_ = db::Recordset();
+            if (ImportConnection_.isOpen()) ImportConnection_.Close();
+            ImportConnection_.Open(data::connectionText());
+            ImportCommand_.CommandText = QStringLiteral("SELECT * FROM T1 ");
+            ImportCommand_.ActiveConnection = &ImportConnection_;
+            return ImportConnection_;
+        },
+        statusLine());
     flushStatus();
 
     switch (outcome.kind) {

@@ -14,6 +14,11 @@ namespace velmora::students {
 
 // Called with the status line's new text while a workbook is read.
 using ImportStatus = std::function<void(const QString&)>;
+// Opens (or hands over) the database connection an import writes to. It is
+// called only once the workbook has been read and accepted, so a rejected
+// or unreadable workbook is reported as such even when the database cannot
+// be opened. Throws db::DbError.
+using ImportConnection = std::function<db::Connection&()>;
 
 struct ImportOutcome {
     enum class Kind {

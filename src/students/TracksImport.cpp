@@ -96,6 +96,10 @@ void TracksImport::store(db::Connection& connection, const QVector<data::ClassLi
 }
 
 ImportOutcome TracksImport::run(const QString& path, db::Connection& connection, const ImportStatus& status) {
+    return run(path, [&connection]() -> db::Connection& { return connection; }, status);
+}
+
+ImportOutcome TracksImport::run(const QString& path, const ImportConnection& connection, const ImportStatus& status) {
     ImportOutcome outcome;
     Workbook book;
     try {
@@ -118,7 +122,7 @@ ImportOutcome TracksImport::run(const QString& path, db::Connection& connection,
         return outcome;
     }
     try {
-        store(connection, book.rows);
+        store(connection(), book.rows);
     } catch (const std::exception& e) {
         outcome.kind = ImportOutcome::Kind::Failed;
         const auto* dbError = dynamic_cast<const db::DbError*>(&e);

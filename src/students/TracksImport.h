@@ -55,6 +55,11 @@ public:
     // The whole import: read, and only when accepted and read in full,
     // replace masarat. The connection must be open.
     static ImportOutcome run(const QString& path, db::Connection& connection, const ImportStatus& status = {});
+    // The same, with the connection opened only when there is something to
+    // store; a connection that cannot be opened is a failure like a write
+    // that fails.
+    static ImportOutcome run(const QString& path, const ImportConnection& connection,
+                             const ImportStatus& status = {});
 };
 
 } // namespace velmora::students

@@ -210,6 +210,19 @@ TEST_F(TracksImportTest, NumbersPast99) {
         EXPECT_LE(db::compareArabic(names[i - 1], names[i]), 0) << names[i].toStdString();
 }
 
+TEST_F(TracksImportTest, ReadsRowsFiveTo50000AndNoFurther) {
+    // B is filled down to row 50001; D5 holds the number 0, which is not
+    // empty text. Row 50001 belongs to another class and is not read.
+    const ImportOutcome outcome = TracksImport::run(fixture("tracks_full.xlsx"), conn());
+    ASSERT_EQ(outcome.kind, Kind::Imported) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.students, 49996);
+    EXPECT_EQ(outcome.sections, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT d7, COUNT(*), MAX(CAST(d0 AS INTEGER)) FROM masarat GROUP BY d7")),
+              QStringList({QStringLiteral("الأول الثانوي -1|49996|49996")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT d1, d3 FROM masarat WHERE rowid = (SELECT MIN(rowid) FROM masarat)")),
+              QStringList({QStringLiteral("0   |7")}));
+}
+
 class OrigRebuildTest : public test::ImportFixture {};
 
 TEST_F(OrigRebuildTest, NumbersEachGradeAndClassInNameOrder) {

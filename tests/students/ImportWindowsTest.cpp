@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,6 +227,53 @@ TEST_F(ImportWindowsTest, CoursesImportRefusesCloseWhileRunning) {
     EXPECT_NE(seen[1], seen[0]);
     EXPECT_EQ(t1().size(), 13);
     EXPECT_EQ(Imp_SSL::existing(), nullptr);
+}
+
+TEST_F(ImportWindowsTest, DamagedDatabaseIsToldOnlyAfterTheWorkbookIsAccepted) {
+    // The database file is overwritten with something that is not a database.
+    {
+        QFile file(data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+    }
+    struct Case { const char* file; bool tracks; bool rejected; } cases[] = {
+        {"courses_rejected.xlsx", false, true}, // the rejection comes first
+        {"courses_ok.xlsx", false, false},
+        {"tracks_rejected.xls", true, true},
+        {"tracks_ok.xlsx", true, false},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        choose(c.file);
+        ImportFrame* w = nullptr;
+        if (c.tracks) {
+            importHandOff()->startTracksImport();
+            w = Imp_Masarat::existing();
+        } else {
+            importHandOff()->startCoursesImport();
+            w = Imp_SSL::existing();
+        }
+        w->AddNames->click();
+        ASSERT_EQ(shown.size(), 1) << c.file;
+        if (c.rejected) {
+            EXPECT_EQ(shown[0].buttons, 5) << c.file;
+            EXPECT_EQ(shown[0].text, rejectionText(c.tracks ? ImportTexts::NotTracks : ImportTexts::NotCourses));
+            EXPECT_EQ(Imp_SSL::existing(), nullptr);
+            EXPECT_EQ(Imp_Masarat::existing(), nullptr);
+        } else {
+            // What failed, in red, and the window kept for its close box.
+            EXPECT_EQ(shown[0].buttons, 1) << c.file;
+            EXPECT_EQ(shown[0].style, 1);
+            EXPECT_TRUE(shown[0].text.startsWith(ImportTexts::Sorry + QLatin1Char('\n') + ImportTexts::StoreFailed))
+                << shown[0].text.toStdString();
+            EXPECT_FALSE(shown[0].text.contains(ImportTexts::ImportedLast));
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(w->close());
+        }
+        EXPECT_EQ(shell->sections->entries(), QStringList());
+        EXPECT_EQ(ui::busyCount(), 0);
+        settle();
+    }
 }
 
 // ---------------------------------------------------------------- record browser
