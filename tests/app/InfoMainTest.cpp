@@ -1,0 +1,173 @@
+// The school-information window against awkward texts and databases that
+// cannot be read or written.
+#include "app/InfoMain.h"
+#include "data/DataRoot.h"
+#include "data/SchoolData.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/BusyToken.h"
+#include "platform/ui/MessageBox.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace velmora;
+
+namespace {
+
+const QString Saved = QStringLiteral(" تم حفظ التغييرات ");
+const QString Incomplete = QStringLiteral(" لم يتم اكمال كتابة بيانات المدرسة ");
+
+struct InfoMainTest : ::testing::Test {
+    std::unique_ptr<test::ScopedHome> home;
+    QWidget main;
+    QList<ui::ShownMessage> shown;
+
+    void SetUp() override {
+        home = std::make_unique<test::ScopedHome>();
+        ASSERT_TRUE(data::DataRoot::ensureCreated());
+        data::schoolData().resetToDefaults();
+        ui::setMainWindow(&main);
+        main.setEnabled(true);
+        ui::setMessageAnswerer([this](const ui::ShownMessage& m) {
+            shown << m;
+            return ui::Answer::Ok;
+        });
+    }
+
+    void TearDown() override {
+        delete InfoMain::existing();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::clearMessageAnswerer();
+        EXPECT_EQ(ui::busyCount(), 0);
+        ui::setMainWindow(nullptr);
+        home.reset();
+    }
+
+    QString databasePath() const { return data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb")); }
+
+    void storeAdmin(const QString& admin) {
+        db::Connection c;
+        c.Open(data::connectionText());
+        c.Execute(QStringLiteral("UPDATE MyInfo SET Admin = ? WHERE id = 1"), {admin});
+    }
+
+    // The window on complete data, with every field typed.
+    InfoMain* typedWindow(const QStringList& texts) {
+        storeAdmin(QStringLiteral("إدارة"));
+        InfoMain::showFromTopBar();
+        InfoMain* w = InfoMain::existing();
+        const auto& cols = SchoolHeaderStore::columns();
+        for (int i = 0; i < cols.size(); ++i) w->field(cols[i].field)->setText(texts.value(i));
+        return w;
+    }
+};
+
+// Whatever the user types is saved as typed and shown as typed at the next
+// start, an emptied field included (it must not come back as the fresh
+// text, which would also bring back the incomplete-data warning).
+TEST_F(InfoMainTest, OddTextsSurviveSaveAndRestartAsTyped) {
+    const QString longText = QString(4000, QChar(0x0645)) + QStringLiteral(" 'x'");
+    const QStringList cases[] = {
+        {QString(), QString(), QString(), QString(), QString(), QString()},
+        {QStringLiteral("  إدارة  "), QStringLiteral("\"مدرسة\" 'النور'"), QStringLiteral("١٤٤٦ - ١٤٤٧"),
+         QStringLiteral("1446-1447"), QStringLiteral("'); DROP TABLE MyInfo; --"), longText},
+    };
+    const auto& cols = SchoolHeaderStore::columns();
+    for (const QStringList& texts : cases) {
+        TearDown();
+        SetUp();
+        InfoMain* w = typedWindow(texts);
+        shown.clear();
+        w->ComUpdate_Click();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, Saved);
+
+        delete InfoMain::existing();
+        data::schoolData().resetToDefaults();
+        shown.clear();
+        w = InfoMain::instance();
+        EXPECT_TRUE(shown.isEmpty()) << "no warning after saving";
+        for (int i = 0; i < cols.size(); ++i)
+            EXPECT_EQ(w->field(cols[i].field)->text(), texts[i]) << cols[i].column.toStdString();
+    }
+}
+
+// A database that cannot take the save: the user is told it was not saved,
+// and the window stays open with the edits.
+TEST_F(InfoMainTest, SaveIntoADatabaseThatCannotBeWrittenKeepsTheEdits) {
+    const struct {
+        const char* name;
+        std::function<void(InfoMainTest&)> spoil;
+        bool needsNonRoot;
+    } cases[] = {
+        {"damaged file", [](InfoMainTest& t) { test::writeFile(t.databasePath(), QByteArray(8192, 'x')); }, false},
+        {"file removed", [](InfoMainTest& t) { QFile::remove(t.databasePath()); }, false},
+        {"read-only file and folder",
+         [](InfoMainTest& t) {
+             QFile::setPermissions(t.databasePath(), QFile::ReadOwner | QFile::ReadUser);
+             QFile::setPermissions(data::DataRoot::databaseFolder(),
+                                   QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && geteuid() == 0) continue; // permissions do not bind root
+        TearDown();
+        SetUp();
+        InfoMain* w = typedWindow({QStringLiteral("إدارة تعليم جدة"), QStringLiteral("مدرسة جديدة")});
+        c.spoil(*this);
+        shown.clear();
+        w->ComUpdate_Click();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_NE(shown[0].text, Saved);
+        EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("لم يتم حفظ التغييرات")));
+        EXPECT_EQ(shown[0].style, 1);
+        EXPECT_EQ(InfoMain::existing(), w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->field(QStringLiteral("kl4"))->text(), QStringLiteral("مدرسة جديدة"));
+        QFile::setPermissions(data::DataRoot::databaseFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+// A damaged database at start-up reads as no data: the fresh texts and the
+// warning, and nothing is written over the damaged file.
+TEST_F(InfoMainTest, DamagedDatabaseWarnsAndIsLeftAlone) {
+    const QByteArray junk(8192, 'x');
+    test::writeFile(databasePath(), junk);
+    InfoMain* w = InfoMain::instance();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, Incomplete);
+    EXPECT_EQ(w->field(QStringLiteral("kl3"))->text(), data::SchoolData::defaultText(QStringLiteral("kl3")));
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_EQ(test::readFile(databasePath()), junk);
+}
+
+// Closing twice, or by the close mark and then the window manager, unloads
+// once and leaves the main window enabled; the next touch builds a new window.
+TEST_F(InfoMainTest, RepeatedClosesUnloadOnce) {
+    InfoMain* w = InfoMain::instance(); // fresh data: warns and holds the main window
+    ASSERT_FALSE(main.isEnabled());
+    w->Image8_Click();
+    w->Image8_Click();
+    w->close();
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(ui::busyCount(), 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(InfoMain::existing(), nullptr);
+    shown.clear();
+    InfoMain::showFromTopBar();
+    ASSERT_NE(InfoMain::existing(), nullptr);
+    EXPECT_EQ(shown.size(), 1); // still incomplete: the load step warns again
+}
+
+} // namespace
