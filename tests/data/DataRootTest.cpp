@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace velmora;
 
@@ -106,4 +107,23 @@ TEST(SchoolDataTest, FieldsFallBackToTheirDefaultTexts) {
     s.resetToDefaults();
     EXPECT_EQ(s.admin(), "الإدارة غير محددة");
     EXPECT_EQ(s.loadFile(), "/tmp/a.xls");
+}
+
+TEST(DataRootTest, AFolderThatCannotBeMadeIsReportedAndLeftAlone) {
+    test::ScopedHome home;
+    // A file where the program folder or its Database folder should be.
+    struct Case { QString fileAt; QString home; } cases[] = {
+        {home.file("blocked"), home.file("blocked")},
+        {home.file("second/Database"), home.file("second")},
+    };
+    for (const Case& c : cases) {
+        test::writeFile(c.fileAt, "kept");
+        qputenv("VELMORA_HOME", c.home.toUtf8());
+        QString error;
+        EXPECT_FALSE(data::DataRoot::ensureCreated(&error)) << c.home.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(test::readFile(c.fileAt), "kept");
+        EXPECT_FALSE(QFileInfo::exists(QDir(c.home).filePath(".Database.new")));
+    }
+    qputenv("VELMORA_HOME", home.path().toUtf8());
 }
