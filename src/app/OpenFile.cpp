@@ -304,6 +304,10 @@ void OpenFile::build() {
     file1_->setObjectName(QStringLiteral("File1"));
     ui::place(file1_, 180, 1110, 3960, 3780);
     connect(file1_, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { File1_Click(); });
+    // Choosing a file with the arrow keys counts as a click on it.
+    connect(file1_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!file1_->selectedItems().isEmpty()) File1_Click();
+    });
     connect(file1_, &QListWidget::itemActivated, this, [this](QListWidgetItem*) { File1_Click(); });
 
     label16_ = new QLabel(this);

@@ -97,6 +97,7 @@ TEST_F(MainFormFrame, MenusOpenOnHoverAndCloseOnBareSurface) {
     f->BarTop_Click(2);
     f->BarTop_MouseMove(1);
     EXPECT_TRUE(f->PicMenu[1]->isHidden());
+    EXPECT_EQ(f->itemColor(QStringLiteral("BarTop"), 1), ui::vbColor(0x00ECC7A7));
     f->BarTop_Click(1);
     EXPECT_FALSE(f->PicMenu[1]->isHidden());
     EXPECT_TRUE(f->PicPrint->isHidden());

@@ -367,6 +367,22 @@ TEST_F(DialogsTest, OkHandsOnTheFileTheTypedNameMeans) {
     imports.window.release();
 }
 
+TEST_F(DialogsTest, ChoosingAFileWithTheArrowKeysWritesItsName) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    for (const char* name : {"a.xls", "b.xls"}) test::writeFile(folders.downloads + "/" + name, "x");
+    OpenFile::setFolderProvider([folders] { return folders; });
+    OpenFile::openForMode(OpenFile::CoursesImportCaption);
+    OpenFile* w = OpenFile::existing();
+    auto* file1 = w->findChild<QListWidget*>("File1");
+    file1->setCurrentRow(0);
+    EXPECT_EQ(w->fileName(), QStringLiteral("a.xls"));
+    QTest::keyClick(file1, Qt::Key_Down);
+    EXPECT_EQ(w->fileName(), QStringLiteral("b.xls"));
+    w->Command4_Click();
+    EXPECT_TRUE(w->fileName().isEmpty()); // clearing the selection writes nothing
+}
+
 TEST_F(DialogsTest, AnImportRequestWithNoImportWindowsIsReportedNotDroppedSilently) {
     Folders f;
     const ChooserFolders folders = f.make(true, true, true);
