@@ -41,6 +41,26 @@ TEST(SingleInstance, LockOfDeadProcessIsTakenOver) {
     EXPECT_TRUE(next.tryAcquire());
 }
 
+// A lock file that cannot be made at all (the folder is not there, not
+// writable, or the disk is full) says nothing of another copy: the program
+// must not tell the user that it is already running.
+TEST(SingleInstance, LockThatCannotBeMadeIsNoOtherCopy) {
+    QTemporaryDir dir;
+    const QString heldPath = QDir(dir.path()).filePath(QStringLiteral("copy.lock"));
+    SingleInstance running(heldPath);
+    ASSERT_TRUE(running.tryAcquire());
+    SingleInstance second(heldPath);
+    EXPECT_FALSE(second.tryAcquire());
+    EXPECT_TRUE(second.anotherCopyHolds());
+
+    // The lock's folder cannot exist: its place is taken by a file.
+    const QString notAFolder = QDir(dir.path()).filePath(QStringLiteral("file"));
+    velmora::test::writeFile(notAFolder, "x");
+    SingleInstance cannot(notAFolder + QStringLiteral("/copy.lock"));
+    EXPECT_FALSE(cannot.tryAcquire());
+    EXPECT_FALSE(cannot.anotherCopyHolds());
+}
+
 TEST(SingleInstance, LockPathLivesInRuntimeFolderPerKey) {
     const QString a = SingleInstance::lockPathFor(QStringLiteral("/a"));
     EXPECT_NE(a, SingleInstance::lockPathFor(QStringLiteral("/b")));

@@ -33,6 +33,7 @@ bool SingleInstance::tryAcquire() {
     // a copy may run for weeks.
     lock_->setStaleLockTime(0);
     held_ = lock_->tryLock(0);
+    anotherHolds_ = !held_ && lock_->error() == QLockFile::LockFailedError;
     if (!held_) lock_.reset();
     return held_;
 }
@@ -41,6 +42,7 @@ void SingleInstance::release() {
     if (lock_) lock_->unlock();
     lock_.reset();
     held_ = false;
+    anotherHolds_ = false;
 }
 
 bool SingleInstance::claim(const QString& key) {
@@ -48,7 +50,7 @@ bool SingleInstance::claim(const QString& key) {
     const QString path = lockPathFor(key);
     if (c && c->isHeld() && c->lockPath() == path) return true;
     c = std::make_unique<SingleInstance>(path);
-    return c->tryAcquire();
+    return c->tryAcquire() || !c->anotherCopyHolds();
 }
 
 void SingleInstance::releaseClaim() { processClaim().reset(); }

@@ -26,11 +26,16 @@ public:
     bool tryAcquire();
     void release();
     bool isHeld() const { return held_; }
+    // After a failed tryAcquire: true when a live process holds the lock;
+    // false when the lock file could not be made at all (missing or
+    // read-only folder, full disk), which says nothing of another copy.
+    bool anotherCopyHolds() const { return anotherHolds_; }
     const QString& lockPath() const { return path_; }
 
     // The process-wide claim of the running program: true when no other copy
     // runs for this key (the claim is then held until releaseClaim or the end
-    // of the process).
+    // of the process). A lock that cannot be made does not stop the program:
+    // it runs unguarded rather than claim a copy that is not there.
     static bool claim(const QString& key);
     static void releaseClaim();
 
@@ -38,6 +43,7 @@ private:
     QString path_;
     std::unique_ptr<QLockFile> lock_;
     bool held_ = false;
+    bool anotherHolds_ = false;
 };
 
 } // namespace velmora::desktop
