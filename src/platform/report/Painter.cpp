@@ -171,14 +171,17 @@ void QtPagePainter::drawText(const TextRun& run) {
 
     QString text = run.text;
     const bool breaks = text.contains(QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QFont font = fontFor(run.font);
     // A box one line high keeps its text on one line. The installed fonts
     // that stand in for the layouts' own are larger for the same point size,
     // so a text that would overrun such a box is set a little smaller, and a
-    // line taller than its box has its letters centred in the box.
+    // line taller than its box has its letters centred in the box. A line
+    // break in such a box (a value typed with Enter) reads as a space, so the
+    // second line never prints over the rows around it.
     const QFontMetricsF metrics(font);
-    const bool oneLine = !breaks && (!(run.flags & Qt::TextWordWrap) || box.height() < 1.5 * metrics.height());
+    const bool oneLineBox = box.height() < 1.5 * metrics.height();
+    const bool oneLine = (!breaks || oneLineBox) && (!(run.flags & Qt::TextWordWrap) || oneLineBox);
+    text.replace(QLatin1Char('\n'), oneLine ? QChar(QLatin1Char(' ')) : QChar(QChar::LineSeparator));
     const bool tall = metrics.height() > box.height();
     if (oneLine && box.width() > 0 && box.height() > 0) {
         double k = 1.0;

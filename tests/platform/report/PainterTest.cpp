@@ -1,4 +1,5 @@
 // Painting: alignment under right-to-left text, recorded and in pixels.
+#include "platform/db/Recordset.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
 #include "platform/report/Painter.h"
@@ -99,4 +100,44 @@ TEST(Painter, TurnedLabelReadsUpTheColumn) {
     const double k = 192.0 / 1440.0;
     EXPECT_GT(ink.height(), 2 * ink.width());
     EXPECT_TRUE(QRectF(1000 * k, 100 * k, 300 * k, 1080 * k).toAlignedRect().adjusted(-1, -1, 1, 1).contains(ink));
+}
+
+// A value with a line break in a box one line high (a name typed with Enter)
+// prints on one line inside its row, never over the rows above and below.
+TEST(Painter, LineBreakInOneLineBoxStaysInItsRow) {
+    const QByteArray text = QStringLiteral(R"({"name": "Rows", "reportWidth": 11000, "margins": 0, "sections": {
+      "Section1": {"height": 345, "elements": [
+        {"name": "Name", "type": "field", "left": 1000, "top": 30, "width": 4605, "height": 285, "field": "d1",
+         "align": "right", "font": {"family": "Al Murn Cool", "size": 11.25}}]}}})")
+                                .toUtf8();
+    auto layout = LayoutLoader::parse(text, "Rows.json", LayoutLoader::storedFolder());
+    const QString first = "محمد بن أحمد";
+    const QString second = "الثاني";
+    const double k = 192.0 / 1440.0;
+    // Ink of the one row in the middle of three, and the ink of its name alone.
+    auto middleRow = [&](const QString& name) {
+        auto rows = std::make_shared<velmora::db::RowSet>();
+        rows->appendField("d1");
+        rows->open();
+        for (const QString& v : {QString(), name, QString()}) rows->appendRow({v});
+        layout->setDataSource(rows);
+        const QImage img = renderPageImage(layout->snapshot(), 0, 192);
+        QRect ink;
+        for (int y = 0; y < int(3 * 345 * k) + 40; ++y)
+            for (int x = 0; x < int(7000 * k); ++x)
+                if (qGray(img.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QRect oneLine = middleRow(first + " " + second);
+    ASSERT_TRUE(oneLine.isValid());
+    const QRect row = QRectF(1000 * k, (345 + 30) * k, 4605 * k, 285 * k).toAlignedRect();
+    for (const char* brk : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QString(brk).toHtmlEscaped().toStdString());
+        const QRect ink = middleRow(first + brk + second);
+        ASSERT_TRUE(ink.isValid());
+        EXPECT_TRUE(row.adjusted(0, -row.height() / 4, 0, row.height() / 4).contains(ink))
+            << "ink " << ink.top() << ".." << ink.bottom() << " row " << row.top() << ".." << row.bottom();
+        // Both parts are there, side by side.
+        EXPECT_NEAR(ink.width(), oneLine.width(), oneLine.width() / 10);
+    }
 }
