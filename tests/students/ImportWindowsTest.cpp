@@ -405,7 +405,8 @@ TEST_F(RecordBrowserTest, SelfTest) {
                          {QStringLiteral("database.mdb"),
                           {QStringLiteral("CREATE TABLE tabTestTable (Name TEXT, Value TEXT)"),
                            QStringLiteral("INSERT INTO tabTestTable VALUES ('a', '1')"),
-                           QStringLiteral("INSERT INTO tabTestTable VALUES ('b', '2')")}});
+                           QStringLiteral("INSERT INTO tabTestTable VALUES ('b', '2')")},
+                          {}});
     shown.clear();
     w->Command1->click();
     EXPECT_EQ(texts(), QStringList({"Record 1 Name=a Value=1", "Record 2 Name=b Value=2"}));
