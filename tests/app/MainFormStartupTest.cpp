@@ -122,6 +122,22 @@ TEST_F(MainFormTest, MissingDatabaseGivesEmptySelector) {
     EXPECT_FALSE(QFile::exists(data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"))));
 }
 
+TEST_F(MainFormTest, DamagedDatabaseGivesEmptySelectorAndIsLeftAlone) {
+    const QString path = data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"));
+    const QByteArray junk(16384, '\x5a');
+    test::writeFile(path, junk);
+    MainForm* f = MainForm::instance();
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_EQ(f->Sho3bah_1->entryCount(), 0);
+    EXPECT_FALSE(f->Label4->text().isEmpty());
+    // The school data cannot be read: the incomplete-data warning.
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last().text, QStringLiteral(" لم يتم اكمال كتابة بيانات المدرسة "));
+    // A roster asked for later reports the failure to its caller.
+    EXPECT_THROW(f->Header_Click(), db::DbError);
+    EXPECT_EQ(test::readFile(path), junk);
+}
+
 TEST_F(MainFormTest, SecondCopyIsRefused) {
     completeSchoolData();
     addCourseRow(S1, QStringLiteral("لغتي"));
