@@ -23,7 +23,8 @@ public:
     // Sho3bah_1 (sections and track classes) and Sho3bah_2 (subjects).
     virtual ui::SelectorCombo* sectionSelector() = 0;
     virtual ui::SelectorCombo* subjectSelector() = 0;
-    // Empties Sho3bah_1 and fills it again from T1 and masarat, as start-up does.
+    // Empties Sho3bah_1 and fills it again from T1 and masarat, as after an
+    // import: unlike start-up, "-" entries are listed too.
     virtual void rebuildSectionList() = 0;
     // The main window's Today (today's Hijri date text) and DayNumber.
     virtual QString todayText() const = 0;

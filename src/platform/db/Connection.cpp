@@ -120,7 +120,7 @@ QString rewriteJetSql(const QString& sql) {
 }
 
 ConnectionSpec ConnectionSpec::parse(const QString& connectionText) {
-    ConnectionSpec spec;
+    ConnectionSpec parsed;
     bool haveSource = false;
     for (const QString& part : connectionText.split(';', Qt::SkipEmptyParts)) {
         const int eq = part.indexOf('=');
@@ -131,25 +131,25 @@ ConnectionSpec ConnectionSpec::parse(const QString& connectionText) {
             QString p = value;
             if (p.size() >= 2 && p.startsWith('"') && p.endsWith('"')) p = p.mid(1, p.size() - 2);
             p.replace('\\', '/');
-            spec.path = p;
+            parsed.path = p;
             haveSource = !p.isEmpty();
         } else if (key == QLatin1String("mode")) {
             // Jet modes: "Read" is read-only; "Read|Write", "ReadWrite",
             // "Share Deny None" and the like allow writing.
             const QString mode = value.toLower().remove(' ');
-            spec.readOnly = mode == QLatin1String("read");
+            parsed.readOnly = mode == QLatin1String("read");
         }
     }
     if (!haveSource)
         throw DbError(ErrorKind::Other, QStringLiteral("نص الاتصال لا يحدد ملف قاعدة البيانات"));
-    return spec;
+    return parsed;
 }
 
 Connection::~Connection() { Close(); }
 
 void Connection::Open(const QString& connectionText) {
-    const ConnectionSpec spec = ConnectionSpec::parse(connectionText);
-    openFile(spec.path, spec.readOnly);
+    const ConnectionSpec parsed = ConnectionSpec::parse(connectionText);
+    openFile(parsed.path, parsed.readOnly);
 }
 
 void Connection::openFile(const QString& requested, bool readOnly) {

@@ -87,12 +87,12 @@ void paintDocument(const ReportDocument& doc, PagePainter& painter) {
     for (int i = 0; i < doc.pages.size(); ++i) paintPage(doc, i, painter);
 }
 
-QFont twipsFont(const FontSpec& spec) {
-    QFont font = ui::vbFont(spec.family, spec.points, false);
-    font.setPixelSize(std::max(1, int(std::lround(spec.points * 20.0))));
-    font.setWeight(QFont::Weight(std::clamp(spec.weight, 1, 1000)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+QFont twipsFont(const FontSpec& fontSpec) {
+    QFont font = ui::vbFont(fontSpec.family, fontSpec.points, false);
+    font.setPixelSize(std::max(1, int(std::lround(fontSpec.points * 20.0))));
+    font.setWeight(QFont::Weight(std::clamp(fontSpec.weight, 1, 1000)));
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
@@ -102,10 +102,10 @@ QFont twipsFont(const FontSpec& spec) {
 QtPagePainter::QtPagePainter(QPainter& painter, double devicePerTwip, QPointF origin, bool fillPaper)
     : p_(painter), scale_(devicePerTwip), origin_(origin), fillPaper_(fillPaper) {}
 
-const QFont& QtPagePainter::fontFor(const FontSpec& spec) {
-    const QString key = fontKey(spec);
+const QFont& QtPagePainter::fontFor(const FontSpec& fontSpec) {
+    const QString key = fontKey(fontSpec);
     auto it = fonts_.find(key);
-    if (it == fonts_.end()) it = fonts_.insert(key, twipsFont(spec));
+    if (it == fonts_.end()) it = fonts_.insert(key, twipsFont(fontSpec));
     return it.value();
 }
 

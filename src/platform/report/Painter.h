@@ -53,7 +53,7 @@ void paintDocument(const ReportDocument& doc, PagePainter& painter);
 
 // The installed font that prints a FontSpec, sized in twips (pixel size =
 // points x 20) for a painter that works in twips.
-QFont twipsFont(const FontSpec& spec);
+QFont twipsFont(const FontSpec& fontSpec);
 
 class QtPagePainter : public PagePainter {
 public:
@@ -69,7 +69,7 @@ public:
                    const QColor& back) override;
 
 private:
-    const QFont& fontFor(const FontSpec& spec);
+    const QFont& fontFor(const FontSpec& fontSpec);
     QRectF referenceInk(const QFont& font);
     QPainter& p_;
     double scale_;

@@ -62,9 +62,9 @@ TEST(ConnectionText, ParsesTheSystemsTexts) {
         {"Data Source=/q/x.mdb;Mode=Share Deny None", "/q/x.mdb", false},
     };
     for (const auto& c : cases) {
-        const auto spec = db::ConnectionSpec::parse(c.text);
-        EXPECT_EQ(spec.path, c.path) << c.text.toStdString();
-        EXPECT_EQ(spec.readOnly, c.readOnly) << c.text.toStdString();
+        const auto parsed = db::ConnectionSpec::parse(c.text);
+        EXPECT_EQ(parsed.path, c.path) << c.text.toStdString();
+        EXPECT_EQ(parsed.readOnly, c.readOnly) << c.text.toStdString();
     }
     EXPECT_EQ(kindOf([] { db::ConnectionSpec::parse("Provider=Microsoft.Jet.OLEDB.4.0;Mode=Read"); }), ErrorKind::Other);
 }

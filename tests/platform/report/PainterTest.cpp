@@ -64,9 +64,15 @@ TEST(Painter, AlignmentStaysAbsoluteUnderRightToLeft) {
         const auto [lo, hi] = inkSpan(renderPageImage(doc, 0, 96));
         ASSERT_LT(lo, hi);
         const double mid = (lo + hi) / 2;
-        if (c.flag == Qt::AlignRight) EXPECT_NEAR(hi, 7000, 60);
-        if (c.flag == Qt::AlignLeft) EXPECT_NEAR(lo, 1000, 60);
-        if (c.flag == Qt::AlignHCenter) EXPECT_NEAR(mid, 4000, 60);
+        if (c.flag == Qt::AlignRight) {
+            EXPECT_NEAR(hi, 7000, 60);
+        }
+        if (c.flag == Qt::AlignLeft) {
+            EXPECT_NEAR(lo, 1000, 60);
+        }
+        if (c.flag == Qt::AlignHCenter) {
+            EXPECT_NEAR(mid, 4000, 60);
+        }
     }
 }
 
