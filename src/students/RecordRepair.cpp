@@ -45,11 +45,22 @@ int RecordRepair::repairByHand(db::Connection& c, const QString& name, const QSt
     return changed;
 }
 
+int RecordRepair::repairEntry(db::Connection& c, const MissingRow& row, const QString& number) {
+    if (row.hasName()) return repairByHand(c, row.name, number);
+    db::Transaction tx(c);
+    const int changed = c.Execute(QStringLiteral("UPDATE T1 SET d3 = ? WHERE rowid = ? AND d3 = '' AND d2 = '0'"),
+                                  {StudentListOps::latinDigits(number), row.rowid});
+    tx.commit();
+    return changed;
+}
+
 AutoRepairResult RecordRepair::repairAutomatically(db::Connection& c, const QList<KnownPair>& known) {
     // Numbers per name, in list order.
     QMap<QString, QStringList> numbers;
     QStringList order;
     for (const KnownPair& pair : known) {
+        // Rows without a name are not one student.
+        if (pair.name.trimmed().isEmpty()) continue;
         if (!numbers.contains(pair.name)) order << pair.name;
         QStringList& list = numbers[pair.name];
         if (!list.contains(pair.number)) list << pair.number;

@@ -182,12 +182,23 @@ void Reset_ids::cmd_update_Click() {
         ShowMessage(Title, QStringLiteral("حدد الطالب واكتب سجله الأكاديمي"), 1, 0);
         return;
     }
+    const MissingRow row{item->data(RowidRole).toLongLong(), item->data(NameRole).toString()};
+    int changed = 0;
     try {
         db::Connection c;
         c.Open(data::connectionText());
-        RecordRepair::repairByHand(c, item->data(NameRole).toString(), number);
+        changed = RecordRepair::repairEntry(c, row, number);
     } catch (const db::DbError& e) {
         reportDbError(e);
+        return;
+    }
+    if (changed == 0) {
+        // The entry was filled or changed elsewhere since the list was read:
+        // show the list as it is now and keep the typed number.
+        Get_Currnt_Ids();
+        Picture1->hide();
+        ShowMessage(Title, QStringLiteral("لم يُحدَّث أي سجل لأن بيانات هذا الطالب تغيرت، وقد أُعيد عرض القائمة"), 1,
+                    0);
         return;
     }
     stu_new_id->clear();
@@ -208,12 +219,22 @@ void Reset_ids::Command1_Click() {
         result = RecordRepair::repairAutomatically(c, known);
     } catch (const db::DbError& e) {
         reportDbError(e);
+        Get_Currnt_Ids();
+        return;
     }
     Get_Currnt_Ids();
     if (!result.skippedNames.isEmpty())
         ShowMessage(Title,
                     QStringLiteral("لم تُحدَّث سجلات الأسماء الآتية لأن لكل اسم منها أكثر من سجل أكاديمي،") + CrLf +
                         QStringLiteral("حدّثها يدوياً:") + CrLf + result.skippedNames.join(CrLf),
+                    1, 0);
+    else if (result.rowsUpdated == 0 && !lab_count->text().isEmpty())
+        // A pass that changed nothing says so, so it is not taken for done.
+        ShowMessage(Title,
+                    List2->count() == 0
+                        ? RecordRepair::countText(0)
+                        : QStringLiteral("لم يُحدَّث أي سجل لأن أسماء الطلاب المفقودة سجلاتهم لا تحمل سجلاً أكاديمياً "
+                                         "في صفوف أخرى، فأدخلها يدوياً"),
                     1, 0);
 }
 

@@ -23,6 +23,9 @@ class RepairTest : public UpkeepFixture {
 protected:
     void SetUp() override {
         UpkeepFixture::SetUp();
+        seed();
+    }
+    void seed() {
         // One student with three course rows without a number, and one of
         // his rows in another section that already has a number.
         course("1", "سعد O'Hara", "", C1, S1);
@@ -67,6 +70,109 @@ TEST_F(RepairTest, ByHandFillsOnlyTheEmptyRowsOfThatName) {
                            "أ.خالد|1|", "زيد|0|0"}));
     w->close();
     EXPECT_TRUE(shell->window.isEnabled());
+}
+
+TEST_F(RepairTest, ByHandFillsANamelessRowByItself) {
+    // Rows without a name are not one student: each entry fills its own row.
+    struct Case {
+        const char* label;
+        QVariant name;
+    };
+    const Case cases[] = {{"NULL name", QVariant()}, {"empty name", QString("")}, {"blank name", QString("  ")}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        conn().Execute("DELETE FROM T1");
+        for (const char* d0 : {"1", "2"})
+            conn().Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES (?, ?, '0', '', '0', '', ?, ?)",
+                           {QString(d0), k.name, C1, S1});
+        shown.clear();
+
+        Reset_ids* w = Reset_ids::instance();
+        ASSERT_EQ(w->List2->count(), 2);
+        w->List2->setCurrentRow(1);
+        w->List2_Click();
+        w->stu_new_id->setText("٥٠٥");
+        w->cmd_update->click();
+
+        EXPECT_TRUE(shown.isEmpty()) << texts().join("\n").toStdString();
+        EXPECT_EQ(w->lab_count->text(), "يوجد 1 سجل أكاديمي مفقود");
+        EXPECT_EQ(w->List2->count(), 1);
+        EXPECT_FALSE(w->Picture1->isVisibleTo(w));
+        EXPECT_EQ(rows("SELECT d0, d3 FROM T1 ORDER BY rowid"), (QStringList{"1|", "2|505"}));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(RepairTest, StoreThatChangesNothingSaysSo) {
+    const QString pick = "حدد الطالب واكتب سجله الأكاديمي";
+    const QString changed = "لم يُحدَّث أي سجل لأن بيانات هذا الطالب تغيرت، وقد أُعيد عرض القائمة";
+    struct Case {
+        const char* label;
+        int row;               // entry chosen, -1 for none
+        const char* number;    // typed
+        const char* meanwhile; // written to T1 after the list was read
+        QString message;
+        bool panelOpen;
+        int listed; // entries after the store
+    };
+    const Case cases[] = {
+        {"no number", 0, "", "", pick, true, 4},
+        {"blanks for a number", 0, "   ", "", pick, true, 4},
+        {"no entry chosen", -1, "55", "", pick, true, 4},
+        {"name filled elsewhere", 0, "55", "UPDATE T1 SET d3 = '77' WHERE d1 = 'سعد O''Hara'", changed, false, 1},
+        {"nameless row deleted", 3, "55", "DELETE FROM T1 WHERE d1 IS NULL", changed, false, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        conn().Execute("DELETE FROM T1");
+        seed();
+        conn().Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('9', NULL, '0', '', '0', '', ?, ?)",
+                       {C2, S2});
+        shown.clear();
+        Reset_ids* w = Reset_ids::instance();
+        ASSERT_EQ(w->List2->count(), 4);
+        w->List2->setCurrentRow(k.row < 0 ? 0 : k.row);
+        w->List2_Click();
+        if (k.row < 0) w->List2->clearSelection();
+        if (*k.meanwhile) conn().Execute(k.meanwhile);
+        const QStringList expected = rows("SELECT rowid, * FROM T1 ORDER BY rowid");
+        w->stu_new_id->setText(k.number);
+        w->cmd_update->click();
+
+        EXPECT_EQ(texts(), QStringList{k.message});
+        EXPECT_EQ(w->Picture1->isVisibleTo(w), k.panelOpen);
+        EXPECT_EQ(w->List2->count(), k.listed);
+        EXPECT_EQ(rows("SELECT rowid, * FROM T1 ORDER BY rowid"), expected);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(RepairTest, AutomaticPassThatFillsNothingSaysSo) {
+    // No missing name carries a number elsewhere; then nothing is missing.
+    conn().Execute("UPDATE T1 SET d1 = 'بدر' WHERE d3 = '999'");
+    const struct {
+        const char* label;
+        const char* before;
+        QString message;
+        int listed;
+    } cases[] = {
+        {"no known number", "",
+         "لم يُحدَّث أي سجل لأن أسماء الطلاب المفقودة سجلاتهم لا تحمل سجلاً أكاديمياً في صفوف أخرى، فأدخلها يدوياً", 3},
+        {"nothing missing", "UPDATE T1 SET d3 = '5' WHERE d3 = ''", "لا يوجد سجلات مفقودة", 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.label);
+        if (*k.before) conn().Execute(k.before);
+        shown.clear();
+        Reset_ids* w = Reset_ids::instance();
+        w->Command1->click();
+        EXPECT_EQ(texts(), QStringList{k.message});
+        EXPECT_EQ(w->List2->count(), k.listed);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(RepairTest, AutomaticPassSkipsNamesWithTwoNumbers) {
