@@ -150,8 +150,11 @@ TEST_F(RepairTest, StoreThatChangesNothingSaysSo) {
 }
 
 TEST_F(RepairTest, AutomaticPassThatFillsNothingSaysSo) {
-    // No missing name carries a number elsewhere; then nothing is missing.
+    // No missing name carries a number elsewhere (a row without a name does
+    // not pass its number on to another); then nothing is missing.
     conn().Execute("UPDATE T1 SET d1 = 'بدر' WHERE d3 = '999'");
+    course("4", "", "777", C2, S1);
+    course("5", "", "", C2, S1);
     const struct {
         const char* label;
         const char* before;
@@ -159,7 +162,7 @@ TEST_F(RepairTest, AutomaticPassThatFillsNothingSaysSo) {
         int listed;
     } cases[] = {
         {"no known number", "",
-         "لم يُحدَّث أي سجل لأن أسماء الطلاب المفقودة سجلاتهم لا تحمل سجلاً أكاديمياً في صفوف أخرى، فأدخلها يدوياً", 3},
+         "لم يُحدَّث أي سجل لأن أسماء الطلاب المفقودة سجلاتهم لا تحمل سجلاً أكاديمياً في صفوف أخرى، فأدخلها يدوياً", 4},
         {"nothing missing", "UPDATE T1 SET d3 = '5' WHERE d3 = ''", "لا يوجد سجلات مفقودة", 0},
     };
     for (const auto& k : cases) {
