@@ -175,6 +175,24 @@ void InfoMain::showFromTopBar() {
     w->activateWindow();
 }
 
+void InfoMain::showFromChooser() {
+    InfoMain* w = instance();
+    if (!w) return;
+    // Taken before the chooser gives its own token back, so the main window
+    // is never enabled in between.
+    w->busy_.acquire();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void InfoMain::bringToFront() {
+    InfoMain* w = existing();
+    if (!w || !w->isVisible()) return;
+    w->raise();
+    w->activateWindow();
+}
+
 QRect InfoMain::defaultGeometry() {
     QRect r(0, 0, ui::tw(kWidth), ui::tw(kHeight));
     if (QScreen* screen = QGuiApplication::primaryScreen()) r.moveCenter(screen->availableGeometry().center());
@@ -392,9 +410,8 @@ void InfoMain::unload() {
 
 void InfoMain::openFileRequest(int kind, const QString& pattern, const QString& startFolder, bool openSavePanel) {
     saveVal_->setText(QString::number(kind));
-    // The chooser's OK in this mode shows this window again; until this
-    // window closes it keeps the main window disabled.
-    busy_.acquire();
+    // The chooser holds the main window while it is open; its OK in this
+    // mode shows this window again, which takes the main window over then.
     OpenFile* chooser = OpenFile::instance();
     if (!startFolder.isEmpty()) chooser->setFolder(startFolder);
     OpenFile::openForMode(QStringLiteral("فتح"), pattern);

@@ -73,6 +73,13 @@ public:
     // as it is (main window left enabled, not made topmost); otherwise the
     // load step runs first.
     static void showFromTopBar();
+    // The file chooser's OK for a "فتح" request: shows the window (running
+    // the load step first when it does not exist), which then keeps the
+    // main window disabled until it is closed.
+    static void showFromChooser();
+    // Raises and activates the window when it is shown; the main window
+    // calls it once it stands, so a window shown before it stays in front.
+    static void bringToFront();
     // Where a fresh window stands: 7590 x 6900 twips, centred on the screen.
     static QRect defaultGeometry();
 

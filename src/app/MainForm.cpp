@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -55,6 +56,27 @@ void step(F&& f) {
     } catch (...) {
     }
 }
+
+// Without a window manager a window shown before the main window ends up
+// behind it once the main window is mapped. The school-information window
+// that warned at start-up must stay in front, so it is raised again right
+// after the main window is first shown.
+class FrontAfterFirstShow : public QObject {
+public:
+    explicit FrontAfterFirstShow(QWidget* main) : QObject(main) { main->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            // The show event comes before the window is mapped: raise once
+            // the show has gone through.
+            QTimer::singleShot(0, parent(), [] { InfoMain::bringToFront(); });
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -211,7 +233,10 @@ void MainForm::Form_Load() {
         mainConnection_->Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false));
     });
     // 16. The school-information window (may warn and keep this window disabled).
-    step([&] { InfoMain::instance(); });
+    step([&] {
+        InfoMain::instance();
+        new FrontAfterFirstShow(this);
+    });
     // 17.
     step([&] { StudentsCount_Click(); });
     // 18. Track classes.

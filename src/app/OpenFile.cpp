@@ -566,7 +566,7 @@ void OpenFile::ClearData_Click() {
             if (handOff) handOff->startTracksImport();
             opened = handOff != nullptr;
         } else if (caption == OpenCaption) {
-            InfoMain::showFromTopBar();
+            InfoMain::showFromChooser();
         }
     } catch (const std::exception&) {
         opened = false;

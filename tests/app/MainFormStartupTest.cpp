@@ -6,6 +6,7 @@
 #include "platform/desktop/SingleInstance.h"
 #include "platform/ui/SelectorCombo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -173,6 +174,20 @@ TEST_F(MainFormTest, ClosingSwitchesKeyboardThenEnds) {
     events.clear();
     f->EndIt_Click();
     EXPECT_EQ(events, QStringList({QStringLiteral("keyboard"), QStringLiteral("end 0")}));
+}
+
+// The warned school-information window is shown before the main window;
+// once the main window stands it is raised again and is the active window,
+// so it is not left behind the main window.
+TEST_F(MainFormTest, WarnedSchoolWindowComesToTheFrontAfterTheMainWindowShows) {
+    MainForm* f = MainForm::instance();
+    InfoMain* info = InfoMain::existing();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->isVisible());
+    f->show();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), info);
+    EXPECT_FALSE(f->isEnabled());
 }
 
 TEST_F(MainFormTest, IncompleteSchoolDataKeepsMainWindowDisabled) {

@@ -543,14 +543,91 @@ TEST_F(DialogsTest, OkHandsThePathToTheWindowOfTheCaption) {
         // Handing the path over does not create the school-information window.
         EXPECT_EQ(InfoMain::existing() != nullptr, c.infoShown);
         EXPECT_EQ(InfoMain::existing() && InfoMain::existing()->isVisible(), c.infoShown);
-        // An import window took the main window over; nothing did for "فتح".
-        EXPECT_EQ(main.isEnabled(), c.infoShown);
+        // The window shown next took the main window over.
+        EXPECT_FALSE(main.isEnabled());
+        if (c.infoShown) {
+            EXPECT_TRUE(InfoMain::existing()->holdsMainWindow());
+        }
         // OK keeps the name for the next request.
         EXPECT_EQ(w->fileName(), QStringLiteral("نور.xls"));
         imports.window.release();
         delete InfoMain::existing();
         students::setImportHandOff(nullptr);
     }
+}
+
+// The school-information window shown by the chooser's "فتح" keeps the main
+// window disabled until it closes, however it closes, and then gives it back
+// unless another window still holds it.
+TEST_F(DialogsTest, SchoolWindowShownByTheChooserHoldsTheMainWindowUntilItCloses) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    OpenFile::setFolderProvider([folders] { return folders; });
+    const struct {
+        const char* name;
+        bool loadedBefore;
+        bool otherWindow;
+        bool byWindowManager;
+    } cases[] = {
+        {"created by the OK, close mark", false, false, false},
+        {"loaded and hidden before, close mark", true, false, false},
+        {"loaded before, closed by the window manager", true, false, true},
+        {"another window holds the main window too", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        storeAdmin(QStringLiteral("إدارة"));
+        ui::BusyToken other;
+        if (c.otherWindow) other.acquire();
+        if (c.loadedBefore) {
+            InfoMain::instance();
+            ASSERT_FALSE(InfoMain::existing()->holdsMainWindow());
+        }
+
+        OpenFile::openForMode(OpenFile::OpenCaption, QStringLiteral("*.add"));
+        OpenFile* chooser = OpenFile::existing();
+        chooser->setFileName(QStringLiteral("بيانات.add"));
+        chooser->ClearData_Click();
+        InfoMain* w = InfoMain::existing();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->holdsMainWindow());
+        EXPECT_FALSE(chooser->holdsMainWindow());
+        EXPECT_FALSE(main.isEnabled());
+
+        if (c.byWindowManager) w->close();
+        else w->Image8_Click();
+        EXPECT_EQ(InfoMain::existing(), nullptr);
+        EXPECT_EQ(main.isEnabled(), !c.otherWindow);
+        other.release();
+        EXPECT_TRUE(main.isEnabled());
+        EXPECT_EQ(ui::busyCount(), 0);
+    }
+}
+
+// A hidden file request of the school-information window: the chooser holds
+// the main window; closing the chooser without a choice gives it back, and
+// the top bar's window is left as it was.
+TEST_F(DialogsTest, ClosingTheChooserOfASchoolWindowRequestEnablesTheMainWindow) {
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    OpenFile::setFolderProvider([folders] { return folders; });
+    storeAdmin(QStringLiteral("إدارة"));
+    InfoMain::showFromTopBar();
+    InfoMain* w = InfoMain::existing();
+    ASSERT_TRUE(main.isEnabled());
+    w->Command12_Click();
+    OpenFile* chooser = OpenFile::existing();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_EQ(chooser->okCaption(), OpenFile::OpenCaption);
+    EXPECT_FALSE(main.isEnabled());
+    chooser->Command4_Click();
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(w->holdsMainWindow());
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(DialogsTest, AnImportWindowThatCannotOpenIsReportedAndTheMainWindowComesBack) {
