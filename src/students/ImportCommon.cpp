@@ -4,8 +4,45 @@
 #include "data/SectionList.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/workbook/WorkbookReader.h"
 
 namespace velmora::students {
+
+ImportOutcome runImport(const QString& path, const std::function<bool()>& read,
+                        const std::function<void(db::Connection&)>& store, const ImportConnection& connection) {
+    using workbook::WorkbookError;
+    ImportOutcome outcome;
+    bool accepted = false;
+    try {
+        if (path.isEmpty()) throw WorkbookError(WorkbookError::Kind::NotFound, ImportTexts::NoPath);
+        accepted = read();
+    } catch (const WorkbookError& e) {
+        outcome.kind = ImportOutcome::Kind::Failed;
+        outcome.error = e.message();
+        return outcome;
+    } catch (const std::exception&) {
+        // Out of memory on a workbook too large for this machine: the
+        // stored lists stay as they were.
+        outcome.kind = ImportOutcome::Kind::Failed;
+        outcome.error = WorkbookError::make(WorkbookError::Kind::TooLarge).message();
+        return outcome;
+    }
+    if (!accepted) {
+        outcome.kind = ImportOutcome::Kind::Rejected;
+        return outcome;
+    }
+    try {
+        store(connection());
+    } catch (const std::exception& e) {
+        outcome.kind = ImportOutcome::Kind::Failed;
+        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+        outcome.error = ImportTexts::StoreFailed + QLatin1Char('\n') +
+                        (dbError ? dbError->message() : QString::fromUtf8(e.what()));
+        return outcome;
+    }
+    outcome.kind = ImportOutcome::Kind::Imported;
+    return outcome;
+}
 
 QString importedMessage(const QString& sectionWord, int sections, int students) {
     const QString counts = QStringLiteral("عدد %1: %2 - عدد الطلاب: %3")

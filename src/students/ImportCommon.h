@@ -51,6 +51,15 @@ inline const QString StoreFailed =
 inline const QString NoPath = QStringLiteral("لم يتم اختيار ملف");
 } // namespace ImportTexts
 
+// The flow both imports share. read() reads the whole workbook at path and
+// says whether it is accepted; only then is the connection opened and
+// store() given it to replace the stored list in one transaction. The
+// outcome is Imported, Rejected or Failed (an unreadable or too large
+// workbook, or a database that cannot be opened or written), with the
+// Arabic error text; the caller adds its own counts and layout text.
+ImportOutcome runImport(const QString& path, const std::function<bool()>& read,
+                        const std::function<void(db::Connection&)>& store, const ImportConnection& connection);
+
 // The end message: "تم استيراد بيانات ", a line with the counts, and
 // "يمكن الآن العمل على البيانات الجديدة". sectionWord names what was
 // counted ("الشعب" or "الفصول").

@@ -9,7 +9,6 @@
 
 namespace velmora::students {
 
-using workbook::WorkbookError;
 using workbook::WorkbookReader;
 
 const QString TracksImport::SheetName = QStringLiteral("Sheet3");
@@ -100,39 +99,19 @@ ImportOutcome TracksImport::run(const QString& path, db::Connection& connection,
 }
 
 ImportOutcome TracksImport::run(const QString& path, const ImportConnection& connection, const ImportStatus& status) {
-    ImportOutcome outcome;
     Workbook book;
-    try {
-        if (path.isEmpty()) throw WorkbookError(WorkbookError::Kind::NotFound, ImportTexts::NoPath);
-        book = read(path, status);
-    } catch (const WorkbookError& e) {
-        outcome.kind = ImportOutcome::Kind::Failed;
-        outcome.error = e.message();
-        return outcome;
-    } catch (const std::exception&) {
-        // Out of memory on a workbook too large for this machine: the
-        // stored lists stay as they were.
-        outcome.kind = ImportOutcome::Kind::Failed;
-        outcome.error = WorkbookError::make(WorkbookError::Kind::TooLarge).message();
-        return outcome;
+    ImportOutcome outcome = runImport(
+        path,
+        [&] {
+            book = read(path, status);
+            return !book.rejected;
+        },
+        [&](db::Connection& database) { store(database, book.rows); }, connection);
+    if (outcome.kind == ImportOutcome::Kind::Rejected) outcome.sheetLayouts = QStringLiteral("NO Names");
+    if (outcome.imported()) {
+        outcome.sections = book.classes;
+        outcome.students = book.rows.size();
     }
-    if (book.rejected) {
-        outcome.kind = ImportOutcome::Kind::Rejected;
-        outcome.sheetLayouts = QStringLiteral("NO Names");
-        return outcome;
-    }
-    try {
-        store(connection(), book.rows);
-    } catch (const std::exception& e) {
-        outcome.kind = ImportOutcome::Kind::Failed;
-        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-        outcome.error = ImportTexts::StoreFailed + QLatin1Char('\n') +
-                        (dbError ? dbError->message() : QString::fromUtf8(e.what()));
-        return outcome;
-    }
-    outcome.kind = ImportOutcome::Kind::Imported;
-    outcome.sections = book.classes;
-    outcome.students = book.rows.size();
     return outcome;
 }
 
