@@ -1,11 +1,9 @@
 #include "Imp_Masarat.h"
 
-#include "ImportServices.h"
 #include "TracksImport.h"
 
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
-#include "data/SharedState.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowRoutines.h"
 
@@ -38,17 +36,11 @@ Imp_Masarat::Imp_Masarat() : ImportFrame(QStringLiteral("Imp_Masarat"), Caption)
 void Imp_Masarat::Form_Load() { frameLoadStep(); }
 
 void Imp_Masarat::showForImport() {
-    holdMainWindow();
-    show();
-    raise();
-    activateWindow();
+    showHoldingMainWindow();
     AddNames->setFocus();
 }
 
-void Imp_Masarat::RunExcel_Click() {
-    if (importServices().showFileChooser) importServices().showFileChooser(ChooserMode, QStringLiteral("*.xls"));
-    PicExsl->show();
-}
+void Imp_Masarat::RunExcel_Click() { openFileChooser(ChooserMode); }
 
 void Imp_Masarat::AddNames_Click() {
     if (importing_) return;
@@ -67,23 +59,7 @@ void Imp_Masarat::AddNames_Click() {
         statusLine());
     flushStatus();
 
-    switch (outcome.kind) {
-    case ImportOutcome::Kind::Rejected:
-        ShowMessage(ImportTexts::Notice, rejectedMessage(ImportTexts::NotTracks), 5, 1);
-        data::SheetLayouts = outcome.sheetLayouts;
-        if (ui::MsgAnswerYes && importServices().showHelpPage) importServices().showHelpPage(0);
-        data::SheetLayouts.clear();
-        unloadWindow();
-        return;
-    case ImportOutcome::Kind::Failed:
-        // The window stays with its wait panel and without its start
-        // button; the close box unloads it.
-        importing_ = false;
-        ShowMessage(ImportTexts::Notice, failedMessage(outcome.error), 1, 1);
-        return;
-    case ImportOutcome::Kind::Imported:
-        break;
-    }
+    if (reportNothingStored(outcome, ImportTexts::NotTracks, outcome.sheetLayouts)) return;
     SetNotTopMost(this);
     PicWait->hide();
     rebuildSectionSelector(connection_);

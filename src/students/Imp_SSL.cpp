@@ -1,7 +1,6 @@
 #include "Imp_SSL.h"
 
 #include "CoursesImport.h"
-#include "ImportServices.h"
 
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
@@ -68,17 +67,11 @@ void Imp_SSL::openImportRows(const QString& sql) {
 }
 
 void Imp_SSL::showForImport() {
-    holdMainWindow();
-    show();
-    raise();
-    activateWindow();
+    showHoldingMainWindow();
     GetExsl_Click();
 }
 
-void Imp_SSL::RunExcel_Click() {
-    if (importServices().showFileChooser) importServices().showFileChooser(ChooserMode, QStringLiteral("*.xls"));
-    PicExsl->show();
-}
+void Imp_SSL::RunExcel_Click() { openFileChooser(ChooserMode); }
 
 void Imp_SSL::GetExsl_Click() {
     Picture2->show();
@@ -107,24 +100,8 @@ void Imp_SSL::AddNames_Click() {
         statusLine());
     flushStatus();
 
-    switch (outcome.kind) {
-    case ImportOutcome::Kind::Rejected:
-        // Also a workbook whose first sheet has no name header.
-        ShowMessage(ImportTexts::Notice, rejectedMessage(ImportTexts::NotCourses), 5, 1);
-        data::SheetLayouts = CoursesImport::RejectedLayouts;
-        if (ui::MsgAnswerYes && importServices().showHelpPage) importServices().showHelpPage(0);
-        data::SheetLayouts.clear();
-        unloadWindow();
-        return;
-    case ImportOutcome::Kind::Failed:
-        // The window stays with its wait panel and without its start
-        // button; the close box unloads it.
-        importing_ = false;
-        ShowMessage(ImportTexts::Notice, failedMessage(outcome.error), 1, 1);
-        return;
-    case ImportOutcome::Kind::Imported:
-        break;
-    }
+    // A rejection is also a workbook whose first sheet has no name header.
+    if (reportNothingStored(outcome, ImportTexts::NotCourses, CoursesImport::RejectedLayouts)) return;
     data::SheetLayouts = outcome.sheetLayouts;
     SetNotTopMost(this);
     ShowMessage(ImportTexts::Notice, importedMessage(CoursesImport::SectionWord, outcome.sections, outcome.students), 1, 0);

@@ -1,9 +1,13 @@
 #include "ImportFrame.h"
 
 #include "ImportPictures.h"
+#include "ImportServices.h"
+
+#include "data/SharedState.h"
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
 
@@ -113,6 +117,38 @@ ImportStatus ImportFrame::statusLine() {
         pendingStatus_.clear();
         showStatus(text);
     };
+}
+
+void ImportFrame::showHoldingMainWindow() {
+    holdMainWindow();
+    show();
+    raise();
+    activateWindow();
+}
+
+void ImportFrame::openFileChooser(const QString& chooserMode) {
+    if (importServices().showFileChooser) importServices().showFileChooser(chooserMode, QStringLiteral("*.xls"));
+    PicExsl->show();
+}
+
+bool ImportFrame::reportNothingStored(const ImportOutcome& outcome, const QString& firstLine,
+                                      const QString& rejectedLayouts) {
+    switch (outcome.kind) {
+    case ImportOutcome::Kind::Rejected:
+        ui::ShowMessage(ImportTexts::Notice, rejectedMessage(firstLine), 5, 1);
+        data::SheetLayouts = rejectedLayouts;
+        if (ui::MsgAnswerYes && importServices().showHelpPage) importServices().showHelpPage(0);
+        data::SheetLayouts.clear();
+        unloadWindow();
+        return true;
+    case ImportOutcome::Kind::Failed:
+        importing_ = false;
+        ui::ShowMessage(ImportTexts::Notice, failedMessage(outcome.error), 1, 1);
+        return true;
+    case ImportOutcome::Kind::Imported:
+        break;
+    }
+    return false;
 }
 
 void ImportFrame::unloadWindow() {

@@ -62,6 +62,18 @@ protected:
     static void pumpEvents();
     // Takes over the main window (the chooser's hand-off).
     void holdMainWindow() { busy_.acquire(); }
+    // The chooser's hand-off: the main window taken over, this window shown,
+    // raised and activated.
+    void showHoldingMainWindow();
+    // RunExcel: the file chooser in this window's mode (its OK caption) for
+    // "*.xls" workbooks, and the workbook panel shown.
+    void openFileChooser(const QString& chooserMode);
+    // The end of an import that stored nothing; false for one that stored
+    // its rows. Rejected: the message with firstLine and the offer of the
+    // help page, shown with SheetLayouts set to rejectedLayouts, then the
+    // window unloads. Failed: the error message; the window stays with its
+    // wait panel and without its start button, and the close box unloads it.
+    bool reportNothingStored(const ImportOutcome& outcome, const QString& firstLine, const QString& rejectedLayouts);
 
     // The unload step: the wait panel shown, events let run once, the
     // window's own unload work (releaseData), the main window enabled and
