@@ -53,6 +53,20 @@ void drawBook(QPainter& p, const QPointF& c, qreal w, const QColor& cover, const
     }
 }
 
+// The face of a round title-bar button, side wide: a disc lit from the
+// upper left, from light to dark, with a thin rim. The painter is left with
+// the white pen that draws the button's mark.
+void drawButtonFace(QPainter& p, int side, const QColor& light, const QColor& dark, const QColor& rim) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(side * 0.4, side * 0.35, side * 0.7);
+    g.setColorAt(0, light);
+    g.setColorAt(1, dark);
+    p.setBrush(g);
+    p.setPen(QPen(rim, 1));
+    p.drawEllipse(QRectF(1, 1, side - 2, side - 2));
+    p.setPen(QPen(Qt::white, side * 0.11, Qt::SolidLine, Qt::RoundCap));
+}
+
 // An eight-pointed star, as on many school emblems.
 void drawStar(QPainter& p, const QPointF& c, qreal r, const QColor& color) {
     QPainterPath path;
@@ -98,14 +112,7 @@ QPixmap topStrip(const QSize& size) {
 QPixmap closeMark(int side) {
     QPixmap pm = blank(QSize(side, side));
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(side * 0.4, side * 0.35, side * 0.7);
-    g.setColorAt(0, QColor(0xe5, 0x6b, 0x5d));
-    g.setColorAt(1, QColor(0xa9, 0x32, 0x26));
-    p.setBrush(g);
-    p.setPen(QPen(QColor(0x6e, 0x1e, 0x16), 1));
-    p.drawEllipse(QRectF(1, 1, side - 2, side - 2));
-    p.setPen(QPen(Qt::white, side * 0.11, Qt::SolidLine, Qt::RoundCap));
+    drawButtonFace(p, side, QColor(0xe5, 0x6b, 0x5d), QColor(0xa9, 0x32, 0x26), QColor(0x6e, 0x1e, 0x16));
     const qreal a = side * 0.32, b = side * 0.68;
     p.drawLine(QPointF(a, a), QPointF(b, b));
     p.drawLine(QPointF(b, a), QPointF(a, b));
@@ -115,14 +122,7 @@ QPixmap closeMark(int side) {
 QPixmap minimiseMark(int side) {
     QPixmap pm = blank(QSize(side, side));
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(side * 0.4, side * 0.35, side * 0.7);
-    g.setColorAt(0, QColor(0xf2, 0xc9, 0x5c));
-    g.setColorAt(1, QColor(0xc0, 0x8c, 0x1c));
-    p.setBrush(g);
-    p.setPen(QPen(QColor(0x7a, 0x55, 0x0c), 1));
-    p.drawEllipse(QRectF(1, 1, side - 2, side - 2));
-    p.setPen(QPen(Qt::white, side * 0.11, Qt::SolidLine, Qt::RoundCap));
+    drawButtonFace(p, side, QColor(0xf2, 0xc9, 0x5c), QColor(0xc0, 0x8c, 0x1c), QColor(0x7a, 0x55, 0x0c));
     p.drawLine(QPointF(side * 0.3, side * 0.52), QPointF(side * 0.7, side * 0.52));
     return pm;
 }
