@@ -113,27 +113,11 @@ protected:
     }
 
     // Rows of a query, each row's fields joined by "|" (a null field as "<null>").
-    QStringList rows(const QString& sql) {
-        db::Recordset rs = conn().query(sql);
-        QStringList out;
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QStringList fields;
-            for (int f = 0; f < rs.fieldCount(); ++f) {
-                const QVariant v = rs.valueAt(r, f);
-                fields << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return rowTexts(conn().query(sql), QStringLiteral("<null>")); }
     QStringList t1() { return rows(QStringLiteral("SELECT * FROM T1 ORDER BY rowid")); }
     QStringList masarat() { return rows(QStringLiteral("SELECT * FROM masarat ORDER BY rowid")); }
 
-    QStringList texts() const {
-        QStringList out;
-        for (const ui::ShownMessage& m : shown) out << m.text;
-        return out;
-    }
+    QStringList texts() const { return messageTexts(shown); }
 
 private:
     db::Connection conn_;

@@ -115,21 +115,10 @@ protected:
 
     // Rows of a query, each row's fields joined by "|".
     QStringList rows(const QString& sql, const QVariantList& params = {}) {
-        db::Recordset rs = conn().query(sql, params);
-        QStringList out;
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QStringList fields;
-            for (int f = 0; f < rs.fieldCount(); ++f) fields << rs.valueAt(r, f).toString();
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
+        return rowTexts(conn().query(sql, params));
     }
 
-    QStringList texts() const {
-        QStringList out;
-        for (const ui::ShownMessage& m : shown) out << m.text;
-        return out;
-    }
+    QStringList texts() const { return messageTexts(shown); }
 
 private:
     db::Connection conn_;

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +44,12 @@ QByteArray readFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+QStringList messageTexts(const QList<ui::ShownMessage>& shown) {
+    QStringList out;
+    for (const ui::ShownMessage& m : shown) out << m.text;
+    return out;
 }
 
 } // namespace velmora::test

@@ -1,8 +1,14 @@
 #pragma once
 // Helpers shared by every test executable.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+
+namespace velmora::ui {
+struct ShownMessage;
+}
 
 namespace velmora::test {
 
@@ -27,5 +33,25 @@ QString fixture(const QString& name);
 // Writes bytes into a file, creating folders as needed.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+// Each row of a query result as one text, its fields joined by "|"; a null
+// field as nullText. A template over the result type, so that this library
+// needs no database.
+template <typename Rows>
+QStringList rowTexts(const Rows& rows, const QString& nullText = QString()) {
+    QStringList out;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        QStringList fields;
+        for (int f = 0; f < rows.fieldCount(); ++f) {
+            const auto v = rows.valueAt(r, f);
+            fields << (v.isNull() ? nullText : v.toString());
+        }
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The texts of the messages a test's answerer recorded, in order.
+QStringList messageTexts(const QList<ui::ShownMessage>& shown);
 
 } // namespace velmora::test
