@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include "support/TestSupport.h"
+#include "WindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,39 +26,8 @@ namespace {
 const QString Saved = QStringLiteral(" تم حفظ التغييرات ");
 const QString Incomplete = QStringLiteral(" لم يتم اكمال كتابة بيانات المدرسة ");
 
-struct InfoMainTest : ::testing::Test {
-    std::unique_ptr<test::ScopedHome> home;
-    QWidget main;
-    QList<ui::ShownMessage> shown;
-
-    void SetUp() override {
-        home = std::make_unique<test::ScopedHome>();
-        ASSERT_TRUE(data::DataRoot::ensureCreated());
-        data::schoolData().resetToDefaults();
-        ui::setMainWindow(&main);
-        main.setEnabled(true);
-        ui::setMessageAnswerer([this](const ui::ShownMessage& m) {
-            shown << m;
-            return ui::Answer::Ok;
-        });
-    }
-
-    void TearDown() override {
-        delete InfoMain::existing();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::clearMessageAnswerer();
-        EXPECT_EQ(ui::busyCount(), 0);
-        ui::setMainWindow(nullptr);
-        home.reset();
-    }
-
+struct InfoMainTest : test::WindowFixture {
     QString databasePath() const { return data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb")); }
-
-    void storeAdmin(const QString& admin) {
-        db::Connection c;
-        c.Open(data::connectionText());
-        c.Execute(QStringLiteral("UPDATE MyInfo SET Admin = ? WHERE id = 1"), {admin});
-    }
 
     // The window on complete data, with every field typed.
     InfoMain* typedWindow(const QStringList& texts) {

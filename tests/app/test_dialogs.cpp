@@ -13,6 +13,7 @@
 #include "students/ImportHandOff.h"
 
 #include "support/TestSupport.h"
+#include "WindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,53 +38,17 @@ const QString Incomplete = QStringLiteral(" لم يتم اكمال كتابة ب
 const QString Saved = QStringLiteral(" تم حفظ التغييرات ");
 const QString ChooseName = QStringLiteral("فضلا, حدد اسم الملف");
 
-// A fresh program folder with its databases, a stand-in main window, and a
-// recorder for the message box. Every window is destroyed afterwards.
-struct DialogsTest : ::testing::Test {
-    std::unique_ptr<test::ScopedHome> home;
-    QWidget main;
-    QList<ui::ShownMessage> shown;
-
+// The shared window fixture, with no file chosen yet.
+struct DialogsTest : test::WindowFixture {
     void SetUp() override {
-        home = std::make_unique<test::ScopedHome>();
-        ASSERT_TRUE(data::DataRoot::ensureCreated());
-        data::schoolData().resetToDefaults();
+        test::WindowFixture::SetUp();
         data::schoolData().setField(QStringLiteral("LoadFile"), QString());
-        ui::setMainWindow(&main);
-        main.setEnabled(true);
-        ui::setMessageAnswerer([this](const ui::ShownMessage& m) {
-            shown << m;
-            return ui::Answer::Ok;
-        });
-    }
-
-    void TearDown() override {
-        delete InfoMain::existing();
-        delete OpenFile::existing();
-        delete MyHelp::existing();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        OpenFile::setFolderProvider({});
-        students::setImportHandOff(nullptr);
-        ui::clearMessageAnswerer();
-        EXPECT_EQ(ui::busyCount(), 0);
-        ui::setMainWindow(nullptr);
-        home.reset();
-    }
-
-    void execute(const QString& sql, const QVariantList& params = {}) {
-        db::Connection c;
-        c.Open(data::connectionText());
-        c.Execute(sql, params);
     }
 
     db::Recordset storedRow() {
         db::Connection c;
         c.Open(data::connectionText());
         return c.query(QStringLiteral("SELECT * FROM MyInfo WHERE id = 1"));
-    }
-
-    void storeAdmin(const QString& admin) {
-        execute(QStringLiteral("UPDATE MyInfo SET Admin = ? WHERE id = 1"), {admin});
     }
 };
 
