@@ -20,6 +20,7 @@
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
 #include "printing/ClassRoster.h"
+#include "exams/classes.h"
 #include "printing/ReportHeader.h"
 #include "students/ImportServices.h"
 
@@ -428,7 +429,10 @@ void MainForm::Reports_Click() {}
 
 void MainForm::ReportsMarks_Click() {}
 
-void MainForm::Command8_Click() {}
+void MainForm::Command8_Click() {
+    // The exam-hall board, beside the main window, which stays enabled.
+    exams::classes::showBoard();
+}
 
 void MainForm::Command1_Click() { InfoMain::showFromTopBar(); }
 
