@@ -63,11 +63,18 @@ QString failureText(const QString& lead, const std::exception& e) {
 classes* classes::existing() { return loadedBoard; }
 
 classes* classes::showBoard() {
-    if (!loadedBoard) {
+    const bool fresh = !loadedBoard;
+    if (fresh) {
         loadedBoard = new classes;
         loadedBoard->Form_Load();
     }
     loadedBoard->show();
+    // On a screen narrower than the board, start at its right end, where the
+    // first halls, the cards and the findings stand.
+    if (fresh) {
+        QScrollBar* bar = loadedBoard->scrollArea()->horizontalScrollBar();
+        bar->setValue(bar->maximum());
+    }
     loadedBoard->raise();
     loadedBoard->activateWindow();
     return loadedBoard;

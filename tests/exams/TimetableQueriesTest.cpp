@@ -155,3 +155,29 @@ TEST(PlacementTest, EveryMoveExchangesSoNoCourseIsLostOrDoubled) {
 }
 
 } // namespace
+
+#include "exams/BoardItems.h"
+#include <QMimeData>
+
+namespace {
+
+TEST(BoardDragTest, ADragCarriesWhatWasDraggedAndForeignDataIsNoBoardItem) {
+    const exams::BoardDrag d{exams::DragKind::Cell, 3, 2, quintptr(0x1234)};
+    QMimeData mime;
+    mime.setData(exams::BoardMimeType, d.encode());
+    const exams::BoardDrag back = exams::BoardDrag::decode(&mime);
+    EXPECT_EQ(back.kind, exams::DragKind::Cell);
+    EXPECT_EQ(back.row, 3);
+    EXPECT_EQ(back.index, 2);
+    EXPECT_EQ(back.board, quintptr(0x1234));
+
+    QMimeData text;
+    text.setText("رياضيات 1");
+    EXPECT_EQ(exams::BoardDrag::decode(&text).kind, exams::DragKind::None);
+    QMimeData broken;
+    broken.setData(exams::BoardMimeType, "xx");
+    EXPECT_EQ(exams::BoardDrag::decode(&broken).kind, exams::DragKind::None);
+    EXPECT_EQ(exams::BoardDrag::decode(nullptr).kind, exams::DragKind::None);
+}
+
+} // namespace
