@@ -292,3 +292,32 @@ TEST_F(HallBoard, AnUnreadableExamDatabaseIsReportedAndTheBoardStillOpens) {
 }
 
 } // namespace
+
+#include <QMouseEvent>
+
+namespace {
+
+TEST_F(HallBoard, DraggingEitherCaptionMovesTheCardPanelWhichKeepsItsPlaceWhenAHallIsAdded) {
+    exams::classes* b = open({"قاعة 1"});
+    const QPoint start = b->Pic_subjects->pos();
+    auto drag = [](QWidget* handle, QPoint from, QPoint to) {
+        QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(handle, &press);
+        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(handle, &release);
+    };
+    drag(b->la_cap[1], {100, 5}, {70, 45}); // the panel's title bar
+    EXPECT_EQ(b->Pic_subjects->pos(), start + QPoint(-30, 40));
+    drag(b->la_cap[0], {10, 5}, {30, 5}); // the caption beside the hall name
+    EXPECT_EQ(b->Pic_subjects->pos(), start + QPoint(-10, 40));
+
+    b->class_name->setText("قاعة 2");
+    b->add_class->click();
+    EXPECT_EQ(b->Pic_subjects->pos(), start + QPoint(-10, 40));
+}
+
+} // namespace
