@@ -21,6 +21,7 @@
 #include "platform/ui/Twips.h"
 #include "printing/ClassRoster.h"
 #include "exams/classes.h"
+#include "printing/ListReports.h"
 #include "printing/ReportHeader.h"
 #include "students/ImportServices.h"
 
@@ -425,7 +426,11 @@ void MainForm::Header_Click() {
     printing::Header_Click(*conn, Sho3bah_1->listText(), Sho3bah_2->listText());
 }
 
-void MainForm::Reports_Click() {}
+void MainForm::Reports_Click() {
+    // Prepares every list layout for the chosen class; the presser has
+    // pressed Header first and shows the sheet it wants afterwards.
+    printing::Reports(Sho3bah_1->listText(), Sho3bah_2->listText());
+}
 
 void MainForm::ReportsMarks_Click() {}
 
