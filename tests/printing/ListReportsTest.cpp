@@ -170,7 +170,7 @@ TEST(ListReports, RelabelledHeadingsDoNotLeak) {
         EXPECT_EQ(weeks4.control("Section2", n).Caption(), "الأسبوع") << n;
         EXPECT_EQ(weeks4.control("Section2", n).Alignment(), report::AlignRightCode) << n;
     }
-    EXPECT_EQ(quran1.control("Section4", "Label18").Caption(), "كشف متابعةالتقويم لمادة القرآن الكريم");
+    EXPECT_EQ(quran1.control("Section4", "Label18").Caption(), "كشف متابعة التقويم لمادة القرآن الكريم");
     const char* stored[] = {"20", "5", "5", "5", "15", "50", "صحة القراءة", "الترتيل", "تطبيق التجويد",
                             "الانطلاقة", "الحفظ", "المجموع"};
     for (int i = 6; i <= 17; ++i)

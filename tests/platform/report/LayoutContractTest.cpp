@@ -50,6 +50,23 @@ const LayoutContract contracts[] = {
     {"Quran", 15555, LandscapeCode, {258, 690, 0, 1420, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
     {"SNamesLand", 15576, LandscapeCode, {336, 1017, 0, 1455, 2}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
     {"MyLangUnit", 15576, LandscapeCode, {252, 1008, 0, 1405, 2}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    // The Quran-memorisation, term-marks and three-period marks sheets: the
+    // header step writes the teacher into Label1; YearCPU's Label17, Label18
+    // and Label20 are relabelled for the readings sheet.
+    {"TahMemDayly", 15645, LandscapeCode, {285, 1560, 0, 1425, 0},
+     header + listFields + QStringList{"Section4.Label1", "Section4.Label2", "Section2.Image11"}},
+    {"TahEva", 15600, LandscapeCode, {336, 990, 0, 1455, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Marks", 11280, PortraitCode, {345, 375, 0, 1470, 996}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"HandExam", 11280, PortraitCode, {345, 1365, 6, 1470, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"MarksPeriod", 11280, PortraitCode, {255, 960, 6, 1470, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Final", 11250, PortraitCode, {255, 345, 6, 1470, 954}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Sport", 11280, PortraitCode, {271, 680, 6, 1500, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Art", 11280, PortraitCode, {340, 680, 0, 1455, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"CPU", 15600, LandscapeCode, {260, 765, 0, 1414, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Lang4", 15615, LandscapeCode, {255, 795, 0, 1414, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"YearCPU", 11280, PortraitCode, {320, 750, 0, 1470, 615},
+     header + listFields + QStringList{"Section4.Label1", "Section2.Label17", "Section2.Label18", "Section2.Label19", "Section2.Label20"}},
+    {"YearSport", 11280, PortraitCode, {341, 724, 0, 1470, 615}, header + listFields + QStringList{"Section4.Label1"}},
 };
 
 } // namespace
