@@ -24,6 +24,21 @@ void openUrl(const QString& address) {
 
 void setUrlOpener(UrlOpener newOpener) { opener() = std::move(newOpener); }
 
+namespace {
+FileOpener& fileOpener() {
+    static FileOpener instance;
+    return instance;
+}
+} // namespace
+
+bool openFile(const QString& path) {
+    if (path.isEmpty()) return false;
+    if (fileOpener()) return fileOpener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void setFileOpener(FileOpener opener) { fileOpener() = std::move(opener); }
+
 void beep() { QApplication::beep(); }
 
 } // namespace velmora::desktop
