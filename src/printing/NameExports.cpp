@@ -153,10 +153,10 @@ void writeEvaluationWorkbook(const NameListInput& in, const QString& path) {
     book.mergeText(QStringLiteral("A2:C2"), QStringLiteral("المملكة العربية السعودية"), label);
     book.mergeText(QStringLiteral("A3:C3"), QStringLiteral("وزارة التعليم"), label);
     book.mergeText(QStringLiteral("A4:B4"), QStringLiteral("الإدارة :"), label);
-    book.mergeText(QStringLiteral("L2:S3"), QStringLiteral("كشف متابعة وتقويم الطلاب"), title);
-    book.mergeText(QStringLiteral("X2:Z2"), QStringLiteral("المدرسة :"), label);
-    book.mergeText(QStringLiteral("X3:Z3"), QStringLiteral("العام الدراسي :"), label);
-    book.mergeText(QStringLiteral("X4:Z4"), QStringLiteral("الفصل الدراسي :"), label);
+    book.mergeText(QStringLiteral("J2:T3"), QStringLiteral("كشف متابعة وتقويم الطلاب"), title);
+    book.mergeText(QStringLiteral("W2:Z2"), QStringLiteral("المدرسة :"), label);
+    book.mergeText(QStringLiteral("W3:Z3"), QStringLiteral("العام الدراسي :"), label);
+    book.mergeText(QStringLiteral("W4:Z4"), QStringLiteral("الفصل الدراسي :"), label);
     book.mergeText(QStringLiteral("AA2:AF2"), QString(), value);
     book.mergeText(QStringLiteral("AA3:AF3"), QString(), value);
     book.mergeText(QStringLiteral("AA4:AF4"), QString(), value);
@@ -252,6 +252,8 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     names.text.sizePt = 12;
     names.text.align = TextFormat::Align::Center;
     names.text.lineSpacing = 0.9;
+    // Narrow cell margins, so a ten-digit record number fits its 2.5 cm.
+    names.sideMarginCm = 0.05;
     names.rows.append(QList<TableCell>{{QStringLiteral("م")}, {QStringLiteral("السجل الأكاديمي")}, {QStringLiteral("الاسم")},
                        {QStringLiteral("ملحوظات")}});
     for (const auto& s : in.students)

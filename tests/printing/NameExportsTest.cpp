@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <zip.h>
 
@@ -381,7 +383,7 @@ TEST_F(ExportFixture, LibreOfficeReadsTheWorkbookAndTheDocument) {
                                 QStringLiteral("رياضيات 11"), QStringLiteral("طالب أ"), QStringLiteral("طالب ج"),
                                 FormulaName, QStringLiteral("اسم الطالب")})
         EXPECT_TRUE(sheet.contains(text)) << text.toStdString() << "\n" << sheet.toStdString();
-    EXPECT_FALSE(sheet.contains(",2 طالب")) << "a name beginning with = was computed";
+    EXPECT_FALSE(sheet.contains("#NAME") || sheet.contains("Err:")) << "a name beginning with = was computed";
 
     const QString txt = test::convertWithLibreOffice({opened[0]}, "txt:Text (encoded):UTF8", out.path(), &error).value(0);
     ASSERT_FALSE(txt.isEmpty()) << error.toStdString();
@@ -389,4 +391,22 @@ TEST_F(ExportFixture, LibreOfficeReadsTheWorkbookAndTheDocument) {
     for (const QString& t : {QStringLiteral("السجل الأكاديمي"), QStringLiteral("ملحوظات"),
                              QStringLiteral("طالب مسار أ"), QStringLiteral("1200000003")})
         EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+
+    // The plain text leaves the page header out: LibreOffice lays the
+    // document out as PDF, and poppler reads the header block and the page.
+    const QString pdf = test::convertWithLibreOffice({opened[0]}, "pdf", out.path(), &error).value(0);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAll()).contains(QRegularExpression("Page size:\\s+841\\.\\d+ x 595\\.\\d+")))
+        << "landscape A4";
+    QProcess toText;
+    toText.start("pdftotext", {"-l", "1", pdf, "-"});
+    ASSERT_TRUE(toText.waitForFinished(30000));
+    QString page = QString::fromUtf8(toText.readAll());
+    page.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+    for (const QString& t : {QStringLiteral("المملكة العربية السعودية"), QStringLiteral("وزارة التعليم"), School,
+                             TeacherPlaceholder, QStringLiteral("طالب مسار ب")})
+        EXPECT_TRUE(page.contains(t)) << t.toStdString() << "\n" << page.toStdString();
 }

@@ -29,7 +29,9 @@ QStringList convertWithLibreOffice(const QStringList& files, const QString& form
         for (int i = 0; i < files.size(); ++i) out << QString();
         return out;
     }
-    QTemporaryDir profile(QDir::tempPath() + QStringLiteral("/velmora-lo-profile-XXXXXX"));
+    // One private profile per test program: made by the first conversion,
+    // reused by the next ones (which then start faster), removed at exit.
+    static QTemporaryDir profile(QDir::tempPath() + QStringLiteral("/velmora-lo-profile-XXXXXX"));
     QStringList args = {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
                         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
                         QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir};

@@ -11,8 +11,8 @@ namespace velmora::test {
 QString findSoffice();
 
 // Converts each file to `format` ("csv:...", "txt:Text", "pdf") into `outDir`
-// in one LibreOffice run with a private profile, so it neither touches nor
-// waits for a user's running LibreOffice. Gives up after `timeoutMs`.
+// in one LibreOffice run with a private profile (one per test program), so
+// it neither touches nor waits for a user's running LibreOffice. Gives up after `timeoutMs`.
 // Returns the converted files in the order given (a missing one as "");
 // `error` says what went wrong when a file is missing.
 QStringList convertWithLibreOffice(const QStringList& files, const QString& format, const QString& outDir,

@@ -147,6 +147,13 @@ void writeTable(Xml& x, const Table& t) {
     writeBorders(x, QStringLiteral("w:tblBorders"), t.borders);
     if (!t.fill.isEmpty()) writeShading(x, t.fill);
     x.empty(QStringLiteral("w:tblLayout"), {{QStringLiteral("w:type"), QStringLiteral("fixed")}});
+    if (t.sideMarginCm >= 0) {
+        const QString m = QString::number(DocxWriter::twips(t.sideMarginCm));
+        x.start(QStringLiteral("w:tblCellMar"));
+        x.empty(QStringLiteral("w:left"), {{QStringLiteral("w:w"), m}, {QStringLiteral("w:type"), QStringLiteral("dxa")}});
+        x.empty(QStringLiteral("w:right"), {{QStringLiteral("w:w"), m}, {QStringLiteral("w:type"), QStringLiteral("dxa")}});
+        x.end();
+    }
     auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
     x.empty(QStringLiteral("w:tblLook"), {{QStringLiteral("w:firstRow"), flag(t.headingRow)},
                                           {QStringLiteral("w:lastRow"), flag(t.lastRow)},

@@ -48,6 +48,7 @@ struct Table {
     bool borders = true;            // single lines around and between the cells
     QString fill;                   // "RRGGBB" of every cell without its own; empty: none
     bool rightToLeft = true;        // first column at the right
+    double sideMarginCm = -1;       // left and right cell margins; < 0: the style's
     // Table style options: heading row, first column, row bands.
     bool headingRow = true, lastRow = false, firstColumn = true, lastColumn = false;
     bool rowBands = true, columnBands = false;
