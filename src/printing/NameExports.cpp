@@ -17,6 +17,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace velmora::printing {
 
 namespace {
@@ -49,6 +53,22 @@ QString columnName(int index) { // 0-based
 }
 
 void tell(const QString& text, int style) { ShowMessage(AlertTitle, text, 1, style); }
+
+// Each part of a zip package gets a fresh compressor of a few hundred
+// kilobytes. By default glibc hands that memory back to the system at every
+// free and faults it in again for the next part, which costs more than the
+// compression itself; keeping up to 16 MB of freed memory in the heap makes
+// writing a workbook or document several times faster. Set once.
+void keepCompressorMemory() {
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+        return true;
+    }();
+    (void)done;
+#endif
+}
 
 } // namespace
 
@@ -102,6 +122,7 @@ QList<QPair<QString, QString>> evaluationCells(const NameListInput& in) {
 
 void writeEvaluationWorkbook(const NameListInput& in, const QString& path) {
     using workbook::CellStyle;
+    keepCompressorMemory();
     workbook::WorkbookWriter book(path);
     book.addSheet(QStringLiteral("التقويم"));
     book.setRightToLeft();
@@ -205,6 +226,7 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     using document::Table;
     using document::TableCell;
     using document::TextFormat;
+    keepCompressorMemory();
     document::DocxWriter doc;
     document::PageSetup page;
     page.landscape = landscape;
@@ -224,6 +246,9 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     page.rightToLeft = true;
     doc.setPage(page);
     doc.setDefaultFont(QStringLiteral("Al Murn Cool"), 12);
+    // The school's fonts are seldom installed: Arial stands in for them.
+    doc.addFontFallback(QStringLiteral("Al Murn Cool"), QStringLiteral("Arial"));
+    doc.addFontFallback(QStringLiteral("Al Murn Cool-Free"), QStringLiteral("Arial"));
 
     const double textWidth = (landscape ? 29.7 : 21.0) - page.leftCm - page.rightCm;
 
@@ -254,6 +279,7 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     names.text.lineSpacing = 0.9;
     // Narrow cell margins, so a ten-digit record number fits its 2.5 cm.
     names.sideMarginCm = 0.05;
+    names.rowsKeepTogether = true;
     names.rows.append(QList<TableCell>{{QStringLiteral("م")}, {QStringLiteral("السجل الأكاديمي")}, {QStringLiteral("الاسم")},
                        {QStringLiteral("ملحوظات")}});
     for (const auto& s : in.students)

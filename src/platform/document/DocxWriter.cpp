@@ -167,6 +167,11 @@ void writeTable(Xml& x, const Table& t) {
     x.end();
     for (const QList<TableCell>& row : t.rows) {
         x.start(QStringLiteral("w:tr"));
+        if (t.rowsKeepTogether) {
+            x.start(QStringLiteral("w:trPr"));
+            x.empty(QStringLiteral("w:cantSplit"));
+            x.end();
+        }
         for (int c = 0; c < widths.size(); ++c) {
             const TableCell cell = row.value(c);
             x.start(QStringLiteral("w:tc"));
@@ -197,6 +202,8 @@ QByteArray contentTypes() {
         "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
         "<Override PartName=\"/word/settings.xml\" "
         "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
+        "<Override PartName=\"/word/fontTable.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml\"/>"
         "<Override PartName=\"/word/header1.xml\" "
         "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/>"
         "</Types>");
@@ -221,6 +228,9 @@ QByteArray documentRels() {
         "<Relationship Id=\"rId2\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
         "Target=\"settings.xml\"/>"
+        "<Relationship Id=\"rId3\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable\" "
+        "Target=\"fontTable.xml\"/>"
         "<Relationship Id=\"rIdHeader1\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
         "Target=\"header1.xml\"/>"
@@ -373,6 +383,25 @@ QByteArray DocxWriter::stylesXml() const {
     return out;
 }
 
+QByteArray DocxWriter::fontTableXml() const {
+    QByteArray out;
+    Xml x(&out);
+    x.start(QStringLiteral("w:fonts"));
+    x.rootNamespaces();
+    for (const auto& f : fallbacks_) {
+        x.start(QStringLiteral("w:font"));
+        x.w.writeAttribute(QStringLiteral("w:name"), f.first);
+        x.empty(QStringLiteral("w:altName"), {{QStringLiteral("w:val"), f.second}});
+        x.empty(QStringLiteral("w:charset"), {{QStringLiteral("w:val"), QStringLiteral("B2")}}); // Arabic
+        x.empty(QStringLiteral("w:family"), {{QStringLiteral("w:val"), QStringLiteral("swiss")}});
+        x.empty(QStringLiteral("w:pitch"), {{QStringLiteral("w:val"), QStringLiteral("variable")}});
+        x.end();
+    }
+    x.end();
+    x.w.writeEndDocument();
+    return out;
+}
+
 void DocxWriter::save(const QString& path) const {
     const QList<std::pair<const char*, QByteArray>> parts = {
         {"[Content_Types].xml", contentTypes()},
@@ -381,6 +410,7 @@ void DocxWriter::save(const QString& path) const {
         {"word/_rels/document.xml.rels", documentRels()},
         {"word/styles.xml", stylesXml()},
         {"word/settings.xml", settingsXml()},
+        {"word/fontTable.xml", fontTableXml()},
         {"word/header1.xml", headerXml()},
     };
     const QString failed = QStringLiteral("تعذر حفظ مستند الوورد ") + path;

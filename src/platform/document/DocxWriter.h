@@ -48,6 +48,7 @@ struct Table {
     bool borders = true;            // single lines around and between the cells
     QString fill;                   // "RRGGBB" of every cell without its own; empty: none
     bool rightToLeft = true;        // first column at the right
+    bool rowsKeepTogether = false;  // a row is never split across two pages
     double sideMarginCm = -1;       // left and right cell margins; < 0: the style's
     // Table style options: heading row, first column, row bands.
     bool headingRow = true, lastRow = false, firstColumn = true, lastColumn = false;
@@ -61,6 +62,10 @@ public:
     // The document's default font (Latin and complex-script) and language.
     void setDefaultFont(const QString& font, double sizePt, const QString& bidiLanguage = QStringLiteral("ar-SA"));
 
+    // Declares a font with the font a reader uses when it lacks it (its
+    // alternative name), e.g. a school font that is not installed.
+    void addFontFallback(const QString& font, const QString& alternative) { fallbacks_.append({font, alternative}); }
+
     // A table in the page header, repeated on every page.
     void addHeaderTable(const Table& table) { header_ << table; }
     // A table in the body, after what is already there.
@@ -70,6 +75,7 @@ public:
     QByteArray documentXml() const;
     QByteArray headerXml() const;
     QByteArray stylesXml() const;
+    QByteArray fontTableXml() const;
 
     // Writes the package at `path` (replacing a file there). On failure the
     // path holds no new file and DocumentError is thrown.
@@ -82,6 +88,7 @@ private:
     PageSetup page_;
     QList<Table> header_;
     QList<Table> body_;
+    QList<std::pair<QString, QString>> fallbacks_;
     QString font_ = QStringLiteral("Arial");
     double sizePt_ = 12;
     QString bidiLanguage_ = QStringLiteral("ar-SA");
