@@ -210,6 +210,17 @@ TEST_F(ExportFixture, WorkbookExportWritesTheCellsAsTextAndKeepsTheTeacher) {
     Header_Click(db.conn, test::Section1, test::Maths);
     EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(desktopFiles().size(), 1);
+
+    // A class without students: the header cells only, and the file is saved.
+    requestAndLoad(16, test::Section1, QStringLiteral("أحياء"));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].text, Saved + "\r" + "أحياء.xlsx");
+    workbook::WorkbookReader empty;
+    empty.open(QDir(desktop()).filePath("أحياء.xlsx"));
+    empty.selectSheet("التقويم");
+    EXPECT_EQ(empty.cell("C7"), test::Section1);
+    EXPECT_EQ(empty.cell("AC7"), "أحياء");
+    EXPECT_EQ(empty.cell("C12"), "");
 }
 
 // ---------------------------------------------------------------------------
