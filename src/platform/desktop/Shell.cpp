@@ -29,6 +29,10 @@ FileOpener& fileOpener() {
     static FileOpener instance;
     return instance;
 }
+Beeper& beeper() {
+    static Beeper instance;
+    return instance;
+}
 } // namespace
 
 bool openFile(const QString& path) {
@@ -39,6 +43,14 @@ bool openFile(const QString& path) {
 
 void setFileOpener(FileOpener opener) { fileOpener() = std::move(opener); }
 
-void beep() { QApplication::beep(); }
+void beep() {
+    if (beeper()) {
+        beeper()();
+        return;
+    }
+    QApplication::beep();
+}
+
+void setBeeper(Beeper newBeeper) { beeper() = std::move(newBeeper); }
 
 } // namespace velmora::desktop

@@ -24,7 +24,12 @@ bool openFile(const QString& path);
 // function restores the default (QDesktopServices::openUrl).
 void setFileOpener(FileOpener opener);
 
-// The platform's beep.
+// The platform's beep, or the replacement set below.
 void beep();
+
+// Replaces the beep (tests count beeps instead). An empty function restores
+// the platform's beep.
+using Beeper = std::function<void()>;
+void setBeeper(Beeper beeper);
 
 } // namespace velmora::desktop
