@@ -79,3 +79,18 @@ INSERT INTO sujects_info VALUES ('التفكير الناقد', '1', '10', '10',
 INSERT INTO sujects_info VALUES ('المواطنة الرقمية', '1', '10', '10', '20', '-', '20', '40', '-', '-', '-', '-', '-');
 INSERT INTO sujects_info VALUES ('التربية المهنية', '4', '10', '10', '20', '20', '-', '20', '20', '-', '-', '-', '-');
 INSERT INTO sujects_info VALUES ('القرآن الكريم', '7', '10', '10', '5', '5', '5', '5', '10', '10', '10', '15', '15');
+
+-- Course names listed with their level and term ("رياضيات 1-1") keep the
+-- hyphen once the digits are gone.
+INSERT INTO sujects_info VALUES ('رياضيات -', '3', '5', '5', '10', '10', '-', '10', '10', '50', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('الرياضيات -', '3', '5', '5', '10', '10', '-', '10', '10', '50', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('لغة إنجليزية -', '3', '5', '5', '5', '10', '5', '10', '10', '50', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('اللغة الإنجليزية -', '3', '5', '5', '5', '10', '5', '10', '10', '50', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('فيزياء -', '2', '5', '5', '10', '5', '5', '20', '10', '40', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('الفيزياء -', '2', '5', '5', '10', '5', '5', '20', '10', '40', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('كيمياء -', '2', '5', '5', '10', '5', '5', '20', '10', '40', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('الكيمياء -', '2', '5', '5', '10', '5', '5', '20', '10', '40', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('أحياء -', '2', '5', '5', '10', '5', '5', '20', '10', '40', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('الأحياء -', '2', '5', '5', '10', '5', '5', '20', '10', '40', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('التقنية الرقمية -', '4', '10', '5', '15', '10', '5', '15', '20', '20', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('الحاسب وتقنية المعلومات -', '4', '10', '5', '15', '10', '5', '15', '20', '20', '-', '-', '-');
