@@ -7,12 +7,14 @@
 #include "data/SharedState.h"
 #include "platform/report/Document.h"
 #include "platform/report/LayoutLoader.h"
+#include "platform/report/Output.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/ClassRoster.h"
 #include "printing/DistributionTable.h"
 #include "printing/MarksSheet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -376,4 +378,23 @@ TEST(MarksLayouts, Contract) {
     EXPECT_EQ(table->control("Section1", "d_subject").DataField(), "subject");
     for (int i = 1; i <= DistributionColumns; ++i)
         EXPECT_EQ(table->control("Section1", QStringLiteral("Text%1").arg(i)).DataField(), i % 2 ? "D1" : "D2");
+}
+
+// Portrait and landscape period sheets, a semester-end sheet and a
+// distribution table, kept for a look when VELMORA_RENDER_DIR is set.
+TEST_F(MarksSheetTest, SheetsKeptForALook) {
+    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (keep.isEmpty()) GTEST_SKIP() << "set VELMORA_RENDER_DIR to keep the pages";
+    auto save = [&](report::ReportLayout& l, const QString& name) {
+        const QImage page = report::renderPageImage(l.snapshot(), 0, 110);
+        ASSERT_TRUE(page.save(QDir(keep).filePath(name + ".png")));
+    };
+    ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
+    save(marks(), "marks-period-landscape");
+    ASSERT_EQ(sheet(test::Maths, false, 1, "quran").result, MarksSheetResult::Ready);
+    save(marks(), "marks-period-portrait-quran");
+    ASSERT_EQ(sheet(test::Physics, true, 1).result, MarksSheetResult::Ready);
+    save(marks(), "marks-semester-end");
+    ASSERT_TRUE(layOutDistributionTable("2"));
+    save(report::layout(DistributionLayout), "distribution-2");
 }

@@ -94,3 +94,9 @@ INSERT INTO sujects_info VALUES ('أحياء -', '2', '5', '5', '10', '5', '5', 
 INSERT INTO sujects_info VALUES ('الأحياء -', '2', '5', '5', '10', '5', '5', '20', '10', '40', '-', '-', '-');
 INSERT INTO sujects_info VALUES ('التقنية الرقمية -', '4', '10', '5', '15', '10', '5', '15', '20', '20', '-', '-', '-');
 INSERT INTO sujects_info VALUES ('الحاسب وتقنية المعلومات -', '4', '10', '5', '15', '10', '5', '15', '20', '20', '-', '-', '-');
+
+-- Intermediate-school course names.
+INSERT INTO sujects_info VALUES ('لغتي', '1', '10', '10', '10', '10', '20', '40', '-', '-', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('لغتي الخالدة', '1', '10', '10', '10', '10', '20', '40', '-', '-', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('علوم', '2', '5', '5', '10', '5', '5', '20', '10', '40', '-', '-', '-');
+INSERT INTO sujects_info VALUES ('المهارات الرقمية', '4', '10', '5', '15', '10', '5', '15', '20', '20', '-', '-', '-');
