@@ -228,7 +228,11 @@ TEST_F(MainMenu, MarksPanelAndMarksSheet) {
     EXPECT_FALSE(f->pic_subject_list->isHidden());
     EXPECT_TRUE(messages.isEmpty());
     const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
-    if (!keep.isEmpty()) f->grab().save(QDir(keep).filePath(QStringLiteral("panel-subject-list.png")));
+    if (!keep.isEmpty()) {
+        f->grab().save(QDir(keep).filePath(QStringLiteral("panel-subject-list.png")));
+        table.preview()->resize(1200, 800);
+        table.preview()->grab().save(QDir(keep).filePath(QStringLiteral("preview-distribution.png")));
+    }
 
     f->Sho3bah_2->setListIndex(f->Sho3bah_2->findText(QStringLiteral("علوم")));
     f->Header_Click();
