@@ -48,8 +48,13 @@ bool layOutDistributionTable(const QString& kind) {
     }
 
     try {
-        FillReportHeader(*layout, DistributionHeader::YearLine, DistributionHeader::ClassLine,
-                         QStringLiteral("teacher"), DistributionHeader::TeacherLine, QStringLiteral("logo"));
+        ReportHeaderArgs header;
+        header.yearLine = DistributionHeader::YearLine;
+        header.classCaption = DistributionHeader::ClassLine;
+        header.teacherLabel = QStringLiteral("teacher");
+        header.teacherText = DistributionHeader::TeacherLine;
+        header.logoElement = QStringLiteral("logo");
+        FillReportHeader(*layout, header);
         layout->control(QStringLiteral("Section4"), QStringLiteral("subject")).setCaption(DistributionHeader::SubjectLine);
 
         const double w = DistributionColumnArea / DistributionColumns;

@@ -163,8 +163,13 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
     data::CurrentTeacherName = teacher;
     out.plan = planMarksColumns(out.scheme.components, request.semesterEnd, landscape);
     try {
-        FillReportHeader(*layout, yearLine(YearLine::YearDashSemester), request.section, QStringLiteral("teacher"),
-                         teacher, QStringLiteral("logo"));
+        ReportHeaderArgs header;
+        header.yearLine = yearLine(YearLine::YearDashSemester);
+        header.classCaption = request.section;
+        header.teacherLabel = QStringLiteral("teacher");
+        header.teacherText = teacher;
+        header.logoElement = QStringLiteral("logo");
+        FillReportHeader(*layout, header);
         layout->control(QStringLiteral("Section4"), QStringLiteral("subject")).setCaption(request.course);
         applyOrientation(*layout, landscape);
         applyColumns(*layout, out.plan);

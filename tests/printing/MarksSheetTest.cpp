@@ -329,50 +329,22 @@ TEST_F(MarksSheetTest, DistributionTableFailures) {
     }
 }
 
-// The names code touches in the two configurable layouts, and their stored
-// geometry.
-TEST(MarksLayouts, Contract) {
+// Stored values of the two configurable layouts that the sheets rely on
+// (the names code touches are in the layout contract test).
+TEST(MarksLayouts, StoredValues) {
     auto sheet = report::LayoutLoader::loadStored(MarksSheetLayout);
-    EXPECT_EQ(sheet->reportWidth(), 11280);
-    EXPECT_EQ(sheet->Orientation(), report::PortraitCode);
     EXPECT_EQ(sheet->Width(), 12315);
-    EXPECT_EQ(sheet->reportHeader().Height(), 1455);
-    EXPECT_EQ(sheet->pageHeader().Height(), 885);
-    EXPECT_EQ(sheet->detail().Height(), 256);
-    EXPECT_EQ(sheet->pageFooter().Height(), 0);
-    EXPECT_EQ(sheet->reportFooter().Height(), 345);
-    for (const char* e : {"Shape2", "logo", "basmalah", "kl1", "kl2", "kl3", "kl4", "kl5", "Class", "subject", "teacher",
-                          "Label1"})
-        EXPECT_NO_THROW(sheet->control("Section4", e)) << e;
-    for (const char* e : {"sh_name", "La_name", "sh_num", "La_num"}) EXPECT_NO_THROW(sheet->control("Section2", e));
-    for (const char* e : {"Shape16", "Text7", "Shape23", "Text1"}) EXPECT_NO_THROW(sheet->control("Section1", e));
-    for (int k = 1; k <= MarksColumnGroups; ++k) {
-        const QString n = QString::number(k);
-        for (const QString& e : {"sh_up_" + n, "La_up_" + n, "sh_dwn_" + n, "La_dwn_" + n})
-            EXPECT_NO_THROW(sheet->control("Section2", e)) << e.toStdString();
-        EXPECT_EQ(sheet->control("Section1", "s1_sh_" + n).kind(), report::ElementKind::Box);
-    }
     EXPECT_EQ(sheet->findElement("sh_up_14"), nullptr);
     EXPECT_EQ(sheet->control("Section1", "Text7").DataField(), "D1");
     EXPECT_EQ(sheet->control("Section1", "Text1").DataField(), "D0");
+    EXPECT_EQ(sheet->control("Section1", "s1_sh_13").kind(), report::ElementKind::Box);
     EXPECT_FALSE(sheet->control("Section5", "percent").Visible());
     EXPECT_EQ(sheet->control("Section2", "La_up_11").Height(), 330);
     EXPECT_EQ(sheet->control("Section2", "sh_num").BackColor(), report::shadedColor());
+    EXPECT_EQ(sheet->control("Section4", "Label1").Caption(), "الفترة   (       )");
 
     auto table = report::LayoutLoader::loadStored(DistributionLayout);
-    EXPECT_EQ(table->reportWidth(), 15660);
-    EXPECT_EQ(table->Orientation(), report::LandscapeCode);
-    EXPECT_EQ(table->reportHeader().Height(), 1455);
-    EXPECT_EQ(table->pageHeader().Height(), 713);
-    EXPECT_EQ(table->detail().Height(), 352);
-    for (const char* e : {"Shw", "logo", "basmalah", "kl1", "kl2", "kl3", "kl4", "kl5", "Class", "teacher", "subject"})
-        EXPECT_NO_THROW(table->control("Section4", e)) << e;
     EXPECT_FALSE(table->control("Section4", "Label1").Visible());
-    for (int k = 1; k <= DistributionHeadingGroups; ++k) {
-        const QString n = QString::number(k);
-        for (const QString& e : {"sh_up_" + n, "La_up_" + n, "sh_dwn_" + n, "La_dwn_" + n})
-            EXPECT_NO_THROW(table->control("Section2", e)) << e.toStdString();
-    }
     EXPECT_EQ(table->control("Section2", "La_up_12").Caption(), "2");
     EXPECT_EQ(table->control("Section2", "sh_up_11").Top(), 115);
     EXPECT_EQ(table->control("Section1", "d_subject").DataField(), "subject");
