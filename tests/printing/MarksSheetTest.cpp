@@ -231,6 +231,16 @@ TEST_F(MarksSheetTest, DamagedSchemesAreReportedAndKept) {
     EXPECT_TRUE(shown[0].text.startsWith("تعذر إعداد كشف الدرجات")) << shown[0].text.toStdString();
     EXPECT_TRUE(shown[1].text.startsWith("تعذرت قراءة ملف توزيع الدرجات marks_data.mdb"));
     EXPECT_EQ(test::readFile(file), "not the schemes");
+
+    // No file that can be made or read (a folder stands in its place): the
+    // same single message.
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    shown.clear();
+    EXPECT_FALSE(prepareDistributionTable("1", "show"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith("تعذرت قراءة ملف توزيع الدرجات marks_data.mdb"));
+    EXPECT_EQ(report::layout(DistributionLayout).preview(), nullptr);
 }
 
 // Printing writes every page (no printer here: one PDF), read back.
