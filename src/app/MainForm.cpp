@@ -22,6 +22,8 @@
 #include "printing/ClassRoster.h"
 #include "printing/DistributionTable.h"
 #include "printing/MarksSheet.h"
+#include "exams/classes.h"
+#include "printing/ListReports.h"
 #include "printing/ReportHeader.h"
 #include "students/ImportServices.h"
 
@@ -428,11 +430,18 @@ void MainForm::Header_Click() {
     printing::Header_Click(*conn, Sho3bah_1->listText(), Sho3bah_2->listText());
 }
 
-void MainForm::Reports_Click() {}
+void MainForm::Reports_Click() {
+    // Prepares every list layout for the chosen class; the presser has
+    // pressed Header first and shows the sheet it wants afterwards.
+    printing::Reports(Sho3bah_1->listText(), Sho3bah_2->listText());
+}
 
 void MainForm::ReportsMarks_Click() {}
 
-void MainForm::Command8_Click() {}
+void MainForm::Command8_Click() {
+    // The exam-hall board, beside the main window, which stays enabled.
+    exams::classes::showBoard();
+}
 
 void MainForm::Command1_Click() { InfoMain::showFromTopBar(); }
 
