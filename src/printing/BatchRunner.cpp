@@ -108,7 +108,14 @@ struct OnExit {
 template <class F>
 OnExit(F) -> OnExit<F>;
 
+std::function<void(BatchRunner::Hooks&)>& hookOverride() {
+    static std::function<void(BatchRunner::Hooks&)> change;
+    return change;
+}
+
 } // namespace
+
+void BatchRunner::setHookOverride(std::function<void(Hooks&)> change) { hookOverride() = std::move(change); }
 
 BatchRunner::BatchRunner() {
     hooks_.ask = [](const QString& title, const QString& text) {
@@ -134,6 +141,7 @@ BatchRunner::BatchRunner() {
         else
             token->release();
     };
+    if (hookOverride()) hookOverride()(hooks_);
 }
 
 QString BatchRunner::className(const BatchClass& cls) {

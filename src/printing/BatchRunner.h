@@ -135,8 +135,14 @@ public:
         std::function<void(bool busy)> keepUserOut;
     };
 
+    // Every runner starts with the defaults, then the override (if set).
     BatchRunner();
     Hooks& hooks() { return hooks_; }
+
+    // A change applied to the hooks of every runner made from now on, for the
+    // commands that make their own runner (tests: scripted answers, zero
+    // waits, recording sinks). An empty function removes it.
+    static void setHookOverride(std::function<void(Hooks&)> change);
 
     BatchResult run(const Job& job);
 
