@@ -11,6 +11,9 @@
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -207,4 +210,22 @@ TEST(BatchRunner, SnapshotAndWaitWindow) {
     EXPECT_EQ(r.printed, 3);
     EXPECT_EQ(progress, (QList<int>{13, 23, 33, 0}));
     report::resetLayouts();
+}
+
+// The default wait window names the class and n of N, and closes at the end.
+TEST(BatchRunner, WaitWindow) {
+    BatchRunner runner;
+    runner.hooks().progress({S, "ع-1-ب", 1}, 2, 3);
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "BatchWait" && w->isVisible()) window = w;
+    ASSERT_NE(window, nullptr);
+    auto* text = window->findChild<QLabel*>("BatchWaitText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "جارٍ طباعة " + S + " [ ع-1-ب ]\n2 من 3");
+    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (!keep.isEmpty()) window->grab().save(QDir(keep).filePath("batch-wait-window.png"));
+    runner.hooks().progress({}, 0, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "BatchWait" && w->isVisible());
 }

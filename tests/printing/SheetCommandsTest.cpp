@@ -10,10 +10,24 @@
 #include "data/SharedState.h"
 #include "platform/report/LayoutLoader.h"
 
+#include "platform/report/Document.h"
+#include "platform/report/Output.h"
+
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace velmora;
 using namespace velmora::printing;
+
+namespace {
+// Keeps the first page of a prepared sheet for a look when VELMORA_RENDER_DIR
+// is set.
+void keepForALook(const report::ReportLayout& l, const QString& name) {
+    const QString dir = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (dir.isEmpty()) return;
+    report::renderPageImage(l.snapshot(), 0, 110).save(QDir(dir).filePath(name + ".png"));
+}
+} // namespace
 
 namespace {
 struct ButtonRow {
@@ -95,12 +109,14 @@ TEST(SheetCommands, RelabellingsAndTheirRestoration) {
         EXPECT_EQ(e.Caption(), criteria[i]);
         EXPECT_EQ(e.Alignment(), report::AlignCenterCode);
     }
+    keepForALook(weeks4, "sheet-four-criteria");
     prepareSheetButton(*sheetButtonPlan("PrintPhones"), test::Section1, test::Maths);
     EXPECT_EQ(quran1.control("Section4", "Label18").Caption(), "دليل الهاتف");
     for (int i = 6; i <= 17; ++i) EXPECT_EQ(quran1.control("Section2", QString("Label%1").arg(i)).Caption(), "");
     EXPECT_EQ(quran1.control("Section2", "HeadSerial").Caption(), "م");
     EXPECT_EQ(quran1.control("Section2", "HeadName").Caption(), "الاسم");
     EXPECT_FALSE(quran1.control("Section1", "Text2").Visible());
+    keepForALook(quran1, "sheet-phone-directory");
     // The four criteria were put back when the phone directory was prepared.
     EXPECT_EQ(weeks4.control("Section2", "L1").Caption(), weeks4Stored->control("Section2", "L1").Caption());
 
@@ -150,6 +166,7 @@ TEST(SheetCommands, QuranItems) {
         EXPECT_EQ(l.DataSource(), &classRoster().rows());
         EXPECT_EQ(l.Orientation(), r.orientation);
         if (r.item != 8) EXPECT_EQ(l.Width(), 16700);
+        keepForALook(l, QString("sheet-quran-item-%1").arg(r.item));
     }
     report::ReportLayout& year = report::layout("YearCPU");
     EXPECT_EQ(year.control("Section4", "Label1").Caption(), test::Teacher11);
