@@ -65,7 +65,7 @@ protected:
     }
     static QString caption(report::ReportLayout& l) { return l.control("Section4", "Class").Caption(); }
     static QString teacher(report::ReportLayout& l) {
-        report::Element* e = l.findElement(l.name() == "AbcentWeek" ? "Label2" : "Label1");
+        report::Element* e = l.findElement(l.name() == "AbcentWeek" || l.name() == "FollowUp" ? "Label2" : "Label1");
         return e ? e->Caption() : QString();
     }
 
@@ -225,4 +225,30 @@ TEST_F(SheetButtons, QuranItems) {
     ASSERT_EQ(printed.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(printed[i], "TahMemDayly|" + S1 + " [ " + order[i] + "  ] التقويم اليومي للحفظ|المعلم|2");
+}
+
+// Every button previews its own layout for the chosen class and prints it for
+// each class of the school after one question (Command13: one per class).
+TEST_F(SheetButtons, EveryButtonPreviewsAndPrints) {
+    MainForm* f = start();
+    f->Sho3bah_2->setListIndex(2);
+    for (const printing::SheetButtonPlan& p : printing::sheetButtonPlans()) {
+        SCOPED_TRACE(p.button.toStdString());
+        previews.clear();
+        f->SheetButtons[p.button]->click();
+        ASSERT_EQ(previews.size(), 1);
+        EXPECT_TRUE(previews[0].startsWith(p.layout + "|" + S1));
+        EXPECT_TRUE(previews[0].endsWith(order[2] + "  ]"));
+    }
+    f->ChAll->click();
+    for (const printing::SheetButtonPlan& p : printing::sheetButtonPlans()) {
+        SCOPED_TRACE(p.button.toStdString());
+        asked.clear();
+        printed.clear();
+        f->SheetButtons[p.button]->click();
+        EXPECT_EQ(asked.size(), p.wholeSchoolOnly ? 3 : 1);
+        ASSERT_EQ(printed.size(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(printed[i].contains(order[i] + "  ]|" + teacherOf(order[i])));
+    }
+    EXPECT_TRUE(messages.isEmpty());
 }
