@@ -43,12 +43,14 @@ public:
     // read `row` of `rows` (no row: empty).
     void place(Page& page, double left, double top, const db::RowData* rows, int row) const {
         if (section_.Height() <= 0) return;
+        const QRectF band(left, top, section_.layout().reportWidth(), section_.Height());
         for (const Element* e : order_) {
             if (!e->Visible()) continue;
             DrawOp op;
             op.section = section_.name();
             op.element = e->name();
             op.rect = QRectF(left + e->Left(), top + e->Top(), e->Width(), e->Height());
+            op.band = band;
             switch (e->kind()) {
             case ElementKind::Box:
                 op.kind = OpKind::Box;
@@ -115,6 +117,8 @@ ReportDocument paginate(const ReportLayout& layout, const db::RowData* rows) {
     const Band reportFooter(layout.reportFooter());
 
     const QMarginsF m = layout.margins();
+    doc.printedArea = QRectF(m.left(), m.top(), layout.reportWidth(),
+                             std::max(0.0, doc.paperSize.height() - m.top() - m.bottom()));
     const double left = m.left();
     const double pageTop = m.top();
     const double pageBottom = doc.paperSize.height() - m.bottom();
