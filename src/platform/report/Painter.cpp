@@ -67,6 +67,7 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
             run.section = op.section;
             run.element = op.element;
             run.rect = op.rect;
+            run.band = op.band;
             run.text = normaliseBreaks(op.text);
             run.font = op.font;
             run.flags = textFlags(op.alignment, op.wrap);
