@@ -180,6 +180,8 @@ void ReportLayout::Show() {
 
 PrintOutcome ReportLayout::PrintReport() { return printToDefaultPrinter(snapshot()); }
 
+void ReportLayout::PrintReport(PrintSession& session) { session.print(snapshot()); }
+
 // ---- long-lived instances ----
 
 namespace {

@@ -27,6 +27,7 @@ class ReportLayout;
 class Section;
 struct ReportDocument;
 struct PrintOutcome;
+class PrintSession;
 
 // A picture shared by reference: every element given the same pointer shows
 // the same image (the school logo is handed to many layouts this way).
@@ -200,8 +201,11 @@ public:
     void Show();
     // Prints every page on the default printer without a dialog; with no
     // printer installed, writes a PDF into the user's Documents folder and
-    // tells the user where.
+    // tells the user where. One sheet: a print session of its own.
     PrintOutcome PrintReport();
+    // Prints the layout as one sheet of a batch's print session (see
+    // PrintSession in Output.h): no message until the session finishes.
+    void PrintReport(PrintSession& session);
     // The preview window, while one has been opened.
     class PreviewWindow* preview() const { return preview_; }
 
