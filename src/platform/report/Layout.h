@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QImage>
 #include <QMarginsF>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -206,8 +207,8 @@ public:
     // Prints the layout as one sheet of a batch's print session (see
     // PrintSession in Output.h): no message until the session finishes.
     void PrintReport(PrintSession& session);
-    // The preview window, while one has been opened.
-    class PreviewWindow* preview() const { return preview_; }
+    // The preview window while it is open; null once it has been closed.
+    class PreviewWindow* preview() const;
 
 private:
     friend class LayoutLoader;
@@ -222,7 +223,7 @@ private:
     std::unique_ptr<Section> sections_[5]; // Section1..Section5
     const db::RowData* dataSource_ = nullptr;
     std::shared_ptr<const db::RowData> ownedSource_;
-    class PreviewWindow* preview_ = nullptr;
+    QPointer<class PreviewWindow> preview_;
 };
 
 // The long-lived instance of a stored layout, loaded from the layouts compiled
