@@ -108,13 +108,19 @@ namespace {
 // the tail of a yeh: every row set in one font shares this ink box, so that
 // the rows of a list keep one size and one baseline.
 QRectF referenceInk(const QFont& font) {
+    // Rows come in runs of one font: the last one is kept at hand.
+    static QFont lastFont;
+    static QRectF lastInk;
+    if (!lastInk.isNull() && font == lastFont) return lastInk;
     static QHash<QString, QRectF> inks;
     const QString key = font.key();
     auto it = inks.find(key);
     if (it == inks.end())
         it = inks.insert(key, QFontMetricsF(font).tightBoundingRect(
                                   QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي 0123456789")));
-    return it.value();
+    lastFont = font;
+    lastInk = it.value();
+    return lastInk;
 }
 
 QTextOption textOption(int alignment, Qt::LayoutDirection direction, QTextOption::WrapMode wrap) {
@@ -214,10 +220,14 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
         double top = box.top(); // a line that fits stands at the top of its box
         if (height > box.height()) {
             // Taller than its box: the letters are centred on the box at
-            // their own size, and the band around it gives them room.
+            // their own size, and the band around it gives them room. The
+            // band is a clip only where the letters (with room for marks
+            // above and below them) could reach beyond it.
             const QRectF ink = referenceInk(font);
-            top = box.top() + (box.height() - ink.height()) / 2.0 - ink.top() - ascent;
-            fit.clip = band;
+            const double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
+            top = inkTop - ink.top() - ascent;
+            const double marks = font.pixelSize() * 0.15;
+            if (inkTop - marks < band.top() || inkTop + ink.height() + marks > band.bottom()) fit.clip = band;
         }
         if (fit.cut) {
             const QRectF sides(box.left(), band.top(), box.width(), band.height());

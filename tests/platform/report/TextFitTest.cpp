@@ -68,7 +68,7 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         run.font = spec;
         run.flags = textFlags(AlignCenterCode, c.wrap);
         run.rect = QRectF(2000, 500, naturalWidth(text, font) / c.widthToBox, c.boxHeight);
-        run.band = QRectF(200, 400, 11280, c.boxHeight + 200);
+        run.band = QRectF(200, 485, 11280, c.boxHeight + 30); // a row of a grid
         const TextFit fit = fitText(run);
 
         EXPECT_DOUBLE_EQ(fit.pointSize(), c.points) << "a text is never set smaller";
