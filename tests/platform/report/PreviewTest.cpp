@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -62,7 +63,18 @@ TEST(Preview, PagesZoomPrintAndClose) {
     const QRect area = w->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(w->geometry()));
     const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
-    if (!keep.isEmpty()) w->grab().save(QDir(keep).filePath("Preview-StudentsNames.png"));
+    if (!keep.isEmpty()) {
+        // For a look: the window, the whole screen, and Qt's print dialog.
+        w->grab().save(QDir(keep).filePath("Preview-StudentsNames.png"));
+        w->screen()->grabWindow(0).save(QDir(keep).filePath("Preview-screen.png"));
+        QTimer::singleShot(1500, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->grab().save(QDir(keep).filePath("PrintDialog.png"));
+                dialog->close();
+            }
+        });
+        w->printWithDialog();
+    }
 
     press(w, "NextPageAction");
     EXPECT_EQ(w->currentPage(), 2);
