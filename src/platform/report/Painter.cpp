@@ -17,15 +17,10 @@ namespace {
 constexpr double kPenTwips = 15.0; // a thin line: one pixel on screen
 
 QString normaliseBreaks(QString text) {
+    if (!text.contains(QLatin1Char('\r'))) return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
-}
-
-QString fontKey(const FontSpec& s) {
-    return s.family + QLatin1Char('|') + QString::number(s.points) + QLatin1Char('|') +
-           QString::number(s.weight) + QLatin1Char('|') + QLatin1Char(s.italic ? 'i' : '-') +
-           QLatin1Char(s.underline ? 'u' : '-');
 }
 
 } // namespace
@@ -226,7 +221,7 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             const QRectF ink = referenceInk(font);
             const double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
             top = inkTop - ink.top() - ascent;
-            const double marks = font.pixelSize() * 0.15;
+            const double marks = font.pixelSize() * 0.05;
             if (inkTop - marks < band.top() || inkTop + ink.height() + marks > band.bottom()) fit.clip = band;
         }
         if (fit.cut) {
@@ -309,13 +304,12 @@ QtPagePainter::QtPagePainter(QPainter& painter, const QTransform& twipsToDevice,
     : p_(painter), transform_(twipsToDevice), fillPaper_(fillPaper) {}
 
 const QFont& QtPagePainter::fontFor(const FontSpec& fontSpec) {
-    if (lastFont_ && lastSpec_ == fontSpec) return *lastFont_;
-    const QString key = fontKey(fontSpec);
-    auto it = fonts_.find(key);
-    if (it == fonts_.end()) it = fonts_.insert(key, twipsFont(fontSpec));
-    lastSpec_ = fontSpec;
-    lastFont_ = &it.value();
-    return it.value();
+    // A sheet uses a handful of fonts: a short list compared by value is
+    // quicker than a key made for every text.
+    for (const auto& [spec, font] : fonts_)
+        if (spec == fontSpec) return font;
+    fonts_.emplace_back(fontSpec, twipsFont(fontSpec));
+    return fonts_.back().second;
 }
 
 void QtPagePainter::beginPage(int, const QSizeF& paperTwips) {

@@ -11,7 +11,9 @@
 #include <QHash>
 #include <QTransform>
 #include <QVector>
+#include <deque>
 #include <memory>
+#include <utility>
 
 class QPainter;
 class QTextLayout;
@@ -111,9 +113,7 @@ private:
     QPainter& p_;
     QTransform transform_;
     bool fillPaper_;
-    QHash<QString, QFont> fonts_;
-    FontSpec lastSpec_;                  // the last font looked up, kept at hand:
-    const QFont* lastFont_ = nullptr;    // texts mostly come in runs of one font
+    std::deque<std::pair<FontSpec, QFont>> fonts_; // fonts made so far (stable addresses)
 };
 
 struct RecordedCall {
