@@ -306,8 +306,8 @@ QtPagePainter::QtPagePainter(QPainter& painter, const QTransform& twipsToDevice,
 const QFont& QtPagePainter::fontFor(const FontSpec& fontSpec) {
     // A sheet uses a handful of fonts: a short list compared by value is
     // quicker than a key made for every text.
-    for (const auto& [spec, font] : fonts_)
-        if (spec == fontSpec) return font;
+    for (const auto& [known, font] : fonts_)
+        if (known == fontSpec) return font;
     fonts_.emplace_back(fontSpec, twipsFont(fontSpec));
     return fonts_.back().second;
 }

@@ -59,13 +59,13 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
     const QString text = "ثانوية الأمير عبدالله بن عبدالعزيز";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FontSpec spec;
-        spec.family = "Al Murn Cool";
-        spec.points = c.points;
-        const QFont font = twipsFont(spec);
+        FontSpec nameFont;
+        nameFont.family = "Al Murn Cool";
+        nameFont.points = c.points;
+        const QFont font = twipsFont(nameFont);
         TextRun run;
         run.text = text;
-        run.font = spec;
+        run.font = nameFont;
         run.flags = textFlags(AlignCenterCode, c.wrap);
         run.rect = QRectF(2000, 500, naturalWidth(text, font) / c.widthToBox, c.boxHeight);
         run.band = QRectF(200, 485, 11280, c.boxHeight + 30); // a row of a grid
