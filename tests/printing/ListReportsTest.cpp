@@ -178,31 +178,3 @@ TEST(ListReports, RelabelledHeadingsDoNotLeak) {
     EXPECT_FALSE(quran1.control("Section1", "Text2").Visible());
     report::resetLayouts();
 }
-
-// AbcentWeek's signature row prints once, after the last student, on a new
-// page when it does not fit under the last row.
-TEST(ListReports, AbcentWeekSignatureRowOnceAfterTheLastRow) {
-    auto layout = report::LayoutLoader::loadStored("AbcentWeek");
-    bool sawMovedFooter = false;
-    for (int n : {1, 20, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 80}) {
-        SCOPED_TRACE(n);
-        auto rows = std::make_shared<db::RowSet>();
-        rows->appendField("D0");
-        rows->appendField("D1");
-        rows->open();
-        for (int i = 1; i <= n; ++i) rows->appendRow({QString::number(i), QString("طالب %1").arg(i)});
-        layout->setDataSource(rows);
-        const report::ReportDocument doc = layout->snapshot();
-        int footers = 0, footerPage = -1, lastRowPage = -1;
-        for (int p = 0; p < doc.pageCount(); ++p)
-            for (const report::DrawOp& op : doc.pages[p].ops) {
-                if (op.element == "SignLabel") { ++footers; footerPage = p; }
-                if (op.element == "NameField") lastRowPage = p;
-            }
-        EXPECT_EQ(footers, 1);
-        EXPECT_GE(footerPage, lastRowPage);
-        EXPECT_EQ(footerPage, doc.pageCount() - 1);
-        if (footerPage > lastRowPage) sawMovedFooter = true;
-    }
-    EXPECT_TRUE(sawMovedFooter) << "no row count pushed the signature row onto a page of its own";
-}

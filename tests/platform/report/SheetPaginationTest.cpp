@@ -25,7 +25,7 @@ std::shared_ptr<db::RowSet> madeUpClass(int n) {
 
 TEST(SheetPagination, ReportFooterOnceAfterTheLastRow) {
     const struct { const char* layout; const char* footer; } sheets[] = {
-        {"Marks", "FooterLabel1"}, {"Final", "FooterLabel4"}, {"YearCPU", "FooterSignature"}, {"YearSport", "FooterName"},
+        {"AbcentWeek", "SignLabel"}, {"Marks", "FooterLabel1"}, {"Final", "FooterLabel4"}, {"YearCPU", "FooterSignature"}, {"YearSport", "FooterName"},
     };
     for (const auto& s : sheets) {
         SCOPED_TRACE(s.layout);
