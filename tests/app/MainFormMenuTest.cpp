@@ -17,9 +17,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QFrame>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace velmora;
 using velmora::test::MainFormTest;
