@@ -311,13 +311,14 @@ QTransform printableTransform(const QSizeF& paper, const QRectF& printedArea, co
 // ---- QtPagePainter ----
 
 QtPagePainter::QtPagePainter(QPainter& painter, double devicePerTwip, QPointF origin, bool fillPaper)
-    : p_(painter), fillPaper_(fillPaper) {
-    transform_.translate(origin.x(), origin.y());
-    transform_.scale(devicePerTwip, devicePerTwip);
-}
+    : QtPagePainter(painter, QTransform::fromTranslate(origin.x(), origin.y()).scale(devicePerTwip, devicePerTwip),
+                    fillPaper) {}
 
 QtPagePainter::QtPagePainter(QPainter& painter, const QTransform& twipsToDevice, bool fillPaper)
-    : p_(painter), transform_(twipsToDevice), fillPaper_(fillPaper) {}
+    : p_(painter), transform_(twipsToDevice), fillPaper_(fillPaper), boxPen_(Qt::black, kPenTwips),
+      noPen_(Qt::NoPen), textPen_(Qt::black), noBrush_(Qt::NoBrush) {
+    boxPen_.setJoinStyle(Qt::MiterJoin);
+}
 
 const QFont& QtPagePainter::fontFor(const FontSpec& fontSpec) {
     // A sheet uses a handful of fonts: a short list compared by value is
@@ -340,10 +341,15 @@ void QtPagePainter::beginPage(int, const QSizeF& paperTwips) {
 void QtPagePainter::endPage() { p_.restore(); }
 
 void QtPagePainter::drawBox(const QRectF& rect, const QColor& fill, bool outline, bool rounded) {
-    QPen pen(Qt::black, kPenTwips);
-    pen.setJoinStyle(Qt::MiterJoin);
-    p_.setPen(outline ? pen : QPen(Qt::NoPen));
-    p_.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+    // Pens and brushes are made once: a sheet draws thousands of boxes in
+    // a few kinds.
+    p_.setPen(outline ? boxPen_ : noPen_);
+    if (!fill.isValid()) {
+        p_.setBrush(noBrush_);
+    } else {
+        if (fill != fillBrush_.color() || fillBrush_.style() != Qt::SolidPattern) fillBrush_ = QBrush(fill);
+        p_.setBrush(fillBrush_);
+    }
     if (rounded) {
         const double radius = std::min(120.0, std::min(rect.width(), rect.height()) / 4.0);
         p_.drawRoundedRect(rect, radius, radius);
@@ -380,7 +386,9 @@ void QtPagePainter::drawText(const TextRun& run) {
     const bool narrowed = fit.narrowing < 1.0;
     if (!turned && (clipped || narrowed)) p_.save();
     if (clipped) p_.setClipRect(fit.clip, Qt::IntersectClip);
-    p_.setPen(run.color.isValid() ? run.color : QColor(Qt::black));
+    const QColor ink = run.color.isValid() ? run.color : QColor(Qt::black);
+    if (ink != textPen_.color()) textPen_ = QPen(ink);
+    p_.setPen(textPen_);
     if (narrowed) {
         p_.translate(fit.origin.x(), 0);
         p_.scale(fit.narrowing, 1.0);

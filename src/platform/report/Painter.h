@@ -7,7 +7,9 @@
 // image); RecordingPainter keeps the calls for tests.
 #include "Document.h"
 
+#include <QBrush>
 #include <QFont>
+#include <QPen>
 #include <QHash>
 #include <QTransform>
 #include <QVector>
@@ -117,6 +119,8 @@ private:
     QTransform transform_;
     bool fillPaper_;
     std::deque<std::pair<FontSpec, QFont>> fonts_; // fonts made so far (stable addresses)
+    QPen boxPen_, noPen_, textPen_;
+    QBrush noBrush_, fillBrush_;
 };
 
 struct RecordedCall {
