@@ -9,6 +9,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velmora::report {
 
@@ -99,24 +100,29 @@ double TextFit::pointSize() const { return font.pixelSize() / 20.0; }
 
 namespace {
 
-// The letters of the script reach from the top of a hamza over an alef to
-// the tail of a yeh: every row set in one font shares this ink box, so that
-// the rows of a list keep one size and one baseline.
-QRectF referenceInk(const QFont& font) {
-    // Rows come in runs of one font: the last one is kept at hand.
-    static QFont lastFont;
-    static QRectF lastInk;
-    if (!lastInk.isNull() && font == lastFont) return lastInk;
-    static QHash<QString, QRectF> inks;
-    const QString key = font.key();
-    auto it = inks.find(key);
-    if (it == inks.end())
-        it = inks.insert(key, QFontMetricsF(font).tightBoundingRect(
-                                  QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي 0123456789")));
-    lastFont = font;
-    lastInk = it.value();
-    return lastInk;
+// What the rule measures of a font, kept for the few fonts a sheet uses
+// (rows alternate between them: a serial in one, a name in another).
+struct FontMeasures {
+    QFont font;
+    double lineHeight = 0;
+    // The letters of the script reach from the top of a hamza over an alef
+    // to the tail of a yeh: every row set in one font shares this ink box,
+    // so that the rows of a list keep one size and one baseline.
+    QRectF ink;
+};
+
+const FontMeasures& measures(const QFont& font) {
+    static std::vector<FontMeasures> known;
+    for (const FontMeasures& m : known)
+        if (m.font == font) return m;
+    if (known.size() >= 64) known.clear();
+    const QFontMetricsF metrics(font);
+    known.push_back({font, metrics.height(),
+                     metrics.tightBoundingRect(QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي 0123456789"))});
+    return known.back();
 }
+
+QRectF referenceInk(const QFont& font) { return measures(font).ink; }
 
 QTextOption textOption(int alignment, Qt::LayoutDirection direction, QTextOption::WrapMode wrap) {
     QTextOption option;
@@ -179,7 +185,7 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
     // How many lines the box holds: a box lower than one and a half lines
     // is a one-line box; a line break in it reads as a space, so that a
     // value typed with Enter never prints over the rows around it.
-    const double lineHeight = QFontMetricsF(font).height();
+    const double lineHeight = measures(font).lineHeight;
     const int room = box.height() < 1.5 * lineHeight ? 1
                                                      : std::max(2, int(std::floor(box.height() / lineHeight + 0.25)));
     const bool multi = room > 1 && (wrap || breaks);
