@@ -280,6 +280,7 @@ private:
     void showStudentAt(int index);
     bool saveEntry(RegisterTable table);
     void setWalkSelectorsEnabled(bool enabled);
+    void fillCodeLists(const QStringList& lines);
 
     // Browsing helpers
     RegisterTable editTable() const;
@@ -293,6 +294,8 @@ private:
     std::unique_ptr<RegisterStore> store_;
     std::optional<calendar::RegisterField> pending_;
     int walkKind_ = -1;            // 0 absence walk, 1 lateness walk, -1 none
+    QString walkDate_;             // the entry date and weekday the walk started with
+    QString walkDay_;
     qint64 editId_ = 0;            // Id of the entry shown for correction
     bool loaded_ = false;
     bool clicking_ = false;        // an option routine is running

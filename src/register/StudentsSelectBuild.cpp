@@ -242,7 +242,7 @@ void StudentsSelect::buildEntryStudentPanel() {
 
     PicTime = new QFrame(Picture2);
     PicTime->setObjectName(QStringLiteral("PicTime"));
-    ui::place(PicTime, 960, 2130, 2745, 450);
+    ui::place(PicTime, 960, 2130, 4250, 450);
     Text2 = textBox(PicTime, "Text2", 0, 0, 1100, 450);
     Text2->setPlaceholderText(QStringLiteral("ساعة"));
     Label4.insert(1, label(PicTime, arrayName("Label4", 1), QStringLiteral(":"), 1150, 0, 420, 450, Qt::AlignHCenter));
@@ -250,7 +250,7 @@ void StudentsSelect::buildEntryStudentPanel() {
     Text1->setPlaceholderText(QStringLiteral("دقيقة"));
     Text2->setText(QStringLiteral("0"));
     Text1->setText(QStringLiteral("0"));
-    label(Picture2, QStringLiteral("lblTime"), QStringLiteral("الوقت :"), 3800, 2130, 1400, 450);
+    label(PicTime, QStringLiteral("lblTime"), QStringLiteral("الوقت :"), 2840, 0, 1400, 450);
 
     Text3 = textBox(Picture2, "Text3", 0, 0, 600, 300, false);
     Text5 = textBox(Picture2, "Text5", 0, 0, 600, 300, false);
