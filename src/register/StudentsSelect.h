@@ -288,6 +288,8 @@ private:
     void addRow(int i, const RegisterEntry& e);
     // Creates the labels of browse row i (element 0 belongs to the design).
     void addRowLabels(int i);
+    // Asks, empties a table, confirms and lists again.
+    void purge(RegisterTable table, const QString& question, const QString& confirmation);
     QWidget* rowsBody_ = nullptr;
 
     ui::BusyToken busy_;

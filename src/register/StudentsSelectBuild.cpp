@@ -217,7 +217,8 @@ void StudentsSelect::buildEntryPanel() {
 
 void StudentsSelect::buildEntryStudentPanel() {
     Picture2 = panel(this, "Picture2");
-    Picture2->setStyleSheet(QStringLiteral("QFrame#Picture2 { border: 2px solid #5a6a7a; }"));
+    Picture2->setStyleSheet(
+        QStringLiteral("QFrame#Picture2 { border: 2px solid #5a6a7a; background: %1; }").arg(css(PanelBack)));
     Picture2->setFrameShape(QFrame::Box);
     Image2 = closeImage(Picture2, "Image2");
     connect(Image2, &ui::HoverLabel::clicked, this, [this] { Image2_Click(); });

@@ -6,11 +6,14 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
+#include "register/LineListFile.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -136,19 +139,188 @@ void StudentsSelect::Kind_Click(int) {
     Command18->setText(QStringLiteral("مسح جميع بيانات") + QLatin1Char(' ') + word);
 }
 
-void StudentsSelect::Labedit_Click(int) {}
-void StudentsSelect::Option1_Click(int) {}
-void StudentsSelect::Option3_Click(int) {}
-void StudentsSelect::Check6_Click() {}
-void StudentsSelect::Command11_Click() {}
+namespace {
+const QString Title = QStringLiteral("تنبيه");
+const QString Gone = QStringLiteral("لم يعد هذا السجل موجودا، وقد أعيد عرض القائمة");
+
+bool allDigits(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+} // namespace
+
+void StudentsSelect::Labedit_Click(int index) {
+    if (Labedit[0]->text().startsWith(QLatin1Char('*')) || !Id_data.contains(index)) return;
+    if (walking()) {
+        ShowMessage(Title, QStringLiteral("أكمل إدخال الأسماء أو ألغه أولا"), 1, 0);
+        return;
+    }
+    const RegisterTable table = editTable();
+    const bool behaviour = table == RegisterTable::Behaviour;
+    std::optional<RegisterEntry> entry;
+    if (!guarded(QStringLiteral("تعذرت قراءة السجل"),
+                 [&] { entry = store_->load(table, Id_data[index]->text().toLongLong()); }))
+        return;
+    if (!entry) {
+        // Removed since the list was made (a purge, say).
+        ShowMessage(Title, Gone, 1, 0);
+        Picture2->hide();
+        ComEdit->click();
+        return;
+    }
+    Label4[1]->setVisible(behaviour);
+    Picture2->show();
+    Picture2->raise();
+    EditRowIndex = QString::number(index);
+    editId_ = entry->id;
+    Label10->setText(LabDate[index]->text());
+    for (QWidget* c : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
+                       static_cast<QWidget*>(Command5), static_cast<QWidget*>(Command6),
+                       static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text1)})
+        c->hide();
+    Command11->show();
+    Stu_Abcet_del->show();
+    // The code list serves both kinds here: the code of a lateness or
+    // behaviour, the excuse of an absence.
+    Combo6->show();
+    Label4[0]->show();
+    Label2->setText(entry->d0);
+    Label3->setText(entry->d1);
+    Check1->setChecked(entry->d10 == QLatin1String("1"));
+    Text3->setText(entry->d9.toString());
+    Text6->setText(entry->d12.isNull() ? QStringLiteral("0") : entry->d12.toString());
+    if (behaviour) {
+        Text2->show();
+        Text1->show();
+        Text2->setText(entry->d8.toString());
+        Text1->setText(entry->d7.toString());
+    }
+    Option2[Check1->isChecked() ? 1 : 0]->setChecked(true);
+    if (behaviour) {
+        const QString code = entry->d13.toString();
+        int found = Combo6->entryCount() - 1;
+        for (int i = 0; i < Combo6->entryCount(); ++i)
+            if (Combo6->entry(i) == code) {
+                found = i;
+                break;
+            }
+        Combo6->setListIndex(found);
+    } else {
+        // An excused absence shows its own excuse code when the list has it.
+        if (Check1->isChecked())
+            for (int i = 1; i < Combo6->entryCount(); ++i)
+                if (const std::optional<CodeParts> p = splitCode(Combo6->entry(i));
+                    p && p->code == entry->d11.toString()) {
+                    Combo6->setListIndex(i);
+                    break;
+                }
+        Text3->setText(entry->d9.toString());
+        Text5->setText(entry->d11.toString());
+        PicTime->hide();
+    }
+}
+
+void StudentsSelect::Option1_Click(int) {
+    Picture2->hide();
+    ComEdit->click();
+    Label4[1]->hide();
+}
+
+void StudentsSelect::Option3_Click(int index) {
+    Picture2->hide();
+    Check6->setChecked(index == 1);   // a change lists again
+}
+
+void StudentsSelect::Check6_Click() { ComEdit->click(); }
+
+void StudentsSelect::Command11_Click() {
+    if (editId_ == 0) return;
+    const bool behaviour = editTable() == RegisterTable::Behaviour;
+    if (Option2[1]->isChecked() && Combo6->listIndex() <= 0) {
+        ShowMessage(QString(), QStringLiteral("فضلا حدد العذر "), 1, 0);
+        return;
+    }
+    if (behaviour && Combo6->listIndex() <= 0) {
+        const QString minutes = Text1->text().trimmed(), hours = Text2->text().trimmed();
+        if (!allDigits(minutes) || !allDigits(hours) || (minutes + hours).toLongLong() <= 0) {
+            ShowMessage(Title, QStringLiteral("فضلا حدد الساعة والدقيقة"), 1, 0);
+            return;
+        }
+    }
+    const bool excused = Check1->isChecked();
+    EntryCorrection c;
+    c.d10 = excused ? QStringLiteral("1") : QStringLiteral("0");
+    c.d12 = leadingNumber(Text6->text());
+    if (excused) c.d9 = Text3->text();
+    if (behaviour) {
+        c.d7 = Text1->text().trimmed();
+        c.d8 = Text2->text().trimmed();
+        // The code's number; for morning lateness the excuse's code, and
+        // none when it is not excused.
+        if (Combo6->listIndex() >= 1)
+            c.d11 = leadingNumber(splitCode(Combo6->listText()).value_or(CodeParts{}).code);
+        else
+            c.d11 = excused ? leadingNumber(Text5->text()) : 0;
+        c.d13 = Combo6->listText();
+    } else if (excused) {
+        c.d11 = Text5->text();
+    }
+    int changed = 0;
+    if (!guarded(QStringLiteral("لم يعدل السجل، ولم يتغير شيء"),
+                 [&] { changed = store_->correct(editTable(), editId_, c); }))
+        return;
+    ShowMessage(QString(), changed ? QStringLiteral("تم تعديل السجل") : Gone, 1, 0);
+    Picture2->hide();
+    editId_ = 0;
+    ComEdit->click();
+}
+
 void StudentsSelect::ImEdit_Click() {
     PicEdit->hide();
     Picture2->hide();
 }
-void StudentsSelect::Stu_Abcet_del_Click() {}
-void StudentsSelect::Command13_Click() {}
-void StudentsSelect::Command12_Click() {}
+
+void StudentsSelect::Stu_Abcet_del_Click() {
+    if (editId_ == 0) return;
+    ShowMessage(QString(), QStringLiteral("هل تريد حذف هذا السجل"), 2, 1);
+    if (!MsgAnswerCancel && MsgAnswerOk) {
+        int removed = 0;
+        if (guarded(QStringLiteral("لم يحذف السجل"), [&] { removed = store_->remove(editTable(), editId_); }))
+            ShowMessage(QString(), removed ? QStringLiteral("تم حذف السجل") : Gone, 1, 0);
+    }
+    editId_ = 0;
+    Picture2->hide();
+    ComEdit->click();
+}
+
+void StudentsSelect::purge(RegisterTable table, const QString& question, const QString& confirmation) {
+    ShowMessage(QString(), question, 2, 1);
+    if (MsgAnswerCancel || !MsgAnswerOk) return;
+    if (guarded(QStringLiteral("لم تمسح البيانات، ولم يتغير شيء"), [&] { store_->clear(table); }))
+        ShowMessage(QString(), confirmation, 1, 0);
+    // The browse list shows what is left.
+    ComEdit->click();
+}
+
+void StudentsSelect::Command13_Click() {
+    purge(RegisterTable::Absence, QStringLiteral("هل تريد مسح جميع بيانات الغياب"),
+          QStringLiteral("تم مسح جميع بيانات الغياب"));
+}
+
+void StudentsSelect::Command12_Click() {
+    purge(RegisterTable::Behaviour, QStringLiteral("هل تريد مسح جميع بيانات السلوكيات"),
+          QStringLiteral("تم مسح جميع بيانات التأخر"));
+}
+
 void StudentsSelect::Image1_Click() { Picture1->hide(); }
-void StudentsSelect::Command18_Click() {}
+
+void StudentsSelect::Command18_Click() {
+    const bool behaviour = Kind[1]->isChecked();
+    const QString word = behaviour ? QStringLiteral("التأخر") : QStringLiteral("الغياب");
+    purge(behaviour ? RegisterTable::Behaviour : RegisterTable::Absence,
+          QStringLiteral("هل تريد مسح جميع بيانات ") + word, QStringLiteral("تم حذف السجل"));
+}
 
 } // namespace velmora::reg

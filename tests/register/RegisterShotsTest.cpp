@@ -3,6 +3,8 @@
 // /tmp/register-*.png when it names none.
 #include "RegisterFixture.h"
 
+#include "platform/ui/HoverLabel.h"
+
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
@@ -58,8 +60,27 @@ TEST_F(RegisterShots, EveryPanel) {
     save(w, "new-walk");
     w->Image2_Click();
     w->ImNew_Click();
+    {
+        reg::RegisterStore store;
+        for (int i = 0; i < 30; ++i) {
+            reg::RegisterEntry e = reg::RegisterEntry::forDate(QStringLiteral("1446/05/%1").arg(10 + i % 5, 2, 10, QLatin1Char('0')),
+                                                               QStringLiteral("الأحد"));
+            e.d0 = QString::number(5000 + i);
+            e.d1 = QStringLiteral("عبدالرحمن بن عبدالعزيز آل سعود %1").arg(i + 1);
+            e.d8 = QStringLiteral("0");
+            e.d10 = QStringLiteral("0");
+            store.insert(reg::RegisterTable::Absence, e);
+        }
+    }
     w->MainSelect_Click(1);
+    w->Label8->setText(QStringLiteral("1446/05/14"));
+    w->Label11->setText(QStringLiteral("1446/05/07"));
+    w->ComEdit->click();
+    w->Labedit_MouseMove(2);
     save(w, "edit");
+    w->Labedit_Click(1);
+    save(w, "edit-correct");
+    w->Image2_Click();
     w->ImEdit_Click();
     w->MainSelect_Click(2);
     save(w, "find");
