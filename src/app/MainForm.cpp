@@ -415,6 +415,8 @@ void MainForm::rebuildSectionList() {
 
 QString MainForm::todayText() const { return Today->text(); }
 
+QString MainForm::todayWeekdayName() const { return Label4->text(); }
+
 int MainForm::dayNumber() const { return DayNumber->text().toInt(); }
 
 db::Connection* MainForm::mainConnection() {

@@ -77,6 +77,7 @@ public:
     void rebuildSectionList() override;
     QString todayText() const override;
     int dayNumber() const override;
+    QString todayWeekdayName() const override;
     db::Connection* mainConnection() override;
 
     // ---- Event routines (named as the controls) ----

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
+#include "register/StudentsSelect.h"
 #include "students/Imp_Masarat.h"
 #include "students/Imp_SSL.h"
 #include "students/Reset_ids.h"
@@ -38,6 +39,10 @@ void MainForm::MainSelect_Click(int index) {
         // The repair window disables the main window through its own token.
         students::Reset_ids::showRepair();
         break;
+    case 3:
+        // The register: it disables the main window while it is open.
+        reg::StudentsSelect::openFromMainMenu();
+        break;
     case 5:
         if (Sho3bah_2->entryCount() == 0)
             ShowMessage(Title, QStringLiteral(" حصل خطأ في التعرف على أسماء الصفوف"), 1, 1);
@@ -65,7 +70,7 @@ void MainForm::MainSelect_Click(int index) {
         deleteAllStudents();
         break;
     default:
-        // 3 (the register), 4, 10, 11 and 12 name windows that this program
+        // 4, 10, 11 and 12 name windows that this program
         // does not have: nothing happens and the main window stays enabled.
         break;
     }
@@ -141,9 +146,11 @@ void MainForm::Label1_Click(int index) {
             StuNames[2]->show();
         }
         break;
+    case 2:
+        reg::StudentsSelect::openFromPrintMenu();
+        break;
     default:
-        // 2 opens the register and 3 a window that this program does not
-        // have: nothing happens.
+        // 3 names a window that this program does not have: nothing happens.
         break;
     }
 }
