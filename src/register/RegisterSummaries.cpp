@@ -336,7 +336,8 @@ void showListParts(report::ReportLayout& l, bool list) {
     for (int i = 1; i <= 6; ++i) l.control(QStringLiteral("Section2"), QStringLiteral("ListHead%1").arg(i)).setVisible(list);
     for (const char* name : {"DateBox", "NoteBox", "Text2", "Label6", "Text3", "Label12", "Text4", "Label13", "Text5"})
         l.control(QStringLiteral("Section1"), QString::fromLatin1(name)).setVisible(!list);
-    for (const char* name : {"ListName", "ListDate", "ListDay", "ListTime", "ListMark", "ListNote"})
+    for (const char* name :
+         {"ListNameBox", "ListNoteBox", "ListName", "ListDate", "ListDay", "ListTime", "ListMark", "ListNote"})
         l.control(QStringLiteral("Section1"), QString::fromLatin1(name)).setVisible(list);
     // The list has no title line and no student line under the frame.
     report::Section& header = l.Sections(QStringLiteral("Section4"));
