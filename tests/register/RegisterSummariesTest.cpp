@@ -574,6 +574,11 @@ TEST_F(Summaries, PicturesOfAWeek) {
     report::ReportLayout& g = report::layout("AbcentLand");
     prepareGrid(g, buildGrid(store, {"1446/05/01", records, names, "رياضيات 1 - الشعبة 101"}, *monthShapeOf("1446/05/01")));
     save(g, "grid");
+    // The preview window a person sees, at the width the grid gives it.
+    g.Show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(g.preview(), nullptr);
+    g.preview()->grab().save(QDir(dir).filePath("grid-preview.png"));
 }
 
 } // namespace
