@@ -406,6 +406,11 @@ void StudentsSelect::endPick() {
 }
 
 void StudentsSelect::pickHandedBack() { endPick(); }
-void StudentsSelect::pickClosed() { endPick(); }
+void StudentsSelect::pickClosed() {
+    endPick();
+    // Opened only for this pick (the monthly form) and never shown: without
+    // a day there is nothing to show, and the main window must come back.
+    if (isHidden()) close();
+}
 
 } // namespace velmora::reg

@@ -142,6 +142,9 @@ void StudentsSelect::AddAbcent_Click(int index) {
     Command1->hide();
     setWalkSelectorsEnabled(false);
     Text3->clear();
+    // Nothing of an entry shown for correction carries over into new rows.
+    Text6->setText(QStringLiteral("0"));
+    if (Combo6->listIndex() <= 0) Text5->clear();
     if (index == 0) {
         Combo6->hide();
         Label4[0]->hide();

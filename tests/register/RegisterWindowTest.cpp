@@ -215,6 +215,40 @@ TEST_F(RegisterWindow, MonthlyFormOpenerShowsTheRegisterWithThePickedDay) {
     EXPECT_EQ(w->Label5->text(), QStringLiteral("1445/03/30"));
     EXPECT_EQ(w->Today->text(), QStringLiteral("1446/05/04"));
     EXPECT_FALSE(calendar::CalendarForAttendance);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Closing the picker instead unloads the register it never showed.
+    StudentsSelect::openForMonthlyForm();
+    ASSERT_NE(StudentsSelect::existing(), nullptr);
+    calendar()->Image2_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(StudentsSelect::existing(), nullptr);
+    EXPECT_TRUE(shell->window.isEnabled());
+}
+
+TEST_F(RegisterWindow, ADamagedStoreIsReportedAndKept) {
+    writeFile(reg::RegisterStore::filePath(), "not a database");
+    StudentsSelect* w = open();
+    EXPECT_TRUE(shown.isEmpty());   // the load passes over it
+    w->MainSelect_Click(0);
+    w->SelectList->item(0)->setSelected(true);
+    w->AddAbcent_Click(0);
+    w->Command6->click();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("لم يحفظ السجل")));
+    EXPECT_FALSE(w->Picture2->isHidden());   // still on the same student
+    w->Image2_Click();
+    w->MainSelect_Click(1);
+    w->Label8->setText(QStringLiteral("1446/05/10"));
+    w->Label11->setText(QStringLiteral("1446/05/03"));
+    shown.clear();
+    w->ComEdit->click();
+    EXPECT_EQ(shown.size(), 1);
+    w->Command13->click();
+    EXPECT_EQ(shown.size(), 4);   // then the question, the failure and the list's failure
+    EXPECT_EQ(readFile(reg::RegisterStore::filePath()), "not a database");
+    EXPECT_NE(StudentsSelect::existing(), nullptr);
 }
 
 } // namespace

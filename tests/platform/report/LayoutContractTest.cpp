@@ -45,11 +45,39 @@ const LayoutContract contracts[] = {
     {"StudentsNames", 11280, PortraitCode, {345, 345, 6, 1470, 0},
      header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
     {"Quran1", 11280, PortraitCode, {250, 680, 6, 1995, 39},
-     header + listFields + QStringList{"Section4.Label1", "Section4.Label2", "Section4.Label18", "Section1.Text2"}},
+     header + listFields + QStringList{"Section4.Label1", "Section4.Label2", "Section4.Label18", "Section1.Text2", "Section2.Label6", "Section2.Label11", "Section2.Label12", "Section2.Label17"}},
     {"Books", 11280, PortraitCode, {320, 345, 0, 1470, 615},
      header + listFields + QStringList{"Section4.Label1", "Section1.RecordField"}},
     {"General", 11280, PortraitCode, {320, 361, 0, 1470, 615},
      header + listFields + QStringList{"Section4.Label1", "Section1.RecordField"}},
+    // The landscape list sheets the list preparation fills (Label1/Label2: the teacher).
+    {"AbcentWeek", 15645, LandscapeCode, {255, 705, 0, 1420, 555},
+     header + listFields + QStringList{"Section4.Label2", "Section5.SignLabel"}},
+    {"Weeks", 15600, LandscapeCode, {342, 723, 0, 1410, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Weeks4", 15600, LandscapeCode, {255, 735, 0, 1635, 0},
+     header + listFields + QStringList{"Section4.Label1", "Section4.Label2", "Section2.L1", "Section2.L2", "Section2.L3", "Section2.L4"}},
+    {"Land30", 15660, LandscapeCode, {250, 336, 0, 1440, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"FollowUp", 15660, LandscapeCode, {255, 1020, 5, 1440, 40}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Quran", 15555, LandscapeCode, {258, 690, 0, 1420, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"SNamesLand", 15576, LandscapeCode, {336, 1017, 0, 1455, 2}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"MyLangUnit", 15576, LandscapeCode, {252, 1008, 0, 1405, 2}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    // The Quran-memorisation, term-marks and three-period marks sheets: the
+    // header step writes the teacher into Label1; YearCPU's Label17, Label18
+    // and Label20 are relabelled for the readings sheet.
+    {"TahMemDayly", 15645, LandscapeCode, {285, 1560, 0, 1425, 0},
+     header + listFields + QStringList{"Section4.Label1", "Section4.Label2", "Section2.Image11"}},
+    {"TahEva", 15600, LandscapeCode, {336, 990, 0, 1455, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Marks", 11280, PortraitCode, {345, 375, 0, 1470, 996}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"HandExam", 11280, PortraitCode, {345, 1365, 6, 1470, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"MarksPeriod", 11280, PortraitCode, {255, 960, 6, 1470, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Final", 11250, PortraitCode, {255, 345, 6, 1470, 954}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Sport", 11280, PortraitCode, {271, 680, 6, 1500, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Art", 11280, PortraitCode, {340, 680, 0, 1455, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"CPU", 15600, LandscapeCode, {260, 765, 0, 1414, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"Lang4", 15615, LandscapeCode, {255, 795, 0, 1414, 0}, header + listFields + QStringList{"Section4.Label1", "Section4.Label2"}},
+    {"YearCPU", 11280, PortraitCode, {320, 750, 0, 1470, 615},
+     header + listFields + QStringList{"Section4.Label1", "Section2.Label17", "Section2.Label18", "Section2.Label19", "Section2.Label20"}},
+    {"YearSport", 11280, PortraitCode, {341, 724, 0, 1470, 615}, header + listFields + QStringList{"Section4.Label1"}},
     // The register's summaries: the list and the notice share Abcentees
     // (the list shows its List* heads and fields in place of the notice's);
     // the monthly grid sets the captions and colours of its 22 day columns.
