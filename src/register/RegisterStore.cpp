@@ -207,11 +207,12 @@ db::Recordset RegisterStore::day(RegisterTable table, qint64 key, ExcuseFilter e
         params);
 }
 
-db::Recordset RegisterStore::month(RegisterTable table, int month, ExcuseFilter excuse) {
-    QVariantList params{month};
+db::Recordset RegisterStore::month(RegisterTable table, int year, int month, ExcuseFilter excuse) {
+    const qint64 first = (qint64(year) * 100 + month) * 100;
+    QVariantList params{first, first + 99};
     const QString cond = excuseCondition(excuse, params);
     return connection().query(
-        QStringLiteral("SELECT * FROM %1 WHERE CAST(substr(D2, 5, 2) AS INTEGER) = ?%2 ORDER BY D2, Id")
+        QStringLiteral("SELECT * FROM %1 WHERE D2 BETWEEN ? AND ?%2 ORDER BY D2, Id")
             .arg(tableName(table), cond),
         params);
 }
@@ -233,7 +234,8 @@ db::Recordset RegisterStore::student(RegisterTable table, const QString& record,
         params << std::min(range->first, range->second) << std::max(range->first, range->second);
     }
     cond += excuseCondition(excuse, params);
-    const QString order = range ? QStringLiteral("D2 DESC, Id") : QStringLiteral("D2, Id");
+    const QString order =
+        range && excuse != ExcuseFilter::All ? QStringLiteral("D2 DESC, Id") : QStringLiteral("D2, Id");
     return connection().query(
         QStringLiteral("SELECT * FROM %1 WHERE D0 = ?%2 ORDER BY %3").arg(tableName(table), cond, order), params);
 }

@@ -91,9 +91,11 @@ public:
     // The queries of the printed summaries, each a static snapshot of whole
     // rows (columns by position as stored).
     db::Recordset day(RegisterTable table, qint64 key, ExcuseFilter excuse);                // by name
-    db::Recordset month(RegisterTable table, int month, ExcuseFilter excuse);               // by date
+    // The month of that year.
+    db::Recordset month(RegisterTable table, int year, int month, ExcuseFilter excuse);     // by date
     db::Recordset period(RegisterTable table, qint64 key1, qint64 key2, ExcuseFilter excuse);  // by date
-    // One student's entries, oldest first; with a range (either order) newest first.
+    // One student's entries, oldest first; with a range (either order) and
+    // an excuse filter, newest first.
     db::Recordset student(RegisterTable table, const QString& record, ExcuseFilter excuse,
                           std::optional<std::pair<qint64, qint64>> range = std::nullopt);
     // One student's morning lateness between two keys, oldest first.

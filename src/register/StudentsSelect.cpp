@@ -86,7 +86,15 @@ void StudentsSelect::openFromPrintMenu() {
 }
 
 void StudentsSelect::openForMonthlyForm() {
+    // The class chosen in the main window, taken before the register's load
+    // steps the main window's selectors through every entry.
+    QString section, subject;
+    if (data::MainShell* shell = data::mainShell()) {
+        if (ui::SelectorCombo* s = shell->sectionSelector()) section = s->listText();
+        if (ui::SelectorCombo* s = shell->subjectSelector()) subject = s->listText();
+    }
     StudentsSelect* w = instance();
+    w->chooseClass(section, subject);
     w->PicFind->show();
     w->PicFind->raise();
     w->Picture6->hide();

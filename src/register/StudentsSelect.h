@@ -13,6 +13,7 @@
 // weekday; closing the picker drops the request.
 #include "calendar/PickTargets.h"
 #include "platform/ui/BusyToken.h"
+#include "platform/db/Recordset.h"
 #include "register/RegisterStore.h"
 
 #include <QMap>
@@ -116,6 +117,17 @@ public:
     void Image1_Click();
     void Kind_Click(int index);
     void Command18_Click();
+
+    // Printed summaries
+    void Command7_Click();      // the day, month or period list
+    void Check3_Click();        // notice mode
+    void SelectList_Click();    // in notice mode: the notice of the clicked student
+    void Command8_Click();      // the notice, pressed by the list click
+    void Command3_Click();      // class totals
+    void Command10_Click();     // the monthly lateness grid
+    // Selects a section and a class of the register's own selectors, when
+    // it has them (the class the main window had chosen).
+    void chooseClass(const QString& section, const QString& subject);
 
     // calendar::RegisterPickTarget
     QString fieldText(calendar::RegisterField field) const override;
@@ -274,6 +286,11 @@ private:
     void endPick();
     // Runs a command, turning a database failure into an Arabic message.
     bool guarded(const QString& what, const std::function<void()>& body);
+    // The same for a summary, whose layout may fail too.
+    bool runSummary(const QString& what, const std::function<void()>& body);
+    RegisterTable queryTable() const;
+    ExcuseFilter queryExcuse() const;
+    QStringList listedRecords() const;
 
     // Daily entry helpers
     void endWalk();
@@ -294,6 +311,8 @@ private:
 
     ui::BusyToken busy_;
     std::unique_ptr<RegisterStore> store_;
+    // The rows of the summary last previewed (its layout holds them too).
+    std::shared_ptr<db::RowSet> summaryRows_;
     std::optional<calendar::RegisterField> pending_;
     int walkKind_ = -1;            // 0 absence walk, 1 lateness walk, -1 none
     QString walkDate_;             // the entry date and weekday the walk started with

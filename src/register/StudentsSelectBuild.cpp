@@ -207,6 +207,7 @@ void StudentsSelect::buildEntryPanel() {
 
     SelectList = listBox(PicNew, "SelectList", 450, 2550, 5850, 2700);
     SelectList->setSelectionMode(QAbstractItemView::MultiSelection);
+    connect(SelectList, &QListWidget::itemClicked, this, [this] { SelectList_Click(); });
     List1 = listBox(PicNew, "List1", 0, 0, 600, 600);
     List1->hide();
 
@@ -377,6 +378,11 @@ void StudentsSelect::buildFindPanel() {
     Command18 = button(Picture6, QStringLiteral("Command18"), QStringLiteral("مسح جميع البيانات"), 1800, 3300, 3240, 495);
     Command18->setStyleSheet(QStringLiteral("background: %1;").arg(css(0x00C0C0FF)));
     connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Check3, &QCheckBox::clicked, this, [this] { Check3_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
 }
 
 void StudentsSelect::buildConfigPanel() {

@@ -150,7 +150,7 @@ TEST_F(RegisterStoreTest, PeriodsRunAcrossTheYearsEndInEitherKeyOrder) {
         EXPECT_EQ(window[1].d1, QStringLiteral("1445/12/29"));
         EXPECT_EQ(store.period(RegisterTable::Absence, keys.first, keys.second, reg::ExcuseFilter::All).recordCount(), 2);
     }
-    EXPECT_EQ(store.month(RegisterTable::Absence, 12, reg::ExcuseFilter::Unexcused).recordCount(), 2);
+    EXPECT_EQ(store.month(RegisterTable::Absence, 1445, 12, reg::ExcuseFilter::Unexcused).recordCount(), 2);
     EXPECT_EQ(store.day(RegisterTable::Absence, 14460102, reg::ExcuseFilter::Excused).recordCount(), 0);
     EXPECT_EQ(reg::dateKey(QStringLiteral("اضغط لتحديد التاريخ")), 0);
 }
