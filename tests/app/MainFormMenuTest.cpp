@@ -4,6 +4,8 @@
 #include "app/MyHelp.h"
 #include "app/OpenFile.h"
 #include "platform/desktop/Shell.h"
+#include "platform/report/Layout.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/ui/SelectorCombo.h"
 #include "students/Imp_Masarat.h"
 #include "students/Imp_SSL.h"
@@ -11,7 +13,11 @@
 #include "students/SchoolInfoIni.h"
 #include "students/StudentsReorder.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QFrame>
 
 using namespace velmora;
@@ -208,3 +214,46 @@ TEST_F(MainMenu, PrintMenuOpensListsPanelOrReportsNoSubjects) {
 }
 
 } // namespace
+
+// The marks-distribution panel previews the table of the chosen kind and
+// stays open; prepare_header takes the selectors and the two boxes.
+TEST_F(MainMenu, MarksPanelAndMarksSheet) {
+    MainForm* f = start();
+    f->MainSelect_Click(1);
+    f->Comb_subject_list->setCurrentIndex(2);
+    f->Command2->click();
+    report::ReportLayout& table = report::layout(QStringLiteral("aa_custum_report_h"));
+    ASSERT_NE(table.preview(), nullptr);
+    EXPECT_EQ(table.DataSource()->valueAt(0, QStringLiteral("subject")).toString(), QStringLiteral("الرياضيات"));
+    EXPECT_FALSE(f->pic_subject_list->isHidden());
+    EXPECT_TRUE(messages.isEmpty());
+    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (!keep.isEmpty()) {
+        f->grab().save(QDir(keep).filePath(QStringLiteral("panel-subject-list.png")));
+        table.preview()->resize(1200, 800);
+        table.preview()->grab().save(QDir(keep).filePath(QStringLiteral("preview-distribution.png")));
+    }
+
+    f->Sho3bah_2->setListIndex(f->Sho3bah_2->findText(QStringLiteral("علوم")));
+    f->Header_Click();
+    f->Final_Exam->setChecked(true);
+    EXPECT_TRUE(f->prepare_header(QStringLiteral("aa_custum_report"), 0, QString(), 2, QStringLiteral("show"), QString()));
+    report::ReportLayout& sheet = report::layout(QStringLiteral("aa_custum_report"));
+    ASSERT_NE(sheet.preview(), nullptr);
+    EXPECT_EQ(sheet.Orientation(), report::LandscapeCode);
+    EXPECT_EQ(sheet.control(QStringLiteral("Section4"), QStringLiteral("class")).Caption(), S1);
+    EXPECT_EQ(sheet.control(QStringLiteral("Section4"), QStringLiteral("subject")).Caption(), QStringLiteral("علوم"));
+    EXPECT_EQ(sheet.control(QStringLiteral("Section2"), QStringLiteral("La_up_8")).Caption(),
+              QStringLiteral("التحريري النهائي"));
+    EXPECT_FALSE(sheet.control(QStringLiteral("Section5"), QStringLiteral("percent")).Visible());
+
+    f->Sho3bah_2->setListIndex(f->Sho3bah_2->findText(QStringLiteral("لغتي")));
+    f->Header_Click();
+    f->Final_Exam->setChecked(false);
+    EXPECT_TRUE(f->prepare_header(QStringLiteral("aa_custum_report"), 0, QString(), 1, QStringLiteral("show"), QString()));
+    EXPECT_EQ(sheet.Orientation(), report::PortraitCode);
+    EXPECT_EQ(sheet.control(QStringLiteral("Section2"), QStringLiteral("sh_num")).Left(), 10656);
+    EXPECT_TRUE(sheet.control(QStringLiteral("Section5"), QStringLiteral("percent")).Visible());
+    EXPECT_TRUE(messages.isEmpty());
+    report::resetLayouts();
+}

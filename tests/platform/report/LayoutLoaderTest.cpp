@@ -58,8 +58,10 @@ TEST(LayoutLoader, LoadsEveryStoredLayout) {
         ASSERT_NO_THROW(l = LayoutLoader::loadStored(n));
         EXPECT_EQ(l->name(), n);
         EXPECT_EQ(l->caption(), "Velmora");
-        // Every layout carries the header block that the header step fills.
-        for (const char* e : {"kl1", "kl2", "kl3", "kl4", "kl5", "Class", "image1"})
+        // Every layout carries the header block that the header step fills;
+        // the logo is image1, or logo in the two configurable marks layouts.
+        const bool configurable = n.startsWith(QLatin1String("aa_custum_report"));
+        for (const char* e : {"kl1", "kl2", "kl3", "kl4", "kl5", "Class", configurable ? "logo" : "image1"})
             EXPECT_NO_THROW(l->control("Section4", QString::fromLatin1(e))) << e;
     }
 }
