@@ -22,6 +22,8 @@
 #include "printing/ClassRoster.h"
 #include "exams/classes.h"
 #include "printing/ListReports.h"
+#include "printing/ListsPanel.h"
+#include "printing/MarksBatch.h"
 #include "printing/DistributionTable.h"
 #include "printing/MarksSheet.h"
 #include "printing/ReportHeader.h"
