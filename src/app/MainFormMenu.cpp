@@ -163,9 +163,17 @@ printing::ListsPanel& MainForm::listsPanel() {
         h.landscapeTicked = [this] { return h_print->isChecked(); };
         h.pressHeader = [this] { Header_Click(); };
         h.pressReports = [this] { Reports_Click(); };
-        h.previewMarksSheet = [this](int index, const QString& caption, int orientation) {
-            prepare_header(QStringLiteral("aa_custum_report"), index, caption, orientation, QStringLiteral("show"),
-                           QString());
+        // prepare_header("aa_custum_report", index, caption, orientation,
+        // "show", ""), laid out here and shown by the panel.
+        h.layOutMarksSheet = [this](int, const QString&, int orientation) -> report::ReportLayout* {
+            printing::MarksSheetRequest request;
+            request.section = Sho3bah_1->listText();
+            request.course = Sho3bah_2->listText();
+            request.semesterEnd = Final_Exam->isChecked();
+            request.orientation = orientation;
+            request.showOrPrint = QStringLiteral("show");
+            if (printing::layOutMarksSheet(request).result != printing::MarksSheetResult::Ready) return nullptr;
+            return &report::layout(printing::MarksSheetLayout);
         };
         h.printMarksSheets = [this](int index) { printMarksSheets(index); };
         h.openLabelsWindow = [] {

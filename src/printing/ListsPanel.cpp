@@ -82,10 +82,7 @@ QString ListsPanel::failureText(const QString& reason) {
 
 void ListsPanel::show(const QString& layoutName) {
     report::ReportLayout& layout = report::layout(layoutName);
-    if (show_)
-        show_(layout);
-    else
-        layout.Show();
+    show_ ? show_(layout) : layout.Show();
 }
 
 void ListsPanel::click(int index) {
@@ -120,8 +117,10 @@ void ListsPanel::click(int index) {
         case PanelAction::MarksPreview: {
             const int orientation = hooks_.landscapeTicked && hooks_.landscapeTicked() ? report::LandscapeCode
                                                                                        : report::PortraitCode;
-            if (hooks_.previewMarksSheet)
-                hooks_.previewMarksSheet(index, classCaption(CaptionFormat::SheetTitle), orientation);
+            if (!hooks_.layOutMarksSheet) return;
+            if (report::ReportLayout* sheet =
+                    hooks_.layOutMarksSheet(index, classCaption(CaptionFormat::SheetTitle), orientation))
+                show_ ? show_(*sheet) : sheet->Show();
             return;
         }
         case PanelAction::MarksPrint:

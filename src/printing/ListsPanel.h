@@ -52,8 +52,10 @@ public:
         std::function<bool()> landscapeTicked;              // h_print
         std::function<void()> pressHeader;                  // throws on a failed load
         std::function<void()> pressReports;                 // throws on a missing layout
-        // prepare_header(report, Index, ThisClass, Orientation, "show", "").
-        std::function<void(int index, const QString& caption, int orientation)> previewMarksSheet;
+        // Lays out the configurable marks sheet of the selection for a
+        // preview (prepare_header with "show"); null when it could not be
+        // laid out (the sheet has said why).
+        std::function<report::ReportLayout*(int index, const QString& caption, int orientation)> layOutMarksSheet;
         std::function<void(int index)> printMarksSheets;    // items 6, 7, 19
         std::function<void()> openLabelsWindow;             // item 20, before the roster load
         std::function<void()> openLatenessGrid;             // item 15
