@@ -20,12 +20,13 @@
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
 #include "printing/ClassRoster.h"
-#include "exams/classes.h"
-#include "printing/ListReports.h"
-#include "printing/ListsPanel.h"
-#include "printing/MarksBatch.h"
 #include "printing/DistributionTable.h"
 #include "printing/MarksSheet.h"
+#include "exams/classes.h"
+#include "printing/ListReports.h"
+#include "printing/NameExports.h"
+#include "printing/ListsPanel.h"
+#include "printing/MarksBatch.h"
 #include "printing/ReportHeader.h"
 #include "students/ImportServices.h"
 
@@ -151,6 +152,8 @@ MainForm::MainForm() : QWidget(nullptr) {
     buildFrame();
     // The logo of every report header is this window's MinLogo.
     printing::setMinLogo(std::make_shared<const QImage>(MinLogo->pixmap().toImage()));
+    // The roster load runs the workbook and document exports the lists panel asks for.
+    printing::installNameExports();
     calendarHost_ = std::make_unique<MainFormCalendarHost>(this);
     ui::setMainWindow(this);
     data::setMainShell(this);

@@ -17,8 +17,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QFrame>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace velmora;
 using velmora::test::MainFormTest;
@@ -214,6 +215,44 @@ TEST_F(MainMenu, PrintMenuOpensListsPanelOrReportsNoSubjects) {
 }
 
 } // namespace
+
+// The lists panel's export items set their requests and press Header: the
+// main window's roster load runs the workbook or document export.
+TEST_F(MainMenu, HeaderRunsTheRequestedNameExports) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+    QStringList opened;
+    desktop::setFileOpener([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    MainForm* f = start();
+    ASSERT_EQ(f->Sho3bah_1->listText(), S1);
+    const QString subject = f->Sho3bah_2->listText();
+
+    data::ExportToExcel = true;
+    data::PrintMenuChoice = 16;
+    f->Header->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :\r") + subject + ".xlsx");
+
+    f->Sho3bah_1->setListIndex(1); // the track class
+    data::ExportToWord = true;
+    data::PrintMenuChoice = 18;
+    f->Header->click();
+    EXPECT_EQ(messages.size(), 1);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QDir(home.filePath("Desktop")).filePath(K1 + ".docx"));
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_EQ(QDir(home.filePath("Desktop")).entryList(QDir::Files, QDir::Name),
+              QStringList({K1 + ".docx", subject + ".xlsx"}));
+
+    desktop::setFileOpener({});
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
 
 // The marks-distribution panel previews the table of the chosen kind and
 // stays open; prepare_header takes the selectors and the two boxes.

@@ -61,6 +61,15 @@ const LayoutContract contracts[] = {
      header + listFields + QStringList{"Section4.Label1", "Section1.RecordField"}},
     {"General", 11280, PortraitCode, {320, 361, 0, 1470, 615},
      header + listFields + QStringList{"Section4.Label1", "Section1.RecordField"}},
+    // The configurable marks sheet: thirteen column groups (grade, total and
+    // up to eleven components) and a detail cell under each.
+    {"aa_custum_report", 11280, PortraitCode, {256, 885, 0, 1455, 345},
+     configurableHeader + columnGroups(13) + numbered("Section1.s1_sh_", 13) +
+         QStringList{"Section4.Shape2", "Section2.sh_name", "Section2.La_name", "Section2.sh_num", "Section2.La_num",
+                     "Section1.Shape16", "Section1.Text7", "Section1.Shape23", "Section1.Text1", "Section5.percent"}},
+    // The marks-distribution table: twenty heading groups, eleven mark fields.
+    {"aa_custum_report_h", 15660, LandscapeCode, {352, 713, 0, 1455, 0},
+     configurableHeader + columnGroups(20) + numbered("Section1.Text", 11) + QStringList{"Section1.d_subject"}},
     // The landscape list sheets the list preparation fills (Label1/Label2: the teacher).
     {"AbcentWeek", 15645, LandscapeCode, {255, 705, 0, 1420, 555},
      header + listFields + QStringList{"Section4.Label2", "Section5.SignLabel"}},
@@ -89,15 +98,6 @@ const LayoutContract contracts[] = {
     {"YearCPU", 11280, PortraitCode, {320, 750, 0, 1470, 615},
      header + listFields + QStringList{"Section4.Label1", "Section2.Label17", "Section2.Label18", "Section2.Label19", "Section2.Label20"}},
     {"YearSport", 11280, PortraitCode, {341, 724, 0, 1470, 615}, header + listFields + QStringList{"Section4.Label1"}},
-    // The configurable marks sheet: thirteen column groups (grade, total and
-    // up to eleven components) and a detail cell under each.
-    {"aa_custum_report", 11280, PortraitCode, {256, 885, 0, 1455, 345},
-     configurableHeader + columnGroups(13) + numbered("Section1.s1_sh_", 13) +
-         QStringList{"Section4.Shape2", "Section2.sh_name", "Section2.La_name", "Section2.sh_num", "Section2.La_num",
-                     "Section1.Shape16", "Section1.Text7", "Section1.Shape23", "Section1.Text1", "Section5.percent"}},
-    // The marks-distribution table: twenty heading groups, eleven mark fields.
-    {"aa_custum_report_h", 15660, LandscapeCode, {352, 713, 0, 1455, 0},
-     configurableHeader + columnGroups(20) + numbered("Section1.Text", 11) + QStringList{"Section1.d_subject"}},
 };
 
 } // namespace
