@@ -17,15 +17,10 @@ namespace {
 constexpr double kPenTwips = 15.0; // a thin line: one pixel on screen
 
 QString normaliseBreaks(QString text) {
+    if (!text.contains(QLatin1Char('\r'))) return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
-}
-
-QString fontKey(const FontSpec& s) {
-    return s.family + QLatin1Char('|') + QString::number(s.points) + QLatin1Char('|') +
-           QString::number(s.weight) + QLatin1Char('|') + QLatin1Char(s.italic ? 'i' : '-') +
-           QLatin1Char(s.underline ? 'u' : '-');
 }
 
 } // namespace
@@ -194,27 +189,43 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
         // One line: shaped once, laid out at the box's width; narrowed
         // when wider, and laid out again (no new shaping) at the width the
         // narrowing gives, so that it fills the box exactly.
-        fit.layout = std::make_shared<QTextLayout>(text, font);
-        fit.layout->setTextOption(textOption(align, run.direction, QTextOption::NoWrap));
-        fit.layout->beginLayout();
-        QTextLine line = fit.layout->createLine();
-        line.setLineWidth(box.width());
+        const auto oneLine = [&](const QFont& f, int alignment, double width) {
+            fit.layout = std::make_shared<QTextLayout>(text, f);
+            fit.layout->setTextOption(textOption(alignment, run.direction, QTextOption::NoWrap));
+            fit.layout->beginLayout();
+            QTextLine line = fit.layout->createLine();
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+            return line;
+        };
+        QTextLine line = oneLine(font, align, box.width());
         const double natural = line.naturalTextWidth();
+        bool smaller = false;
         if (natural > box.width() + 0.5) {
             fit.narrowing = std::max(kNarrowFloor, box.width() / natural);
-            fit.cut = natural * fit.narrowing > box.width() + 0.5;
-            if (!fit.cut) line.setLineWidth(natural);
+            smaller = natural * fit.narrowing > box.width() + 0.5;
+            if (!smaller) line.setLineWidth(natural);
         }
-        line.setPosition(QPointF(0, 0));
-        const double ascent = line.ascent();
-        const double height = line.height();
+        double ascent = line.ascent();
+        double height = line.height();
         fit.layout->endLayout();
-        if (fit.cut) {
-            // Too wide even narrowed: the text starts at the side where
-            // reading begins and is cut at the other.
-            fit.layout = std::make_shared<QTextLayout>(text, font);
-            fit.layout->setTextOption(textOption(startSide, run.direction, QTextOption::NoWrap));
-            layOut(*fit.layout, box.width() / fit.narrowing, 1);
+        if (smaller) {
+            // Narrowed to the floor and still too wide (a long heading in
+            // a narrow column): the letters are set smaller as well, down to
+            // kSmallestSize of their size, and what still does not fit is cut
+            // at the end of reading.
+            const double size = std::max(kSmallestSize, box.width() / (natural * kNarrowFloor));
+            fit.font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * size))));
+            line = oneLine(fit.font, align, box.width() / kNarrowFloor);
+            fit.cut = line.naturalTextWidth() * kNarrowFloor > box.width() + 0.5;
+            ascent = line.ascent();
+            height = line.height();
+            fit.layout->endLayout();
+            if (fit.cut) {
+                // The text starts at the side where reading begins.
+                oneLine(fit.font, startSide, box.width() / kNarrowFloor);
+                fit.layout->endLayout();
+            }
         }
         fit.lines = 1;
         double top = box.top(); // a line that fits stands at the top of its box
@@ -223,10 +234,10 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             // their own size, and the band around it gives them room. The
             // band is a clip only where the letters (with room for marks
             // above and below them) could reach beyond it.
-            const QRectF ink = referenceInk(font);
+            const QRectF ink = referenceInk(fit.font);
             const double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
             top = inkTop - ink.top() - ascent;
-            const double marks = font.pixelSize() * 0.15;
+            const double marks = fit.font.pixelSize() * 0.05;
             if (inkTop - marks < band.top() || inkTop + ink.height() + marks > band.bottom()) fit.clip = band;
         }
         if (fit.cut) {
@@ -309,13 +320,12 @@ QtPagePainter::QtPagePainter(QPainter& painter, const QTransform& twipsToDevice,
     : p_(painter), transform_(twipsToDevice), fillPaper_(fillPaper) {}
 
 const QFont& QtPagePainter::fontFor(const FontSpec& fontSpec) {
-    if (lastFont_ && lastSpec_ == fontSpec) return *lastFont_;
-    const QString key = fontKey(fontSpec);
-    auto it = fonts_.find(key);
-    if (it == fonts_.end()) it = fonts_.insert(key, twipsFont(fontSpec));
-    lastSpec_ = fontSpec;
-    lastFont_ = &it.value();
-    return it.value();
+    // A sheet uses a handful of fonts: a short list compared by value is
+    // quicker than a key made for every text.
+    for (const auto& [known, font] : fonts_)
+        if (known == fontSpec) return font;
+    fonts_.emplace_back(fontSpec, twipsFont(fontSpec));
+    return fonts_.back().second;
 }
 
 void QtPagePainter::beginPage(int, const QSizeF& paperTwips) {
