@@ -195,17 +195,25 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
     ui::BusyToken busy;
     busy.acquire();
     auto progressTo = progress ? progress : defaultProgress;
+    // The wait window closes however the loop ends.
+    struct CloseProgress {
+        std::function<void(const SheetPair&, int, int)>& to;
+        int total;
+        ~CloseProgress() { to(SheetPair{}, 0, total); }
+    };
     std::unique_ptr<report::PrintSession> session;
     if (!print) session = std::make_unique<report::PrintSession>(batchName);
     const int total = int(pairs.size());
-    for (int i = 0; i < total; ++i) {
-        const SheetPair& pair = pairs[i];
-        progressTo(pair, i + 1, total);
-        if (select) select(pair);
-        printOne(pair, semesterEnd, true, session.get(), result);
-        (wait ? wait : [](double s) { WaitSeconds(s); })(PauseSeconds);
+    {
+        CloseProgress closing{progressTo, total};
+        for (int i = 0; i < total; ++i) {
+            const SheetPair& pair = pairs[i];
+            progressTo(pair, i + 1, total);
+            if (select) select(pair);
+            printOne(pair, semesterEnd, true, session.get(), result);
+            (wait ? wait : [](double s) { WaitSeconds(s); })(PauseSeconds);
+        }
     }
-    progressTo(SheetPair{}, 0, total);
     if (session) {
         try {
             session->finish();
