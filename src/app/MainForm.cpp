@@ -24,7 +24,10 @@
 #include "printing/MarksSheet.h"
 #include "exams/classes.h"
 #include "printing/ListReports.h"
+#include "register/StudentsSelect.h"
 #include "printing/NameExports.h"
+#include "printing/ListsPanel.h"
+#include "printing/MarksBatch.h"
 #include "printing/ReportHeader.h"
 #include "students/ImportServices.h"
 
@@ -152,6 +155,7 @@ MainForm::MainForm() : QWidget(nullptr) {
     printing::setMinLogo(std::make_shared<const QImage>(MinLogo->pixmap().toImage()));
     // The roster load runs the workbook and document exports the lists panel asks for.
     printing::installNameExports();
+    reg::StudentsSelect::installAsRegisterWindow();
     calendarHost_ = std::make_unique<MainFormCalendarHost>(this);
     ui::setMainWindow(this);
     data::setMainShell(this);

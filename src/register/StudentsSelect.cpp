@@ -2,6 +2,8 @@
 // openers of the main window and the date pickers through the calendar.
 #include "register/StudentsSelect.h"
 
+#include "data/RegisterWindow.h"
+
 #include "calendar/MyCalendar.h"
 #include "data/DataRoot.h"
 #include "data/MainShell.h"
@@ -83,6 +85,14 @@ void StudentsSelect::openFromPrintMenu() {
     w->PicFind->raise();
     w->show();
     w->raise();
+}
+
+void StudentsSelect::installAsRegisterWindow() {
+    struct Opener final : data::RegisterWindow {
+        void openForMonthlyForm() override { StudentsSelect::openForMonthlyForm(); }
+    };
+    static Opener opener;
+    data::setRegisterWindow(&opener);
 }
 
 void StudentsSelect::openForMonthlyForm() {

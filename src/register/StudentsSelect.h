@@ -58,6 +58,9 @@ public:
     // the monthly grid and asks the calendar for a day of the month; the
     // register shows itself when that day comes back.
     static void openForMonthlyForm();
+    // Registers the register as the window the lists panel's item "الغياب"
+    // opens (data::setRegisterWindow). Called once at start-up.
+    static void installAsRegisterWindow();
 
     ~StudentsSelect() override;
 
