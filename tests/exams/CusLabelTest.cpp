@@ -129,7 +129,7 @@ TEST_F(CusLabelWindow, TheModeIsFixedWhenTheWindowLoads) {
     EXPECT_EQ(printed[0].rows, QStringList({"01|لجنة 2|1200000001|طالب مسار أ|02|لجنة 2|1200000002|طالب مسار ب",
                                             "03|لجنة 2|1200000003|" + test::Namesake + "||||"}));
     EXPECT_EQ(printed[1].rows, QStringList({"01|1200000001|طالب مسار أ|1200000002|طالب مسار ب|02||",
-                                            "03|1200000003|" + test::Namesake + "||||||"}));
+                                            "03|1200000003|" + test::Namesake + "|||||"}));
     EXPECT_EQ(printed[1].classCaption, "لجنة 2");
 }
 
