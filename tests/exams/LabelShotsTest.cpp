@@ -48,7 +48,11 @@ TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
             }
         CusLabel* w = CusLabel::Show();
         // The fixture's first section holds a teacher row alone.
-        if (course) w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(QStringLiteral("الشعبة 1")));
+        // Its chemistry course has three students, one without a record number.
+        if (course) {
+            w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(QStringLiteral("الشعبة 1")));
+            w->Sho3bah_2->setListIndex(w->Sho3bah_2->findText(QStringLiteral("الكيمياء 1")));
+        }
         w->Text1->setText(QStringLiteral("لجنة الاختبار رقم 3"));
         QCoreApplication::processEvents();
         EXPECT_TRUE(w->grab().save(shotPath(prefix + QStringLiteral("window"))));
