@@ -6,6 +6,7 @@
 #include "exams/CusLabel.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
+#include "platform/report/PreviewWindow.h"
 #include "students/CoursesImport.h"
 #include "students/TracksImport.h"
 
@@ -34,11 +35,12 @@ TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
     ASSERT_TRUE(students::TracksImport::run(test::fixture("tracks_ok.xlsx"), conn()).imported());
     fillMainSelector();
     QString prefix;
-    CusLabel::setOutput([&](report::ReportLayout& l) {
+    const CusLabel::Output record = [&](report::ReportLayout& l) {
         const report::ReportDocument doc = l.snapshot();
         for (int p = 0; p < doc.pageCount() && p < 2; ++p)
             EXPECT_TRUE(report::renderPageImage(doc, p, 96).save(shotPath(prefix + l.name() + QString::number(p + 1))));
-    });
+    };
+    CusLabel::setOutput(record);
     for (const bool course : {true, false}) {
         prefix = course ? QStringLiteral("course-") : QStringLiteral("track-");
         for (int i = 0; i < shell->sections->entryCount(); ++i)
@@ -58,6 +60,15 @@ TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
         EXPECT_TRUE(w->grab().save(shotPath(prefix + QStringLiteral("window"))));
         w->Image3->click();
         w->Image4->click();
+        // The preview a person sees.
+        CusLabel::resetOutput();
+        w->Image3->click();
+        if (QWidget* preview = report::layout(QStringLiteral("LabelPCus")).preview()) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(preview->grab().save(shotPath(prefix + QStringLiteral("preview"))));
+            preview->close();
+        }
+        CusLabel::setOutput(record);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
