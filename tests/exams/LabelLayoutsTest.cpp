@@ -14,36 +14,27 @@
 using namespace velmora;
 using namespace velmora::report;
 
-TEST(LabelLayouts, Contract) {
+// Widths, sections and the names code touches are in the layout contract
+// table; here, what each detail element binds and the fixed texts.
+TEST(LabelLayouts, BoundFieldsAndFixedTexts) {
     struct Case {
         const char* name;
-        double width;
-        QVector<double> heights; // Section4, Section2, Section1, Section3, Section5
         QMap<QString, QString> fields; // detail element -> data field
-        QStringList others;            // further names code or the rows touch
     };
     const Case cases[] = {
-        {"LabelPCus", 11091, {0, 120, 2730, 0, 0},
+        {"LabelPCus",
          {{"Text6", "d0"}, {"Text3", "d1"}, {"Text1", "d2"}, {"Text7", "D3"},
-          {"Text8", "d4"}, {"Text5", "d5"}, {"Text4", "d6"}, {"Text2", "D7"}},
-         {"No1", "Shape1", "Shape2", "Shape3", "Line2"}},
-        {"LabelNames", 11328, {885, 120, 540, 0, 0},
-         {{"Text4", "d0"}, {"co1", "d1"}, {"Text7", "D2"}, {"Text3", "d5"}, {"Text2", "d3"}, {"Text1", "D4"}},
-         {"Class", "Shape4", "Line2", "Line11"}},
-        {"LabelP", 11328, {0, 120, 2730, 0, 0},
+          {"Text8", "d4"}, {"Text5", "d5"}, {"Text4", "d6"}, {"Text2", "D7"}}},
+        {"LabelNames",
+         {{"Text4", "d0"}, {"co1", "d1"}, {"Text7", "D2"}, {"Text3", "d5"}, {"Text2", "d3"}, {"Text1", "D4"}}},
+        {"LabelP",
          {{"co1", "d3"}, {"Text3", "d6"}, {"Text1", "d4"}, {"Text7", "D1"},
-          {"co2", "d5"}, {"Text5", "d6"}, {"Text4", "d4"}, {"Text2", "D2"}},
-         {"No1", "Shape1", "Label2", "Label4", "Line2"}},
+          {"co2", "d5"}, {"Text5", "d6"}, {"Text4", "d4"}, {"Text2", "D2"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<ReportLayout> l = LayoutLoader::loadStored(QString::fromLatin1(c.name));
-        EXPECT_EQ(l->reportWidth(), c.width);
-        EXPECT_EQ(l->Orientation(), PortraitCode);
         EXPECT_EQ(l->margins(), QMarginsF(200, 200, 200, 200));
-        const QVector<double> heights = {l->reportHeader().Height(), l->pageHeader().Height(), l->detail().Height(),
-                                         l->pageFooter().Height(), l->reportFooter().Height()};
-        EXPECT_EQ(heights, c.heights);
         for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
             const Element& e = l->control("Section1", it.key());
             EXPECT_EQ(e.kind(), ElementKind::Field) << it.key().toStdString();
@@ -51,15 +42,16 @@ TEST(LabelLayouts, Contract) {
             // Every bound field is one of LabelRows' (without regard to case).
             EXPECT_TRUE(exams::LabelRows().hasField(e.DataField())) << it.key().toStdString();
         }
-        for (const QString& name : c.others) EXPECT_NE(l->findElement(name), nullptr) << name.toStdString();
         // No school header: nothing for the header step to fill.
         EXPECT_EQ(l->findElement("kl1"), nullptr);
     }
     const std::unique_ptr<ReportLayout> p = LayoutLoader::loadStored("LabelP");
     EXPECT_EQ(p->control("Section1", "Label2").Caption(), "الرقم");
+    EXPECT_EQ(p->control("Section1", "Label4").Caption(), "الرقم");
     EXPECT_EQ(p->control("Section1", "co1").font().points, 44.25);
     const std::unique_ptr<ReportLayout> n = LayoutLoader::loadStored("LabelNames");
     EXPECT_EQ(n->control("Section4", "Class").Alignment(), AlignRightCode);
+    EXPECT_EQ(n->control("Section4", "Class").Caption(), "الصف:");
 }
 
 namespace {
