@@ -21,6 +21,8 @@
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
 #include "printing/ClassRoster.h"
+#include "exams/classes.h"
+#include "printing/ListReports.h"
 #include "printing/ReportHeader.h"
 #include "students/ImportServices.h"
 
@@ -426,11 +428,18 @@ void MainForm::Header_Click() {
     printing::Header_Click(*conn, Sho3bah_1->listText(), Sho3bah_2->listText());
 }
 
-void MainForm::Reports_Click() {}
+void MainForm::Reports_Click() {
+    // Prepares every list layout for the chosen class; the presser has
+    // pressed Header first and shows the sheet it wants afterwards.
+    printing::Reports(Sho3bah_1->listText(), Sho3bah_2->listText());
+}
 
 void MainForm::ReportsMarks_Click() {}
 
-void MainForm::Command8_Click() {}
+void MainForm::Command8_Click() {
+    // The exam-hall board, beside the main window, which stays enabled.
+    exams::classes::showBoard();
+}
 
 void MainForm::Command1_Click() { InfoMain::showFromTopBar(); }
 

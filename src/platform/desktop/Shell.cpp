@@ -24,6 +24,21 @@ void openUrl(const QString& address) {
 
 void setUrlOpener(UrlOpener newOpener) { opener() = std::move(newOpener); }
 
-void beep() { QApplication::beep(); }
+namespace {
+Beeper& beeper() {
+    static Beeper instance;
+    return instance;
+}
+} // namespace
+
+void beep() {
+    if (beeper()) {
+        beeper()();
+        return;
+    }
+    QApplication::beep();
+}
+
+void setBeeper(Beeper newBeeper) { beeper() = std::move(newBeeper); }
 
 } // namespace velmora::desktop

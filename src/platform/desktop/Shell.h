@@ -16,7 +16,12 @@ void openUrl(const QString& address);
 // An empty function restores the default (QDesktopServices::openUrl).
 void setUrlOpener(UrlOpener opener);
 
-// The platform's beep.
+// The platform's beep, or the replacement set below.
 void beep();
+
+// Replaces the beep (tests count beeps instead). An empty function restores
+// the platform's beep.
+using Beeper = std::function<void()>;
+void setBeeper(Beeper beeper);
 
 } // namespace velmora::desktop
