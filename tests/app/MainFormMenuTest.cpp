@@ -13,19 +13,13 @@
 #include "students/SchoolInfoIni.h"
 #include "students/StudentsReorder.h"
 
-<<<<<<< HEAD
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-=======
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
->>>>>>> issue-14
 #include <QFrame>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace velmora;
 using velmora::test::MainFormTest;
@@ -222,7 +216,6 @@ TEST_F(MainMenu, PrintMenuOpensListsPanelOrReportsNoSubjects) {
 
 } // namespace
 
-<<<<<<< HEAD
 // The lists panel's export items set their requests and press Header: the
 // main window's roster load runs the workbook or document export.
 TEST_F(MainMenu, HeaderRunsTheRequestedNameExports) {
@@ -259,7 +252,8 @@ TEST_F(MainMenu, HeaderRunsTheRequestedNameExports) {
     desktop::setFileOpener({});
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
-=======
+}
+
 // The marks-distribution panel previews the table of the chosen kind and
 // stays open; prepare_header takes the selectors and the two boxes.
 TEST_F(MainMenu, MarksPanelAndMarksSheet) {
@@ -301,5 +295,4 @@ TEST_F(MainMenu, MarksPanelAndMarksSheet) {
     EXPECT_TRUE(sheet.control(QStringLiteral("Section5"), QStringLiteral("percent")).Visible());
     EXPECT_TRUE(messages.isEmpty());
     report::resetLayouts();
->>>>>>> issue-14
 }
