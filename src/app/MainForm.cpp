@@ -10,6 +10,7 @@
 #include "calendar/MyCalendar.h"
 #include "calendar/PickTargets.h"
 #include "data/DataRoot.h"
+#include "exams/CusLabel.h"
 #include "data/SectionList.h"
 #include "data/SharedState.h"
 #include "platform/db/Connection.h"
@@ -24,7 +25,10 @@
 #include "printing/MarksSheet.h"
 #include "exams/classes.h"
 #include "printing/ListReports.h"
+#include "register/StudentsSelect.h"
 #include "printing/NameExports.h"
+#include "printing/ListsPanel.h"
+#include "printing/MarksBatch.h"
 #include "printing/ReportHeader.h"
 #include "printing/SheetCommands.h"
 #include "students/ImportServices.h"
@@ -140,6 +144,7 @@ void installServices() {
     static bool importsInstalled = false;
     if (!importsInstalled) {
         students::installImportWindows();
+        exams::installLabelsWindow();
         importsInstalled = true;
     }
 }
@@ -153,6 +158,7 @@ MainForm::MainForm() : QWidget(nullptr) {
     printing::setMinLogo(std::make_shared<const QImage>(MinLogo->pixmap().toImage()));
     // The roster load runs the workbook and document exports the lists panel asks for.
     printing::installNameExports();
+    reg::StudentsSelect::installAsRegisterWindow();
     calendarHost_ = std::make_unique<MainFormCalendarHost>(this);
     ui::setMainWindow(this);
     data::setMainShell(this);
@@ -415,6 +421,8 @@ void MainForm::rebuildSectionList() {
 }
 
 QString MainForm::todayText() const { return Today->text(); }
+
+QString MainForm::todayWeekdayName() const { return Label4->text(); }
 
 int MainForm::dayNumber() const { return DayNumber->text().toInt(); }
 
