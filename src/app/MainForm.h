@@ -191,6 +191,7 @@ protected:
 
 private:
     MainForm();
+    void openMainConnection();
     void buildFrame();
     void buildTopBar();
     void buildMenus();
