@@ -1,4 +1,5 @@
 #include "DataRoot.h"
+#include "platform/BidiText.h"
 #include "Schema.h"
 
 #include "platform/db/Connection.h"
@@ -51,7 +52,7 @@ bool DataRoot::ensureCreated(QString* error) {
     const QString staging = QDir(path()).filePath(QStringLiteral(".Database.new"));
     QDir(staging).removeRecursively();
     if (!QDir().mkpath(staging)) {
-        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(path());
+        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(isolated(path()));
         return false;
     }
     try {
@@ -63,7 +64,7 @@ bool DataRoot::ensureCreated(QString* error) {
     }
     if (!QDir().rename(staging, QDir(path()).filePath(QStringLiteral("Database")))) {
         QDir(staging).removeRecursively();
-        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(path());
+        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(isolated(path()));
         return false;
     }
     return true;

@@ -253,7 +253,7 @@ void Connection::openFile(const QString& requested, bool readOnly) {
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
-        throw DbError(kindOf(rc, msg), QStringLiteral("تعذر فتح قاعدة البيانات %1: %2").arg(isolated(path), msg));
+        throw DbError(kindOf(rc, msg), QStringLiteral("تعذر فتح قاعدة البيانات %1: %2").arg(isolated(path), isolated(msg)));
     }
     db_ = db;
     path_ = path;
@@ -310,7 +310,7 @@ void Connection::checkWholeFile() {
     }
     if (record.damaged)
         throw DbError(ErrorKind::NotADatabase,
-                      damagedText(path_) + (record.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(record.detail)));
+                      damagedText(path_) + (record.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(isolated(record.detail))));
 }
 
 void Connection::Close() {
@@ -371,7 +371,7 @@ void Connection::fail(int code, const QString& context) const {
         }
     }
     QString text = context.isEmpty() ? lead : context;
-    if (!msg.isEmpty()) text += QStringLiteral(" (%1)").arg(msg);
+    if (!msg.isEmpty()) text += QStringLiteral(" (%1)").arg(isolated(msg));
     throw DbError(kind, text);
 }
 
@@ -388,7 +388,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const QVariantList& params
     for (const char* p = tail; p && p < text.constData() + text.size(); ++p) {
         if (*p == ';' || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') continue;
         sqlite3_finalize(st);
-        throw DbError(ErrorKind::Syntax, QStringLiteral("النص يحوي أكثر من جملة واحدة: %1").arg(sql));
+        throw DbError(ErrorKind::Syntax, QStringLiteral("النص يحوي أكثر من جملة واحدة: %1").arg(isolated(sql)));
     }
     if (sqlite3_bind_parameter_count(st) != params.size()) {
         sqlite3_finalize(st);
@@ -442,7 +442,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
 Recordset Connection::read(const QString& sql, const QVariantList& params, bool tableBacked) {
     const QString table = singleTable(sql);
     if (tableBacked && table.isEmpty())
-        throw DbError(ErrorKind::Syntax, QStringLiteral("لا يمكن تعديل نتيجة هذا الاستعلام: %1").arg(sql));
+        throw DbError(ErrorKind::Syntax, QStringLiteral("لا يمكن تعديل نتيجة هذا الاستعلام: %1").arg(isolated(sql)));
     sqlite3_stmt* st = prepare(table.isEmpty() ? sql : withRowid(sql), params);
     Recordset rs;
     const int n = sqlite3_column_count(st);

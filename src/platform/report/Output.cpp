@@ -1,4 +1,5 @@
 #include "Output.h"
+#include "platform/BidiText.h"
 
 #include "Painter.h"
 
@@ -46,7 +47,7 @@ void writePdf(const ReportDocument& doc, const QString& path) {
     // it is written: a write cut off (a full disk, a lost share) is an error,
     // leaves no half-written file and keeps an earlier file of that name.
     const auto failed = [&] {
-        return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت كتابة الملف %1").arg(path));
+        return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت كتابة الملف %1").arg(isolated(path)));
     };
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -87,11 +88,11 @@ void printOn(const ReportDocument& doc, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(ReportErrorKind::Output,
-                          QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(printer.printerName()));
+                          QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(isolated(printer.printerName())));
     paintAll(doc, painter, printer.resolution(), [&] { printer.newPage(); });
     if (!painter.end())
         throw ReportError(ReportErrorKind::Output,
-                          QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(printer.printerName()));
+                          QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(isolated(printer.printerName())));
 }
 
 QString fallbackPdfPath(const ReportDocument& doc, const QString& folder) {
@@ -122,7 +123,7 @@ PrintOutcome printToDefaultPrinter(const ReportDocument& doc) {
     writePdf(doc, outcome.pdfPath);
     ShowMessage(QStringLiteral("تنبيه"),
                 QStringLiteral("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:") + QStringLiteral("\r\n") +
-                    QDir::toNativeSeparators(outcome.pdfPath),
+                    isolated(QDir::toNativeSeparators(outcome.pdfPath)),
                 1, 0);
     return outcome;
 }

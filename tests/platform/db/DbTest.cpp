@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace velmora;
 using velmora::db::Connection;
@@ -428,4 +429,20 @@ TEST_F(DbTest, ValueTooLargeToBindIsRefused) {
     EXPECT_EQ(kindOf([&] { c.Execute("INSERT INTO T1 (d0, d1) VALUES (?, ?)", {"1", QByteArray(2000, 'x')}); }),
               ErrorKind::TooBig);
     EXPECT_EQ(c.scalar("SELECT count(*) FROM T1").toInt(), 0);
+}
+
+// A write into a Database folder that is read-only says so (permissions do
+// not bind root, so the case runs only for other users).
+TEST_F(DbTest, ReadOnlyFolderIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const QString folder = home.file("Database");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    try {
+        c.Execute("INSERT INTO T1 (d0) VALUES (?)", {"1"});
+        ADD_FAILURE() << "written into a read-only folder";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::ReadOnly);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("مجلد قاعدة البيانات للقراءة فقط"))) << e.message().toStdString();
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -6,6 +6,7 @@
 #include "platform/workbook/WorkbookSource.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -331,4 +332,15 @@ TEST(WorkbookError, PathsAreIsolatedInTheMessage) {
     const QString path = QStringLiteral("/home/user/Noor 2.xls");
     const WorkbookError e = WorkbookError::make(Kind::NotFound, path);
     EXPECT_EQ(e.message(), QStringLiteral("الملف غير موجود ") + QChar(0x2068) + path + QChar(0x2069));
+    // A folder named like a workbook is no file.
+    velmora::test::ScopedHome home;
+    const QString folder = home.file("Noor.xls");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    try {
+        WorkbookReader().open(folder);
+        ADD_FAILURE() << "a folder opened";
+    } catch (const WorkbookError& f) {
+        EXPECT_EQ(f.kind(), Kind::NotAFile);
+        EXPECT_EQ(f.message(), QStringLiteral("المسار مجلد وليس ملفا ") + QChar(0x2068) + folder + QChar(0x2069));
+    }
 }
