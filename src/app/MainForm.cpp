@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -230,8 +231,14 @@ void MainForm::Form_Load() {
     // red, naming the file, before anything speaks of the school's data. A
     // file that cannot be read at all skips the list steps below, which
     // would each fail the same way (and wait on a locked file).
+    // A lock that a writer holds for its commit lasts milliseconds: a second
+    // tells it from a file held by another program. Once the file is known
+    // to be held, start-up does not wait on it again.
     data::DatabaseProblem database;
+    const int busyTimeout = db::Connection::busyTimeout();
+    db::Connection::setBusyTimeout(std::min(busyTimeout, 1000));
     step([&] { database = data::checkMainDatabase(); });
+    db::Connection::setBusyTimeout(database.kind == data::DatabaseProblem::Kind::Busy ? 0 : busyTimeout);
     if (!database.ok()) ShowMessage(QStringLiteral("تنبيه"), database.message(), 1, 1);
     const bool listsReadable = !database.unusable();
     // 14. Course sections.
@@ -247,6 +254,7 @@ void MainForm::Form_Load() {
     step([&] { StudentsCount_Click(); });
     // 18. Track classes.
     if (listsReadable) step([&] { fillTracksPass(); });
+    db::Connection::setBusyTimeout(busyTimeout);
     passes_.reset();
 }
 
