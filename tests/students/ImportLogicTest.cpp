@@ -251,3 +251,31 @@ TEST_F(OrigRebuildTest, NumbersEachGradeAndClassInNameOrder) {
     EXPECT_EQ(statuses.mid(0, 2), QStringList({OrigRebuild::ClearingStatus, OrigRebuild::ReorderingStatus}));
     EXPECT_EQ(statuses.last(), QStringLiteral("تركي"));
 }
+
+// A database damaged inside a table page (its schema still reads) is not
+// written to: the import fails with the damaged-file message and the file
+// stays byte for byte as it was.
+TEST_F(CoursesImportTest, DamagedTablePageIsNotWrittenTo) {
+    {
+        db::Transaction tx(conn());
+        for (int i = 0; i < 300; ++i)
+            conn().Execute(data::InsertCourseRowSql,
+                           data::CourseListRow::student("1", QString(200, QChar(0x0627)), "9", "مادة", "الشعبة 8").values());
+        tx.commit();
+    }
+    conn().Close();
+    const QString path = data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"));
+    QByteArray bytes = test::readFile(path);
+    const int page = int(bytes.size() / 4096) - 2;
+    for (int i = page * 4096 + 8; i < (page + 1) * 4096; ++i) bytes[i] = char((i * 37) & 0xff);
+    test::writeFile(path, bytes);
+
+    db::Connection importConnection;
+    const ImportOutcome outcome = CoursesImport::run(fixture("courses_ok.xlsx"), [&]() -> db::Connection& {
+        importConnection.Open(data::connectionText());
+        return importConnection;
+    });
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("ملف قاعدة البيانات تالف"))) << outcome.error.toStdString();
+    EXPECT_EQ(test::readFile(path), bytes);
+}
