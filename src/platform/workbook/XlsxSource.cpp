@@ -15,6 +15,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace velmora::workbook::detail {
@@ -118,8 +119,27 @@ private:
             return;
         }
         chunk.truncate(int(n));
+        // The XML reader holds a whole text in memory before it reports any
+        // of it, so an endless text is stopped here, in the raw bytes: no
+        // sound part runs this long without a "<" (a cell's text is at most
+        // MaxCellCharacters, even written as character references).
+        const char* p = chunk.constData();
+        const char* end = p + chunk.size();
+        while (p < end) {
+            const void* lt = std::memchr(p, '<', size_t(end - p));
+            if (!lt) {
+                runWithoutTag_ += end - p;
+                break;
+            }
+            runWithoutTag_ = 0;
+            p = static_cast<const char*>(lt) + 1;
+        }
+        if (runWithoutTag_ > kMaxRunWithoutTag) throw damaged();
         xml_.addData(chunk);
     }
+
+    static constexpr qint64 kMaxRunWithoutTag = 256 * 1024;
+    qint64 runWithoutTag_ = 0;
 
     ZipFileHandle file_;
     QXmlStreamReader xml_;

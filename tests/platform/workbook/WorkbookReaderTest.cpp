@@ -317,7 +317,7 @@ TEST(XlsChild, NoChildNoReadingAndNoFreexlHere) {
 
 // A cell text past the bound makes the workbook damaged, in both formats.
 TEST(WorkbookReader, OverLongCellTextIsDamaged) {
-    for (const char* name : {"tracks_long_name.xls", "tracks_long_name.xlsx"}) {
+    for (const char* name : {"tracks_long_name.xls", "tracks_long_name.xlsx", "tracks_endless_name.xlsx"}) {
         WorkbookReader r;
         EXPECT_EQ(errorKind([&] {
                       r.open(fixture(name));
