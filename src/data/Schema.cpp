@@ -30,6 +30,24 @@ const QVector<DatabaseSchema>& databaseSchemas() {
               {SchoolDefaults::Admin, SchoolDefaults::School, SchoolDefaults::ThisYear, SchoolDefaults::ThisSemester,
                SchoolDefaults::Job, SchoolDefaults::ThisName}},
          }},
+        // The exam database: the halls of the hall board, the exam timetable
+        // of the grade-classes and the committee timetable (same columns).
+        {QStringLiteral("Schedual.mdb"),
+         {
+             QStringLiteral("CREATE TABLE classes (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT)"),
+             QStringLiteral("CREATE TABLE T1 (d0 TEXT, d1 TEXT, d2 TEXT, d3 TEXT, d4 TEXT, d5 TEXT, d6 TEXT, d7 TEXT, "
+                            "d8 TEXT)"),
+             QStringLiteral("CREATE TABLE AllSch (d0 TEXT, d1 TEXT, d2 TEXT, d3 TEXT, d4 TEXT, d5 TEXT, d6 TEXT, "
+                            "d7 TEXT, d8 TEXT)"),
+         },
+         {}},
+        // The label editor's free labels: the first column is numbered by the
+        // database, the four label texts follow in this order (read by position).
+        {QStringLiteral("Labels.mdb"),
+         {
+             QStringLiteral("CREATE TABLE T1 (id INTEGER PRIMARY KEY AUTOINCREMENT, D0 TEXT, D1 TEXT, D2 TEXT, D3 TEXT)"),
+         },
+         {}},
     };
     return schemas;
 }

@@ -56,18 +56,22 @@ QString classCaption(CaptionFormat format) {
     return {};
 }
 
-void FillReportHeader(report::ReportLayout& layout, const QString& yearLineText, const QString& caption,
-                      const QString& teacherLabel, const QString& teacherText, const QString& logoElement) {
+void FillReportHeader(report::ReportLayout& layout, const ReportHeaderArgs& args) {
     const report::Section& header = layout.Sections(QStringLiteral("Section4"));
     const data::SchoolData& school = data::schoolData();
     header.Controls(QStringLiteral("kl1")).setCaption(KingdomLine);
     header.Controls(QStringLiteral("kl2")).setCaption(MinistryLine);
     header.Controls(QStringLiteral("kl3")).setCaption(school.admin());
     header.Controls(QStringLiteral("kl4")).setCaption(school.school());
-    header.Controls(QStringLiteral("kl5")).setCaption(yearLineText);
-    header.Controls(QStringLiteral("Class")).setCaption(caption);
-    if (!teacherLabel.isEmpty()) header.Controls(teacherLabel).setCaption(teacherText);
-    if (!logoElement.isEmpty()) header.Controls(logoElement).setPicture(minLogo());
+    header.Controls(QStringLiteral("kl5")).setCaption(args.yearLine);
+    header.Controls(QStringLiteral("Class")).setCaption(args.classCaption);
+    if (!args.teacherLabel.isEmpty()) header.Controls(args.teacherLabel).setCaption(args.teacherText);
+    if (!args.logoElement.isEmpty()) header.Controls(args.logoElement).setPicture(minLogo());
+}
+
+void FillReportHeader(report::ReportLayout& layout, const QString& yearLineText, const QString& caption,
+                      const QString& teacherLabel, const QString& teacherText, const QString& logoElement) {
+    FillReportHeader(layout, ReportHeaderArgs{yearLineText, caption, teacherLabel, teacherText, logoElement});
 }
 
 void bindClassRoster(report::ReportLayout& layout) { layout.setDataSource(&classRoster().rows()); }
@@ -79,19 +83,6 @@ Output outputFromChoice(const QString& showOrPrint) {
 void produce(report::ReportLayout& layout, Output output) {
     if (output == Output::Preview) layout.Show();
     else layout.PrintReport();
-}
-
-report::ReportLayout& prepareStudentsNames(const QString& section, const QString& subject) {
-    auto& parts = ClassEntryParts();
-    parts[0] = QStringLiteral(" ");
-    parts[1] = section;
-    parts[2] = subject;
-    report::ReportLayout& layout = report::layout(QStringLiteral("StudentsNames"));
-    FillReportHeader(layout, yearLine(), classCaption(CaptionFormat::List), QStringLiteral("Label1"),
-                     data::CurrentTeacherName, QStringLiteral("image1"));
-    bindClassRoster(layout);
-    layout.setOrientation(report::PortraitCode);
-    return layout;
 }
 
 } // namespace velmora::printing

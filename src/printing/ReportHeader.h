@@ -2,7 +2,8 @@
 // Preparing a report layout for the chosen class: the header step
 // (FillReportHeader) with its year-line variants, the class-entry parts and
 // the caption formats built from them, the school logo, binding the roster,
-// and the output rule (a single class is previewed, a batch printed).
+// and the output rule (a single class is previewed, a batch printed). The
+// preparation of each list sheet is in ListReports.h.
 #include "platform/report/Layout.h"
 
 #include <QString>
@@ -47,12 +48,23 @@ QString classCaption(CaptionFormat format);
 
 // ---- the header step ----
 
+// What the header step writes besides the school lines.
+struct ReportHeaderArgs {
+    QString yearLine;      // kl5
+    QString classCaption;  // Class
+    QString teacherLabel;  // the element that shows the teacher; empty: none
+    QString teacherText;
+    QString logoElement = QStringLiteral("image1"); // empty: no logo
+};
+
 // Fills Section4 of a layout: kl1 the kingdom, kl2 the ministry, kl3 the
 // administration and kl4 the school (school-information fields kl3 and kl4 as
 // they stand), kl5 the year line, Class the class caption, the teacher label
 // (skipped when `teacherLabel` is empty) and the logo element (skipped when
 // `logoElement` is empty) with minLogo(). A name the layout lacks throws
 // report::ReportError(MissingElement).
+void FillReportHeader(report::ReportLayout& layout, const ReportHeaderArgs& args);
+// The same, the arguments in their old order.
 void FillReportHeader(report::ReportLayout& layout, const QString& yearLine, const QString& classCaption,
                       const QString& teacherLabel, const QString& teacherText,
                       const QString& logoElement = QStringLiteral("image1"));
@@ -70,10 +82,5 @@ enum class Output { Preview, Print };
 Output outputFromChoice(const QString& showOrPrint);
 // Preview: Show (returns at once). Print: PrintReport without a dialog.
 void produce(report::ReportLayout& layout, Output output);
-
-// The class name list of the chosen class, as the lists prepare it: slots
-// " ", section, subject; the list caption; the teacher in Label1; the logo;
-// the roster bound; portrait. The caller then produces it.
-report::ReportLayout& prepareStudentsNames(const QString& section, const QString& subject);
 
 } // namespace velmora::printing

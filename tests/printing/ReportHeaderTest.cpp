@@ -2,6 +2,7 @@
 #include "RosterFixture.h"
 
 #include "printing/ClassRoster.h"
+#include "printing/ListReports.h"
 #include "printing/ReportHeader.h"
 
 #include "data/SchoolData.h"

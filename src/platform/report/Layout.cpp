@@ -8,8 +8,8 @@
 
 #include "platform/db/RowData.h"
 
-#include <QHash>
 #include <cmath>
+#include <map>
 
 namespace velmora::report {
 
@@ -181,11 +181,24 @@ void ReportLayout::Show() {
 
 PrintOutcome ReportLayout::PrintReport() { return printToDefaultPrinter(snapshot()); }
 
+bool applyIfPresent(Section& section, const QString& name, const std::function<void(Element&)>& change) {
+    Element* e = section.find(name);
+    if (!e) return false;
+    change(*e);
+    return true;
+}
+
+bool applyIfPresent(ReportLayout& layout, const QString& section, const QString& name,
+                    const std::function<void(Element&)>& change) {
+    return applyIfPresent(layout.Sections(section), name, change);
+}
+
 // ---- long-lived instances ----
 
 namespace {
-QHash<QString, ReportLayout*>& instances() {
-    static QHash<QString, ReportLayout*> map;
+// By name in lower case; the registry owns the layouts for the whole run.
+std::map<QString, std::unique_ptr<ReportLayout>>& instances() {
+    static std::map<QString, std::unique_ptr<ReportLayout>> map;
     return map;
 }
 } // namespace
@@ -194,19 +207,12 @@ ReportLayout& layout(const QString& name) {
     const QString key = name.toLower();
     auto& map = instances();
     auto it = map.find(key);
-    if (it != map.end()) return *it.value();
-    std::unique_ptr<ReportLayout> loaded = LayoutLoader::loadStored(name);
-    ReportLayout* raw = loaded.release();
-    map.insert(key, raw);
-    return *raw;
+    if (it == map.end()) it = map.emplace(key, LayoutLoader::loadStored(name)).first;
+    return *it->second;
 }
 
 QStringList storedLayoutNames() { return LayoutLoader::storedNames(); }
 
-void resetLayouts() {
-    auto& map = instances();
-    for (ReportLayout* l : map) delete l;
-    map.clear();
-}
+void resetLayouts() { instances().clear(); }
 
 } // namespace velmora::report

@@ -16,6 +16,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -220,6 +221,15 @@ private:
     std::shared_ptr<const db::RowData> ownedSource_;
     class PreviewWindow* preview_ = nullptr;
 };
+
+// Changes the element `name` of `section` with `change` when the layout has
+// it and returns true; when it has no such element, changes nothing and
+// returns false. For the elements that only some layouts hold (a subject
+// label, a second teacher line); an element that every layout must hold is
+// reached through Controls(), which refuses a missing one.
+bool applyIfPresent(Section& section, const QString& name, const std::function<void(Element&)>& change);
+bool applyIfPresent(ReportLayout& layout, const QString& section, const QString& name,
+                    const std::function<void(Element&)>& change);
 
 // The long-lived instance of a stored layout, loaded from the layouts compiled
 // into the program on first use. Throws ReportError(BadLayout) when there is

@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QVector>
 #include <cmath>
 
 namespace velmora::report {
@@ -99,6 +101,148 @@ int alignment(const Context& ctx, const QString& text, const QString& where) {
     fail(ctx, QStringLiteral("%1: \"align\" must be left, right or center").arg(where));
 }
 
+// ---- styles and repeats: both are expanded on the JSON objects, before any
+// element is built, so that what follows sees ordinary elements ----
+
+using Styles = QHash<QString, QJsonObject>;
+
+// The "styles" object of a layout or a block.
+Styles readStyles(const Context& ctx, const QJsonValue& value, const QString& where) {
+    Styles styles;
+    if (value.isUndefined()) return styles;
+    if (!value.isObject()) fail(ctx, QStringLiteral("%1: \"styles\" must be an object").arg(where));
+    const QJsonObject o = value.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const QString sw = QStringLiteral("%1: style \"%2\"").arg(where, it.key());
+        if (!it.value().isObject()) fail(ctx, sw + QStringLiteral(" must be an object"));
+        const QJsonObject style = it.value().toObject();
+        if (style.contains(QLatin1String("name"))) fail(ctx, sw + QStringLiteral(" must not hold \"name\""));
+        for (const char* key : {"style", "repeat", "each"})
+            if (style.contains(QLatin1String(key)))
+                fail(ctx, sw + QStringLiteral(" must not hold \"%1\"").arg(QLatin1String(key)));
+        styles.insert(it.key(), style);
+    }
+    return styles;
+}
+
+// The element with the properties of its "style" beneath its own: the
+// element's own win, and a font merges key by key. The style is looked up in
+// `own` first (a block's styles), then in `outer` (the layout's).
+QJsonObject applyStyle(const Context& ctx, const QJsonObject& eo, const Styles& own, const Styles* outer,
+                       const QString& where) {
+    const QJsonValue sv = eo.value(QLatin1String("style"));
+    if (sv.isUndefined()) return eo;
+    if (!sv.isString()) fail(ctx, QStringLiteral("%1: \"style\" must be a text").arg(where));
+    const QString name = sv.toString();
+    QJsonObject style;
+    if (own.contains(name)) style = own.value(name);
+    else if (outer && outer->contains(name)) style = outer->value(name);
+    else fail(ctx, QStringLiteral("%1: unknown style \"%2\"").arg(where, name));
+    QJsonObject merged = style;
+    for (auto k = eo.begin(); k != eo.end(); ++k) {
+        if (k.key() == QLatin1String("style")) continue;
+        if (k.key() == QLatin1String("font") && k.value().isObject() && style.value("font").isObject()) {
+            QJsonObject f = style.value("font").toObject();
+            const QJsonObject mine = k.value().toObject();
+            for (auto fk = mine.begin(); fk != mine.end(); ++fk) f[fk.key()] = fk.value();
+            merged[k.key()] = f;
+        } else {
+            merged[k.key()] = k.value();
+        }
+    }
+    return merged;
+}
+
+QJsonValue withIndex(const QJsonValue& v, const QString& index) {
+    if (!v.isString()) return v;
+    return v.toString().replace(QLatin1String("{i}"), index);
+}
+
+// An element with "repeat" as the elements it stands for; any other element
+// as itself.
+QList<QJsonObject> expandRepeat(const Context& ctx, const QJsonObject& eo, const QString& where) {
+    const QString pattern = eo.value(QLatin1String("name")).toString();
+    const QString ew = where + QLatin1Char('.') + pattern;
+    if (!eo.contains(QLatin1String("repeat"))) {
+        if (eo.contains(QLatin1String("each"))) fail(ctx, ew + QStringLiteral(": \"each\" needs \"repeat\""));
+        return {eo};
+    }
+    const QJsonValue rv = eo.value(QLatin1String("repeat"));
+    if (!rv.isObject()) fail(ctx, ew + QStringLiteral(": \"repeat\" must be an object"));
+    const QJsonObject r = rv.toObject();
+    const QString rw = ew + QStringLiteral(" repeat");
+    checkKeys(ctx, r, {"lefts", "tops", "count", "left", "top", "step", "start"}, rw);
+    const int forms = int(r.contains(QLatin1String("lefts"))) + int(r.contains(QLatin1String("tops"))) +
+                      int(r.contains(QLatin1String("count")));
+    if (forms != 1)
+        fail(ctx, rw + QStringLiteral(": give exactly one of \"lefts\", \"tops\" or \"count\""));
+
+    QString axis;
+    QVector<double> positions;
+    if (!r.contains(QLatin1String("count"))) {
+        axis = r.contains(QLatin1String("lefts")) ? QStringLiteral("left") : QStringLiteral("top");
+        const QString listKey = axis + QLatin1Char('s');
+        for (const char* key : {"left", "top", "step"})
+            if (r.contains(QLatin1String(key)))
+                fail(ctx, rw + QStringLiteral(": \"%1\" goes with \"count\", not with \"%2\"")
+                                   .arg(QLatin1String(key), listKey));
+        const QJsonValue lv = r.value(listKey);
+        if (!lv.isArray()) fail(ctx, rw + QStringLiteral(": \"%1\" must be a list of numbers").arg(listKey));
+        for (const QJsonValue& v : lv.toArray()) {
+            if (!v.isDouble() || !std::isfinite(v.toDouble()))
+                fail(ctx, rw + QStringLiteral(": \"%1\" must be a list of numbers").arg(listKey));
+            positions << v.toDouble();
+        }
+        if (positions.isEmpty()) fail(ctx, rw + QStringLiteral(": \"%1\" is an empty list").arg(listKey));
+    } else {
+        const double count = number(ctx, r, "count", rw, true);
+        if (count < 1 || count != std::floor(count) || count > 10000)
+            fail(ctx, rw + QStringLiteral(": \"count\" must be a whole number of at least 1"));
+        if (!r.contains(QLatin1String("step"))) fail(ctx, rw + QStringLiteral(": a \"count\" needs a \"step\""));
+        const double step = number(ctx, r, "step", rw, true);
+        const bool hasLeft = r.contains(QLatin1String("left")), hasTop = r.contains(QLatin1String("top"));
+        if (hasLeft == hasTop) fail(ctx, rw + QStringLiteral(": a \"count\" needs one of \"left\" or \"top\""));
+        axis = hasLeft ? QStringLiteral("left") : QStringLiteral("top");
+        const double first = number(ctx, r, axis, rw, true);
+        for (int k = 0; k < int(count); ++k) positions << first + k * step;
+    }
+    const double start = number(ctx, r, "start", rw, false, 1);
+    if (start != std::floor(start) || std::fabs(start) > 1e6)
+        fail(ctx, rw + QStringLiteral(": \"start\" must be a whole number"));
+    if (!pattern.contains(QLatin1String("{i}")))
+        fail(ctx, ew + QStringLiteral(": the name of a repeated element must hold {i}"));
+
+    QJsonObject each;
+    const QJsonValue eachValue = eo.value(QLatin1String("each"));
+    if (!eachValue.isUndefined()) {
+        if (!eachValue.isObject()) fail(ctx, ew + QStringLiteral(": \"each\" must be an object"));
+        each = eachValue.toObject();
+        for (auto it = each.begin(); it != each.end(); ++it) {
+            if (it.key() == QLatin1String("name") || it.key() == QLatin1String("repeat") ||
+                it.key() == QLatin1String("each"))
+                fail(ctx, ew + QStringLiteral(": \"each\" must not give \"%1\"").arg(it.key()));
+            if (!it.value().isArray() || it.value().toArray().size() != positions.size())
+                fail(ctx, ew + QStringLiteral(": \"each\" \"%1\" must give one value for each of the %2 elements")
+                                   .arg(it.key())
+                                   .arg(positions.size()));
+        }
+    }
+
+    QList<QJsonObject> expanded;
+    for (int k = 0; k < positions.size(); ++k) {
+        const QString index = QString::number(qint64(start) + k);
+        QJsonObject o = eo;
+        o.remove(QLatin1String("repeat"));
+        o.remove(QLatin1String("each"));
+        o[axis] = positions[k];
+        for (auto it = each.begin(); it != each.end(); ++it) o[it.key()] = it.value().toArray().at(k);
+        for (const char* key : {"name", "caption", "field"})
+            if (o.contains(QLatin1String(key))) o[QLatin1String(key)] = withIndex(o.value(QLatin1String(key)), index);
+        expanded << o;
+    }
+    return expanded;
+}
+
 } // namespace
 
 
@@ -137,7 +281,7 @@ std::unique_ptr<ReportLayout> LayoutLoader::parse(const QByteArray& json, const 
     const QJsonObject root = doc.object();
     checkKeys(ctx, root,
               {"name", "caption", "reportWidth", "margins", "orientation", "window", "font",
-               "rightToLeft", "sections", "note"},
+               "rightToLeft", "styles", "sections", "note"},
               QStringLiteral("layout"));
 
     auto layout = std::make_unique<ReportLayout>();
@@ -189,6 +333,7 @@ std::unique_ptr<ReportLayout> LayoutLoader::parse(const QByteArray& json, const 
 
     L.defaultFont_ = font(ctx, root.value("font"), FontSpec{}, "layout");
     const bool rtlDefault = boolean(ctx, root, "rightToLeft", "layout", true);
+    const Styles layoutStyles = readStyles(ctx, root.value("styles"), QStringLiteral("layout"));
 
     const QJsonValue sectionsValue = root.value("sections");
     if (!sectionsValue.isObject()) fail(ctx, QStringLiteral("\"sections\" must be an object"));
@@ -226,6 +371,19 @@ std::unique_ptr<ReportLayout> LayoutLoader::parse(const QByteArray& json, const 
             if (error.error != QJsonParseError::NoError || !bd.isObject() ||
                 !bd.object().value("elements").isArray())
                 fail(ctx, QStringLiteral("%1: block \"%2\" is not a sound block").arg(where, use));
+            const QString bw = QStringLiteral("%1 block %2").arg(where, use);
+            checkKeys(ctx, bd.object(), {"elements", "styles", "note"}, bw);
+            const Styles blockStyles = readStyles(ctx, bd.object().value("styles"), bw);
+            // Block elements: repeats expanded and styles applied (the
+            // block's own styles before the layout's), then moved, then
+            // changed.
+            QList<QJsonObject> blockObjects;
+            for (const QJsonValue& bv : bd.object().value("elements").toArray()) {
+                if (!bv.isObject()) fail(ctx, bw + QStringLiteral(": every element must be an object"));
+                for (const QJsonObject& one : expandRepeat(ctx, bv.toObject(), bw))
+                    blockObjects << applyStyle(ctx, one, blockStyles, &layoutStyles,
+                                               bw + QLatin1Char('.') + one.value("name").toString());
+            }
             double dx = 0, dy = 0;
             const QJsonValue off = so.value("offset");
             if (!off.isUndefined()) {
@@ -240,8 +398,7 @@ std::unique_ptr<ReportLayout> LayoutLoader::parse(const QByteArray& json, const 
                 fail(ctx, where + QStringLiteral(": \"change\" must be an object"));
             const QJsonObject changes = changeValue.toObject();
             QSet<QString> used;
-            for (const QJsonValue& bv : bd.object().value("elements").toArray()) {
-                QJsonObject eo = bv.toObject();
+            for (QJsonObject eo : blockObjects) {
                 if (eo.contains("left")) eo["left"] = eo.value("left").toDouble() + dx;
                 if (eo.contains("top")) eo["top"] = eo.value("top").toDouble() + dy;
                 const QString ename = eo.value("name").toString();
@@ -251,7 +408,10 @@ std::unique_ptr<ReportLayout> LayoutLoader::parse(const QByteArray& json, const 
                     used.insert(cit.key());
                     if (!cit.value().isObject())
                         fail(ctx, QStringLiteral("%1: change of %2 must be an object").arg(where, ename));
-                    const QJsonObject co = cit.value().toObject();
+                    // A style named in a change brings its properties over
+                    // the element's, beneath the change's own.
+                    const QJsonObject co = applyStyle(ctx, cit.value().toObject(), layoutStyles, nullptr,
+                                                      where + QLatin1Char('.') + ename);
                     for (auto k = co.begin(); k != co.end(); ++k) {
                         if (k.key() == QLatin1String("remove")) removed = k.value().toBool();
                         else eo[k.key()] = k.value();
@@ -269,7 +429,9 @@ std::unique_ptr<ReportLayout> LayoutLoader::parse(const QByteArray& json, const 
         if (!ev.isUndefined() && !ev.isArray()) fail(ctx, where + QStringLiteral(": \"elements\" must be a list"));
         for (const QJsonValue& v : ev.toArray()) {
             if (!v.isObject()) fail(ctx, where + QStringLiteral(": every element must be an object"));
-            objects << v.toObject();
+            for (const QJsonObject& one : expandRepeat(ctx, v.toObject(), where))
+                objects << applyStyle(ctx, one, layoutStyles, nullptr,
+                                      where + QLatin1Char('.') + one.value("name").toString());
         }
 
         for (const QJsonObject& eo : objects) {

@@ -22,6 +22,7 @@ WorkbookError WorkbookError::make(Kind kind, const QString& detail) {
     case Kind::NoReader:
         text = QStringLiteral("تعذر بدء قراءة ملف الإكسل لنقص في موارد الجهاز، فلم يقرأ. أغلق بعض البرامج ثم أعد المحاولة");
         break;
+    case Kind::WriteFailed: text = QStringLiteral("تعذر حفظ ملف الإكسل"); break;
     }
     if (!detail.isEmpty()) text += QLatin1Char(' ') + isolated(detail);
     return WorkbookError(kind, text);

@@ -2,6 +2,10 @@
 // with the fault named; names are found without regard to case.
 #include "platform/report/LayoutLoader.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace velmora::report;
@@ -25,6 +29,19 @@ QByteArray layoutText(const QString& extra = {}, const QString& sections = {}) {
         .toUtf8();
 }
 
+// The sample layout with layout-level `styles` and one element of `style`.
+QByteArray styled(const QString& styles, const QString& style) {
+    QByteArray text = layoutText(QStringLiteral(R"(, {"name": "S", "style": "%1", "left": 0, "top": 0, "width": 10, "height": 10})")
+                                     .arg(style));
+    return text.replace("\"reportWidth\"", QStringLiteral("\"styles\": {%1}, \"reportWidth\"").arg(styles).toUtf8());
+}
+
+// The sample layout with one repeated label.
+QByteArray repeated(const QString& repeat, const QString& more = {}, const QString& name = QStringLiteral("Cell{i}")) {
+    return layoutText(QStringLiteral(R"(, {"repeat": %1, "name": "%2", "type": "label", "top": 400, "width": 10, "height": 10%3})")
+                          .arg(repeat, name, more));
+}
+
 std::unique_ptr<ReportLayout> parse(const QByteArray& text) {
     return LayoutLoader::parse(text, QStringLiteral("Sample.json"), LayoutLoader::storedFolder());
 }
@@ -41,8 +58,10 @@ TEST(LayoutLoader, LoadsEveryStoredLayout) {
         ASSERT_NO_THROW(l = LayoutLoader::loadStored(n));
         EXPECT_EQ(l->name(), n);
         EXPECT_EQ(l->caption(), "Velmora");
-        // Every layout carries the header block that the header step fills.
-        for (const char* e : {"kl1", "kl2", "kl3", "kl4", "kl5", "Class", "image1"})
+        // Every layout carries the header block that the header step fills;
+        // the logo is image1, or logo in the two configurable marks layouts.
+        const bool configurable = n.startsWith(QLatin1String("aa_custum_report"));
+        for (const char* e : {"kl1", "kl2", "kl3", "kl4", "kl5", "Class", configurable ? "logo" : "image1"})
             EXPECT_NO_THROW(l->control("Section4", QString::fromLatin1(e))) << e;
     }
 }
@@ -101,6 +120,20 @@ TEST(LayoutLoader, RefusesUnsoundFiles) {
         {"change of an element the block lacks",
          layoutText({}, R"(, "Section5": {"height": 1500, "use": "header-portrait", "change": {"kl9": {"top": 1}}})"),
          "kl9"},
+        // Styles and repeats.
+        {"unknown style", layoutText(R"(, {"name": "S", "style": "nosuch", "left": 0, "top": 0, "width": 10, "height": 10})"),
+         "nosuch"},
+        {"style that is not an object", styled(R"("cell": 5)", "cell"), "cell"},
+        {"style holding a name", styled(R"("cell": {"type": "box", "name": "X"})", "cell"), "name"},
+        {"repeat with no lefts, tops or count", repeated(R"({"start": 1})"), "exactly one"},
+        {"repeat with both lefts and count", repeated(R"({"lefts": [0], "count": 2, "step": 10})"), "exactly one"},
+        {"repeat with an empty list", repeated(R"({"lefts": []})"), "empty"},
+        {"repeat with a count below one", repeated(R"({"count": 0, "left": 0, "step": 10})"), "count"},
+        {"count without a step", repeated(R"({"count": 3, "left": 0})"), "step"},
+        {"name without the index", repeated(R"({"lefts": [0, 20]})", {}, "Cell"), "{i}"},
+        {"each of the wrong length", repeated(R"({"lefts": [0, 20]})", R"(, "each": {"caption": ["a"]})"), "caption"},
+        {"expanded name clashing with another element", repeated(R"({"lefts": [0, 20], "start": 0})", {}, "Image{i}"),
+         "Image1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,6 +164,102 @@ TEST(LayoutLoader, BlocksAreMovedAndChanged) {
     EXPECT_EQ(header.find("Label14"), nullptr);
     // Block elements first, the section's own after them.
     EXPECT_EQ(header.at(header.count() - 1).name(), "Label1");
+}
+
+// Styles and repeats expand at load into ordinary elements: a style beneath
+// the element's own properties (a font merged key by key), a block's styles
+// before the layout's, lists of lefts in the order written, a first left and
+// a (negative) step, per-index values and the index in names, captions and
+// data fields.
+TEST(LayoutLoader, StylesAndRepeatsExpandIntoElements) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkdir("blocks");
+    QFile block(dir.filePath("blocks/grid.json"));
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.write(R"({"styles": {"head": {"type": "label", "font": {"size": 14}, "align": "right"}},
+      "elements": [
+        {"name": "BlockHead", "style": "head", "left": 100, "top": 0, "width": 500, "height": 300},
+        {"repeat": {"tops": [0, 300]}, "name": "Rule{i}", "style": "rule", "left": 0, "width": 900}
+      ]})");
+    block.close();
+    const QByteArray text = R"({"name": "Sample", "reportWidth": 15600,
+      "styles": {
+        "head": {"type": "label", "font": {"family": "Al Murn Cool", "size": 11.25, "weight": 500}, "align": "center", "height": 330},
+        "grey": {"type": "box", "fill": "shaded"},
+        "rule": {"type": "line", "height": 0, "dotted": true},
+        "solid": {"dotted": false, "color": "#FF0000", "height": 50},
+        "day": {"type": "field", "font": {"family": "Al Murn Cool-Free", "size": 9.75}}
+      },
+      "sections": {
+        "Section4": {"height": 1500, "use": "grid", "offset": [10, 5],
+                     "change": {"Rule2": {"style": "solid", "height": 20}}},
+        "Section2": {"height": 800, "elements": [
+          {"repeat": {"lefts": [11655, 11310, 10965]}, "name": "P1_{i}", "style": "grey", "top": 405, "width": 345, "height": 300},
+          {"repeat": {"left": 9888, "step": -378, "count": 3, "start": 0}, "name": "W1N{i}", "style": "head", "top": 100,
+           "width": 375, "font": {"size": 9.75}, "each": {"caption": ["أ", "ب", "ج"], "align": ["left", "right", "center"]}},
+          {"name": "Title", "style": "head", "caption": "اليوم {i}", "left": 0, "top": 0, "width": 3000, "height": 400, "align": "left"}
+        ]},
+        "Section1": {"height": 300, "elements": [
+          {"repeat": {"count": 2, "left": 5000, "step": 500}, "name": "Day{i}", "style": "day", "field": "d{i}", "top": 0, "width": 480, "height": 300}
+        ]}
+      }})";
+    std::unique_ptr<ReportLayout> l;
+    try {
+        l = LayoutLoader::parse(text, "Sample.json", dir.path());
+    } catch (const ReportError& e) {
+        FAIL() << e.what();
+    }
+
+    const Section& head = l->pageHeader();
+    ASSERT_EQ(head.count(), 7);
+    const char* boxes[] = {"P1_1", "P1_2", "P1_3"};
+    const double lefts[] = {11655, 11310, 10965};
+    for (int i = 0; i < 3; ++i) {
+        const Element& e = head.at(i);
+        EXPECT_EQ(e.name(), boxes[i]);
+        EXPECT_EQ(e.kind(), ElementKind::Box);
+        EXPECT_EQ(e.rect(), QRectF(lefts[i], 405, 345, 300));
+        EXPECT_EQ(e.BackColor(), shadedColor());
+    }
+    const char* captions[] = {"أ", "ب", "ج"};
+    const int aligns[] = {AlignLeftCode, AlignRightCode, AlignCenterCode};
+    for (int i = 0; i < 3; ++i) {
+        const Element& e = head.Controls(QStringLiteral("w1n%1").arg(i)); // found without regard to case
+        EXPECT_EQ(e.rect(), QRectF(9888 - 378 * i, 100, 375, 330)) << i;
+        EXPECT_EQ(e.Caption(), QString::fromUtf8(captions[i]));
+        EXPECT_EQ(e.Alignment(), aligns[i]);
+        EXPECT_EQ(e.font().family, "Al Murn Cool"); // the style's family, the element's size
+        EXPECT_EQ(e.font().points, 9.75);
+        EXPECT_EQ(e.font().weight, 500);
+    }
+    const Element& title = head.Controls("Title");
+    EXPECT_EQ(title.Alignment(), AlignLeftCode);  // the element's own over the style's
+    EXPECT_EQ(title.Height(), 400);
+    EXPECT_EQ(title.Caption(), "اليوم {i}");      // only repeats replace the index
+    EXPECT_EQ(title.font().points, 11.25);
+
+    EXPECT_EQ(l->control("Section1", "Day1").DataField(), "d1");
+    EXPECT_EQ(l->control("Section1", "Day2").DataField(), "d2");
+    EXPECT_EQ(l->control("Section1", "Day2").Left(), 5500);
+    EXPECT_EQ(l->control("Section1", "Day2").font().family, "Al Murn Cool-Free");
+
+    // In a block: its own style of a name before the layout's, a layout style
+    // where the block has none; moved by the offset, then changed.
+    const Element& blockHead = l->control("Section4", "BlockHead");
+    EXPECT_EQ(blockHead.font().points, 14);
+    EXPECT_EQ(blockHead.Alignment(), AlignRightCode);
+    EXPECT_EQ(blockHead.font().family, "Arial"); // not the layout's style of that name
+    EXPECT_EQ(blockHead.rect(), QRectF(110, 5, 500, 300));
+    const Element& rule1 = l->control("Section4", "Rule1");
+    EXPECT_EQ(rule1.kind(), ElementKind::Line);
+    EXPECT_TRUE(rule1.dotted());
+    EXPECT_EQ(rule1.rect(), QRectF(10, 5, 900, 0));
+    const Element& rule2 = l->control("Section4", "Rule2");
+    EXPECT_EQ(rule2.kind(), ElementKind::Line);
+    EXPECT_FALSE(rule2.dotted());
+    EXPECT_EQ(rule2.foreColor(), QColor(Qt::red));
+    EXPECT_EQ(rule2.rect(), QRectF(10, 305, 900, 20)); // the change's own height over its style's
 }
 
 TEST(LayoutLoader, NamesWithoutRegardToCaseAndTypedErrors) {
