@@ -220,6 +220,7 @@ protected:
 
 private:
     MainForm();
+    void openMainConnection();
     void buildFrame();
     void buildTopBar();
     void buildMenus();
