@@ -244,6 +244,7 @@ protected:
 
 private:
     MainForm();
+    void openMainConnection();
     void buildFrame();
     void buildTopBar();
     void buildMenus();
