@@ -21,11 +21,15 @@
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
 #include "printing/ClassRoster.h"
+#include "printing/DistributionTable.h"
+#include "printing/MarksSheet.h"
 #include "exams/classes.h"
 #include "printing/ListReports.h"
+#include "printing/NameExports.h"
 #include "printing/ReportHeader.h"
 #include "students/ImportServices.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -34,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -147,6 +152,8 @@ MainForm::MainForm() : QWidget(nullptr) {
     buildFrame();
     // The logo of every report header is this window's MinLogo.
     printing::setMinLogo(std::make_shared<const QImage>(MinLogo->pixmap().toImage()));
+    // The roster load runs the workbook and document exports the lists panel asks for.
+    printing::installNameExports();
     calendarHost_ = std::make_unique<MainFormCalendarHost>(this);
     ui::setMainWindow(this);
     data::setMainShell(this);
@@ -443,7 +450,27 @@ void MainForm::Command8_Click() {
 
 void MainForm::Command1_Click() { InfoMain::showFromTopBar(); }
 
-void MainForm::Command2_Click() {}
+void MainForm::Command2_Click() {
+    prepare_header_ho(QStringLiteral("aa_custum_report"), 0, QString(), 1, QStringLiteral("show"), QString());
+}
+
+bool MainForm::prepare_header(const QString&, int, const QString&, int Orientation, const QString& show_or_print,
+                              const QString& subject_to_print) {
+    printing::MarksSheetRequest request;
+    request.section = Sho3bah_1->listText();
+    request.course = Sho3bah_2->listText();
+    request.semesterEnd = Final_Exam->isChecked();
+    request.orientation = Orientation;
+    request.showOrPrint = show_or_print;
+    request.subjectToPrint = subject_to_print;
+    return printing::prepareMarksSheet(request).result == printing::MarksSheetResult::Ready;
+}
+
+bool MainForm::prepare_header_ho(const QString&, int, const QString&, int, const QString& show_or_print,
+                                 const QString&) {
+    const int position = std::max(0, Comb_subject_list->currentIndex());
+    return printing::prepareDistributionTable(QString::number(position + 1), show_or_print);
+}
 
 void MainForm::close_subject_list_Click() { pic_subject_list->hide(); }
 

@@ -115,6 +115,22 @@ public:
     void TF_Click(int index);
     void ToSave_Click(int index);
 
+    // The configurable marks sheet of the course chosen in Sho3bah_2 for the
+    // section chosen in Sho3bah_1 (roster loaded before through Header), as
+    // the period sheet or, with Final_Exam ticked, the semester-end sheet.
+    // `Orientation` 1 is portrait, any other value landscape; `show_or_print`
+    // "show" previews, anything else prints at once; `subject_to_print`
+    // "quran" takes the Quran scheme. `report`, `Index` and `ThisClass` change
+    // nothing. Returns true when the sheet was produced; otherwise a message
+    // has said why (a course without a scheme, unreadable schemes or data).
+    bool prepare_header(const QString& report, int Index, const QString& ThisClass, int Orientation,
+                        const QString& show_or_print, const QString& subject_to_print);
+    // The marks-distribution table of the kind chosen in Comb_subject_list;
+    // only `show_or_print` has an effect. Returns true when it was produced;
+    // otherwise one message has said why.
+    bool prepare_header_ho(const QString& report, int Index, const QString& ThisClass, int Orientation,
+                           const QString& show_or_print, const QString& subject_to_print);
+
     // Colour of a hover-family item (for tests and screenshots).
     QColor itemColor(const QString& arrayName, int index) const;
 

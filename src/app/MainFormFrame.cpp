@@ -494,24 +494,26 @@ void MainForm::buildOtherPanels() {
         Image5.insert(i, opt);
     }
 
-    // Marks-distribution panel.
-    pic_subject_list = makePanel(this, QStringLiteral("pic_subject_list"), 0x00C8D0D4, 8700, 3600, 3000, 2100, false);
+    // Marks-distribution panel: 4755 x 1500 with its title strip across the
+    // top, in the middle of the home page.
+    pic_subject_list = makePanel(this, QStringLiteral("pic_subject_list"), 0x00C8D0D4, 5318, 3600, 4755, 1500, false);
     pic_subject_list->setFrameShape(QFrame::Box);
     pic_subject_list->setAttribute(Qt::WA_NoMousePropagation);
-    makeLabel(pic_subject_list, QStringLiteral("lblSubjectList"), QStringLiteral("كشف بتوزيع الدرجات"), 300, 120, 2400,
-              405, bold);
+    makeImage(pic_subject_list, QStringLiteral("lblSubjectList"),
+              images::panelTitle(QSize(ui::tw(4755), 35), QStringLiteral("كشف بتوزيع الدرجات")), 0, 0);
     Comb_subject_list = new QComboBox(pic_subject_list);
     Comb_subject_list->setObjectName(QStringLiteral("Comb_subject_list"));
     Comb_subject_list->setEditable(false);
+    Comb_subject_list->setLayoutDirection(Qt::RightToLeft);
     Comb_subject_list->setFont(font);
-    place(Comb_subject_list, 300, 690, 2400, 450);
+    place(Comb_subject_list, 2295, 675, 2085, 360);
     Command2 = new QPushButton(QStringLiteral("عرض الجدول"), pic_subject_list);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setFont(bold);
-    place(Command2, 300, 1350, 2400, 495);
+    place(Command2, 450, 675, 1665, 360);
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     close_subject_list =
-        makeClickImage(pic_subject_list, QStringLiteral("close_subject_list"), images::closeMark(18), 60, 60);
+        makeClickImage(pic_subject_list, QStringLiteral("close_subject_list"), images::closeMark(25), 45, 45);
     connect(close_subject_list, &HoverLabel::clicked, this, [this] { close_subject_list_Click(); });
 
     // Credits panel.

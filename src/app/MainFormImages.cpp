@@ -109,6 +109,23 @@ QPixmap topStrip(const QSize& size) {
     return pm;
 }
 
+QPixmap panelTitle(const QSize& size, const QString& caption) {
+    QPixmap pm = blank(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, WindowBlue.lighter(150));
+    g.setColorAt(1, WindowBlue);
+    p.fillRect(pm.rect(), g);
+    p.setPen(QPen(Sand, 2));
+    p.drawLine(QPointF(0, size.height() - 1), QPointF(size.width(), size.height() - 1));
+    p.setPen(Qt::white);
+    p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true));
+    drawRtlText(p, QRectF(size.height(), 0, size.width() - size.height() - 8, size.height()), caption,
+                Qt::AlignRight | Qt::AlignVCenter);
+    return pm;
+}
+
 QPixmap closeMark(int side) {
     QPixmap pm = blank(QSize(side, side));
     QPainter p(&pm);

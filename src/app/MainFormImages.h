@@ -17,6 +17,8 @@ QPixmap creditsIcon(int side);              // Image7(1) of the status bar
 QPixmap menuSeparator(const QSize& size);   // Image9(2)
 QPixmap closeBar(const QSize& size);        // Image4 under its caption "إغلاق"
 QPixmap optionMark(int side, bool on);      // Image5 of the committee panel
+// The title strip across the top of a small panel, its caption at the right.
+QPixmap panelTitle(const QSize& size, const QString& caption);
 // The logo every report header shows (MinLogo), 100 x 64 pixels.
 QPixmap reportLogo();
 

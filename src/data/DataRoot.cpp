@@ -1,4 +1,5 @@
 #include "DataRoot.h"
+#include "MarksData.h"
 #include "Schema.h"
 
 #include "platform/db/Connection.h"
@@ -44,7 +45,13 @@ QString DataRoot::databaseFile(const QString& fileName) {
 
 bool DataRoot::ensureCreated(QString* error) {
     const QString folder = databaseFolder();
-    if (QFileInfo(folder).isDir()) return true;
+    if (QFileInfo(folder).isDir()) {
+        // The marks schemes are the program's own data: a missing file comes
+        // back from its seed. A failure here does not stop the start; the
+        // marks sheets report it when they need the file.
+        ensureMarksData();
+        return true;
+    }
     // Build the databases in a side folder and move it into place at the
     // end, so that a failure half way never leaves a half-made Database
     // folder that later starts would take for the real one.
@@ -66,6 +73,7 @@ bool DataRoot::ensureCreated(QString* error) {
         if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(path());
         return false;
     }
+    ensureMarksData();
     return true;
 }
 

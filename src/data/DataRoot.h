@@ -18,7 +18,9 @@ public:
     static QString databaseFile(const QString& fileName);
     // On the first start (no Database folder yet) creates the folder with
     // fresh databases of the right schemas. Once the folder exists nothing
-    // in it is created or replaced. Returns false with a message on failure.
+    // in it is created or replaced, but for marks_data.mdb, which is made
+    // again from its seed when it is missing (see MarksData.h). Returns false
+    // with a message on failure.
     static bool ensureCreated(QString* error = nullptr);
 };
 

@@ -24,6 +24,8 @@ ExportRunner& exportRunner() {
 void ClassRoster::clear() {
     rows_ = db::Recordset();
     kind_ = Kind::None;
+    section_.clear();
+    subject_.clear();
 }
 
 void ClassRoster::load(db::Connection& connection, const QString& section, const QString& subject) {
@@ -44,6 +46,8 @@ void ClassRoster::load(db::Connection& connection, const QString& section, const
             kind_ = Kind::Track;
             teacher_ = TeacherPlaceholder;
         }
+        section_ = section;
+        subject_ = subject;
         rows_.MoveFirst();
     } catch (...) {
         clear();

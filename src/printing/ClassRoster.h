@@ -46,12 +46,17 @@ public:
     db::Recordset& rows() { return rows_; }
     Kind kind() const { return kind_; }
     const QString& teacherName() const { return teacher_; }
+    // The class and subject texts of the last load (empty after a failure).
+    const QString& section() const { return section_; }
+    const QString& subject() const { return subject_; }
 
     void clear();
 
 private:
     db::Recordset rows_;
     Kind kind_ = Kind::None;
+    QString section_;
+    QString subject_;
     QString teacher_ = TeacherPlaceholder;
 };
 

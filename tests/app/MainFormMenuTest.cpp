@@ -4,6 +4,8 @@
 #include "app/MyHelp.h"
 #include "app/OpenFile.h"
 #include "platform/desktop/Shell.h"
+#include "platform/report/Layout.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/ui/SelectorCombo.h"
 #include "students/Imp_Masarat.h"
 #include "students/Imp_SSL.h"
@@ -11,8 +13,13 @@
 #include "students/SchoolInfoIni.h"
 #include "students/StudentsReorder.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace velmora;
 using velmora::test::MainFormTest;
@@ -208,3 +215,84 @@ TEST_F(MainMenu, PrintMenuOpensListsPanelOrReportsNoSubjects) {
 }
 
 } // namespace
+
+// The lists panel's export items set their requests and press Header: the
+// main window's roster load runs the workbook or document export.
+TEST_F(MainMenu, HeaderRunsTheRequestedNameExports) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+    QStringList opened;
+    desktop::setFileOpener([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    MainForm* f = start();
+    ASSERT_EQ(f->Sho3bah_1->listText(), S1);
+    const QString subject = f->Sho3bah_2->listText();
+
+    data::ExportToExcel = true;
+    data::PrintMenuChoice = 16;
+    f->Header->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :\r") + subject + ".xlsx");
+
+    f->Sho3bah_1->setListIndex(1); // the track class
+    data::ExportToWord = true;
+    data::PrintMenuChoice = 18;
+    f->Header->click();
+    EXPECT_EQ(messages.size(), 1);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QDir(home.filePath("Desktop")).filePath(K1 + ".docx"));
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_EQ(QDir(home.filePath("Desktop")).entryList(QDir::Files, QDir::Name),
+              QStringList({K1 + ".docx", subject + ".xlsx"}));
+
+    desktop::setFileOpener({});
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// The marks-distribution panel previews the table of the chosen kind and
+// stays open; prepare_header takes the selectors and the two boxes.
+TEST_F(MainMenu, MarksPanelAndMarksSheet) {
+    MainForm* f = start();
+    f->MainSelect_Click(1);
+    f->Comb_subject_list->setCurrentIndex(2);
+    f->Command2->click();
+    report::ReportLayout& table = report::layout(QStringLiteral("aa_custum_report_h"));
+    ASSERT_NE(table.preview(), nullptr);
+    EXPECT_EQ(table.DataSource()->valueAt(0, QStringLiteral("subject")).toString(), QStringLiteral("الرياضيات"));
+    EXPECT_FALSE(f->pic_subject_list->isHidden());
+    EXPECT_TRUE(messages.isEmpty());
+    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (!keep.isEmpty()) {
+        f->grab().save(QDir(keep).filePath(QStringLiteral("panel-subject-list.png")));
+        table.preview()->resize(1200, 800);
+        table.preview()->grab().save(QDir(keep).filePath(QStringLiteral("preview-distribution.png")));
+    }
+
+    f->Sho3bah_2->setListIndex(f->Sho3bah_2->findText(QStringLiteral("علوم")));
+    f->Header_Click();
+    f->Final_Exam->setChecked(true);
+    EXPECT_TRUE(f->prepare_header(QStringLiteral("aa_custum_report"), 0, QString(), 2, QStringLiteral("show"), QString()));
+    report::ReportLayout& sheet = report::layout(QStringLiteral("aa_custum_report"));
+    ASSERT_NE(sheet.preview(), nullptr);
+    EXPECT_EQ(sheet.Orientation(), report::LandscapeCode);
+    EXPECT_EQ(sheet.control(QStringLiteral("Section4"), QStringLiteral("class")).Caption(), S1);
+    EXPECT_EQ(sheet.control(QStringLiteral("Section4"), QStringLiteral("subject")).Caption(), QStringLiteral("علوم"));
+    EXPECT_EQ(sheet.control(QStringLiteral("Section2"), QStringLiteral("La_up_8")).Caption(),
+              QStringLiteral("التحريري النهائي"));
+    EXPECT_FALSE(sheet.control(QStringLiteral("Section5"), QStringLiteral("percent")).Visible());
+
+    f->Sho3bah_2->setListIndex(f->Sho3bah_2->findText(QStringLiteral("لغتي")));
+    f->Header_Click();
+    f->Final_Exam->setChecked(false);
+    EXPECT_TRUE(f->prepare_header(QStringLiteral("aa_custum_report"), 0, QString(), 1, QStringLiteral("show"), QString()));
+    EXPECT_EQ(sheet.Orientation(), report::PortraitCode);
+    EXPECT_EQ(sheet.control(QStringLiteral("Section2"), QStringLiteral("sh_num")).Left(), 10656);
+    EXPECT_TRUE(sheet.control(QStringLiteral("Section5"), QStringLiteral("percent")).Visible());
+    EXPECT_TRUE(messages.isEmpty());
+    report::resetLayouts();
+}

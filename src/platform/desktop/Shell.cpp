@@ -25,11 +25,23 @@ void openUrl(const QString& address) {
 void setUrlOpener(UrlOpener newOpener) { opener() = std::move(newOpener); }
 
 namespace {
+FileOpener& fileOpener() {
+    static FileOpener instance;
+    return instance;
+}
 Beeper& beeper() {
     static Beeper instance;
     return instance;
 }
 } // namespace
+
+bool openFile(const QString& path) {
+    if (path.isEmpty()) return false;
+    if (fileOpener()) return fileOpener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void setFileOpener(FileOpener opener) { fileOpener() = std::move(opener); }
 
 void beep() {
     if (beeper()) {

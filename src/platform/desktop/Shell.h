@@ -16,6 +16,14 @@ void openUrl(const QString& address);
 // An empty function restores the default (QDesktopServices::openUrl).
 void setUrlOpener(UrlOpener opener);
 
+// Opens a local file with the desktop's default application for its kind.
+// Returns false when nothing could be started to open it.
+using FileOpener = std::function<bool(const QString&)>;
+bool openFile(const QString& path);
+// Replaces the way openFile opens files (tests answer instead). An empty
+// function restores the default (QDesktopServices::openUrl).
+void setFileOpener(FileOpener opener);
+
 // The platform's beep, or the replacement set below.
 void beep();
 

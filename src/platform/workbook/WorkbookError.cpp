@@ -16,6 +16,7 @@ WorkbookError WorkbookError::make(Kind kind, const QString& detail) {
     case Kind::TooLarge: text = QStringLiteral("ملف الإكسل أكبر من أن يقرأ"); break;
     case Kind::NoSuchSheet: text = QStringLiteral("لا توجد في ملف الإكسل ورقة باسم"); break;
     case Kind::NotOpen: text = QStringLiteral("لم يفتح ملف الإكسل"); break;
+    case Kind::WriteFailed: text = QStringLiteral("تعذر حفظ ملف الإكسل"); break;
     }
     if (!detail.isEmpty()) text += QLatin1Char(' ') + detail;
     return WorkbookError(kind, text);

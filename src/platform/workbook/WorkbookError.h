@@ -1,6 +1,6 @@
 #pragma once
 // The one error type of the workbook stand-in: a workbook that cannot be
-// found, is not a workbook, is damaged or lacks a sheet. Its message is an
+// found, is not a workbook, is damaged, lacks a sheet or cannot be written. Its message is an
 // Arabic sentence that can be shown to the user as it is.
 #include <QByteArray>
 #include <QString>
@@ -18,7 +18,8 @@ public:
         Encrypted,    // protected by a password
         TooLarge,     // more cells or strings than the reader keeps in memory
         NoSuchSheet,  // the sheet asked for is not in the workbook
-        NotOpen       // no workbook is open, or no sheet is selected
+        NotOpen,      // no workbook is open, or no sheet is selected
+        WriteFailed   // a workbook being written could not be made or saved
     };
 
     WorkbookError(Kind kind, QString message);

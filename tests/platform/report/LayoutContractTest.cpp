@@ -29,6 +29,28 @@ const QStringList header = {"Section4.kl1", "Section4.kl2", "Section4.kl3", "Sec
 
 const QStringList listFields = {"Section1.SerialField", "Section1.NameField"};
 
+// The header block of the two configurable marks layouts: the teacher in
+// `teacher`, the course in `subject`, the logo in `logo`.
+const QStringList configurableHeader = {"Section4.kl1",   "Section4.kl2",     "Section4.kl3",
+                                        "Section4.kl4",   "Section4.kl5",     "Section4.Class",
+                                        "Section4.logo",  "Section4.teacher", "Section4.subject"};
+
+// Section2 column groups 1 to count: upper cell and title, lower cell and
+// its caption.
+QStringList columnGroups(int count) {
+    QStringList out;
+    for (int k = 1; k <= count; ++k)
+        for (const char* prefix : {"sh_up_", "La_up_", "sh_dwn_", "La_dwn_"})
+            out << QStringLiteral("Section2.%1%2").arg(QLatin1String(prefix)).arg(k);
+    return out;
+}
+
+QStringList numbered(const QString& prefix, int count) {
+    QStringList out;
+    for (int k = 1; k <= count; ++k) out << prefix + QString::number(k);
+    return out;
+}
+
 const LayoutContract contracts[] = {
     // name, reportWidth, orientation, {Section1..Section5 heights}, names code touches
     {"StudentsNames", 11280, PortraitCode, {345, 345, 6, 1470, 0},
@@ -39,6 +61,15 @@ const LayoutContract contracts[] = {
      header + listFields + QStringList{"Section4.Label1", "Section1.RecordField"}},
     {"General", 11280, PortraitCode, {320, 361, 0, 1470, 615},
      header + listFields + QStringList{"Section4.Label1", "Section1.RecordField"}},
+    // The configurable marks sheet: thirteen column groups (grade, total and
+    // up to eleven components) and a detail cell under each.
+    {"aa_custum_report", 11280, PortraitCode, {256, 885, 0, 1455, 345},
+     configurableHeader + columnGroups(13) + numbered("Section1.s1_sh_", 13) +
+         QStringList{"Section4.Shape2", "Section2.sh_name", "Section2.La_name", "Section2.sh_num", "Section2.La_num",
+                     "Section1.Shape16", "Section1.Text7", "Section1.Shape23", "Section1.Text1", "Section5.percent"}},
+    // The marks-distribution table: twenty heading groups, eleven mark fields.
+    {"aa_custum_report_h", 15660, LandscapeCode, {352, 713, 0, 1455, 0},
+     configurableHeader + columnGroups(20) + numbered("Section1.Text", 11) + QStringList{"Section1.d_subject"}},
     // The landscape list sheets the list preparation fills (Label1/Label2: the teacher).
     {"AbcentWeek", 15645, LandscapeCode, {255, 705, 0, 1420, 555},
      header + listFields + QStringList{"Section4.Label2", "Section5.SignLabel"}},

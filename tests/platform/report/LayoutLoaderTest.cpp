@@ -60,13 +60,15 @@ TEST(LayoutLoader, LoadsEveryStoredLayout) {
         EXPECT_EQ(l->name(), n);
         EXPECT_EQ(l->caption(), "Velmora");
         // Every list layout carries the header block that the header step
-        // fills; the sticker and name-list layouts carry no school header.
+        // fills (the logo is image1, or logo in the two configurable marks
+        // layouts); the sticker and name-list layouts carry no school header.
         if (noSchoolHeader.contains(n)) {
             for (const char* e : {"kl1", "kl2", "kl3", "kl4", "kl5", "image1"})
                 EXPECT_EQ(l->findElement(QString::fromLatin1(e)), nullptr) << e;
             continue;
         }
-        for (const char* e : {"kl1", "kl2", "kl3", "kl4", "kl5", "Class", "image1"})
+        const bool configurable = n.startsWith(QLatin1String("aa_custum_report"));
+        for (const char* e : {"kl1", "kl2", "kl3", "kl4", "kl5", "Class", configurable ? "logo" : "image1"})
             EXPECT_NO_THROW(l->control("Section4", QString::fromLatin1(e))) << e;
     }
 }

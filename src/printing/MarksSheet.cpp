@@ -1,0 +1,207 @@
+#include "MarksSheet.h"
+
+#include "ClassRoster.h"
+
+#include "data/DataRoot.h"
+#include "data/SharedState.h"
+#include "platform/db/Connection.h"
+#include "platform/report/LayoutLoader.h"
+#include "platform/ui/MessageBox.h"
+
+#include <memory>
+
+namespace velmora::printing {
+
+namespace {
+
+const QString Title = QStringLiteral("تنبيه");
+const QString CrLf = QStringLiteral("\r\n");
+const QString NoSchemeText = QStringLiteral(" عفوًا حصل خطأ في الوصول إلى بيانات المادة");
+
+// The teacher row of the course and section: the course as listed, found
+// inside the stored course name; the section matched exactly.
+const QString TeacherSql = QStringLiteral(
+    "select * from T1 Where d6  like ? ESCAPE '\\' and d7 = ? and d2 ='1' order by d3 ");
+
+struct Move {
+    const char* section;
+    const char* element;
+    double left;  // < 0: left unchanged
+    double width; // < 0: width unchanged
+};
+
+// What a landscape sheet moves: the name and number columns to the right of
+// the wider page, the header frame wider, the kingdom lines to the right.
+const Move LandscapeMoves[] = {
+    {"Section2", "sh_name", 11050, 5000}, {"Section2", "La_name", 11050, 5000},
+    {"Section2", "sh_num", 15550, -1},    {"Section2", "La_num", 15550, -1},
+    {"Section1", "Shape16", 11050, 5000}, {"Section1", "Text7", 11050, 4300},
+    {"Section1", "Shape23", 15550, -1},   {"Section1", "Text1", 15550, -1},
+    {"Section4", "Shape2", -1, 15850},    {"Section4", "kl1", 11338, -1},
+    {"Section4", "kl2", 11338, -1},       {"Section4", "kl3", 11338, -1},
+    {"Section4", "kl4", 11338, -1},
+};
+
+constexpr double LandscapeWindowWidth = 16700;
+
+// The layout as stored, read once: the portrait geometry that a portrait
+// sheet puts back after a landscape one.
+const report::ReportLayout& storedMarksLayout() {
+    static std::unique_ptr<report::ReportLayout> stored = report::LayoutLoader::loadStored(MarksSheetLayout);
+    return *stored;
+}
+
+void applyOrientation(report::ReportLayout& layout, bool landscape) {
+    if (landscape) {
+        layout.setOrientation(report::LandscapeCode);
+        layout.setWidth(LandscapeWindowWidth);
+        for (const Move& m : LandscapeMoves) {
+            report::Element& e = layout.control(QLatin1String(m.section), QLatin1String(m.element));
+            if (m.left >= 0) e.setLeft(m.left);
+            if (m.width >= 0) e.setWidth(m.width);
+        }
+        return;
+    }
+    // Portrait: every element the landscape branch moves goes back to its
+    // stored place, so a portrait sheet after a landscape one is not cut.
+    const report::ReportLayout& stored = storedMarksLayout();
+    layout.setOrientation(report::PortraitCode);
+    layout.setWidth(stored.Width());
+    for (const Move& m : LandscapeMoves) {
+        const report::Element& from = stored.control(QLatin1String(m.section), QLatin1String(m.element));
+        report::Element& e = layout.control(QLatin1String(m.section), QLatin1String(m.element));
+        e.setLeft(from.Left());
+        e.setWidth(from.Width());
+    }
+}
+
+void applyColumns(report::ReportLayout& layout, const MarksColumnPlan& plan) {
+    const report::Section& head = layout.Sections(QStringLiteral("Section2"));
+    const report::Section& detail = layout.Sections(QStringLiteral("Section1"));
+    auto group = [&head](const char* prefix, int k) -> report::Element& {
+        return head.Controls(QLatin1String(prefix) + QString::number(k));
+    };
+    // Reset: every column group and every detail cell hidden.
+    for (int k = 1; k <= MarksColumnGroups; ++k) {
+        for (const char* prefix : {"sh_up_", "La_up_", "sh_dwn_", "La_dwn_"}) group(prefix, k).setVisible(false);
+        detail.Controls(QStringLiteral("s1_sh_") + QString::number(k)).setVisible(false);
+    }
+    for (int i = 0; i < plan.columns.size(); ++i) {
+        const MarksColumn& c = plan.columns[i];
+        const int k = i + 1;
+        for (const char* prefix : {"sh_up_", "La_up_"}) {
+            report::Element& e = group(prefix, k);
+            e.setVisible(true);
+            e.setTop(0);
+            e.setLeft(c.left);
+            e.setWidth(c.width);
+        }
+        for (const char* prefix : {"sh_dwn_", "La_dwn_"}) {
+            report::Element& e = group(prefix, k);
+            e.setVisible(true);
+            e.setTop(340);
+            e.setLeft(c.left);
+            e.setWidth(c.width);
+        }
+        group("La_up_", k).setCaption(c.title);
+        group("La_dwn_", k).setCaption(c.lower);
+        report::Element& cell = detail.Controls(QStringLiteral("s1_sh_") + QString::number(k));
+        cell.setVisible(true);
+        cell.setLeft(c.left);
+        cell.setWidth(c.width);
+        cell.setTop(0);
+        cell.setHeight(255);
+    }
+}
+
+void showFailure(const QString& reason) {
+    ShowMessage(Title, QStringLiteral("تعذر إعداد كشف الدرجات") + CrLf + reason, 1, 1);
+}
+
+} // namespace
+
+QString marksSheetTeacher(const QString& course, const QString& section) {
+    QString pattern = course;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    pattern.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    db::Connection connection;
+    connection.Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false) + QStringLiteral(";Mode=Read"));
+    const db::Recordset rows =
+        connection.query(TeacherSql, {QLatin1Char('%') + pattern + QLatin1Char('%'), section});
+    if (rows.recordCount() == 0) return TeacherPlaceholder;
+    return rows.valueAt(0, 1).toString();
+}
+
+MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
+    MarksSheetOutcome out;
+    out.subjectKey = SubjectKey(request.course, request.subjectToPrint);
+    const bool landscape = request.orientation != 1;
+    QString teacher;
+    report::ReportLayout* layout = nullptr;
+    try {
+        {
+            db::Connection marks;
+            openMarksData(marks);
+            if (!readMarksScheme(marks, out.subjectKey, out.scheme)) {
+                out.result = MarksSheetResult::NoScheme;
+                ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey, 1, 0);
+                return out;
+            }
+        }
+        teacher = marksSheetTeacher(request.course, request.section);
+        layout = &report::layout(MarksSheetLayout);
+        storedMarksLayout();
+    } catch (const db::DbError& e) {
+        showFailure(e.message());
+        return out;
+    } catch (const report::ReportError& e) {
+        showFailure(e.message());
+        return out;
+    }
+
+    data::CurrentTeacherName = teacher;
+    out.plan = planMarksColumns(out.scheme.components, request.semesterEnd, landscape);
+    try {
+        ReportHeaderArgs header;
+        header.yearLine = yearLine(YearLine::YearDashSemester);
+        header.classCaption = request.section;
+        header.teacherLabel = QStringLiteral("teacher");
+        header.teacherText = teacher;
+        header.logoElement = QStringLiteral("logo");
+        FillReportHeader(*layout, header);
+        layout->control(QStringLiteral("Section4"), QStringLiteral("subject")).setCaption(request.course);
+        applyOrientation(*layout, landscape);
+        applyColumns(*layout, out.plan);
+        report::Element& percent = layout->control(QStringLiteral("Section5"), QStringLiteral("percent"));
+        if (request.semesterEnd) {
+            // The semester-end sheet has no grade bands: the legend of an
+            // earlier period sheet must not stay on it.
+            percent.setVisible(false);
+        } else {
+            percent.setCaption(gradeLegend(out.plan.total));
+            percent.setVisible(true);
+        }
+        layout->Sections(QStringLiteral("Section2")).setHeight(700);
+        bindClassRoster(*layout);
+    } catch (const report::ReportError& e) {
+        showFailure(e.message());
+        return out;
+    }
+    out.result = MarksSheetResult::Ready;
+    return out;
+}
+
+MarksSheetOutcome prepareMarksSheet(const MarksSheetRequest& request) {
+    MarksSheetOutcome out = layOutMarksSheet(request);
+    if (out.result != MarksSheetResult::Ready) return out;
+    try {
+        produce(report::layout(MarksSheetLayout), outputFromChoice(request.showOrPrint));
+    } catch (const report::ReportError& e) {
+        showFailure(e.message());
+        out.result = MarksSheetResult::Failed;
+    }
+    return out;
+}
+
+} // namespace velmora::printing

@@ -1,0 +1,419 @@
+#include "NameExports.h"
+
+#include "ClassRoster.h"
+#include "FrmWait.h"
+#include "data/SchoolData.h"
+#include "data/SharedState.h"
+#include "platform/desktop/Shell.h"
+#include "platform/desktop/UserFolders.h"
+#include "platform/document/DocumentError.h"
+#include "platform/ui/BusyToken.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/workbook/WorkbookError.h"
+#include "platform/workbook/WorkbookWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace velmora::printing {
+
+namespace {
+
+const QString AlertTitle = QStringLiteral("تنبيه");
+const QString SavedText = QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :");
+const QString FailedText = QStringLiteral("تعذر تصدير الأسماء");
+const QString NotOpenedText = QStringLiteral("تعذر فتح المستند ببرنامج على هذا الجهاز");
+const QString CR = QStringLiteral("\r");
+
+// Row of the first name on the evaluation sheet and its last column.
+constexpr int FirstNameRow = 12;
+const QString LastColumn = QStringLiteral("AF");
+
+// Names table of the document: the light grey of the table and the white of
+// a student's record-number, name and notes cells.
+const QString Grey = QStringLiteral("D9D9D9");
+const QString White = QStringLiteral("FFFFFF");
+
+// The 27 narrow criteria columns D..AD of the evaluation sheet.
+QString columnName(int index) { // 0-based
+    QString name;
+    ++index;
+    while (index > 0) {
+        const int r = (index - 1) % 26;
+        name.prepend(QChar('A' + r));
+        index = (index - 1) / 26;
+    }
+    return name;
+}
+
+void tell(const QString& text, int style) { ShowMessage(AlertTitle, text, 1, style); }
+
+// Each part of a zip package gets a fresh compressor of a few hundred
+// kilobytes. By default glibc hands that memory back to the system at every
+// free and faults it in again for the next part, which costs more than the
+// compression itself; keeping up to 16 MB of freed memory in the heap makes
+// writing a workbook or document several times faster. Set once.
+void keepCompressorMemory() {
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
+} // namespace
+
+NameListInput NameListInput::fromRoster() {
+    NameListInput in;
+    const ClassRoster& roster = classRoster();
+    in.section = roster.section();
+    in.subject = roster.kind() == ClassRoster::Kind::Track ? QString() : roster.subject();
+    const data::SchoolData& school = data::schoolData();
+    in.semester = school.semester();
+    in.year = school.year();
+    in.admin = school.admin();
+    in.school = school.school();
+    in.teacher = data::CurrentTeacherName;
+    const db::Recordset& rows = roster.rows();
+    const int d0 = rows.fieldIndex(QStringLiteral("d0"));
+    const int d1 = rows.fieldIndex(QStringLiteral("d1"));
+    const int d3 = rows.fieldIndex(QStringLiteral("d3"));
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        auto text = [&](int field) { return field < 0 ? QString() : rows.valueAt(r, field).toString(); };
+        in.students.append({text(d0), text(d3), text(d1)});
+    }
+    return in;
+}
+
+// ---------------------------------------------------------------------------
+// The workbook
+
+QString subjectForSheet(const QString& subject) {
+    QString s = subject;
+    for (const char* word : {"المتوسطة", "المتوسط", "الثانوية", "الثانوي", "-"})
+        s.remove(QString::fromUtf8(word));
+    return s;
+}
+
+QList<QPair<QString, QString>> evaluationCells(const NameListInput& in) {
+    QList<QPair<QString, QString>> cells = {
+        {QStringLiteral("C4"), in.admin},
+        {QStringLiteral("AA2"), in.school},
+        {QStringLiteral("AA3"), in.year},
+        {QStringLiteral("AA4"), in.semester},
+        {QStringLiteral("L5"), in.teacher},
+        {QStringLiteral("C7"), in.section},
+        {QStringLiteral("D7"), QString()},
+        {QStringLiteral("AC7"), subjectForSheet(in.subject)},
+    };
+    for (int i = 0; i < in.students.size(); ++i)
+        cells.append({QStringLiteral("C%1").arg(FirstNameRow + i), in.students[i].name});
+    return cells;
+}
+
+void writeEvaluationWorkbook(const NameListInput& in, const QString& path) {
+    using workbook::CellStyle;
+    keepCompressorMemory();
+    workbook::WorkbookWriter book(path);
+    book.addSheet(QStringLiteral("التقويم"));
+    book.setRightToLeft();
+    book.setLandscape();
+    book.setPaperA4();
+    book.setMargins(0.3, 0.3, 0.4, 0.4);
+    book.fitToPagesWide(1);
+    book.centerHorizontally();
+
+    const QString font = QStringLiteral("Arial");
+    CellStyle label;
+    label.font = font;
+    label.size = 12;
+    label.bold = true;
+    CellStyle value = label;
+    value.bold = false;
+    value.shrinkToFit = true;
+    CellStyle title = label;
+    title.size = 16;
+    title.align = CellStyle::Align::Center;
+    CellStyle head = label;
+    head.border = true;
+    head.align = CellStyle::Align::Center;
+    head.fill = 0xD9D9D9;
+    head.wrap = true;
+    CellStyle smallHead = head;
+    smallHead.size = 9;
+    CellStyle grid;
+    grid.font = font;
+    grid.size = 12;
+    grid.border = true;
+    grid.align = CellStyle::Align::Center;
+    CellStyle nameCell = grid;
+    nameCell.align = CellStyle::Align::Right;
+    nameCell.shrinkToFit = true;
+
+    // Column widths: a margin, the serial, the name, 27 criteria, total, notes.
+    book.setColumnWidth(QStringLiteral("A"), 1.5);
+    book.setColumnWidth(QStringLiteral("B"), 4.5);
+    book.setColumnWidth(QStringLiteral("C"), 32);
+    book.setColumnWidth(QStringLiteral("D:AD"), 3.6);
+    book.setColumnWidth(QStringLiteral("AE"), 8);
+    book.setColumnWidth(QStringLiteral("AF"), 14);
+    for (int r = 1; r <= 9; ++r) book.setRowHeight(r, 18);
+    book.setRowHeight(10, 20);
+    book.setRowHeight(11, 18);
+
+    // The sheet's own labels around the cells the export fills.
+    book.mergeText(QStringLiteral("A2:C2"), QStringLiteral("المملكة العربية السعودية"), label);
+    book.mergeText(QStringLiteral("A3:C3"), QStringLiteral("وزارة التعليم"), label);
+    book.mergeText(QStringLiteral("A4:B4"), QStringLiteral("الإدارة :"), label);
+    book.mergeText(QStringLiteral("J2:T3"), QStringLiteral("كشف متابعة وتقويم الطلاب"), title);
+    book.mergeText(QStringLiteral("W2:Z2"), QStringLiteral("المدرسة :"), label);
+    book.mergeText(QStringLiteral("W3:Z3"), QStringLiteral("العام الدراسي :"), label);
+    book.mergeText(QStringLiteral("W4:Z4"), QStringLiteral("الفصل الدراسي :"), label);
+    book.mergeText(QStringLiteral("AA2:AF2"), QString(), value);
+    book.mergeText(QStringLiteral("AA3:AF3"), QString(), value);
+    book.mergeText(QStringLiteral("AA4:AF4"), QString(), value);
+    book.mergeText(QStringLiteral("H5:K5"), QStringLiteral("المعلم :"), label);
+    book.mergeText(QStringLiteral("L5:S5"), QString(), value);
+    book.mergeText(QStringLiteral("A7:B7"), QStringLiteral("الفصل :"), label);
+    book.mergeText(QStringLiteral("Z7:AB7"), QStringLiteral("المادة :"), label);
+    book.mergeText(QStringLiteral("AC7:AF7"), QString(), value);
+
+    // Heading of the grid.
+    book.mergeText(QStringLiteral("B10:B11"), QStringLiteral("م"), head);
+    book.mergeText(QStringLiteral("C10:C11"), QStringLiteral("اسم الطالب"), head);
+    book.mergeText(QStringLiteral("D10:AD10"), QStringLiteral("معايير التقويم"), head);
+    for (int c = 3; c <= 29; ++c)
+        book.writeNumber(columnName(c) + QStringLiteral("11"), c - 2, smallHead);
+    book.mergeText(QStringLiteral("AE10:AE11"), QStringLiteral("المجموع"), head);
+    book.mergeText(QStringLiteral("AF10:AF11"), QStringLiteral("ملاحظات"), head);
+    book.repeatRows(10, 11);
+
+    // One bordered row per student: the serial, then empty boxes.
+    const int n = in.students.size();
+    for (int i = 0; i < n; ++i) {
+        const int row = FirstNameRow + i;
+        book.setRowHeight(row, 20);
+        book.writeNumber(QStringLiteral("B%1").arg(row), i + 1, grid);
+        for (int c = 3; c <= 31; ++c) book.writeBlank(columnName(c) + QString::number(row), grid);
+    }
+    book.setPrintArea(QStringLiteral("A1:%1%2").arg(LastColumn).arg(FirstNameRow - 1 + qMax(n, 0)));
+
+    // The cells of the class, always as text.
+    for (const auto& cell : evaluationCells(in)) {
+        const bool isName = cell.first.startsWith(QLatin1Char('C')) &&
+                            cell.first.mid(1).toInt() >= FirstNameRow;
+        const bool bold = cell.first == QLatin1String("C4") || cell.first == QLatin1String("C7");
+        CellStyle style = isName ? nameCell : value;
+        style.bold = bold;
+        book.writeText(cell.first, cell.second, style);
+    }
+    book.close();
+}
+
+// ---------------------------------------------------------------------------
+// The document
+
+document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
+    using document::Table;
+    using document::TableCell;
+    using document::TextFormat;
+    keepCompressorMemory();
+    document::DocxWriter doc;
+    document::PageSetup page;
+    page.landscape = landscape;
+    if (landscape) {
+        page.widthCm = 29.7;
+        page.heightCm = 21.0;
+    }
+    page.gutterCm = 0;
+    page.headerCm = 1.25;
+    page.footerCm = 1.25;
+    page.differentFirstPage = false;
+    // Side margins let the names table (19.5 cm; 28.5 cm in landscape) fit
+    // the page; the top leaves room for the four-line header block.
+    page.leftCm = page.rightCm = landscape ? 0.6 : 0.75;
+    page.topCm = 4.0;
+    page.bottomCm = 1.5;
+    page.rightToLeft = true;
+    doc.setPage(page);
+    doc.setDefaultFont(QStringLiteral("Al Murn Cool"), 12);
+    // The school's fonts are seldom installed: Arial stands in for them.
+    doc.addFontFallback(QStringLiteral("Al Murn Cool"), QStringLiteral("Arial"));
+    doc.addFontFallback(QStringLiteral("Al Murn Cool-Free"), QStringLiteral("Arial"));
+
+    const double textWidth = (landscape ? 29.7 : 21.0) - page.leftCm - page.rightCm;
+
+    // Header block: borderless 4 x 3, first column at the right.
+    Table header;
+    header.widthsCm = {textWidth / 3, textWidth / 3, textWidth / 3};
+    header.borders = false;
+    header.text.font = QStringLiteral("Al Murn Cool-Free");
+    header.text.sizePt = 11;
+    header.text.align = TextFormat::Align::Center;
+    header.rows = {
+        {{QStringLiteral("المملكة العربية السعودية")}, {QStringLiteral("بسم الله الرحمن الرحيم")},
+         {in.semester + QStringLiteral("- ") + in.year}},
+        {{QStringLiteral("وزارة التعليم")}, {QString()}, {in.section + QStringLiteral(" ") + in.subject}},
+        {{in.admin}, {QString()}, {in.teacher}},
+        {{in.school}, {QString()}, {QString()}},
+    };
+    doc.addHeaderTable(header);
+
+    // Names table.
+    Table names;
+    names.widthsCm = {1.0, 2.5, 7.0, landscape ? 18.0 : 9.0};
+    names.borders = true;
+    names.fill = Grey;
+    names.text.font = QStringLiteral("Al Murn Cool");
+    names.text.sizePt = 12;
+    names.text.align = TextFormat::Align::Center;
+    names.text.lineSpacing = 0.9;
+    // Narrow cell margins, so a ten-digit record number fits its 2.5 cm.
+    names.sideMarginCm = 0.05;
+    names.rowsKeepTogether = true;
+    names.rows.append(QList<TableCell>{{QStringLiteral("م")}, {QStringLiteral("السجل الأكاديمي")}, {QStringLiteral("الاسم")},
+                       {QStringLiteral("ملحوظات")}});
+    for (const auto& s : in.students)
+        names.rows.append(QList<TableCell>{TableCell(s.serial), TableCell(s.record, White), TableCell(s.name, White),
+                                           TableCell(QString(), White)});
+    // A class without students keeps one empty row under the headings.
+    if (in.students.isEmpty()) names.rows.append(QList<TableCell>(4));
+    doc.addTable(names);
+    return doc;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+QString cleanFileName(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (QStringLiteral("/\\:*?\"<>|").contains(c)) continue;
+        if (c.category() == QChar::Other_Control || c.unicode() < 0x20) continue;
+        out += c;
+    }
+    out = out.trimmed().left(100).trimmed();
+    bool onlyDots = true;
+    for (const QChar c : out)
+        if (c != QLatin1Char('.')) onlyDots = false;
+    if (out.isEmpty() || onlyDots) out = QStringLiteral("الأسماء");
+    return out;
+}
+
+QString exportBaseName(const NameListInput& in) {
+    return cleanFileName(in.subject.isEmpty() ? in.section : in.subject);
+}
+
+QString exportFolder() {
+    QString folder = desktop::UserFolders::desktop();
+    if (folder.isEmpty()) folder = QDir::homePath();
+    const QFileInfo info(folder);
+    if ((info.exists() && !info.isDir()) || !QDir().mkpath(folder))
+        throw ExportError(QStringLiteral("تعذر إنشاء مجلد سطح المكتب") + CR + QDir::toNativeSeparators(folder));
+    return folder;
+}
+
+QString saveUnique(const QString& folder, const QString& base, const QString& ext,
+                   const std::function<void(const QString&)>& write) {
+    const QDir dir(folder);
+    const QString work = dir.filePath(QStringLiteral(".velmora-%1%2.part")
+                                          .arg(QRandomGenerator::global()->generate64(), 0, 16)
+                                          .arg(ext));
+    try {
+        write(work);
+    } catch (...) {
+        QFile::remove(work);
+        throw;
+    }
+    if (!QFileInfo::exists(work))
+        throw ExportError(QStringLiteral("تعذر حفظ الملف في") + CR + QDir::toNativeSeparators(folder));
+    for (int k = 1; k < 10000; ++k) {
+        const QString name = k == 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(k).arg(ext);
+        const QString target = dir.filePath(name);
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
+        // QFile::rename never replaces an existing file.
+        if (QFile::rename(work, target)) return target;
+        if (QFileInfo::exists(target)) continue; // taken meanwhile
+        break;
+    }
+    QFile::remove(work);
+    throw ExportError(QStringLiteral("تعذر حفظ الملف في") + CR + QDir::toNativeSeparators(folder));
+}
+
+// ---------------------------------------------------------------------------
+// The export steps
+
+namespace {
+
+// Runs `work`; a failure of any kind becomes the one failure message.
+template <typename F>
+bool exportOrTell(F&& work) {
+    QString reason;
+    try {
+        work();
+        return true;
+    } catch (const ExportError& e) {
+        reason = e.message();
+    } catch (const workbook::WorkbookError& e) {
+        reason = e.message();
+    } catch (const document::DocumentError& e) {
+        reason = e.message();
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+    tell(reason.isEmpty() ? FailedText : FailedText + CR + reason, 1);
+    return false;
+}
+
+} // namespace
+
+void runExcelExport() {
+    WaitWindowShown wait;
+    QString written;
+    if (!exportOrTell([&] {
+            const NameListInput in = NameListInput::fromRoster();
+            const QString folder = exportFolder();
+            written = saveUnique(folder, exportBaseName(in), QStringLiteral(".xlsx"),
+                                 [&](const QString& path) { writeEvaluationWorkbook(in, path); });
+        }))
+        return;
+    tell(SavedText + CR + QFileInfo(written).fileName(), 0);
+}
+
+void runWordExport() {
+    WaitWindowShown wait;
+    const bool landscape = data::PrintMenuChoice == 18;
+    QString written;
+    {
+        ui::BusyToken busy;
+        busy.acquire();
+        bool ok = exportOrTell([&] {
+            const NameListInput in = NameListInput::fromRoster();
+            const QString folder = exportFolder();
+            const document::DocxWriter doc = nameListDocument(in, landscape);
+            written = saveUnique(folder, exportBaseName(in), QStringLiteral(".docx"),
+                                 [&](const QString& path) { doc.save(path); });
+        });
+        if (!ok) return;
+    }
+    if (!desktop::openFile(written))
+        tell(NotOpenedText + CR + SavedText + CR + QFileInfo(written).fileName(), 0);
+}
+
+void installNameExports() {
+    setExportRunner([](ExportKind kind) {
+        if (kind == ExportKind::Excel) runExcelExport();
+        else runWordExport();
+    });
+}
+
+} // namespace velmora::printing

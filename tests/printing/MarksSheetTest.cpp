@@ -1,0 +1,382 @@
+// The configurable marks sheet and the marks-distribution table laid out on
+// their stored layouts, and what their pages show.
+#include "RosterFixture.h"
+
+#include "data/MarksData.h"
+#include "data/SchoolData.h"
+#include "data/SharedState.h"
+#include "platform/report/Document.h"
+#include "platform/report/LayoutLoader.h"
+#include "platform/report/Output.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/ui/MessageBox.h"
+#include "printing/ClassRoster.h"
+#include "printing/DistributionTable.h"
+#include "printing/MarksSheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QProcess>
+
+using namespace velmora;
+using namespace velmora::printing;
+
+namespace {
+
+class MarksSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        report::resetLayouts();
+        data::resetSharedState();
+        data::SchoolData& s = data::schoolData();
+        s.setField("kl1", "الفصل الدراسي الأول");
+        s.setField("kl2", "1446 - 1447");
+        s.setField("kl4", "ثانوية الملك عبدالعزيز");
+        ui::setMessageAnswerer([this](const ui::ShownMessage& m) {
+            shown << m;
+            return ui::Answer::Ok;
+        });
+        Header_Click(db.conn, test::Section1, test::Maths);
+    }
+    void TearDown() override {
+        ui::clearMessageAnswerer();
+        report::resetLayouts();
+        data::schoolData().resetToDefaults();
+    }
+
+    MarksSheetOutcome sheet(const QString& course, bool semesterEnd, int orientation,
+                            const QString& toPrint = QString()) {
+        MarksSheetRequest r;
+        r.section = test::Section1;
+        r.course = course;
+        r.semesterEnd = semesterEnd;
+        r.orientation = orientation;
+        r.subjectToPrint = toPrint;
+        return layOutMarksSheet(r);
+    }
+    report::ReportLayout& marks() { return report::layout(MarksSheetLayout); }
+    report::Element& el(const char* section, const QString& name) { return marks().control(section, name); }
+
+    // Writes into the program's copy of the schemes (the readers never do).
+    void addScheme(const QString& kind, const QStringList& titles, const QString& course, const QStringList& maxima) {
+        db::Connection w;
+        w.Open(data::connectionText(data::MarksDataFile));
+        QVariantList head{kind}, row{course, kind};
+        for (int i = 0; i < 11; ++i) head << titles.value(i, "-");
+        for (int i = 0; i < 11; ++i) row << maxima.value(i, "-");
+        w.Execute("INSERT INTO marks_head VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", head);
+        if (!course.isEmpty()) w.Execute("INSERT INTO sujects_info VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", row);
+    }
+
+    test::RosterDatabase db;
+    QList<ui::ShownMessage> shown;
+};
+
+// Texts and boxes of the first page, by element.
+QHash<QString, report::DrawOp> opsOf(const report::ReportDocument& doc, int page = 0) {
+    QHash<QString, report::DrawOp> out;
+    for (const report::DrawOp& op : doc.pages[page].ops)
+        if (!out.contains(op.element)) out.insert(op.element, op);
+    return out;
+}
+
+} // namespace
+
+// The period sheet of maths (a final component and a missing one in its
+// scheme), as it prints.
+TEST_F(MarksSheetTest, PeriodSheetOfACourse) {
+    const MarksSheetOutcome out = sheet(test::Maths, false, 1);
+    ASSERT_EQ(out.result, MarksSheetResult::Ready);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(out.subjectKey, "رياضيات -");
+    EXPECT_EQ(data::CurrentTeacherName, test::Teacher11);
+
+    const report::ReportDocument doc = marks().snapshot();
+    ASSERT_EQ(doc.orientation, report::PortraitCode);
+    const auto ops = opsOf(doc);
+    EXPECT_EQ(ops["kl2"].text, "وزارة التعليم");
+    EXPECT_EQ(ops["kl5"].text, "1446 - 1447 - الفصل الدراسي الأول");
+    EXPECT_EQ(ops["class"].text, test::Section1);
+    EXPECT_EQ(ops["subject"].text, test::Maths);
+    EXPECT_EQ(ops["teacher"].text, test::Teacher11);
+    ASSERT_TRUE(ops.contains("logo"));
+    EXPECT_EQ(ops["Label1"].text, "الفترة   (       )");
+
+    const QStringList titles = {"التقدير", "المجموع", "المشاركة", "الواجبات", "المهام الأدائية",
+                                "اختبارات قصيرة", "اختبار الفترة الأولى", "اختبار الفترة الثانية"};
+    const QStringList lower = {"-", "50", "5", "5", "10", "10", "10", "10"};
+    const double w = 7830.0 / 9;
+    const double margin = 200;
+    for (int k = 1; k <= MarksColumnGroups; ++k) {
+        const QString n = QString::number(k);
+        if (k > titles.size()) {
+            for (const QString& e : {"sh_up_" + n, "La_up_" + n, "La_dwn_" + n, "s1_sh_" + n})
+                EXPECT_FALSE(ops.contains(e)) << e.toStdString();
+            continue;
+        }
+        EXPECT_EQ(ops["La_up_" + n].text, titles[k - 1]) << k;
+        EXPECT_EQ(ops["La_dwn_" + n].text, lower[k - 1]) << k;
+        EXPECT_NEAR(ops["sh_dwn_" + n].rect.left(), margin + (k - 1) * w, 1e-6) << k;
+        EXPECT_NEAR(ops["s1_sh_" + n].rect.width(), w, 1e-6) << k;
+    }
+    EXPECT_EQ(ops["percent"].text, gradeLegend(50));
+    EXPECT_EQ(ops["Text7"].text, "طالب أ"); // the roster, in record order
+    EXPECT_EQ(marks().pageHeader().Height(), 700);
+}
+
+// A portrait sheet after a landscape one is laid out on the portrait page
+// again, and a semester-end sheet after a period sheet has no legend.
+TEST_F(MarksSheetTest, LandscapeThenPortraitAndPeriodThenSemesterEnd) {
+    ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
+    EXPECT_EQ(marks().Orientation(), report::LandscapeCode);
+    EXPECT_EQ(marks().Width(), 16700);
+    EXPECT_EQ(el("Section2", "sh_num").Left(), 15550);
+    EXPECT_EQ(el("Section1", "Text7").Width(), 4300);
+    EXPECT_EQ(el("Section4", "Shape2").Width(), 15850);
+    EXPECT_DOUBLE_EQ(el("Section2", "La_up_3").Width(), 12830.0 / 9);
+    const report::ReportDocument wide = marks().snapshot();
+    EXPECT_EQ(opsOf(wide)["Shape23"].rect.right(), 200 + 15550 + 525.0);
+
+    ASSERT_EQ(sheet(test::Maths, true, 1).result, MarksSheetResult::Ready);
+    EXPECT_EQ(marks().Orientation(), report::PortraitCode);
+    EXPECT_EQ(marks().Width(), 12315);
+    const std::unique_ptr<report::ReportLayout> stored = report::LayoutLoader::loadStored(MarksSheetLayout);
+    for (const auto& [section, name] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Section2", "sh_name"}, {"Section2", "La_name"}, {"Section2", "sh_num"}, {"Section2", "La_num"},
+             {"Section1", "Shape16"}, {"Section1", "Text7"}, {"Section1", "Shape23"}, {"Section1", "Text1"},
+             {"Section4", "Shape2"}, {"Section4", "kl1"}, {"Section4", "kl2"}, {"Section4", "kl3"},
+             {"Section4", "kl4"}}) {
+        EXPECT_EQ(el(section, name).rect(), stored->control(section, name).rect()) << name;
+    }
+    const report::ReportDocument doc = marks().snapshot();
+    for (const report::DrawOp& op : doc.pages[0].ops)
+        EXPECT_LE(op.rect.right(), doc.paperSize.width() - 200 + 0.5) << op.element.toStdString();
+    const auto ops = opsOf(doc);
+    EXPECT_FALSE(ops.contains("percent"));
+    EXPECT_FALSE(el("Section5", "percent").Visible());
+    // The semester-end sheet: every component, the final one included.
+    EXPECT_EQ(ops["La_up_1"].text, "المشاركة");
+    EXPECT_EQ(ops["La_up_7"].text, "الاختبار النهائي");
+    EXPECT_EQ(ops["La_dwn_7"].text, "50");
+    EXPECT_FALSE(ops.contains("La_up_8"));
+}
+
+// Every component has its column: eleven components that are not final
+// ones fill all thirteen groups, and the total is what the columns show.
+TEST_F(MarksSheetTest, ElevenComponentsUseThirteenColumns) {
+    QStringList titles, maxima;
+    for (int i = 1; i <= 11; ++i) {
+        titles << QStringLiteral("مكون %1").arg(i);
+        maxima << QString::number(i);
+    }
+    addScheme("9", titles, "مادة كاملة", maxima);
+    ASSERT_EQ(sheet("مادة كاملة 1", false, 1).result, MarksSheetResult::Ready);
+    const auto ops = opsOf(marks().snapshot());
+    EXPECT_EQ(ops["La_dwn_2"].text, "66");
+    EXPECT_EQ(ops["La_up_13"].text, "مكون 11");
+    EXPECT_EQ(ops["La_dwn_13"].text, "11");
+    EXPECT_NEAR(ops["s1_sh_13"].rect.right(), 200 + 13 * 7830.0 / 14, 1e-6);
+    EXPECT_EQ(ops["percent"].text, gradeLegend(66));
+}
+
+// A course without a scheme: the message with the key, nothing laid out.
+// A section without a teacher row still prints, with the placeholder.
+TEST_F(MarksSheetTest, MissingSchemeAndMissingTeacher) {
+    data::CurrentTeacherName = "أ. سابق";
+    const QString before = el("Section4", "class").Caption();
+    MarksSheetRequest r;
+    r.section = test::Section1;
+    r.course = "مادة غير موجودة 3";
+    EXPECT_EQ(prepareMarksSheet(r).result, MarksSheetResult::NoScheme);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, "تنبيه");
+    EXPECT_EQ(shown[0].text, " عفوًا حصل خطأ في الوصول إلى بيانات المادة\r\nمادة غير موجودة");
+    EXPECT_EQ(shown[0].buttons, 1);
+    EXPECT_EQ(shown[0].style, 0);
+    EXPECT_EQ(marks().preview(), nullptr);
+    EXPECT_EQ(el("Section4", "class").Caption(), before);
+    EXPECT_EQ(data::CurrentTeacherName, "أ. سابق");
+
+    shown.clear();
+    Header_Click(db.conn, test::Section1, test::Chemistry);
+    r.course = test::Chemistry;
+    ASSERT_EQ(prepareMarksSheet(r).result, MarksSheetResult::Ready);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(data::CurrentTeacherName, "اسم المعلم/");
+    EXPECT_EQ(el("Section4", "teacher").Caption(), "اسم المعلم/");
+    ASSERT_NE(marks().preview(), nullptr);
+    EXPECT_EQ(marks().DataSource()->recordCount(), 2);
+
+    // The Quran scheme whatever the course; a quote in the section is bound.
+    Header_Click(db.conn, test::Quoted, test::Maths);
+    r.section = test::Quoted;
+    r.course = test::Maths;
+    r.subjectToPrint = "quran";
+    const MarksSheetOutcome quran = layOutMarksSheet(r);
+    ASSERT_EQ(quran.result, MarksSheetResult::Ready);
+    EXPECT_EQ(quran.subjectKey, "القرآن الكريم ت");
+    EXPECT_EQ(quran.plan.columns.size(), 11);
+    EXPECT_EQ(data::CurrentTeacherName, "أ. عبدالله الزهراني");
+}
+
+// Damaged schemes: one clear message, the layout left alone, the file too.
+TEST_F(MarksSheetTest, DamagedSchemesAreReportedAndKept) {
+    const QString file = db.home.file("Database/marks_data.mdb");
+    QFile::remove(file);
+    test::writeFile(file, "not the schemes");
+    EXPECT_EQ(sheet(test::Maths, false, 1).result, MarksSheetResult::Failed);
+    EXPECT_FALSE(layOutDistributionTable("1"));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].text.startsWith("تعذر إعداد كشف الدرجات")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[1].text.startsWith("تعذرت قراءة ملف توزيع الدرجات marks_data.mdb"));
+    EXPECT_EQ(test::readFile(file), "not the schemes");
+
+    // No file that can be made or read (a folder stands in its place): the
+    // same single message.
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    shown.clear();
+    EXPECT_FALSE(prepareDistributionTable("1", "show"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith("تعذرت قراءة ملف توزيع الدرجات marks_data.mdb"));
+    EXPECT_EQ(report::layout(DistributionLayout).preview(), nullptr);
+}
+
+// Printing writes every page (no printer here: one PDF), read back.
+TEST_F(MarksSheetTest, PrintedSheetReadsBack) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", db.home.path().toUtf8());
+    MarksSheetRequest r;
+    r.section = test::Section1;
+    r.course = test::Maths;
+    r.showOrPrint = "print";
+    const MarksSheetOutcome out = prepareMarksSheet(r);
+    qputenv("HOME", oldHome);
+    ASSERT_EQ(out.result, MarksSheetResult::Ready);
+    ASSERT_EQ(shown.size(), 1); // where the PDF went
+    const QStringList pdfs = QDir(db.home.file("Documents")).entryList({"*.pdf"});
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess p;
+    p.start("pdftotext", {"-layout", db.home.file("Documents/" + pdfs[0]), "-"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    // The PDF holds shaped glyphs: back to plain letters, direction marks off.
+    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    text.remove(QChar(0x202B)).remove(QChar(0x202C));
+    for (const char* s : {"المجموع", "المشاركة", "اختبارات قصيرة", "50", "طالب ب", "ثانوية الملك عبدالعزيز"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+}
+
+// The distribution table of a kind: fixed header texts, the kind's titles
+// under a blank upper row, eleven columns bound to D1..D11, the kind's
+// courses in their stored order; a second kind replaces the first.
+TEST_F(MarksSheetTest, DistributionTableOfAKind) {
+    data::CurrentTeacherName = "أ. محمد علي";
+    ASSERT_TRUE(prepareDistributionTable("3", "show"));
+    report::ReportLayout& t = report::layout(DistributionLayout);
+    ASSERT_NE(t.preview(), nullptr);
+    EXPECT_EQ(t.Orientation(), report::LandscapeCode);
+    EXPECT_EQ(t.Width(), 16700);
+    const double w = 11414.0 / 11;
+    for (int k = 1; k <= 20; ++k) {
+        const QString n = QString::number(k);
+        for (const QString& e : {"sh_up_" + n, "La_up_" + n, "sh_dwn_" + n, "La_dwn_" + n})
+            EXPECT_EQ(t.control("Section2", e).Visible(), k <= 11) << e.toStdString();
+        if (k > 11) continue;
+        EXPECT_DOUBLE_EQ(t.control("Section2", "La_dwn_" + n).Left(), (k - 1) * w);
+        EXPECT_DOUBLE_EQ(t.control("Section2", "sh_up_" + n).Width(), w);
+        EXPECT_EQ(t.control("Section2", "La_up_" + n).Caption(), "");
+        EXPECT_EQ(t.control("Section1", "Text" + n).DataField(), "D" + n);
+        EXPECT_DOUBLE_EQ(t.control("Section1", "Text" + n).Left(), (k - 1) * w);
+    }
+    const report::ReportDocument doc = t.snapshot();
+    const auto ops = opsOf(doc);
+    EXPECT_EQ(ops["kl2"].text, "وزارة التعليم");
+    EXPECT_EQ(ops["kl5"].text, "يعتمد البرامج على توزيع الدرجات");
+    EXPECT_EQ(ops["class"].text, "حسب دليل التعليم الثانوي");
+    EXPECT_EQ(ops["teacher"].text, "نظام المقررات الإصدار الأول");
+    EXPECT_EQ(ops["subject"].text, "الصفحات 31-32");
+    EXPECT_EQ(ops["La_dwn_1"].text, "المشاركة");
+    EXPECT_EQ(ops["La_dwn_8"].text, "الاختبار النهائي");
+    EXPECT_EQ(ops["La_dwn_11"].text, "-");
+    EXPECT_EQ(ops["d_subject"].text, "الرياضيات");
+    EXPECT_EQ(ops["Text5"].text, "-"); // maths has no oral test: stored "-"
+    EXPECT_EQ(ops["Text8"].text, "50");
+    EXPECT_FALSE(ops.contains("Label1"));
+    const int kind3 = t.DataSource()->recordCount();
+    EXPECT_EQ(kind3, 9);
+    EXPECT_EQ(data::CurrentTeacherName, "أ. محمد علي");
+
+    ASSERT_TRUE(layOutDistributionTable("7"));
+    EXPECT_EQ(t.DataSource()->valueAt(0, "subject").toString(), "القرآن الكريم ت");
+    EXPECT_EQ(t.DataSource()->recordCount(), 2);
+    EXPECT_EQ(opsOf(t.snapshot())["La_dwn_11"].text, "التلاوة النهائية");
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+// A kind without titles or without courses: one message, nothing changed.
+TEST_F(MarksSheetTest, DistributionTableFailures) {
+    ASSERT_TRUE(layOutDistributionTable("2"));
+    report::ReportLayout& t = report::layout(DistributionLayout);
+    const db::RowData* before = t.DataSource();
+    addScheme("9", {"أ", "ب"}, QString(), {});
+    struct Case {
+        const char* kind;
+        const char* message;
+    } cases[] = {
+        {"8", "لا توجد في ملف توزيع الدرجات عناوين للتصنيف رقم 8"},
+        {"9", "لا توجد في ملف توزيع الدرجات مواد من التصنيف رقم 9"},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        EXPECT_FALSE(prepareDistributionTable(c.kind, "show"));
+        ASSERT_EQ(shown.size(), 1) << c.kind;
+        EXPECT_EQ(shown[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(t.DataSource(), before);
+        EXPECT_EQ(t.preview(), nullptr);
+        EXPECT_EQ(t.control("Section2", "La_dwn_1").Caption(), "المشاركة");
+    }
+}
+
+// Stored values of the two configurable layouts that the sheets rely on
+// (the names code touches are in the layout contract test).
+TEST(MarksLayouts, StoredValues) {
+    auto sheet = report::LayoutLoader::loadStored(MarksSheetLayout);
+    EXPECT_EQ(sheet->Width(), 12315);
+    EXPECT_EQ(sheet->findElement("sh_up_14"), nullptr);
+    EXPECT_EQ(sheet->control("Section1", "Text7").DataField(), "D1");
+    EXPECT_EQ(sheet->control("Section1", "Text1").DataField(), "D0");
+    EXPECT_EQ(sheet->control("Section1", "s1_sh_13").kind(), report::ElementKind::Box);
+    EXPECT_FALSE(sheet->control("Section5", "percent").Visible());
+    EXPECT_EQ(sheet->control("Section2", "La_up_11").Height(), 330);
+    EXPECT_EQ(sheet->control("Section2", "sh_num").BackColor(), report::shadedColor());
+    EXPECT_EQ(sheet->control("Section4", "Label1").Caption(), "الفترة   (       )");
+
+    auto table = report::LayoutLoader::loadStored(DistributionLayout);
+    EXPECT_FALSE(table->control("Section4", "Label1").Visible());
+    EXPECT_EQ(table->control("Section2", "La_up_12").Caption(), "2");
+    EXPECT_EQ(table->control("Section2", "sh_up_11").Top(), 115);
+    EXPECT_EQ(table->control("Section1", "d_subject").DataField(), "subject");
+    for (int i = 1; i <= DistributionColumns; ++i)
+        EXPECT_EQ(table->control("Section1", QStringLiteral("Text%1").arg(i)).DataField(), i % 2 ? "D1" : "D2");
+}
+
+// Portrait and landscape period sheets, a semester-end sheet and a
+// distribution table, kept for a look when VELMORA_RENDER_DIR is set.
+TEST_F(MarksSheetTest, SheetsKeptForALook) {
+    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (keep.isEmpty()) GTEST_SKIP() << "set VELMORA_RENDER_DIR to keep the pages";
+    auto save = [&](report::ReportLayout& l, const QString& name) {
+        const QImage page = report::renderPageImage(l.snapshot(), 0, 110);
+        ASSERT_TRUE(page.save(QDir(keep).filePath(name + ".png")));
+    };
+    ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
+    save(marks(), "marks-period-landscape");
+    ASSERT_EQ(sheet(test::Maths, false, 1, "quran").result, MarksSheetResult::Ready);
+    save(marks(), "marks-period-portrait-quran");
+    ASSERT_EQ(sheet(test::Physics, true, 1).result, MarksSheetResult::Ready);
+    save(marks(), "marks-semester-end");
+    ASSERT_TRUE(layOutDistributionTable("2"));
+    save(report::layout(DistributionLayout), "distribution-2");
+}

@@ -1,0 +1,423 @@
+// The workbook and document exports of the chosen class, run by the roster
+// load when an export is requested, and read back by LibreOffice.
+#include "RosterFixture.h"
+
+#include "printing/ClassRoster.h"
+#include "printing/FrmWait.h"
+#include "printing/NameExports.h"
+
+#include "data/SchoolData.h"
+#include "data/SharedState.h"
+#include "platform/desktop/Shell.h"
+#include "platform/ui/BusyToken.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/workbook/WorkbookReader.h"
+#include "support/LibreOffice.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <zip.h>
+
+using namespace velmora;
+using namespace velmora::printing;
+
+namespace {
+
+const QString Semester = QStringLiteral("الفصل الدراسي الأول");
+const QString Year = QStringLiteral("1446 - 1447");
+const QString Admin = QStringLiteral("الإدارة العامة للتعليم بمنطقة الرياض");
+const QString School = QStringLiteral("ثانوية الملك عبدالعزيز");
+const QString FormulaName = QStringLiteral("=1+1 طالب");
+const QString Saved = QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :");
+
+// A fresh home with no desktop configuration: the Desktop folder is
+// <home>/Desktop. The roster database, the school data, a recording message
+// answerer and file opener, and the exports installed on the roster load.
+class ExportFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* var : {"HOME", "XDG_CONFIG_HOME"}) saved_.append({var, qgetenv(var)});
+        qputenv("HOME", home_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home_.filePath(".config").toUtf8());
+        data::resetSharedState();
+        data::SchoolData& s = data::schoolData();
+        s.setField("kl1", Semester);
+        s.setField("kl2", Year);
+        s.setField("kl3", Admin);
+        s.setField("kl4", School);
+        db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('4', ?, '0', '1100000099', '0', '', ?, ?)",
+                        {FormulaName, test::Maths, test::Section1});
+        ui::setMessageAnswerer([this](const ui::ShownMessage& m) {
+            shown << m;
+            waitShownAtMessage << FrmWait::instance().isVisible();
+            return ui::Answer::Ok;
+        });
+        desktop::setFileOpener([this](const QString& path) {
+            opened << path;
+            return opens;
+        });
+        ui::setMainWindow(&mainWindow);
+        installNameExports();
+    }
+    void TearDown() override {
+        setExportRunner({});
+        desktop::setFileOpener({});
+        ui::clearMessageAnswerer();
+        ui::setMainWindow(nullptr);
+        data::resetSharedState();
+        for (const auto& v : saved_) qputenv(v.first, v.second);
+    }
+
+    QString desktop() const { return home_.filePath("Desktop"); }
+    QStringList desktopFiles() const {
+        return QDir(desktop()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+    // What the lists panel does for items 16, 17 and 18.
+    void requestAndLoad(int item, const QString& section, const QString& subject) {
+        if (item == 16) data::ExportToExcel = true;
+        data::PrintMenuChoice = item;
+        if (item == 17 || item == 18) data::ExportToWord = true;
+        Header_Click(db.conn, section, subject);
+    }
+
+    test::RosterDatabase db;
+    QTemporaryDir home_;
+    QList<QPair<const char*, QByteArray>> saved_;
+    QWidget mainWindow;
+    QList<ui::ShownMessage> shown;
+    QList<bool> waitShownAtMessage;
+    QStringList opened;
+    bool opens = true;
+};
+
+// One part of a .docx.
+QByteArray unzipPart(const QString& path, const char* part) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z) return {};
+    QByteArray out;
+    zip_stat_t st;
+    if (zip_stat(z, part, 0, &st) == 0) {
+        if (zip_file_t* f = zip_fopen(z, part, 0)) {
+            out.resize(int(st.size));
+            zip_fread(f, out.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return out;
+}
+
+// The tables of a WordprocessingML part: per table, its column widths and
+// its rows of cells, each cell "text|fill".
+struct DocTable {
+    QList<int> widths;
+    QList<QStringList> rows;
+    bool bidiVisual = false;
+    QString borders; // the w:val of the top border
+};
+QList<DocTable> tablesOf(const QByteArray& xml) {
+    QList<DocTable> tables;
+    QXmlStreamReader r(xml);
+    QString text, fill;
+    while (!r.atEnd()) {
+        r.readNext();
+        const QStringView n = r.qualifiedName();
+        if (r.isStartElement()) {
+            if (n == u"w:tbl") tables.append(DocTable());
+            else if (n == u"w:bidiVisual") tables.last().bidiVisual = true;
+            else if (n == u"w:top" && tables.last().borders.isEmpty())
+                tables.last().borders = r.attributes().value("w:val").toString();
+            else if (n == u"w:gridCol") tables.last().widths << r.attributes().value("w:w").toInt();
+            else if (n == u"w:tr") tables.last().rows.append(QStringList());
+            else if (n == u"w:tc") { text.clear(); fill.clear(); }
+            else if (n == u"w:shd" && !tables.isEmpty()) fill = r.attributes().value("w:fill").toString();
+            else if (n == u"w:t") text += r.readElementText();
+        } else if (r.isEndElement() && n == u"w:tc") {
+            tables.last().rows.last() << text + QLatin1Char('|') + fill;
+        }
+    }
+    return tables;
+}
+
+QString attribute(const QByteArray& xml, const char* element, const char* name) {
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        if (r.readNext() == QXmlStreamReader::StartElement && r.qualifiedName() == QLatin1String(element))
+            return r.attributes().value(QLatin1String(name)).toString();
+    }
+    return {};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The workbook
+
+TEST(NameExportCells, SubjectLosesStageWordsAndDashesOnly) {
+    const QList<QPair<QString, QString>> cases = {
+        {"العلوم المتوسطة", "العلوم "},
+        {"رياضيات 1-1", "رياضيات 11"},
+        {"الثانوي - لغتي", "  لغتي"},
+        {"فيزياء الثانوية 2", "فيزياء  2"},
+        {"المتوسطة-المتوسط", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(subjectForSheet(c.first), c.second) << c.first.toStdString();
+}
+
+TEST_F(ExportFixture, CellPlanOfACourseSectionAndATrackClass) {
+    data::CurrentTeacherName = "أ. سابق";
+    Header_Click(db.conn, test::Section1, test::Maths);
+    const QList<QPair<QString, QString>> course = {
+        {"C4", Admin}, {"AA2", School}, {"AA3", Year}, {"AA4", Semester}, {"L5", test::Teacher11},
+        {"C7", test::Section1}, {"D7", ""}, {"AC7", "رياضيات 11"},
+        {"C12", "طالب أ"}, {"C13", "طالب ب"}, {"C14", "طالب ج"}, {"C15", FormulaName},
+    };
+    EXPECT_EQ(evaluationCells(NameListInput::fromRoster()), course);
+
+    Header_Click(db.conn, test::Track1, QString());
+    const QList<QPair<QString, QString>> track = {
+        {"C4", Admin}, {"AA2", School}, {"AA3", Year}, {"AA4", Semester}, {"L5", TeacherPlaceholder},
+        {"C7", test::Track1}, {"D7", ""}, {"AC7", ""},
+        {"C12", "طالب مسار أ"}, {"C13", "طالب مسار ب"}, {"C14", "طالب مسار ج"},
+    };
+    EXPECT_EQ(evaluationCells(NameListInput::fromRoster()), track);
+}
+
+TEST_F(ExportFixture, WorkbookExportWritesTheCellsAsTextAndKeepsTheTeacher) {
+    requestAndLoad(16, test::Section1, test::Maths);
+    ASSERT_EQ(desktopFiles(), QStringList{"رياضيات 1-1.xlsx"});
+    EXPECT_EQ(test::messageTexts(shown), QStringList{Saved + "\r" + "رياضيات 1-1.xlsx"});
+    EXPECT_EQ(shown[0].title, "تنبيه");
+    EXPECT_EQ(waitShownAtMessage, QList<bool>{true});
+    EXPECT_FALSE(FrmWait::instance().isVisible());
+    EXPECT_FALSE(data::ExportToExcel);
+    EXPECT_EQ(data::CurrentTeacherName, test::Teacher11) << "the teacher is left alone";
+
+    workbook::WorkbookReader book;
+    book.open(QDir(desktop()).filePath("رياضيات 1-1.xlsx"));
+    EXPECT_EQ(book.sheetNames(), QStringList{"التقويم"});
+    book.selectSheet("التقويم");
+    for (const auto& cell : evaluationCells(NameListInput::fromRoster()))
+        EXPECT_EQ(book.cell(cell.first), cell.second) << cell.first.toStdString();
+    EXPECT_EQ(book.cell("C16"), "") << "nothing below the last name";
+
+    // The request was served once: the next load runs no export.
+    Header_Click(db.conn, test::Section1, test::Maths);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(desktopFiles().size(), 1);
+
+    // A class without students: the header cells only, and the file is saved.
+    requestAndLoad(16, test::Section1, QStringLiteral("أحياء"));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].text, Saved + "\r" + "أحياء.xlsx");
+    workbook::WorkbookReader empty;
+    empty.open(QDir(desktop()).filePath("أحياء.xlsx"));
+    empty.selectSheet("التقويم");
+    EXPECT_EQ(empty.cell("C7"), test::Section1);
+    EXPECT_EQ(empty.cell("AC7"), "أحياء");
+    EXPECT_EQ(empty.cell("C12"), "");
+}
+
+// ---------------------------------------------------------------------------
+// The document
+
+TEST_F(ExportFixture, DocumentPageTablesAndShading) {
+    struct Case {
+        int item;
+        QString section, subject;
+        bool landscape;
+        int students;
+    };
+    const QList<Case> cases = {
+        {17, test::Section1, test::Maths, false, 4},
+        {18, test::Section1, test::Maths, true, 4},
+        {17, test::Section1, QStringLiteral("أحياء"), false, 0}, // a subject with no students
+    };
+    // No teacher row for that subject: one is added so the load succeeds.
+    db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', 'أ. معلم الأحياء', '1', '0', '0', '', 'أحياء', ?)",
+                    {test::Section1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        opened.clear();
+        requestAndLoad(c.item, c.section, c.subject);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_TRUE(shown.isEmpty()) << "an opened document needs no message";
+        EXPECT_FALSE(FrmWait::instance().isVisible());
+        EXPECT_TRUE(mainWindow.isEnabled());
+        EXPECT_EQ(ui::busyCount(), 0);
+        EXPECT_FALSE(data::ExportToWord);
+
+        const QByteArray doc = unzipPart(opened[0], "word/document.xml");
+        const QByteArray header = unzipPart(opened[0], "word/header1.xml");
+        ASSERT_FALSE(doc.isEmpty());
+        EXPECT_EQ(attribute(doc, "w:pgSz", "w:w"), c.landscape ? "16838" : "11906");
+        EXPECT_EQ(attribute(doc, "w:pgSz", "w:h"), c.landscape ? "11906" : "16838");
+        EXPECT_EQ(attribute(doc, "w:pgSz", "w:orient"), c.landscape ? "landscape" : "");
+        EXPECT_EQ(attribute(doc, "w:pgMar", "w:gutter"), "0");
+        EXPECT_EQ(attribute(doc, "w:pgMar", "w:header"), "709");
+        EXPECT_EQ(attribute(doc, "w:pgMar", "w:footer"), "709");
+        EXPECT_TRUE(doc.contains("<w:bidi/>"));
+        EXPECT_TRUE(doc.contains("<w:rtl/>"));
+        EXPECT_TRUE(doc.contains("w:headerReference"));
+        EXPECT_TRUE(doc.contains("w:line=\"216\"")) << "line spacing 0.9";
+        EXPECT_TRUE(doc.contains("w:cs=\"Al Murn Cool\""));
+
+        const QList<DocTable> body = tablesOf(doc);
+        ASSERT_EQ(body.size(), 1);
+        const DocTable& names = body[0];
+        EXPECT_TRUE(names.bidiVisual);
+        EXPECT_EQ(names.borders, "single");
+        EXPECT_EQ(names.widths, QList<int>({567, 1417, 3969, c.landscape ? 10205 : 5102}));
+        EXPECT_EQ(names.rows.value(0), QStringList({"م|D9D9D9", "السجل الأكاديمي|D9D9D9", "الاسم|D9D9D9",
+                                                    "ملحوظات|D9D9D9"}));
+        if (c.students == 0) {
+            EXPECT_EQ(names.rows.size(), 2) << "the headings and one empty row";
+            EXPECT_EQ(names.rows.value(1), QStringList({"|D9D9D9", "|D9D9D9", "|D9D9D9", "|D9D9D9"}));
+        } else {
+            ASSERT_EQ(names.rows.size(), 1 + c.students);
+            EXPECT_EQ(names.rows[1], QStringList({"2|D9D9D9", "1100000010|FFFFFF", "طالب أ|FFFFFF", "|FFFFFF"}));
+            EXPECT_EQ(names.rows[4], QStringList({"4|D9D9D9", "1100000099|FFFFFF", FormulaName + "|FFFFFF", "|FFFFFF"}));
+        }
+
+        const QList<DocTable> head = tablesOf(header);
+        ASSERT_EQ(head.size(), 1);
+        EXPECT_TRUE(head[0].bidiVisual);
+        EXPECT_EQ(head[0].borders, "nil");
+        EXPECT_EQ(head[0].rows.size(), 4);
+        EXPECT_EQ(head[0].rows.value(0).value(1), "بسم الله الرحمن الرحيم|");
+        EXPECT_EQ(head[0].rows.value(0).value(2), Semester + "- " + Year + "|");
+        EXPECT_EQ(head[0].rows.value(1).value(2), c.section + " " + c.subject + "|");
+        EXPECT_EQ(head[0].rows.value(2).value(0), Admin + "|");
+        EXPECT_EQ(head[0].rows.value(2).value(2), data::CurrentTeacherName + "|");
+        EXPECT_EQ(head[0].rows.value(3).value(0), School + "|");
+        EXPECT_TRUE(header.contains("w:cs=\"Al Murn Cool-Free\""));
+    }
+    // Three exports of the same subject: three files, none overwritten.
+    EXPECT_EQ(desktopFiles(), QStringList({"أحياء.docx", "رياضيات 1-1 (2).docx", "رياضيات 1-1.docx"}));
+}
+
+TEST_F(ExportFixture, DocumentThatNothingOpensIsNamedInTheMessage) {
+    opens = false;
+    requestAndLoad(18, test::Track1, QString());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).fileName(), test::Track1 + ".docx");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.endsWith(Saved + "\r" + test::Track1 + ".docx")) << shown[0].text.toStdString();
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_FALSE(FrmWait::instance().isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+TEST(NameExportFiles, FileNamesAreCleaned) {
+    const QList<QPair<QString, QString>> cases = {
+        {"رياضيات 1-1", "رياضيات 1-1"},
+        {"علوم/فيزياء: 1", "علومفيزياء 1"},
+        {"a\\b*c?d\"e<f>g|h", "abcdefgh"},
+        {QString("سطر\n\tثان") + QChar(0x7F), "سطرثان"},
+        {"  ..  ", "الأسماء"},
+        {"///", "الأسماء"},
+        {QString(300, QChar(0x0628)), QString(100, QChar(0x0628))},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cleanFileName(c.first), c.second) << c.first.toStdString();
+}
+
+TEST_F(ExportFixture, ExistingFilesAreNeverOverwritten) {
+    const QString subject = QStringLiteral("علوم/فيزياء: 1");
+    db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('1', 'طالب ز', '0', '1100000070', '0', '', ?, ?)",
+                    {subject, test::Section1});
+    db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', 'أ. معلم الفيزياء', '1', '0', '0', '', ?, ?)",
+                    {subject, test::Section1});
+    test::writeFile(QDir(desktop()).filePath("علومفيزياء 1.xlsx"), "first");
+    test::writeFile(QDir(desktop()).filePath("علومفيزياء 1 (2).xlsx"), "second");
+    requestAndLoad(16, test::Section1, subject);
+    EXPECT_EQ(test::messageTexts(shown), QStringList{Saved + "\r" + "علومفيزياء 1 (3).xlsx"});
+    EXPECT_EQ(test::readFile(QDir(desktop()).filePath("علومفيزياء 1.xlsx")), "first");
+    EXPECT_EQ(test::readFile(QDir(desktop()).filePath("علومفيزياء 1 (2).xlsx")), "second");
+    EXPECT_EQ(desktopFiles().size(), 3) << desktopFiles().join(", ").toStdString();
+
+    // A writer that fails leaves nothing behind.
+    EXPECT_THROW(saveUnique(desktop(), "x", ".xlsx",
+                            [](const QString& path) {
+                                test::writeFile(path, "half");
+                                throw ExportError("disk full");
+                            }),
+                 ExportError);
+    EXPECT_EQ(desktopFiles().size(), 3) << desktopFiles().join(", ").toStdString();
+}
+
+TEST_F(ExportFixture, UnwritableDesktopIsToldAndCleanedUp) {
+    test::writeFile(desktop(), "a file where the Desktop folder should be");
+    for (int item : {16, 17, 18}) {
+        SCOPED_TRACE(item);
+        shown.clear();
+        waitShownAtMessage.clear();
+        requestAndLoad(item, test::Section1, test::Maths);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].text.startsWith("تعذر تصدير الأسماء")) << shown[0].text.toStdString();
+        EXPECT_EQ(shown[0].style, 1);
+        EXPECT_EQ(waitShownAtMessage, QList<bool>{true});
+        EXPECT_FALSE(FrmWait::instance().isVisible());
+        EXPECT_TRUE(mainWindow.isEnabled());
+        EXPECT_EQ(ui::busyCount(), 0);
+        EXPECT_FALSE(data::ExportToExcel || data::ExportToWord);
+        // The failed request is not run again by the next load.
+        Header_Click(db.conn, test::Section1, test::Maths);
+        EXPECT_EQ(shown.size(), 1);
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(QFileInfo(desktop()).isFile());
+}
+
+// ---------------------------------------------------------------------------
+// LibreOffice reads both files back.
+
+TEST_F(ExportFixture, LibreOfficeReadsTheWorkbookAndTheDocument) {
+    requestAndLoad(16, test::Section1, test::Maths);
+    requestAndLoad(18, test::Track1, QString());
+    ASSERT_EQ(opened.size(), 1);
+    const QString xlsx = QDir(desktop()).filePath("رياضيات 1-1.xlsx");
+    QTemporaryDir out;
+    QString error;
+    // UTF-8 CSV of the first sheet; plain text of the document.
+    const QString csv = test::convertWithLibreOffice({xlsx}, "csv:Text - txt - csv (StarCalc):44,34,76", out.path(),
+                                                     &error).value(0);
+    ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
+    const QString sheet = QString::fromUtf8(test::readFile(csv));
+    for (const QString& text : {Admin, School, Year, Semester, test::Teacher11, test::Section1,
+                                QStringLiteral("رياضيات 11"), QStringLiteral("طالب أ"), QStringLiteral("طالب ج"),
+                                FormulaName, QStringLiteral("اسم الطالب")})
+        EXPECT_TRUE(sheet.contains(text)) << text.toStdString() << "\n" << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains("#NAME") || sheet.contains("Err:")) << "a name beginning with = was computed";
+
+    const QString txt = test::convertWithLibreOffice({opened[0]}, "txt:Text (encoded):UTF8", out.path(), &error).value(0);
+    ASSERT_FALSE(txt.isEmpty()) << error.toStdString();
+    const QString text = QString::fromUtf8(test::readFile(txt));
+    for (const QString& t : {QStringLiteral("السجل الأكاديمي"), QStringLiteral("ملحوظات"),
+                             QStringLiteral("طالب مسار أ"), QStringLiteral("1200000003")})
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+
+    // The plain text leaves the page header out: LibreOffice lays the
+    // document out as PDF, and poppler reads the header block and the page.
+    const QString pdf = test::convertWithLibreOffice({opened[0]}, "pdf", out.path(), &error).value(0);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAll()).contains(QRegularExpression("Page size:\\s+841\\.\\d+ x 595\\.\\d+")))
+        << "landscape A4";
+    QProcess toText;
+    toText.start("pdftotext", {"-l", "1", pdf, "-"});
+    ASSERT_TRUE(toText.waitForFinished(30000));
+    QString page = QString::fromUtf8(toText.readAll());
+    page.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+    for (const QString& t : {QStringLiteral("المملكة العربية السعودية"), QStringLiteral("وزارة التعليم"), School,
+                             TeacherPlaceholder, QStringLiteral("طالب مسار ب")})
+        EXPECT_TRUE(page.contains(t)) << t.toStdString() << "\n" << page.toStdString();
+}
