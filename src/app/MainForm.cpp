@@ -27,6 +27,7 @@
 #include "printing/ListReports.h"
 #include "printing/NameExports.h"
 #include "printing/ReportHeader.h"
+#include "printing/SheetCommands.h"
 #include "students/ImportServices.h"
 
 #include <QCheckBox>
@@ -441,7 +442,11 @@ void MainForm::Reports_Click() {
     printing::Reports(Sho3bah_1->listText(), Sho3bah_2->listText());
 }
 
-void MainForm::ReportsMarks_Click() {}
+void MainForm::ReportsMarks_Click() {
+    // The oral-test headings that a Quran item writes into YearCPU are the
+    // Quran sheet's own: the marks sheets print the stored ones.
+    printing::restoreOralTestHeadings();
+}
 
 void MainForm::Command8_Click() {
     // The exam-hall board, beside the main window, which stays enabled.

@@ -4,6 +4,7 @@
 // today's date, and the credits panel. It is the start-up object of the
 // program: creating it runs the load routine that prepares the whole run.
 #include "data/MainShell.h"
+#include "printing/BatchRunner.h"
 
 #include <QDate>
 #include <QMap>
@@ -113,6 +114,26 @@ public:
     void Label1_Click(int index);
     void PrNames_Click(int index);
     void TF_Click(int index);
+
+    // ---- Sheet buttons and batches ----
+    // The scope boxes keep each other exclusive.
+    void ChAll_Click();
+    void ChOneClass_Click();
+    // A hidden sheet button (objectName as in printing::sheetButtonPlans()):
+    // previews its sheet for the chosen class, or prints it for every class
+    // of the ticked scope.
+    void SheetButton_Click(const QString& button);
+    // The scope the boxes choose: WholeSchool with ChAll, WholeGrade with
+    // ChOneClass (when the command knows it), else Selection. A track class
+    // has no subject entries of its own, so its scope is always Selection.
+    printing::BatchScope batchScope(bool knowsWholeGrade = true) const;
+    // A job over the selectors as they stand now (section, a copy of the
+    // subject entries, the selected index and text), for `scope`.
+    printing::BatchRunner::Job batchJob(printing::BatchScope scope) const;
+    // Wires a runner to this window: select moves Sho3bah_2 to the run's
+    // class; loadRoster loads that class's roster (the Header routine with
+    // the class the run took, not the selector's current text).
+    void wireBatchRunner(printing::BatchRunner& runner);
     void ToSave_Click(int index);
 
     // The configurable marks sheet of the course chosen in Sho3bah_2 for the
@@ -162,6 +183,9 @@ public:
     QPushButton* Header = nullptr;
     QPushButton* Reports = nullptr;
     QPushButton* ReportsMarks = nullptr;
+    QCheckBox* ChAll = nullptr;      // "جميع المدرسة", hidden
+    QCheckBox* ChOneClass = nullptr; // "جميع الصف", hidden
+    QMap<QString, QPushButton*> SheetButtons; // the hidden sheet buttons by objectName
     // Marks-distribution panel
     QFrame* pic_subject_list = nullptr;
     QComboBox* Comb_subject_list = nullptr;
@@ -212,6 +236,7 @@ private:
     void buildMenus();
     void buildListsPanel();
     void buildSheetCommands();
+    void buildSheetButtons();
     void buildStatusBar();
     void buildOtherPanels();
     QMap<int, ui::HoverLabel*>* hoverArrayByName(const QString& arrayName);

@@ -133,6 +133,7 @@ void MainForm::buildFrame() {
     buildTopBar();
     buildListsPanel();
     buildSheetCommands();
+    buildSheetButtons();
     buildOtherPanels();
     buildMenus();
     buildStatusBar();

@@ -150,7 +150,6 @@ void MainForm::Label1_Click(int index) {
 
 void MainForm::PrNames_Click(int) {}
 
-void MainForm::TF_Click(int) {}
 
 void MainForm::ToSave_Click(int) {}
 

@@ -1,0 +1,306 @@
+#include "BatchRunner.h"
+
+#include "ClassRoster.h"
+#include "ReportHeader.h"
+
+#include "data/SharedState.h"
+#include "platform/db/DbError.h"
+#include "platform/report/Output.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/BusyToken.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowRoutines.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <exception>
+#include <memory>
+
+namespace velmora::printing {
+
+const QString BatchRunner::NotImportedMessage = QStringLiteral(" لم يتم استراد البيانات ");
+const QString BatchRunner::BadSelectionMessage = QStringLiteral("التحديد خطأ");
+const QString BatchRunner::WholeSchoolQuestion = QStringLiteral(" سيتم الطباعة لجميع فصول المدرسة ");
+const QString BatchRunner::WholeGradeQuestion = QStringLiteral(" سيتم الطباعة لجميع صف ");
+const QString BatchRunner::EachClassQuestion = QStringLiteral(" سيتم طباعة  ");
+
+namespace {
+
+const QString Title = QStringLiteral("تنبيه");
+
+// The small window that names the class being printed while a batch runs.
+class WaitWindow : public QWidget {
+public:
+    WaitWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+        setObjectName(QStringLiteral("BatchWait"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setLayoutDirection(Qt::RightToLeft);
+        setStyleSheet(QStringLiteral("QWidget#BatchWait { background: #2C5873; border: 1px solid #DEDEDE; }"
+                                     "QLabel { color: white; }"));
+        auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(18, 12, 18, 12);
+        label_ = new QLabel(this);
+        label_->setObjectName(QStringLiteral("BatchWaitText"));
+        label_->setAlignment(Qt::AlignCenter);
+        label_->setFont(ui::vbFont(QStringLiteral("Arial"), 12, true));
+        box->addWidget(label_);
+    }
+    void showClass(const BatchClass& cls, int n, int total) {
+        label_->setText(QStringLiteral("جارٍ طباعة %1\n%2 من %3")
+                            .arg(BatchRunner::className(cls))
+                            .arg(n)
+                            .arg(total));
+        adjustSize();
+        setMinimumWidth(360);
+        QWidget* owner = ui::mainWindow();
+        const QRect area = owner ? owner->frameGeometry()
+                                 : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                                     : QRect(0, 0, 800, 600));
+        move(area.center() - rect().center());
+        show();
+        raise();
+    }
+
+private:
+    QLabel* label_ = nullptr;
+};
+
+QPointer<WaitWindow>& waitWindow() {
+    static QPointer<WaitWindow> w;
+    return w;
+}
+
+// How the error in flight is met: a stop of the whole run, or the failure
+// of one class, with the text to show.
+struct ErrorVerdict {
+    bool stop = false;
+    QString message;
+};
+
+ErrorVerdict judgeCurrentError() {
+    try {
+        throw;
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::ErrorKind::MissingColumn) return {true, BatchRunner::NotImportedMessage};
+        return {false, e.message()};
+    } catch (const report::ReportError& e) {
+        if (e.kind() != report::ReportErrorKind::Output) return {true, BatchRunner::BadSelectionMessage};
+        return {false, e.message()};
+    } catch (const RosterError& e) {
+        return {false, e.message()};
+    } catch (...) {
+        return {false, BatchRunner::BadSelectionMessage};
+    }
+}
+
+// Runs `f` on leaving the scope, whatever way it is left.
+template <class F>
+struct OnExit {
+    F f;
+    ~OnExit() { f(); }
+};
+template <class F>
+OnExit(F) -> OnExit<F>;
+
+std::function<void(BatchRunner::Hooks&)>& hookOverride() {
+    static std::function<void(BatchRunner::Hooks&)> change;
+    return change;
+}
+
+} // namespace
+
+void BatchRunner::setHookOverride(std::function<void(Hooks&)> change) { hookOverride() = std::move(change); }
+
+BatchRunner::BatchRunner() {
+    hooks_.ask = [](const QString& title, const QString& text) {
+        ui::ShowMessage(title, text, 2, 0);
+        return !ui::MsgAnswerCancel;
+    };
+    hooks_.wait = [](double s) { ui::WaitSeconds(s); };
+    hooks_.preview = [](report::ReportLayout& l) { l.Show(); };
+    hooks_.print = [](report::ReportLayout& l) { l.PrintReport(); };
+    hooks_.tell = [](const QString& title, const QString& text) { ui::ShowMessage(title, text, 1, 0); };
+    hooks_.progress = [](const BatchClass& cls, int n, int total) {
+        if (total <= 0) {
+            if (waitWindow()) waitWindow()->close();
+            return;
+        }
+        if (!waitWindow()) waitWindow() = new WaitWindow;
+        waitWindow()->showClass(cls, n, total);
+    };
+    auto token = std::make_shared<ui::BusyToken>();
+    hooks_.keepUserOut = [token](bool busy) {
+        if (busy)
+            token->acquire();
+        else
+            token->release();
+    };
+    if (hookOverride()) hookOverride()(hooks_);
+}
+
+QString BatchRunner::className(const BatchClass& cls) {
+    if (cls.subject.isEmpty()) return cls.section;
+    return cls.section + QStringLiteral(" [ ") + cls.subject + QStringLiteral(" ]");
+}
+
+QString BatchRunner::gradeKey(const QString& entry) {
+    const QStringList pieces = splitClassEntry(entry);
+    if (pieces.size() < 2) return {};
+    return pieces[0].trimmed() + QLatin1Char('-') + pieces[1].trimmed();
+}
+
+QString BatchRunner::messageForCurrentError() {
+    const ErrorVerdict v = judgeCurrentError();
+    return v.stop && v.message == NotImportedMessage ? NotImportedMessage : BadSelectionMessage;
+}
+
+BatchResult BatchRunner::run(const Job& job) {
+    BatchResult result;
+    // The answer to the question belongs to this run alone.
+    bool confirmed = false;
+    data::BatchPrintConfirmed = false;
+
+    // 1. The classes, taken once.
+    QList<BatchClass> classes;
+    QString gradeText;
+    if (job.scope == BatchScope::Selection) {
+        classes.append({job.section, job.subject, job.selected});
+    } else if (job.scope == BatchScope::WholeSchool) {
+        for (int i = 0; i < job.entries.size(); ++i) classes.append({job.section, job.entries[i], i});
+    } else {
+        if (job.entries.isEmpty()) return result;
+        const QString start = job.selected >= 0 && job.selected < job.entries.size() ? job.entries[job.selected]
+                                                                                      : QString();
+        gradeText = gradeKey(start);
+        if (gradeText.isEmpty()) {
+            result.stopMessage = BadSelectionMessage;
+            result.finalMessage = BadSelectionMessage;
+            hooks_.tell(Title, result.finalMessage);
+            return result;
+        }
+        for (int i = 0; i < job.entries.size(); ++i)
+            if (gradeKey(job.entries[i]) == gradeText) classes.append({job.section, job.entries[i], i});
+        if (classes.isEmpty()) {
+            result.finalMessage = QStringLiteral("لا يوجد في القائمة فصل من الصف ") + gradeText;
+            hooks_.tell(Title, result.finalMessage);
+            return result;
+        }
+    }
+    if (classes.isEmpty()) return result; // an empty selector: no pass, no message
+
+    // 2. One entry is previewed; a scope of several entries is printed.
+    const bool printing = job.scope != BatchScope::Selection && job.entries.size() > 1;
+    const int total = int(classes.size());
+
+    bool printedAny = false;
+    bool userOut = false;
+    // Ends the printing (a print session writes its file) once.
+    auto finishPrinting = [&] {
+        if (!printedAny || !hooks_.finishPrinting) return;
+        printedAny = false;
+        try {
+            hooks_.finishPrinting();
+        } catch (const report::ReportError& e) {
+            result.failures.append({QStringLiteral("الطباعة"), e.message()});
+        } catch (...) {
+            result.failures.append({QStringLiteral("الطباعة"), BadSelectionMessage});
+        }
+    };
+    OnExit leave{[&] {
+        data::BatchPrintConfirmed = false;
+        if (hooks_.progress && printing) hooks_.progress({}, 0, 0);
+        finishPrinting();
+        if (userOut && hooks_.keepUserOut) hooks_.keepUserOut(false);
+    }};
+    if (printing && hooks_.keepUserOut) {
+        hooks_.keepUserOut(true);
+        userOut = true;
+    }
+
+    auto question = [&](const BatchClass& cls) -> QString {
+        if (job.question == BatchQuestion::EachClass) return EachClassQuestion + cls.subject;
+        if (job.scope == BatchScope::WholeGrade) return WholeGradeQuestion + gradeText;
+        return WholeSchoolQuestion;
+    };
+
+    for (int k = 0; k < total; ++k) {
+        const BatchClass& cls = classes[k];
+        if (printing && hooks_.progress) hooks_.progress(cls, k + 1, total);
+        report::ReportLayout* layout = nullptr;
+        try {
+            if (job.scope != BatchScope::Selection && cls.index >= 0 && hooks_.select) hooks_.select(cls.index);
+            ++result.passes;
+            if (hooks_.loadRoster) hooks_.loadRoster(cls);
+            layout = &job.prepare(cls);
+            if (!printing) {
+                hooks_.preview(*layout);
+                ++result.previews;
+                break;
+            }
+        } catch (...) {
+            const ErrorVerdict v = judgeCurrentError();
+            if (!printing) {
+                result.stopMessage = messageForCurrentError();
+                break;
+            }
+            if (v.stop) {
+                result.stopMessage = v.message;
+                break;
+            }
+            result.failures.append({className(cls), v.message});
+            continue;
+        }
+
+        const bool ask = job.question == BatchQuestion::EachClass || (job.question == BatchQuestion::OncePerRun && !confirmed);
+        if (ask) {
+            ++result.questions;
+            if (!hooks_.ask(Title, question(cls))) {
+                result.cancelled = true;
+                break;
+            }
+        }
+        if (job.question == BatchQuestion::OncePerRun) {
+            confirmed = true;
+            data::BatchPrintConfirmed = true;
+        }
+        if (job.pauseBeforePrint > 0) hooks_.wait(job.pauseBeforePrint);
+        try {
+            if (job.beforePrint) job.beforePrint(*layout);
+            hooks_.print(*layout);
+            printedAny = true;
+            ++result.printed;
+        } catch (...) {
+            const ErrorVerdict v = judgeCurrentError();
+            if (v.stop) {
+                result.stopMessage = v.message;
+                break;
+            }
+            result.failures.append({className(cls), v.message});
+        }
+        if (job.pauseAfterPrint > 0) hooks_.wait(job.pauseAfterPrint);
+    }
+
+    // 4. One message at the end, after the printing has ended.
+    finishPrinting();
+    QString text = result.stopMessage;
+    if (!result.failures.isEmpty()) {
+        if (!text.isEmpty()) text += QStringLiteral("\n\n");
+        text += QStringLiteral("لم تُطبع الفصول الآتية:");
+        for (const BatchFailure& f : result.failures) text += QStringLiteral("\n- ") + f.className + QStringLiteral(": ") + f.reason;
+    }
+    result.finalMessage = text;
+    if (!text.isEmpty()) {
+        // The wait window closes before the message is shown.
+        if (printing && hooks_.progress) hooks_.progress({}, 0, 0);
+        hooks_.tell(Title, text);
+    }
+    return result;
+}
+
+} // namespace velmora::printing
