@@ -62,7 +62,10 @@ protected:
                            Classes[k], S1});
         }
         printing::BatchRunner::setHookOverride([this](printing::BatchRunner::Hooks& h) {
-            h.preview = [this](report::ReportLayout& l) { previews << sheet(l); };
+            h.preview = [this](report::ReportLayout& l) {
+                previews << sheet(l);
+                keep(l, QStringLiteral("ExSign-%1.png").arg(previews.size()));
+            };
         });
         report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
         report::PrintSession::setFallbackFolder(pdfDir.path());
@@ -122,6 +125,12 @@ protected:
         QStringList pages = all.split('\f');
         if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
         return pages;
+    }
+
+    // Keeps the first page of a sheet for a look when VELMORA_RENDER_DIR is set.
+    static void keep(report::ReportLayout& l, const QString& file) {
+        const QString dir = qEnvironmentVariable("VELMORA_RENDER_DIR");
+        if (!dir.isEmpty()) report::renderPageImage(l.snapshot(), 0, 110).save(QDir(dir).filePath(file));
     }
 
     QTemporaryDir pdfDir;
@@ -196,6 +205,7 @@ TEST_F(CommitteePanel, SeatStickersContinueAfterTheEarlierClass) {
         EXPECT_EQ(rows->valueAt(0, 4).toString(), "قاعة النور");
         EXPECT_EQ(f->Sho3bah_2->listText(), Classes[1]);
         EXPECT_EQ(printing::ClassEntryParts(), (std::array<QString, 3>{"عام", "الأول", "2"}));
+        keep(l, "LabelP.png");
     }
     EXPECT_EQ(messages.size(), 1);
 }
