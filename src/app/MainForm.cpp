@@ -25,7 +25,10 @@
 #include "printing/MarksSheet.h"
 #include "exams/classes.h"
 #include "printing/ListReports.h"
+#include "register/StudentsSelect.h"
 #include "printing/NameExports.h"
+#include "printing/ListsPanel.h"
+#include "printing/MarksBatch.h"
 #include "printing/ReportHeader.h"
 #include "printing/SheetCommands.h"
 #include "students/ImportServices.h"
@@ -155,6 +158,7 @@ MainForm::MainForm() : QWidget(nullptr) {
     printing::setMinLogo(std::make_shared<const QImage>(MinLogo->pixmap().toImage()));
     // The roster load runs the workbook and document exports the lists panel asks for.
     printing::installNameExports();
+    reg::StudentsSelect::installAsRegisterWindow();
     calendarHost_ = std::make_unique<MainFormCalendarHost>(this);
     ui::setMainWindow(this);
     data::setMainShell(this);
@@ -417,6 +421,8 @@ void MainForm::rebuildSectionList() {
 }
 
 QString MainForm::todayText() const { return Today->text(); }
+
+QString MainForm::todayWeekdayName() const { return Label4->text(); }
 
 int MainForm::dayNumber() const { return DayNumber->text().toInt(); }
 

@@ -53,7 +53,7 @@ void relabelFourCriteria(report::ReportLayout& weeks4) {
     }
 }
 
-void relabelPhoneDirectory(report::ReportLayout& quran1) {
+void relabelPhoneDirectorySheet(report::ReportLayout& quran1) {
     quran1.control(Section4, QStringLiteral("Label18")).setCaption(QStringLiteral("دليل الهاتف"));
     for (int i = 6; i <= 17; ++i) quran1.control(Section2, QStringLiteral("Label%1").arg(i)).setCaption(QString());
     // D2 of a course roster is the student flag '0', not a phone number: the
@@ -81,7 +81,7 @@ report::ReportLayout& prepareSheetButton(const SheetButtonPlan& plan, const QStr
     if (plan.extra == SheetExtra::FourCriteria)
         relabelFourCriteria(layout);
     else if (plan.extra == SheetExtra::PhoneDirectory)
-        relabelPhoneDirectory(layout);
+        relabelPhoneDirectorySheet(layout);
 
     bindClassRoster(layout);
     if (plan.orientation) layout.setOrientation(plan.orientation);

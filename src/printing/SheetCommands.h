@@ -46,7 +46,7 @@ report::ReportLayout& prepareSheetButton(const SheetButtonPlan& plan, const QStr
 void relabelFourCriteria(report::ReportLayout& weeks4);
 // The phone directory on Quran1: its title, the column headings and maxima
 // emptied, the D2 column (a student flag, no phone number) hidden.
-void relabelPhoneDirectory(report::ReportLayout& quran1);
+void relabelPhoneDirectorySheet(report::ReportLayout& quran1);
 
 // ---- the Quran-memorisation items (TF 0-8) ----
 

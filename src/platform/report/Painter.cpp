@@ -9,6 +9,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velmora::report {
 
@@ -99,24 +100,29 @@ double TextFit::pointSize() const { return font.pixelSize() / 20.0; }
 
 namespace {
 
-// The letters of the script reach from the top of a hamza over an alef to
-// the tail of a yeh: every row set in one font shares this ink box, so that
-// the rows of a list keep one size and one baseline.
-QRectF referenceInk(const QFont& font) {
-    // Rows come in runs of one font: the last one is kept at hand.
-    static QFont lastFont;
-    static QRectF lastInk;
-    if (!lastInk.isNull() && font == lastFont) return lastInk;
-    static QHash<QString, QRectF> inks;
-    const QString key = font.key();
-    auto it = inks.find(key);
-    if (it == inks.end())
-        it = inks.insert(key, QFontMetricsF(font).tightBoundingRect(
-                                  QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي 0123456789")));
-    lastFont = font;
-    lastInk = it.value();
-    return lastInk;
+// What the rule measures of a font, kept for the few fonts a sheet uses
+// (rows alternate between them: a serial in one, a name in another).
+struct FontMeasures {
+    QFont font;
+    double lineHeight = 0;
+    // The letters of the script reach from the top of a hamza over an alef
+    // to the tail of a yeh: every row set in one font shares this ink box,
+    // so that the rows of a list keep one size and one baseline.
+    QRectF ink;
+};
+
+const FontMeasures& measures(const QFont& font) {
+    static std::vector<FontMeasures> known;
+    for (const FontMeasures& m : known)
+        if (m.font == font) return m;
+    if (known.size() >= 64) known.clear();
+    const QFontMetricsF metrics(font);
+    known.push_back({font, metrics.height(),
+                     metrics.tightBoundingRect(QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي 0123456789"))});
+    return known.back();
 }
+
+QRectF referenceInk(const QFont& font) { return measures(font).ink; }
 
 QTextOption textOption(int alignment, Qt::LayoutDirection direction, QTextOption::WrapMode wrap) {
     QTextOption option;
@@ -179,7 +185,7 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
     // How many lines the box holds: a box lower than one and a half lines
     // is a one-line box; a line break in it reads as a space, so that a
     // value typed with Enter never prints over the rows around it.
-    const double lineHeight = QFontMetricsF(font).height();
+    const double lineHeight = measures(font).lineHeight;
     const int room = box.height() < 1.5 * lineHeight ? 1
                                                      : std::max(2, int(std::floor(box.height() / lineHeight + 0.25)));
     const bool multi = room > 1 && (wrap || breaks);
@@ -189,27 +195,43 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
         // One line: shaped once, laid out at the box's width; narrowed
         // when wider, and laid out again (no new shaping) at the width the
         // narrowing gives, so that it fills the box exactly.
-        fit.layout = std::make_shared<QTextLayout>(text, font);
-        fit.layout->setTextOption(textOption(align, run.direction, QTextOption::NoWrap));
-        fit.layout->beginLayout();
-        QTextLine line = fit.layout->createLine();
-        line.setLineWidth(box.width());
+        const auto oneLine = [&](const QFont& f, int alignment, double width) {
+            fit.layout = std::make_shared<QTextLayout>(text, f);
+            fit.layout->setTextOption(textOption(alignment, run.direction, QTextOption::NoWrap));
+            fit.layout->beginLayout();
+            QTextLine line = fit.layout->createLine();
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+            return line;
+        };
+        QTextLine line = oneLine(font, align, box.width());
         const double natural = line.naturalTextWidth();
+        bool smaller = false;
         if (natural > box.width() + 0.5) {
             fit.narrowing = std::max(kNarrowFloor, box.width() / natural);
-            fit.cut = natural * fit.narrowing > box.width() + 0.5;
-            if (!fit.cut) line.setLineWidth(natural);
+            smaller = natural * fit.narrowing > box.width() + 0.5;
+            if (!smaller) line.setLineWidth(natural);
         }
-        line.setPosition(QPointF(0, 0));
-        const double ascent = line.ascent();
-        const double height = line.height();
+        double ascent = line.ascent();
+        double height = line.height();
         fit.layout->endLayout();
-        if (fit.cut) {
-            // Too wide even narrowed: the text starts at the side where
-            // reading begins and is cut at the other.
-            fit.layout = std::make_shared<QTextLayout>(text, font);
-            fit.layout->setTextOption(textOption(startSide, run.direction, QTextOption::NoWrap));
-            layOut(*fit.layout, box.width() / fit.narrowing, 1);
+        if (smaller) {
+            // Narrowed to the floor and still too wide (a long heading in
+            // a narrow column): the letters are set smaller as well, down to
+            // kSmallestSize of their size, and what still does not fit is cut
+            // at the end of reading.
+            const double size = std::max(kSmallestSize, box.width() / (natural * kNarrowFloor));
+            fit.font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * size))));
+            line = oneLine(fit.font, align, box.width() / kNarrowFloor);
+            fit.cut = line.naturalTextWidth() * kNarrowFloor > box.width() + 0.5;
+            ascent = line.ascent();
+            height = line.height();
+            fit.layout->endLayout();
+            if (fit.cut) {
+                // The text starts at the side where reading begins.
+                oneLine(fit.font, startSide, box.width() / kNarrowFloor);
+                fit.layout->endLayout();
+            }
         }
         fit.lines = 1;
         double top = box.top(); // a line that fits stands at the top of its box
@@ -218,10 +240,10 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             // their own size, and the band around it gives them room. The
             // band is a clip only where the letters (with room for marks
             // above and below them) could reach beyond it.
-            const QRectF ink = referenceInk(font);
+            const QRectF ink = referenceInk(fit.font);
             const double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
             top = inkTop - ink.top() - ascent;
-            const double marks = font.pixelSize() * 0.05;
+            const double marks = fit.font.pixelSize() * 0.05;
             if (inkTop - marks < band.top() || inkTop + ink.height() + marks > band.bottom()) fit.clip = band;
         }
         if (fit.cut) {
@@ -295,13 +317,14 @@ QTransform printableTransform(const QSizeF& paper, const QRectF& printedArea, co
 // ---- QtPagePainter ----
 
 QtPagePainter::QtPagePainter(QPainter& painter, double devicePerTwip, QPointF origin, bool fillPaper)
-    : p_(painter), fillPaper_(fillPaper) {
-    transform_.translate(origin.x(), origin.y());
-    transform_.scale(devicePerTwip, devicePerTwip);
-}
+    : QtPagePainter(painter, QTransform::fromTranslate(origin.x(), origin.y()).scale(devicePerTwip, devicePerTwip),
+                    fillPaper) {}
 
 QtPagePainter::QtPagePainter(QPainter& painter, const QTransform& twipsToDevice, bool fillPaper)
-    : p_(painter), transform_(twipsToDevice), fillPaper_(fillPaper) {}
+    : p_(painter), transform_(twipsToDevice), fillPaper_(fillPaper), boxPen_(Qt::black, kPenTwips),
+      noPen_(Qt::NoPen), textPen_(Qt::black), noBrush_(Qt::NoBrush) {
+    boxPen_.setJoinStyle(Qt::MiterJoin);
+}
 
 const QFont& QtPagePainter::fontFor(const FontSpec& fontSpec) {
     // A sheet uses a handful of fonts: a short list compared by value is
@@ -324,10 +347,15 @@ void QtPagePainter::beginPage(int, const QSizeF& paperTwips) {
 void QtPagePainter::endPage() { p_.restore(); }
 
 void QtPagePainter::drawBox(const QRectF& rect, const QColor& fill, bool outline, bool rounded) {
-    QPen pen(Qt::black, kPenTwips);
-    pen.setJoinStyle(Qt::MiterJoin);
-    p_.setPen(outline ? pen : QPen(Qt::NoPen));
-    p_.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+    // Pens and brushes are made once: a sheet draws thousands of boxes in
+    // a few kinds.
+    p_.setPen(outline ? boxPen_ : noPen_);
+    if (!fill.isValid()) {
+        p_.setBrush(noBrush_);
+    } else {
+        if (fill != fillBrush_.color() || fillBrush_.style() != Qt::SolidPattern) fillBrush_ = QBrush(fill);
+        p_.setBrush(fillBrush_);
+    }
     if (rounded) {
         const double radius = std::min(120.0, std::min(rect.width(), rect.height()) / 4.0);
         p_.drawRoundedRect(rect, radius, radius);
@@ -364,7 +392,9 @@ void QtPagePainter::drawText(const TextRun& run) {
     const bool narrowed = fit.narrowing < 1.0;
     if (!turned && (clipped || narrowed)) p_.save();
     if (clipped) p_.setClipRect(fit.clip, Qt::IntersectClip);
-    p_.setPen(run.color.isValid() ? run.color : QColor(Qt::black));
+    const QColor ink = run.color.isValid() ? run.color : QColor(Qt::black);
+    if (ink != textPen_.color()) textPen_ = QPen(ink);
+    p_.setPen(textPen_);
     if (narrowed) {
         p_.translate(fit.origin.x(), 0);
         p_.scale(fit.narrowing, 1.0);

@@ -7,7 +7,9 @@
 // image); RecordingPainter keeps the calls for tests.
 #include "Document.h"
 
+#include <QBrush>
 #include <QFont>
+#include <QPen>
 #include <QHash>
 #include <QTransform>
 #include <QVector>
@@ -61,16 +63,19 @@ void paintDocument(const ReportDocument& doc, PagePainter& painter);
 // points x 20) for a painter that works in twips.
 QFont twipsFont(const FontSpec& fontSpec);
 
-// The text rule (src/layouts/README.md, "Text in its box"): a text keeps its
-// font size. One that is wider than its box wraps when the box holds more
-// than one line, is otherwise narrowed (its letters drawn narrower, never
-// lower) down to kNarrowFloor of their width, and what still does not fit is
-// cut at the end of reading, so the beginning always shows. A one-line text
-// taller than its box is centred on the box and may use its section band.
+// The text rule (src/layouts/README.md, "Text in its box"): a low box never
+// makes a text smaller. A text wider than its box wraps when the box holds
+// more than one line; otherwise its letters are drawn narrower (never lower)
+// down to kNarrowFloor of their width; a one-line text still too wide is then
+// set smaller as well, down to kSmallestSize of its size; what still does not
+// fit is cut at the end of reading, so the beginning always shows. A
+// one-line text taller than its box is centred on the box and may use its
+// section band.
 constexpr double kNarrowFloor = 0.75;
+constexpr double kSmallestSize = 2.0 / 3.0;
 
 struct TextFit {
-    QFont font;                 // the element's font at its own size
+    QFont font;                 // the font drawn: the element's own, smaller only for width
     double narrowing = 1.0;     // horizontal scale of the letters, kNarrowFloor..1
     int lines = 0;              // lines drawn
     bool cut = false;           // part of the text is left out at the end of reading
@@ -114,6 +119,8 @@ private:
     QTransform transform_;
     bool fillPaper_;
     std::deque<std::pair<FontSpec, QFont>> fonts_; // fonts made so far (stable addresses)
+    QPen boxPen_, noPen_, textPen_;
+    QBrush noBrush_, fillBrush_;
 };
 
 struct RecordedCall {

@@ -1,5 +1,6 @@
-// The text rule: a text keeps its font size in any box; a wide one wraps,
-// is narrowed down to a floor, then cut at the end of reading.
+// The text rule: a low box never makes a text smaller; a wide one wraps,
+// is narrowed, then set smaller, each down to a floor, then cut at the end
+// of reading.
 #include "platform/db/Recordset.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
@@ -41,20 +42,23 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         double widthToBox; // the text's natural width over its box's width
         bool wrap;
         double narrowing;  // 0: the floor
+        double drawnSize;  // share of the font size drawn
         int lines;
         bool cut;
         Clip clip;
     };
+    const double floorSize = kSmallestSize;
     const Case cases[] = {
-        {"fits", 500, 11.25, 0.5, true, 1, 1, false, None},
-        {"day-grid name, box lower than its font", 150, 11.25, 0.5, true, 1, 1, false, Band},
-        {"lowest day-grid box", 127, 11.25, 0.9, true, 1, 1, false, Band},
-        {"a little too wide: narrowed to fill its box", 500, 11.25, 1.2, true, 1 / 1.2, 1, false, None},
-        {"far too wide: narrowed to the floor, end cut", 500, 12, 2.0, true, 0, 1, true, Sides},
-        {"low and far too wide", 150, 11.25, 1.6, true, 0, 1, true, Sides},
-        {"box of three lines: wraps at its size", 1500, 12, 2.0, true, 1, 3, false, None},
-        {"box of three lines, no wrapping", 1500, 12, 2.0, false, 0, 1, true, Sides},
-        {"box of two lines, text of four", 750, 12, 3.6, true, 0, 2, true, Sides},
+        {"fits", 500, 11.25, 0.5, true, 1, 1, 1, false, None},
+        {"day-grid name, box lower than its font", 150, 11.25, 0.5, true, 1, 1, 1, false, Band},
+        {"lowest day-grid box", 127, 11.25, 0.9, true, 1, 1, 1, false, Band},
+        {"a little too wide: narrowed to fill its box", 500, 11.25, 1.2, true, 1 / 1.2, 1, 1, false, None},
+        {"too wide: narrowed to the floor, then smaller", 500, 12, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, None},
+        {"far too wide: smallest, end cut", 500, 12, 3.0, true, 0, floorSize, 1, true, Sides},
+        {"low and too wide", 150, 11.25, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, Band},
+        {"box of three lines: wraps at its size", 1500, 12, 2.0, true, 1, 1, 3, false, None},
+        {"box of three lines, no wrapping: one line, end cut", 1500, 12, 3.0, false, 0, floorSize, 1, true, Sides},
+        {"box of two lines, text of four", 750, 12, 3.6, true, 0, 1, 2, true, Sides},
     };
     const QString text = "ثانوية الأمير عبدالله بن عبدالعزيز";
     for (const Case& c : cases) {
@@ -71,7 +75,7 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         run.band = QRectF(200, 485, 11280, c.boxHeight + 30); // a row of a grid
         const TextFit fit = fitText(run);
 
-        EXPECT_DOUBLE_EQ(fit.pointSize(), c.points) << "a text is never set smaller";
+        EXPECT_NEAR(fit.pointSize(), c.points * c.drawnSize, 0.06) << "set smaller than its width asks";
         EXPECT_NEAR(fit.narrowing, c.narrowing == 0 ? kNarrowFloor : c.narrowing, 0.01);
         EXPECT_GE(fit.narrowing, kNarrowFloor);
         EXPECT_EQ(fit.lines, c.lines);
