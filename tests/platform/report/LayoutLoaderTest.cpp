@@ -60,8 +60,8 @@ TEST(LayoutLoader, LoadsEveryStoredLayout) {
         EXPECT_EQ(l->name(), n);
         EXPECT_EQ(l->caption(), "Velmora");
         // Every list layout carries the header block that the header step
-        // fills (the logo is image1, or logo in the two configurable marks
-        // layouts); the sticker and name-list layouts carry no school header.
+        // fills; the logo is image1, or logo in the two configurable marks
+        // layouts. The sticker and name-list layouts carry no school header.
         if (noSchoolHeader.contains(n)) {
             for (const char* e : {"kl1", "kl2", "kl3", "kl4", "kl5", "image1"})
                 EXPECT_EQ(l->findElement(QString::fromLatin1(e)), nullptr) << e;
