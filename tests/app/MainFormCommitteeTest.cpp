@@ -155,6 +155,8 @@ TEST_F(CommitteePanel, PanelControlsAndBars) {
 
     // The closing bar hides the panel.
     panel->show();
+    if (!qEnvironmentVariableIsEmpty("VELMORA_RENDER_DIR"))
+        panel->grab().save(QDir(qEnvironmentVariable("VELMORA_RENDER_DIR")).filePath("CommeteePic.png"));
     f->Image5_Click(2);
     EXPECT_TRUE(panel->isHidden());
 
