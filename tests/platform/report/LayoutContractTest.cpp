@@ -109,6 +109,21 @@ const LayoutContract contracts[] = {
     {"YearCPU", 11280, PortraitCode, {320, 750, 0, 1470, 615},
      header + listFields + QStringList{"Section4.Label1", "Section2.Label17", "Section2.Label18", "Section2.Label19", "Section2.Label20"}},
     {"YearSport", 11280, PortraitCode, {341, 724, 0, 1470, 615}, header + listFields + QStringList{"Section4.Label1"}},
+    // The register's summaries: the list and the notice share Abcentees
+    // (the list shows its List* heads and fields in place of the notice's);
+    // the monthly grid sets the captions and colours of its 22 day columns.
+    {"Abcentees", 11325, PortraitCode, {383, 375, 0, 2370, 3693},
+     registerHeader + QStringList{"Section4.Label1", "Section4.Label2", "Section4.Label4", "Section4.StudentName",
+                                  "Section2.Label5", "Section2.Label7", "Section1.DateBox", "Section1.NoteBox",
+                                  "Section1.Text2", "Section1.Label6", "Section1.Text3", "Section1.Label12",
+                                  "Section1.Text4", "Section1.Label13", "Section1.Text5", "Section1.ListNameBox",
+                                  "Section1.ListNoteBox", "Section1.ListName", "Section1.ListDate", "Section1.ListDay",
+                                  "Section1.ListTime", "Section1.ListMark", "Section1.ListNote"} +
+         repeated("Section2.ListHead%1", 6)},
+    {"AbcenteesAll", 11221, PortraitCode, {345, 375, 0, 1470, 1260}, registerHeader},
+    {"AbcentLand", 15645, LandscapeCode, {260, 735, 45, 1350, 1350},
+     registerHeader + QStringList{"Section4.Label2", "Section5.Label1"} + repeated("Section2.D%1", 22) +
+         repeated("Section2.T%1", 22) + repeated("Section2.Shape%1", 22) + repeated("Section1.C%1", 22)},
     // Two people to a detail row, bound to LabelRows (d0..d7); no school header.
     {"LabelPCus", 11091, PortraitCode, {2730, 120, 0, 0, 0},
      {"Section1.Text6", "Section1.Text3", "Section1.Text1", "Section1.Text7", "Section1.Text8", "Section1.Text5",
@@ -125,21 +140,6 @@ const LayoutContract contracts[] = {
      header + QStringList{"Section4.Label1", "Section4.Label2", "Section2.Label5", "Section2.Label6", "Section2.Label7",
                           "Section2.Label8", "Section2.Label9", "Section2.Label10", "Section2.Label11",
                           "Section2.Label12", "Section1.Text1", "Section1.Text7"}},
-    // The register's summaries: the list and the notice share Abcentees
-    // (the list shows its List* heads and fields in place of the notice's);
-    // the monthly grid sets the captions and colours of its 22 day columns.
-    {"Abcentees", 11325, PortraitCode, {383, 375, 0, 2370, 3693},
-     registerHeader + QStringList{"Section4.Label1", "Section4.Label2", "Section4.Label4", "Section4.StudentName",
-                                  "Section2.Label5", "Section2.Label7", "Section1.DateBox", "Section1.NoteBox",
-                                  "Section1.Text2", "Section1.Label6", "Section1.Text3", "Section1.Label12",
-                                  "Section1.Text4", "Section1.Label13", "Section1.Text5", "Section1.ListNameBox",
-                                  "Section1.ListNoteBox", "Section1.ListName", "Section1.ListDate", "Section1.ListDay",
-                                  "Section1.ListTime", "Section1.ListMark", "Section1.ListNote"} +
-         repeated("Section2.ListHead%1", 6)},
-    {"AbcenteesAll", 11221, PortraitCode, {345, 375, 0, 1470, 1260}, registerHeader},
-    {"AbcentLand", 15645, LandscapeCode, {260, 735, 45, 1350, 1350},
-     registerHeader + QStringList{"Section4.Label2", "Section5.Label1"} + repeated("Section2.D%1", 22) +
-         repeated("Section2.T%1", 22) + repeated("Section2.Shape%1", 22) + repeated("Section1.C%1", 22)},
 };
 
 } // namespace
