@@ -5,9 +5,9 @@
 #include "app/MainForm.h"
 
 #include "data/DataRoot.h"
-#include "data/LabelEditorWindow.h"
 #include "data/SharedState.h"
 #include "exams/Committee.h"
+#include "exams/DataBaseSave.h"
 #include "exams/ExamDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -67,11 +67,8 @@ void MainForm::Image5_Click(int index) {
         Command9->click();
         break;
     case 4:
-        // The label editor disables this window itself while it is open.
-        if (data::LabelEditorWindow* editor = data::labelEditorWindow())
-            editor->Show();
-        else
-            tell(QStringLiteral("محرر الملصقات غير متاح."));
+        // The label editor holds this window disabled until it unloads.
+        exams::DataBaseSave::Show();
         break;
     default:
         break;

@@ -4,8 +4,8 @@
 // (no printer: one PDF, read back with pdftotext).
 #include "MainFormSupport.h"
 
-#include "data/LabelEditorWindow.h"
 #include "exams/Committee.h"
+#include "exams/DataBaseSave.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/ui/HoverLabel.h"
@@ -15,6 +15,7 @@
 #include "printing/ReportHeader.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
@@ -76,7 +77,6 @@ protected:
         report::PrintSession::setPrinterLookup({});
         report::PrintSession::setFallbackFolder({});
         report::PrintSession::setMessageSink({});
-        data::setLabelEditorWindow(nullptr);
         report::resetLayouts();
         MainFormTest::TearDown();
     }
@@ -160,16 +160,17 @@ TEST_F(CommitteePanel, PanelControlsAndBars) {
     f->Image5_Click(2);
     EXPECT_TRUE(panel->isHidden());
 
-    // The label editor bar opens the registered editor, or says it cannot.
+    // The label editor bar opens the editor, which holds the main window
+    // disabled until it unloads.
     f->Image5_Click(4);
-    ASSERT_EQ(messages.size(), 1);
-    struct Editor : data::LabelEditorWindow {
-        int shown = 0;
-        void Show() override { ++shown; }
-    } editor;
-    data::setLabelEditorWindow(&editor);
-    f->Image5_Click(4);
-    EXPECT_EQ(editor.shown, 1);
+    exams::DataBaseSave* editor = exams::DataBaseSave::existing();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(f->isEnabled());
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(exams::DataBaseSave::existing(), nullptr);
+    EXPECT_TRUE(f->isEnabled());
 }
 
 // The class after an earlier one of its group continues its numbers with the
