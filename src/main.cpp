@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "data/DataRoot.h"
 #include "platform/ui/Fonts.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_TEXT));
     velmora::ui::registerFontSubstitutions();
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    // Qt's own dialogs (print, files) in Arabic.
+    velmora::report::loadQtTranslations();
 
     QString error;
     if (!velmora::data::DataRoot::ensureCreated(&error)) {

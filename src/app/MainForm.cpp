@@ -24,7 +24,10 @@
 #include "printing/MarksSheet.h"
 #include "exams/classes.h"
 #include "printing/ListReports.h"
+#include "register/StudentsSelect.h"
 #include "printing/NameExports.h"
+#include "printing/ListsPanel.h"
+#include "printing/MarksBatch.h"
 #include "printing/ReportHeader.h"
 #include "printing/SheetCommands.h"
 #include "students/ImportServices.h"
@@ -153,6 +156,7 @@ MainForm::MainForm() : QWidget(nullptr) {
     printing::setMinLogo(std::make_shared<const QImage>(MinLogo->pixmap().toImage()));
     // The roster load runs the workbook and document exports the lists panel asks for.
     printing::installNameExports();
+    reg::StudentsSelect::installAsRegisterWindow();
     calendarHost_ = std::make_unique<MainFormCalendarHost>(this);
     ui::setMainWindow(this);
     data::setMainShell(this);
@@ -415,6 +419,8 @@ void MainForm::rebuildSectionList() {
 }
 
 QString MainForm::todayText() const { return Today->text(); }
+
+QString MainForm::todayWeekdayName() const { return Label4->text(); }
 
 int MainForm::dayNumber() const { return DayNumber->text().toInt(); }
 

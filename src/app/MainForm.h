@@ -32,6 +32,11 @@ namespace velmora::db {
 class Connection;
 }
 
+namespace velmora::printing {
+class ListsPanel;
+class MarksBatch;
+} // namespace velmora::printing
+
 namespace velmora::calendar {
 class CalendarHost;
 class MyCalendar;
@@ -78,6 +83,7 @@ public:
     void rebuildSectionList() override;
     QString todayText() const override;
     int dayNumber() const override;
+    QString todayWeekdayName() const override;
     db::Connection* mainConnection() override;
 
     // ---- Event routines (named as the controls) ----
@@ -151,6 +157,13 @@ public:
     // otherwise one message has said why.
     bool prepare_header_ho(const QString& report, int Index, const QString& ThisClass, int Orientation,
                            const QString& show_or_print, const QString& subject_to_print);
+
+    // The lists panel behind PrNames_Click (its show sink can be replaced).
+    printing::ListsPanel& listsPanel();
+    // The marks-sheet prints of the lists panel (items 6, 7 and 19). Its
+    // question, pause, print and progress seams are used as set here (tests
+    // set them); the roster load and the selectors are this window's.
+    printing::MarksBatch& marksBatch();
 
     // Colour of a hover-family item (for tests and screenshots).
     QColor itemColor(const QString& arrayName, int index) const;
@@ -263,6 +276,10 @@ private:
     QPoint dragOrigin_; // twips
     bool pressedOnSurface_ = false;
     bool unloading_ = false;
+    std::unique_ptr<printing::ListsPanel> listsPanel_;
+    std::unique_ptr<printing::MarksBatch> marksBatch_;
+    void printMarksSheets(int index);
+    void selectPair(const QString& section, const QString& subject);
 };
 
 } // namespace velmora

@@ -4,17 +4,25 @@
 
 #include "app/MyHelp.h"
 #include "data/DataRoot.h"
+#include "data/LabelsWindow.h"
+#include "data/RegisterWindow.h"
 #include "data/SchoolData.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
+#include "printing/ClassRoster.h"
+#include "printing/ListsPanel.h"
+#include "printing/MarksBatch.h"
+#include "register/StudentsSelect.h"
 #include "students/Imp_Masarat.h"
 #include "students/Imp_SSL.h"
 #include "students/Reset_ids.h"
 #include "students/SchoolInfoIni.h"
 #include "students/StudentsReorder.h"
 
+#include <QCheckBox>
 #include <QFrame>
 
 namespace velmora {
@@ -37,6 +45,10 @@ void MainForm::MainSelect_Click(int index) {
     case 2:
         // The repair window disables the main window through its own token.
         students::Reset_ids::showRepair();
+        break;
+    case 3:
+        // The register: it disables the main window while it is open.
+        reg::StudentsSelect::openFromMainMenu();
         break;
     case 5:
         if (Sho3bah_2->entryCount() == 0)
@@ -65,7 +77,7 @@ void MainForm::MainSelect_Click(int index) {
         deleteAllStudents();
         break;
     default:
-        // 3 (the register), 4, 10, 11 and 12 name windows that this program
+        // 4, 10, 11 and 12 name windows that this program
         // does not have: nothing happens and the main window stays enabled.
         break;
     }
@@ -141,14 +153,85 @@ void MainForm::Label1_Click(int index) {
             StuNames[2]->show();
         }
         break;
+    case 2:
+        reg::StudentsSelect::openFromPrintMenu();
+        break;
     default:
-        // 2 opens the register and 3 a window that this program does not
-        // have: nothing happens.
+        // 3 names a window that this program does not have: nothing happens.
         break;
     }
 }
 
-void MainForm::PrNames_Click(int) {}
+void MainForm::PrNames_Click(int index) { listsPanel().click(index); }
+
+printing::ListsPanel& MainForm::listsPanel() {
+    if (!listsPanel_) {
+        printing::ListsPanel::Hooks h;
+        h.landscapeTicked = [this] { return h_print->isChecked(); };
+        h.pressHeader = [this] { Header_Click(); };
+        h.pressReports = [this] { Reports_Click(); };
+        // prepare_header("aa_custum_report", index, caption, orientation,
+        // "show", ""), laid out here and shown by the panel.
+        h.layOutMarksSheet = [this](int, const QString&, int orientation) -> report::ReportLayout* {
+            printing::MarksSheetRequest request;
+            request.section = Sho3bah_1->listText();
+            request.course = Sho3bah_2->listText();
+            request.semesterEnd = Final_Exam->isChecked();
+            request.orientation = orientation;
+            request.showOrPrint = QStringLiteral("show");
+            if (printing::layOutMarksSheet(request).result != printing::MarksSheetResult::Ready) return nullptr;
+            return &report::layout(printing::MarksSheetLayout);
+        };
+        h.printMarksSheets = [this](int index) { printMarksSheets(index); };
+        h.openLabelsWindow = [] {
+            if (data::LabelsWindow* w = data::labelsWindow()) w->Show();
+        };
+        h.openLatenessGrid = [] {
+            if (data::RegisterWindow* w = data::registerWindow()) w->openForMonthlyForm();
+        };
+        listsPanel_ = std::make_unique<printing::ListsPanel>(std::move(h));
+    }
+    return *listsPanel_;
+}
+
+printing::MarksBatch& MainForm::marksBatch() {
+    if (!marksBatch_) marksBatch_ = std::make_unique<printing::MarksBatch>();
+    return *marksBatch_;
+}
+
+void MainForm::selectPair(const QString& section, const QString& subject) {
+    const int s = Sho3bah_1->entries().indexOf(section);
+    if (s < 0) return;
+    if (Sho3bah_1->listIndex() != s || Sho3bah_1->listText() != section) Sho3bah_1->setListIndex(s);
+    const int j = Sho3bah_2->entries().indexOf(subject);
+    if (j >= 0) Sho3bah_2->setListIndex(j);
+}
+
+void MainForm::printMarksSheets(int index) {
+    // The seams tests set are kept; the roster and the selectors are ours.
+    printing::MarksBatch batch = marksBatch();
+    batch.loadRoster = [this](const printing::SheetPair& pair) {
+        db::Connection* conn = mainConnection();
+        if (!conn)
+            throw db::DbError(db::ErrorKind::NotOpen, QStringLiteral("لا يوجد اتصال بقاعدة البيانات MyDatabase.mdb"));
+        printing::Header_Click(*conn, pair.section, pair.subject);
+    };
+    batch.select = [this](const printing::SheetPair& pair) { selectPair(pair.section, pair.subject); };
+    const bool semesterEnd = Final_Exam->isChecked();
+    switch (index) {
+    case 7:
+        batch.printChosen({Sho3bah_1->listText(), Sho3bah_2->listText()}, semesterEnd);
+        break;
+    case 6:
+        batch.printSection(Sho3bah_1->listText(), Sho3bah_2->entries(), semesterEnd);
+        break;
+    case 19:
+        batch.printSchool(Sho3bah_1->entries(), semesterEnd);
+        break;
+    default:
+        break;
+    }
+}
 
 
 void MainForm::ToSave_Click(int) {}

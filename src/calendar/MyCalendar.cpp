@@ -492,7 +492,10 @@ void MyCalendar::Command7_Click() {
 }
 
 void MyCalendar::Image2_Click() {
-    if (RegisterPickTarget* reg = registerTarget()) reg->enableRegister();
+    if (RegisterPickTarget* reg = registerTarget()) {
+        reg->enableRegister();
+        reg->pickClosed();
+    }
     if (host_) host_->enableMainWindow();
     enableOpener();
     hide();
@@ -545,7 +548,10 @@ void MyCalendar::closeEvent(QCloseEvent* event) {
     // disabled (the register's own openers leave their enabling to the
     // calendar).
     desktop::beep();
-    if (RegisterPickTarget* reg = registerTarget()) reg->enableRegister();
+    if (RegisterPickTarget* reg = registerTarget()) {
+        reg->enableRegister();
+        reg->pickClosed();
+    }
     if (host_) host_->enableMainWindow();
     enableOpener();
     QWidget::closeEvent(event);

@@ -15,6 +15,7 @@ void handBackPick(const PickedDay& pick, RegisterPickTarget* target,
         target->enableRegister();
         target->focusRegister();
         CalendarForPeriodEnd = false;
+        target->pickHandedBack();
         return;
     }
     if (!CalendarForAttendance) return;
@@ -26,6 +27,7 @@ void handBackPick(const PickedDay& pick, RegisterPickTarget* target,
         target->focusRegister();
         if (pressWeek) pressWeek();
         target->ComEdit_Click();
+        target->pickHandedBack();
         return;
     }
     target->setFieldText(RegisterField::Today, pick.hijriDate);
@@ -44,6 +46,7 @@ void handBackPick(const PickedDay& pick, RegisterPickTarget* target,
         target->focusRegister();
         CalendarForAttendance = false;
     }
+    target->pickHandedBack();
 }
 
 QString weekStartText(const QString& listEnd) {

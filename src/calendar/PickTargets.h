@@ -60,6 +60,10 @@ public:
     virtual void enableRegister() = 0;                  // Enabled = true
     virtual void focusRegister() = 0;
     virtual void ComEdit_Click() = 0;                   // "عرض": lists Label11..Label8
+    // The pick has been handed back (after every write of the hand-back).
+    virtual void pickHandedBack() {}
+    // The picker was closed without a pick (its close mark).
+    virtual void pickClosed() {}
 };
 
 // A picked day: its HijriDateText (yyyy/mm/dd) and Arabic weekday name.

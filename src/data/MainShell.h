@@ -29,6 +29,8 @@ public:
     // The main window's Today (today's Hijri date text) and DayNumber.
     virtual QString todayText() const = 0;
     virtual int dayNumber() const = 0;
+    // The main window's Label4: today's weekday name ("الأحد" .. "السبت").
+    virtual QString todayWeekdayName() const { return {}; }
     // The long-lived roster connection; null when it could not be opened.
     virtual db::Connection* mainConnection() = 0;
 };

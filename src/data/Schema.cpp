@@ -7,6 +7,17 @@
 
 namespace velmora::data {
 
+QString registerTableSql(const QString& table) {
+    // Absences (S1) and lateness and behaviour (S2): readers take columns by
+    // position, so the order is part of the format; S2 has D13 besides, and
+    // Id stands last in both. D2 is the date key yyyymmdd, compared as a number.
+    QString sql = QStringLiteral("CREATE TABLE %1 (D0 TEXT, D1 TEXT, D2 INTEGER, D3 TEXT, D4 TEXT, D5 TEXT, D6 TEXT, "
+                                 "D7 TEXT, D8 TEXT, D9 TEXT, D10 TEXT, D11 TEXT, D12 NUMERIC")
+                      .arg(table);
+    if (table.compare(QStringLiteral("S2"), Qt::CaseInsensitive) == 0) sql += QStringLiteral(", D13 TEXT");
+    return sql + QStringLiteral(", Id INTEGER PRIMARY KEY AUTOINCREMENT)");
+}
+
 const QVector<DatabaseSchema>& databaseSchemas() {
     static const QVector<DatabaseSchema> schemas = {
         {QStringLiteral("MyDatabase.mdb"),
@@ -29,6 +40,7 @@ const QVector<DatabaseSchema>& databaseSchemas() {
               {SchoolDefaults::Admin, SchoolDefaults::School, SchoolDefaults::ThisYear, SchoolDefaults::ThisSemester,
                SchoolDefaults::Job, SchoolDefaults::ThisName}},
          }},
+        {QStringLiteral("Employee.mdb"), {registerTableSql(QStringLiteral("S1")), registerTableSql(QStringLiteral("S2"))}, {}},
         // The exam database: the halls of the hall board, the exam timetable
         // of the grade-classes and the committee timetable (same columns).
         {QStringLiteral("Schedual.mdb"),

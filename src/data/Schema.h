@@ -21,6 +21,8 @@ struct DatabaseSchema {
 };
 
 const QVector<DatabaseSchema>& databaseSchemas();
+// The register's table S1 or S2 of Employee.mdb, with its Id last.
+QString registerTableSql(const QString& table);
 // Creates one database file at the given path; throws db::DbError.
 void createDatabase(const QString& path, const DatabaseSchema& schema);
 

@@ -6,7 +6,9 @@
 #include "platform/desktop/Shell.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/ui/HoverLabel.h"
 #include "platform/ui/SelectorCombo.h"
+#include "register/StudentsSelect.h"
 #include "students/Imp_Masarat.h"
 #include "students/Imp_SSL.h"
 #include "students/Reset_ids.h"
@@ -15,7 +17,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QPushButton>
@@ -49,6 +53,8 @@ protected:
         delete students::Reset_ids::existing();
         delete students::StudentsReorder::existing();
         delete MyHelp::existing();
+        if (reg::StudentsSelect* r = reg::StudentsSelect::existing()) r->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         desktop::setUrlOpener({});
         MainFormTest::TearDown();
     }
@@ -170,11 +176,11 @@ TEST_F(MainMenu, WindowsOfTheMenu) {
 
 TEST_F(MainMenu, ItemsWithoutWindowLeaveMainWindowEnabled) {
     MainForm* f = start();
-    for (int item : {3, 4, 5, 10, 11, 12}) {
+    for (int item : {4, 5, 10, 11, 12}) {
         f->MainSelect_Click(item);
         EXPECT_TRUE(f->isEnabled()) << item;
     }
-    for (int item : {2, 3}) {
+    for (int item : {3}) {
         f->Label1_Click(item);
         EXPECT_TRUE(f->isEnabled()) << item;
     }
@@ -185,6 +191,27 @@ TEST_F(MainMenu, ItemsWithoutWindowLeaveMainWindowEnabled) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, QStringLiteral(" حصل خطأ في التعرف على أسماء الصفوف"));
     EXPECT_EQ(messages[0].style, 1);
+}
+
+TEST_F(MainMenu, HiddenRegisterCommandsOpenTheRegister) {
+    MainForm* f = start();
+    EXPECT_TRUE(f->MainSelect[3]->isHidden());
+    EXPECT_TRUE(f->Label1[2]->isHidden());
+    for (int way : {0, 1}) {
+        if (way == 0) f->MainSelect[3]->clicked();
+        else f->Label1[2]->clicked();
+        reg::StudentsSelect* r = reg::StudentsSelect::existing();
+        ASSERT_NE(r, nullptr) << way;
+        EXPECT_FALSE(r->isHidden()) << way;
+        EXPECT_EQ(r->PicFind->isHidden(), way == 0) << way;
+        EXPECT_FALSE(f->isEnabled()) << way;
+        EXPECT_TRUE(r->isEnabled()) << way;
+        r->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(reg::StudentsSelect::existing(), nullptr) << way;
+        EXPECT_TRUE(f->isEnabled()) << way;
+    }
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(MainMenu, WebPageGoesToTheOpener) {

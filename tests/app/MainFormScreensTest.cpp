@@ -6,9 +6,13 @@
 #include "calendar/Clock.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/SelectorCombo.h"
+#include "register/StudentsSelect.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPixmap>
 
 using namespace velmora;
@@ -79,6 +83,24 @@ TEST_F(MainFormScreens, MainWindow) {
     f->Image8_Click();
     f->MainSelect_Click(1);
     save(f, QStringLiteral("marks-distribution-panel"));
+}
+
+TEST_F(MainFormScreens, RegisterBesideTheMainWindow) {
+    completeSchoolData();
+    for (const QString& subject : {QStringLiteral("لغتي"), QStringLiteral("رياضيات")})
+        addCourseRow(QStringLiteral("الشعبة 1/1 الصف الأول المتوسط"), subject);
+    MainForm* f = MainForm::instance();
+    f->show();
+    f->MainSelect[3]->clicked();
+    reg::StudentsSelect* r = reg::StudentsSelect::existing();
+    ASSERT_NE(r, nullptr);
+    r->MainSelect_Click(0);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    // The screen as a person sees it: both windows in their places.
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(screen.save(QDir(folder).filePath(QStringLiteral("register-beside-main.png"))));
+    save(r, QStringLiteral("register-entry"));
+    r->close();
 }
 
 } // namespace

@@ -15,7 +15,9 @@
 
 #include <QDir>
 #include <QPrinterInfo>
-#include <QPushButton>
+#include <QAction>
+#include <QPrinter>
+#include <QScreen>
 
 using namespace velmora;
 using namespace velmora::printing;
@@ -131,7 +133,10 @@ TEST(ReportHeader, StudentsNamesOfTheChosenClass) {
     ASSERT_NE(layout.preview(), nullptr);
     EXPECT_TRUE(layout.preview()->isVisible());
     EXPECT_EQ(layout.preview()->windowTitle(), "Velmora");
-    EXPECT_EQ(layout.preview()->width(), 12315 / 15);
+    // The layout's width as far as the screen allows, inside its available area.
+    const QRect area = layout.preview()->screen()->availableGeometry();
+    EXPECT_EQ(layout.preview()->width(), std::min(12315 / 15, area.width() - 16));
+    EXPECT_TRUE(area.contains(layout.preview()->geometry()));
 
     report::RecordingPainter rec;
     report::paintDocument(layout.preview()->document(), rec);
@@ -204,9 +209,16 @@ TEST(ReportHeader, PrintThatCannotBeWrittenIsReported) {
     }
     EXPECT_TRUE(shown.isEmpty());
     layout.Show();
-    auto* button = layout.preview()->findChild<QPushButton*>("PrintButton");
+    // In the print dialog the user chooses a PDF file that cannot be written.
+    report::PreviewWindow::setPrintDialogRunner([&](QPrinter& printer, int, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(home.file("plain-file/out.pdf"));
+        return true;
+    });
+    auto* button = layout.preview()->findChild<QAction*>("PrintAction");
     ASSERT_NE(button, nullptr);
-    button->click();
+    button->trigger();
+    report::PreviewWindow::setPrintDialogRunner({});
     ui::clearMessageAnswerer();
     qputenv("HOME", oldHome);
     if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");

@@ -21,6 +21,8 @@ struct DrawOp {
     QString section;  // name of the section and element that made it
     QString element;
     QRectF rect;      // twips on the page
+    QRectF band;      // the section band that holds it on the page: a text
+                      // taller than its box may use the band, never more
     // Box: fill (invalid: none), outline, rounded corners.
     // Text: background (invalid: none) and border.
     // Image: background (invalid: transparent).
@@ -50,6 +52,7 @@ struct ReportDocument {
     QString caption;  // preview window caption
     int orientation = PortraitCode;
     QSizeF paperSize; // twips, A4 in the orientation
+    QRectF printedArea; // the paper within the layout's margins, report width wide
     QVector<Page> pages;
     int pageCount() const { return pages.size(); }
 };

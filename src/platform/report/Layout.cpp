@@ -127,8 +127,10 @@ ReportLayout::ReportLayout() {
 }
 
 ReportLayout::~ReportLayout() {
-    delete preview_;
+    delete preview_.data();
 }
+
+PreviewWindow* ReportLayout::preview() const { return preview_.data(); }
 
 Section& ReportLayout::Sections(const QString& name) const {
     for (const auto& s : sections_)
@@ -174,11 +176,13 @@ void ReportLayout::setWidth(double twips) {
 ReportDocument ReportLayout::snapshot() const { return paginate(*this, dataSource_); }
 
 void ReportLayout::Show() {
-    if (!preview_) preview_ = new PreviewWindow(*this);
-    preview_->showSnapshot(snapshot());
+    if (!preview_) preview_ = new PreviewWindow;
+    preview_->showSnapshot(snapshot(), windowWidth_);
 }
 
 PrintOutcome ReportLayout::PrintReport() { return printToDefaultPrinter(snapshot()); }
+
+void ReportLayout::PrintReport(PrintSession& session) { session.print(snapshot()); }
 
 bool applyIfPresent(Section& section, const QString& name, const std::function<void(Element&)>& change) {
     Element* e = section.find(name);

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QImage>
 #include <QMarginsF>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,7 @@ class ReportLayout;
 class Section;
 struct ReportDocument;
 struct PrintOutcome;
+class PrintSession;
 
 // A picture shared by reference: every element given the same pointer shows
 // the same image (the school logo is handed to many layouts this way).
@@ -201,10 +203,13 @@ public:
     void Show();
     // Prints every page on the default printer without a dialog; with no
     // printer installed, writes a PDF into the user's Documents folder and
-    // tells the user where.
+    // tells the user where. One sheet: a print session of its own.
     PrintOutcome PrintReport();
-    // The preview window, while one has been opened.
-    class PreviewWindow* preview() const { return preview_; }
+    // Prints the layout as one sheet of a batch's print session (see
+    // PrintSession in Output.h): no message until the session finishes.
+    void PrintReport(PrintSession& session);
+    // The preview window while it is open; null once it has been closed.
+    class PreviewWindow* preview() const;
 
 private:
     friend class LayoutLoader;
@@ -219,7 +224,7 @@ private:
     std::unique_ptr<Section> sections_[5]; // Section1..Section5
     const db::RowData* dataSource_ = nullptr;
     std::shared_ptr<const db::RowData> ownedSource_;
-    class PreviewWindow* preview_ = nullptr;
+    QPointer<class PreviewWindow> preview_;
 };
 
 // Changes the element `name` of `section` with `change` when the layout has

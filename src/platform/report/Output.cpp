@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -23,49 +24,108 @@ namespace velmora::report {
 namespace {
 
 QPageLayout a4Layout(int orientation) {
-    return QPageLayout(QPageSize(QPageSize::A4),
+    QPageLayout layout(QPageSize(QPageSize::A4),
                        orientation == LandscapeCode ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
+    // The pages are drawn on the whole paper; the printer's own margins are
+    // met by printableTransform, not by moving the page.
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
 }
 
-// Draws all pages on a device whose resolution is `dpi`; `newPage` moves the
-// device to the next page.
-template <typename NewPage>
-void paintAll(const ReportDocument& doc, QPainter& painter, double dpi, NewPage newPage) {
-    QtPagePainter pages(painter, dpi / 1440.0);
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0) newPage();
-        paintPage(doc, i, pages);
-    }
+ReportError writeFailed(const QString& path) {
+    return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت كتابة الملف %1").arg(path));
+}
+
+ReportError printFailed(const QString& printer) {
+    return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(printer));
+}
+
+// Replaces the file only once all of it is written: a write cut off (a full
+// disk, a lost share) is an error, leaves no half-written file and keeps an
+// earlier file of that name.
+void saveWhole(const QByteArray& bytes, const QString& path) {
+    QSaveFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly)) throw writeFailed(path);
+    // An uncommitted save file removes its temporary file on the way out.
+    if (file.write(bytes) != bytes.size() || !file.commit()) throw writeFailed(path);
+}
+
+QString cleanFileName(QString name, const QString& fallback) {
+    name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")));
+    name = name.simplified();
+    return name.isEmpty() ? fallback : name;
+}
+
+// `base` + ".pdf" in `folder`, or `base (2).pdf` and so on: never an
+// existing file.
+QString freshPath(const QString& folder, const QString& base) {
+    const QDir dir(folder);
+    QString path = dir.filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    return path;
+}
+
+struct Seams {
+    PrintSession::PrinterLookup lookup;
+    PrintSession::MessageSink message;
+    QString folder;
+};
+
+Seams& seams() {
+    static Seams s;
+    return s;
+}
+
+std::unique_ptr<QPrinter> defaultPrinter() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
 } // namespace
 
-void writePdf(const ReportDocument& doc, const QString& path) {
-    // The pages are made in memory and the file is replaced only once all of
-    // it is written: a write cut off (a full disk, a lost share) is an error,
-    // leaves no half-written file and keeps an earlier file of that name.
-    const auto failed = [&] {
-        return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت كتابة الملف %1").arg(path));
-    };
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
+// Pages gathered into one PDF in memory, sheet after sheet, each page in its
+// own sheet's orientation.
+class PdfPages {
+public:
+    explicit PdfPages(const QString& title) : writer(&buffer) {
+        buffer.open(QIODevice::WriteOnly);
         writer.setResolution(1200);
-        writer.setPageLayout(a4Layout(doc.orientation));
-        writer.setTitle(doc.name);
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Velmora"));
-        QPainter painter;
-        if (!painter.begin(&writer)) throw failed();
-        paintAll(doc, painter, writer.resolution(), [&] { writer.newPage(); });
-        if (!painter.end()) throw failed();
     }
-    const QByteArray& bytes = buffer.data();
-    QSaveFile file(path);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly)) throw failed();
-    // An uncommitted save file removes its temporary file on the way out.
-    if (file.write(bytes) != bytes.size() || !file.commit()) throw failed();
+
+    void add(const ReportDocument& doc, const QString& path) {
+        QtPagePainter pages(painter, writer.resolution() / 1440.0);
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            // A new page layout takes effect at the next page.
+            writer.setPageLayout(a4Layout(doc.orientation));
+            if (count == 0) {
+                if (!painter.begin(&writer)) throw writeFailed(path);
+            } else if (!writer.newPage()) {
+                throw writeFailed(path);
+            }
+            paintPage(doc, i, pages);
+            ++count;
+        }
+    }
+
+    QByteArray finish(const QString& path) {
+        if (painter.isActive() && !painter.end()) throw writeFailed(path);
+        return buffer.data();
+    }
+
+    QBuffer buffer;
+    QPdfWriter writer;
+    QPainter painter;
+    int count = 0;
+};
+
+void writePdf(const ReportDocument& doc, const QString& path) {
+    PdfPages pdf(doc.name);
+    pdf.add(doc, path);
+    saveWhole(pdf.finish(path), path);
 }
 
 QImage renderPageImage(const ReportDocument& doc, int page, double dpi) {
@@ -80,51 +140,127 @@ QImage renderPageImage(const ReportDocument& doc, int page, double dpi) {
     return image;
 }
 
+QRectF printableTwips(const QPrinter& printer, const QSizeF& paperTwips) {
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF m = layout.minimumMargins() * 20.0;
+    return QRectF(m.left(), m.top(), paperTwips.width() - m.left() - m.right(),
+                  paperTwips.height() - m.top() - m.bottom());
+}
+
 void printOn(const ReportDocument& doc, QPrinter& printer) {
     printer.setFullPage(true);
     printer.setPageLayout(a4Layout(doc.orientation));
     printer.setDocName(doc.name);
+    int from = 1, to = doc.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(from, printer.fromPage());
+        to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
+    }
+    // A printer that cannot make copies itself (a PDF file) gets each page
+    // range as often as asked.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const double dpi = printer.resolution();
+    const QTransform toDevice = printableTransform(doc.paperSize, doc.printedArea,
+                                                   printableTwips(printer, doc.paperSize)) *
+                                QTransform::fromScale(dpi / 1440.0, dpi / 1440.0);
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(ReportErrorKind::Output,
-                          QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(printer.printerName()));
-    paintAll(doc, painter, printer.resolution(), [&] { printer.newPage(); });
-    if (!painter.end())
-        throw ReportError(ReportErrorKind::Output,
-                          QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(printer.printerName()));
+    if (!painter.begin(&printer)) throw printFailed(printer.printerName());
+    QtPagePainter pages(painter, toDevice);
+    bool first = true;
+    for (int c = 0; c < copies; ++c) {
+        for (int i = from - 1; i < to; ++i) {
+            if (!first && !printer.newPage()) throw printFailed(printer.printerName());
+            first = false;
+            paintPage(doc, i, pages);
+        }
+    }
+    if (!painter.end()) throw printFailed(printer.printerName());
 }
 
 QString fallbackPdfPath(const ReportDocument& doc, const QString& folder) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
-    QString base = doc.name.isEmpty() ? QStringLiteral("Report") : doc.name;
-    base.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
-    const QDir dir(folder);
-    QString path = dir.filePath(QStringLiteral("%1 %2.pdf").arg(base, stamp));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(QStringLiteral("%1 %2 (%3).pdf").arg(base, stamp).arg(n));
-    return path;
+    return freshPath(folder, cleanFileName(doc.name, QStringLiteral("Report")) + QLatin1Char(' ') + stamp);
+}
+
+QString batchPdfPath(const QString& batchName, const QString& folder) {
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return freshPath(folder, cleanFileName(batchName, QStringLiteral("Report")) + QLatin1Char(' ') + date);
 }
 
 PrintOutcome printToDefaultPrinter(const ReportDocument& doc) {
-    PrintOutcome outcome;
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!info.isNull()) {
-        QPrinter printer(info, QPrinter::HighResolution);
-        printOn(doc, printer);
-        outcome.printed = true;
-        outcome.printerName = info.printerName();
-        return outcome;
+    PrintSession session;
+    session.print(doc);
+    return session.finish();
+}
+
+// ---- PrintSession ----
+
+void PrintSession::setPrinterLookup(PrinterLookup lookup) { seams().lookup = std::move(lookup); }
+void PrintSession::setMessageSink(MessageSink sink) { seams().message = std::move(sink); }
+void PrintSession::setFallbackFolder(const QString& folder) { seams().folder = folder; }
+
+PrintSession::PrintSession(const QString& batchName) : batchName_(batchName) {}
+
+PrintSession::~PrintSession() {
+    if (finished_) return;
+    try {
+        finish();
+    } catch (...) {
+        // Nothing may leave a destructor; the batch's own error is told.
     }
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void PrintSession::lookUp() {
+    if (lookedUp_) return;
+    lookedUp_ = true;
+    printer_ = seams().lookup ? seams().lookup() : defaultPrinter();
+}
+
+void PrintSession::print(const ReportDocument& doc) {
+    if (finished_)
+        throw ReportError(ReportErrorKind::Output, QStringLiteral("انتهت جلسة الطباعة: %1").arg(doc.name));
+    lookUp();
+    if (printer_) {
+        printOn(doc, *printer_);
+        outcome_.printed = true;
+        outcome_.printerName = printer_->printerName();
+    } else {
+        if (!pdf_) {
+            pdf_ = std::make_unique<PdfPages>(isBatch() ? batchName_ : doc.name);
+            firstName_ = doc.name;
+        }
+        pdf_->add(doc, isBatch() ? batchName_ : doc.name);
+    }
+    ++outcome_.sheets;
+    outcome_.pages += doc.pageCount();
+}
+
+PrintOutcome PrintSession::finish() {
+    if (finished_) return outcome_;
+    finished_ = true;
+    if (!pdf_) return outcome_;
+    const std::unique_ptr<PdfPages> pdf = std::move(pdf_);
+    QString folder = seams().folder;
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = QDir::homePath();
     QDir().mkpath(folder);
-    outcome.pdfPath = fallbackPdfPath(doc, folder);
-    writePdf(doc, outcome.pdfPath);
-    ShowMessage(QStringLiteral("تنبيه"),
-                QStringLiteral("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:") + QStringLiteral("\r\n") +
-                    QDir::toNativeSeparators(outcome.pdfPath),
-                1, 0);
-    return outcome;
+    ReportDocument named;
+    named.name = firstName_;
+    const QString path = isBatch() ? batchPdfPath(batchName_, folder) : fallbackPdfPath(named, folder);
+    saveWhole(pdf->finish(path), path);
+    outcome_.pdfPath = path;
+
+    const QString title = QStringLiteral("تنبيه");
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text =
+        isBatch() ? QStringLiteral("لا توجد طابعة مثبتة، فحُفظت أوراق الدفعة كلها في الملف:") + crlf +
+                        QDir::toNativeSeparators(path) + crlf +
+                        QStringLiteral("عدد الأوراق: %1، وعدد الصفحات: %2").arg(outcome_.sheets).arg(outcome_.pages)
+                  : QStringLiteral("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:") + crlf + QDir::toNativeSeparators(path);
+    if (seams().message) seams().message(title, text);
+    else ShowMessage(title, text, 1, 0);
+    return outcome_;
 }
 
 } // namespace velmora::report

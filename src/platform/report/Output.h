@@ -1,18 +1,25 @@
 #pragma once
-// Output of report documents: PDF files, page images, printers.
+// Output of report documents: PDF files, page images, printers, and the
+// print session that sends a run of sheets to the printer together.
 #include "Document.h"
 
 #include <QImage>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QPrinter;
 
 namespace velmora::report {
 
+class PdfPages;
+
 struct PrintOutcome {
     bool printed = false;  // true: sent to a printer
     QString printerName;   // the printer it went to
     QString pdfPath;       // without a printer: the PDF written instead
+    int sheets = 0;        // sheets printed in the session
+    int pages = 0;         // their pages together
 };
 
 // Writes every page into a PDF file, replacing it only once the whole file is
@@ -20,14 +27,75 @@ struct PrintOutcome {
 void writePdf(const ReportDocument& doc, const QString& path);
 // One page as an image at `dpi` dots per inch, on white paper.
 QImage renderPageImage(const ReportDocument& doc, int page, double dpi);
-// Prints every page on a printer already set up (A4, the document's
-// orientation, full page).
+// Prints the pages on a printer already chosen: A4 in the document's
+// orientation; the printer's page range and copies are kept. A page whose
+// printed area reaches beyond the printer's printable area is scaled down
+// about its centre into it (printableTransform). Throws ReportError(Output).
 void printOn(const ReportDocument& doc, QPrinter& printer);
-// Every page to the default printer, without a dialog. With no printer
-// installed: a PDF in the user's Documents folder, and a message saying where.
+// The area of the paper (twips) a printer can print on.
+QRectF printableTwips(const QPrinter& printer, const QSizeF& paperTwips);
+// One sheet to the default printer, without a dialog: a PrintSession of one
+// sheet, finished at once.
 PrintOutcome printToDefaultPrinter(const ReportDocument& doc);
-// The file the fallback PDF of a document goes to: a name made of the
+// The file the fallback PDF of a single sheet goes to: a name made of the
 // layout's name and the time, never an existing file.
 QString fallbackPdfPath(const ReportDocument& doc, const QString& folder);
+// The file of a batch's PDF: the batch's name and the date, never an
+// existing file.
+QString batchPdfPath(const QString& batchName, const QString& folder);
+
+// A run of sheets printed together: a batch (named) or a single sheet (no
+// name). The default printer is looked up once, at the first sheet.
+// - With a printer: every sheet is printed on it at once, as its own job.
+// - With no printer installed: every sheet's pages go into one PDF in the
+//   user's Documents folder; finish() writes it and shows one message that
+//   names the file. A batch's file is named after the batch and the date, a
+//   single sheet's after its layout and the time; no file is overwritten.
+//
+//     report::PrintSession session(QStringLiteral("كشوف الأسماء"));
+//     for (...) { prepare(layout); layout.PrintReport(session); WaitSeconds(2.5); }
+//     session.finish();
+//
+// A session that is destroyed unfinished (an error ended the batch) finishes
+// then, so the sheets already made are not lost; that finish never throws.
+class PrintSession {
+public:
+    // Finds the printer to print on: null when none is installed.
+    using PrinterLookup = std::function<std::unique_ptr<QPrinter>()>;
+    // Tells the user about the file written (title, text).
+    using MessageSink = std::function<void(const QString&, const QString&)>;
+
+    explicit PrintSession(const QString& batchName = QString());
+    ~PrintSession();
+    PrintSession(const PrintSession&) = delete;
+    PrintSession& operator=(const PrintSession&) = delete;
+
+    // Prints one sheet; throws ReportError(Output) when the printer refuses it.
+    void print(const ReportDocument& doc);
+    // Ends the session (once; later calls give the same outcome). Throws
+    // ReportError(Output) when the PDF cannot be written.
+    PrintOutcome finish();
+
+    const QString& batchName() const { return batchName_; }
+    bool isBatch() const { return !batchName_.isEmpty(); }
+    int sheets() const { return outcome_.sheets; }
+    bool finished() const { return finished_; }
+
+    // Seams for the whole program (tests): empty restores the default — the
+    // system's default printer, ShowMessage, the Documents folder.
+    static void setPrinterLookup(PrinterLookup lookup);
+    static void setMessageSink(MessageSink sink);
+    static void setFallbackFolder(const QString& folder);
+
+private:
+    void lookUp();
+    QString batchName_;
+    bool lookedUp_ = false;
+    bool finished_ = false;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PdfPages> pdf_;
+    QString firstName_;      // the first sheet's layout: a single sheet's file name
+    PrintOutcome outcome_;
+};
 
 } // namespace velmora::report

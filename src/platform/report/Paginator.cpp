@@ -38,17 +38,23 @@ public:
     }
 
     double height() const { return section_.Height(); }
+    int size() const { return int(order_.size()); }
 
     // Appends the band's operations with its top at `top` on the page; fields
     // read `row` of `rows` (no row: empty).
     void place(Page& page, double left, double top, const db::RowData* rows, int row) const {
         if (section_.Height() <= 0) return;
+        const QRectF band(left, top, section_.layout().reportWidth(), section_.Height());
         for (const Element* e : order_) {
             if (!e->Visible()) continue;
-            DrawOp op;
+            // Made in place in the page's list (an operation is large);
+            // taken off again when it draws nothing.
+            page.ops.emplace_back();
+            DrawOp& op = page.ops.back();
             op.section = section_.name();
             op.element = e->name();
             op.rect = QRectF(left + e->Left(), top + e->Top(), e->Width(), e->Height());
+            op.band = band;
             switch (e->kind()) {
             case ElementKind::Box:
                 op.kind = OpKind::Box;
@@ -63,7 +69,10 @@ public:
                 break;
             case ElementKind::Picture: {
                 const PictureRef pic = e->Picture();
-                if ((!pic || pic->isNull()) && !e->BackColor().isValid()) continue;
+                if ((!pic || pic->isNull()) && !e->BackColor().isValid()) {
+                    page.ops.pop_back();
+                    continue;
+                }
                 op.kind = OpKind::Image;
                 if (pic) op.image = *pic;
                 op.fill = e->BackColor();
@@ -80,7 +89,10 @@ public:
                 }
                 op.fill = e->BackColor();
                 op.outline = e->outlined();
-                if (op.text.isEmpty() && !op.fill.isValid() && !op.outline) continue;
+                if (op.text.isEmpty() && !op.fill.isValid() && !op.outline) {
+                    page.ops.pop_back();
+                    continue;
+                }
                 op.font = e->font();
                 op.alignment = e->Alignment();
                 op.rightToLeft = e->rightToLeft();
@@ -90,7 +102,6 @@ public:
                 break;
             }
             }
-            page.ops.push_back(std::move(op));
         }
     }
 
@@ -115,6 +126,8 @@ ReportDocument paginate(const ReportLayout& layout, const db::RowData* rows) {
     const Band reportFooter(layout.reportFooter());
 
     const QMarginsF m = layout.margins();
+    doc.printedArea = QRectF(m.left(), m.top(), layout.reportWidth(),
+                             std::max(0.0, doc.paperSize.height() - m.top() - m.bottom()));
     const double left = m.left();
     const double pageTop = m.top();
     const double pageBottom = doc.paperSize.height() - m.bottom();
@@ -125,8 +138,14 @@ ReportDocument paginate(const ReportLayout& layout, const db::RowData* rows) {
 
     double y = pageTop;
     int bandsOnPage = 0;
+    // Room for a page's operations, so that a page's list is not moved as
+    // it grows: every band once and a page full of detail rows.
+    const int rowsPerPage = detail.height() > 0 ? int((pageBottom - pageTop) / detail.height()) + 1 : 1;
+    const int opsPerPage = reportHeader.size() + pageHeader.size() + pageFooter.size() + reportFooter.size() +
+                           detail.size() * std::min(rowsPerPage, std::max(1, rowCount));
     auto startPage = [&](int nextRow) {
         doc.pages.push_back(Page{});
+        doc.pages.back().ops.reserve(opsPerPage);
         y = pageTop;
         bandsOnPage = 0;
         if (doc.pages.size() == 1) {

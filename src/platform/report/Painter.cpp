@@ -9,6 +9,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velmora::report {
 
@@ -17,15 +18,10 @@ namespace {
 constexpr double kPenTwips = 15.0; // a thin line: one pixel on screen
 
 QString normaliseBreaks(QString text) {
+    if (!text.contains(QLatin1Char('\r'))) return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
-}
-
-QString fontKey(const FontSpec& s) {
-    return s.family + QLatin1Char('|') + QString::number(s.points) + QLatin1Char('|') +
-           QString::number(s.weight) + QLatin1Char('|') + QLatin1Char(s.italic ? 'i' : '-') +
-           QLatin1Char(s.underline ? 'u' : '-');
 }
 
 } // namespace
@@ -67,6 +63,7 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
             run.section = op.section;
             run.element = op.element;
             run.rect = op.rect;
+            run.band = op.band;
             run.text = normaliseBreaks(op.text);
             run.font = op.font;
             run.flags = textFlags(op.alignment, op.wrap);
@@ -97,22 +94,250 @@ QFont twipsFont(const FontSpec& fontSpec) {
     return font;
 }
 
+// ---- the text rule ----
+
+double TextFit::pointSize() const { return font.pixelSize() / 20.0; }
+
+namespace {
+
+// What the rule measures of a font, kept for the few fonts a sheet uses
+// (rows alternate between them: a serial in one, a name in another).
+struct FontMeasures {
+    QFont font;
+    double lineHeight = 0;
+    // The letters of the script reach from the top of a hamza over an alef
+    // to the tail of a yeh: every row set in one font shares this ink box,
+    // so that the rows of a list keep one size and one baseline.
+    QRectF ink;
+};
+
+const FontMeasures& measures(const QFont& font) {
+    static std::vector<FontMeasures> known;
+    for (const FontMeasures& m : known)
+        if (m.font == font) return m;
+    if (known.size() >= 64) known.clear();
+    const QFontMetricsF metrics(font);
+    known.push_back({font, metrics.height(),
+                     metrics.tightBoundingRect(QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي 0123456789"))});
+    return known.back();
+}
+
+QRectF referenceInk(const QFont& font) { return measures(font).ink; }
+
+QTextOption textOption(int alignment, Qt::LayoutDirection direction, QTextOption::WrapMode wrap) {
+    QTextOption option;
+    option.setAlignment(Qt::Alignment(alignment));
+    option.setTextDirection(direction);
+    option.setWrapMode(wrap);
+    return option;
+}
+
+struct Lines {
+    int count = 0;
+    double height = 0;
+    double widest = 0;
+    double firstAscent = 0;
+    bool more = false; // text left over after the last line made
+};
+
+// Lays out at most `limit` lines of `width` (0: no limit).
+Lines layOut(QTextLayout& layout, double width, int limit) {
+    Lines out;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, out.height));
+        if (out.count == 0) out.firstAscent = line.ascent();
+        out.height += line.height();
+        out.widest = std::max(out.widest, line.naturalTextWidth());
+        ++out.count;
+        if (limit > 0 && out.count == limit) {
+            out.more = line.textStart() + line.textLength() < layout.text().size();
+            break;
+        }
+    }
+    layout.endLayout();
+    return out;
+}
+
+} // namespace
+
+TextFit fitText(const TextRun& run) {
+    return fitText(run, run.rect, twipsFont(run.font));
+}
+
+TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
+    TextFit fit;
+    fit.font = font;
+    if (run.text.isEmpty() || box.width() <= 0) return fit;
+    const int align = run.flags & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
+    const bool wrap = run.flags & Qt::TextWordWrap;
+    // The side where reading starts: what stays when a text must be cut.
+    const int startSide = Qt::AlignAbsolute | (run.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    // The band a text may use beyond its box, up and down: its section band,
+    // or a quarter of the box's height where the band is not known.
+    const QRectF band = run.band.isValid() && run.rotation == 0
+                            ? QRectF(run.band.left(), run.band.top(), run.band.width(), run.band.height())
+                            : box.adjusted(-box.height() / 4, -box.height() / 4, box.height() / 4, box.height() / 4);
+
+    QString text = run.text;
+    const bool breaks = text.contains(QLatin1Char('\n'));
+    // How many lines the box holds: a box lower than one and a half lines
+    // is a one-line box; a line break in it reads as a space, so that a
+    // value typed with Enter never prints over the rows around it.
+    const double lineHeight = measures(font).lineHeight;
+    const int room = box.height() < 1.5 * lineHeight ? 1
+                                                     : std::max(2, int(std::floor(box.height() / lineHeight + 0.25)));
+    const bool multi = room > 1 && (wrap || breaks);
+    text.replace(QLatin1Char('\n'), multi ? QChar(QChar::LineSeparator) : QChar(QLatin1Char(' ')));
+
+    if (!multi) {
+        // One line: shaped once, laid out at the box's width; narrowed
+        // when wider, and laid out again (no new shaping) at the width the
+        // narrowing gives, so that it fills the box exactly.
+        const auto oneLine = [&](const QFont& f, int alignment, double width) {
+            fit.layout = std::make_shared<QTextLayout>(text, f);
+            fit.layout->setTextOption(textOption(alignment, run.direction, QTextOption::NoWrap));
+            fit.layout->beginLayout();
+            QTextLine line = fit.layout->createLine();
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+            return line;
+        };
+        QTextLine line = oneLine(font, align, box.width());
+        const double natural = line.naturalTextWidth();
+        bool smaller = false;
+        if (natural > box.width() + 0.5) {
+            fit.narrowing = std::max(kNarrowFloor, box.width() / natural);
+            smaller = natural * fit.narrowing > box.width() + 0.5;
+            if (!smaller) line.setLineWidth(natural);
+        }
+        double ascent = line.ascent();
+        double height = line.height();
+        fit.layout->endLayout();
+        if (smaller) {
+            // Narrowed to the floor and still too wide (a long heading in
+            // a narrow column): the letters are set smaller as well, down to
+            // kSmallestSize of their size, and what still does not fit is cut
+            // at the end of reading.
+            const double size = std::max(kSmallestSize, box.width() / (natural * kNarrowFloor));
+            fit.font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * size))));
+            line = oneLine(fit.font, align, box.width() / kNarrowFloor);
+            fit.cut = line.naturalTextWidth() * kNarrowFloor > box.width() + 0.5;
+            ascent = line.ascent();
+            height = line.height();
+            fit.layout->endLayout();
+            if (fit.cut) {
+                // The text starts at the side where reading begins.
+                oneLine(fit.font, startSide, box.width() / kNarrowFloor);
+                fit.layout->endLayout();
+            }
+        }
+        fit.lines = 1;
+        double top = box.top(); // a line that fits stands at the top of its box
+        if (height > box.height()) {
+            // Taller than its box: the letters are centred on the box at
+            // their own size, and the band around it gives them room. The
+            // band is a clip only where the letters (with room for marks
+            // above and below them) could reach beyond it.
+            const QRectF ink = referenceInk(fit.font);
+            const double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
+            top = inkTop - ink.top() - ascent;
+            const double marks = fit.font.pixelSize() * 0.05;
+            if (inkTop - marks < band.top() || inkTop + ink.height() + marks > band.bottom()) fit.clip = band;
+        }
+        if (fit.cut) {
+            const QRectF sides(box.left(), band.top(), box.width(), band.height());
+            fit.clip = fit.clip.isValid() ? fit.clip.intersected(sides) : sides;
+        }
+        fit.origin = QPointF(box.left(), top);
+        return fit;
+    }
+
+    // Several lines: wrapped at the box's width when they all fit; else
+    // narrowed until they do, down to the floor; else the lines after the
+    // last one the box holds are left out.
+    const QTextOption::WrapMode mode = wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap;
+    Lines lines;
+    for (double k : {1.0, 0.9, kNarrowFloor}) {
+        fit.layout = std::make_shared<QTextLayout>(text, font);
+        fit.layout->setTextOption(textOption(align, run.direction, mode));
+        fit.narrowing = k;
+        const bool last = k == kNarrowFloor;
+        lines = layOut(*fit.layout, box.width() / k, last ? room : 0);
+        if (lines.count <= room && lines.widest * k <= box.width() + 0.5) break;
+    }
+    fit.lines = lines.count;
+    fit.cut = lines.more || lines.widest * fit.narrowing > box.width() + 0.5;
+    double top = box.top();
+    if (lines.height > box.height()) {
+        top = box.top() + (box.height() - lines.height) / 2.0;
+        fit.clip = QRectF(box.left(), band.top(), box.width(), band.height());
+    } else if (fit.cut) {
+        fit.clip = QRectF(box.left(), band.top(), box.width(), band.height());
+    }
+    fit.origin = QPointF(box.left(), top);
+    return fit;
+}
+
+QTransform printableTransform(const QSizeF& paper, const QRectF& printedArea, const QRectF& printable) {
+    if (printedArea.isEmpty() || printable.isEmpty() || printable.contains(printedArea)) return {};
+    const QPointF centre(paper.width() / 2, paper.height() / 2);
+    // x' = c + k (x - c): each side of the printed area moves towards the
+    // centre; k is the largest that brings every side inside.
+    double k = 1.0;
+    bool sound = true;
+    const auto limit = [&](double side, double edge, double c) {
+        const double d = side - c;
+        if (std::abs(d) < 1e-9) return;
+        const double r = (edge - c) / d;
+        if (r <= 0) sound = false;
+        else k = std::min(k, r);
+    };
+    limit(printedArea.left(), printable.left(), centre.x());
+    limit(printedArea.right(), printable.right(), centre.x());
+    limit(printedArea.top(), printable.top(), centre.y());
+    limit(printedArea.bottom(), printable.bottom(), centre.y());
+    QTransform t;
+    if (sound) {
+        t.translate(centre.x(), centre.y());
+        t.scale(k, k);
+        t.translate(-centre.x(), -centre.y());
+        return t;
+    }
+    // A printable area that does not hold the paper's centre: the printed
+    // area is fitted into it, centred there.
+    k = std::min({1.0, printable.width() / printedArea.width(), printable.height() / printedArea.height()});
+    t.translate(printable.center().x(), printable.center().y());
+    t.scale(k, k);
+    t.translate(-printedArea.center().x(), -printedArea.center().y());
+    return t;
+}
+
 // ---- QtPagePainter ----
 
 QtPagePainter::QtPagePainter(QPainter& painter, double devicePerTwip, QPointF origin, bool fillPaper)
-    : p_(painter), scale_(devicePerTwip), origin_(origin), fillPaper_(fillPaper) {}
+    : QtPagePainter(painter, QTransform::fromTranslate(origin.x(), origin.y()).scale(devicePerTwip, devicePerTwip),
+                    fillPaper) {}
+
+QtPagePainter::QtPagePainter(QPainter& painter, const QTransform& twipsToDevice, bool fillPaper)
+    : p_(painter), transform_(twipsToDevice), fillPaper_(fillPaper), boxPen_(Qt::black, kPenTwips),
+      noPen_(Qt::NoPen), textPen_(Qt::black), noBrush_(Qt::NoBrush) {
+    boxPen_.setJoinStyle(Qt::MiterJoin);
+}
 
 const QFont& QtPagePainter::fontFor(const FontSpec& fontSpec) {
-    const QString key = fontKey(fontSpec);
-    auto it = fonts_.find(key);
-    if (it == fonts_.end()) it = fonts_.insert(key, twipsFont(fontSpec));
-    return it.value();
+    // A sheet uses a handful of fonts: a short list compared by value is
+    // quicker than a key made for every text.
+    for (const auto& [known, font] : fonts_)
+        if (known == fontSpec) return font;
+    fonts_.emplace_back(fontSpec, twipsFont(fontSpec));
+    return fonts_.back().second;
 }
 
 void QtPagePainter::beginPage(int, const QSizeF& paperTwips) {
     p_.save();
-    p_.translate(origin_);
-    p_.scale(scale_, scale_);
+    p_.setTransform(transform_, true);
     p_.setRenderHint(QPainter::Antialiasing, true);
     p_.setRenderHint(QPainter::TextAntialiasing, true);
     p_.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -122,10 +347,15 @@ void QtPagePainter::beginPage(int, const QSizeF& paperTwips) {
 void QtPagePainter::endPage() { p_.restore(); }
 
 void QtPagePainter::drawBox(const QRectF& rect, const QColor& fill, bool outline, bool rounded) {
-    QPen pen(Qt::black, kPenTwips);
-    pen.setJoinStyle(Qt::MiterJoin);
-    p_.setPen(outline ? pen : QPen(Qt::NoPen));
-    p_.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+    // Pens and brushes are made once: a sheet draws thousands of boxes in
+    // a few kinds.
+    p_.setPen(outline ? boxPen_ : noPen_);
+    if (!fill.isValid()) {
+        p_.setBrush(noBrush_);
+    } else {
+        if (fill != fillBrush_.color() || fillBrush_.style() != Qt::SolidPattern) fillBrush_ = QBrush(fill);
+        p_.setBrush(fillBrush_);
+    }
     if (rounded) {
         const double radius = std::min(120.0, std::min(rect.width(), rect.height()) / 4.0);
         p_.drawRoundedRect(rect, radius, radius);
@@ -143,95 +373,36 @@ void QtPagePainter::drawLine(const QPointF& from, const QPointF& to, const QColo
     p_.drawLine(from, to);
 }
 
-QRectF QtPagePainter::referenceInk(const QFont& font) {
-    // The letters of the script reach from the top of a hamza over an alef to
-    // the tail of a yeh: every row set in one font shares this ink box, so
-    // that the rows of a list keep one size and one baseline.
-    const QString key = font.key();
-    auto it = inks_.find(key);
-    if (it == inks_.end())
-        it = inks_.insert(key, QFontMetricsF(font).tightBoundingRect(
-                                   QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي 0123456789")));
-    return it.value();
-}
-
 void QtPagePainter::drawText(const TextRun& run) {
     if (run.back.isValid()) p_.fillRect(run.rect, run.back);
     if (run.border) drawBox(run.rect, QColor(), true, false);
     if (run.text.isEmpty()) return;
 
-    p_.save();
+    const bool turned = run.rotation == 90 || run.rotation == 270;
     QRectF box = run.rect;
-    if (run.rotation == 90 || run.rotation == 270) {
+    if (turned) {
         // A turned label: its text runs along the element's height.
+        p_.save();
         p_.translate(run.rect.center());
         p_.rotate(run.rotation == 90 ? -90.0 : 90.0);
         box = QRectF(-run.rect.height() / 2, -run.rect.width() / 2, run.rect.height(), run.rect.width());
     }
-
-    QString text = run.text;
-    const bool breaks = text.contains(QLatin1Char('\n'));
-    QFont font = fontFor(run.font);
-    // A box one line high keeps its text on one line. The installed fonts
-    // that stand in for the layouts' own are larger for the same point size,
-    // so a text that would overrun such a box is set a little smaller, and a
-    // line taller than its box has its letters centred in the box. A line
-    // break in such a box (a value typed with Enter) reads as a space, so the
-    // second line never prints over the rows around it.
-    const QFontMetricsF metrics(font);
-    const bool oneLineBox = box.height() < 1.5 * metrics.height();
-    const bool oneLine = (!breaks || oneLineBox) && (!(run.flags & Qt::TextWordWrap) || oneLineBox);
-    text.replace(QLatin1Char('\n'), oneLine ? QChar(QLatin1Char(' ')) : QChar(QChar::LineSeparator));
-    const bool tall = metrics.height() > box.height();
-    if (oneLine && box.width() > 0 && box.height() > 0) {
-        double k = 1.0;
-        const double natural = metrics.horizontalAdvance(text);
-        if (natural > box.width()) k = box.width() / natural;
-        if (tall) {
-            const QRectF ink = referenceInk(font);
-            if (ink.height() > box.height()) k = std::min(k, box.height() / ink.height());
-        }
-        if (k < 1.0) font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * std::max(0.6, k)))));
+    const TextFit fit = fitText(run, box, fontFor(run.font));
+    const bool clipped = fit.clip.isValid();
+    const bool narrowed = fit.narrowing < 1.0;
+    if (!turned && (clipped || narrowed)) p_.save();
+    if (clipped) p_.setClipRect(fit.clip, Qt::IntersectClip);
+    const QColor ink = run.color.isValid() ? run.color : QColor(Qt::black);
+    if (ink != textPen_.color()) textPen_ = QPen(ink);
+    p_.setPen(textPen_);
+    if (narrowed) {
+        p_.translate(fit.origin.x(), 0);
+        p_.scale(fit.narrowing, 1.0);
+        fit.layout->draw(&p_, QPointF(0, fit.origin.y()));
+    } else {
+        fit.layout->draw(&p_, fit.origin);
     }
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setAlignment(Qt::Alignment(run.flags & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute)));
-    option.setTextDirection(run.direction);
-    option.setWrapMode(oneLine || !(run.flags & Qt::TextWordWrap) ? QTextOption::NoWrap
-                                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    double height = 0, widest = 0, firstAscent = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        line.setPosition(QPointF(0, height));
-        if (height == 0) firstAscent = line.ascent();
-        height += line.height();
-        widest = std::max(widest, line.naturalTextWidth());
-    }
-    layout.endLayout();
-
-    double top = box.top(); // lines that fit stand at the top of their box
-    if (height > box.height()) {
-        if (oneLine) {
-            const QRectF ink = referenceInk(font);
-            const double baseline = box.top() + (box.height() - ink.height()) / 2.0 - ink.top();
-            top = baseline - firstAscent;
-        } else {
-            top = box.top() + (box.height() - height) / 2.0;
-        }
-    }
-    if (widest > box.width() + 0.5 || height > box.height()) {
-        // A single line keeps to its box sideways; upwards and downwards it
-        // may use a little room, so that no dot or tail is cut off.
-        const QRectF clip = oneLine ? box.adjusted(0, -box.height() / 4, 0, box.height() / 4)
-                                    : QRectF(box.left(), std::min(box.top(), top), box.width(),
-                                             std::max(box.height(), height));
-        p_.setClipRect(clip, Qt::IntersectClip);
-    }
-    p_.setPen(run.color.isValid() ? run.color : QColor(Qt::black));
-    layout.draw(&p_, QPointF(box.left(), top));
-    p_.restore();
+    if (turned || clipped || narrowed) p_.restore();
 }
 
 void QtPagePainter::drawImage(const QRectF& frame, const QRectF& target, const QImage& image,

@@ -7,11 +7,18 @@
 // image); RecordingPainter keeps the calls for tests.
 #include "Document.h"
 
+#include <QBrush>
 #include <QFont>
+#include <QPen>
 #include <QHash>
+#include <QTransform>
 #include <QVector>
+#include <deque>
+#include <memory>
+#include <utility>
 
 class QPainter;
+class QTextLayout;
 
 namespace velmora::report {
 
@@ -19,6 +26,7 @@ struct TextRun {
     QString section;
     QString element;
     QRectF rect;               // twips
+    QRectF band;               // the section band around it (invalid: the box alone)
     QString text;              // line breaks as '\n'
     FontSpec font;
     int flags = 0;             // Qt::AlignAbsolute | horizontal | Qt::AlignTop [| Qt::TextWordWrap]
@@ -55,11 +63,48 @@ void paintDocument(const ReportDocument& doc, PagePainter& painter);
 // points x 20) for a painter that works in twips.
 QFont twipsFont(const FontSpec& fontSpec);
 
+// The text rule (src/layouts/README.md, "Text in its box"): a low box never
+// makes a text smaller. A text wider than its box wraps when the box holds
+// more than one line; otherwise its letters are drawn narrower (never lower)
+// down to kNarrowFloor of their width; a one-line text still too wide is then
+// set smaller as well, down to kSmallestSize of its size; what still does not
+// fit is cut at the end of reading, so the beginning always shows. A
+// one-line text taller than its box is centred on the box and may use its
+// section band.
+constexpr double kNarrowFloor = 0.75;
+constexpr double kSmallestSize = 2.0 / 3.0;
+
+struct TextFit {
+    QFont font;                 // the font drawn: the element's own, smaller only for width
+    double narrowing = 1.0;     // horizontal scale of the letters, kNarrowFloor..1
+    int lines = 0;              // lines drawn
+    bool cut = false;           // part of the text is left out at the end of reading
+    QPointF origin;             // twips: where the laid-out text is drawn, before narrowing
+    QRectF clip;                // twips: what the text may cover; invalid: its box holds it
+    std::shared_ptr<QTextLayout> layout; // the text shaped once and laid out
+    double pointSize() const;
+};
+
+// Sets a text by the rule in `box` (the run's rectangle, or the turned box of
+// a turned label, in that label's own turned coordinates). `font` is the
+// run's font as twipsFont() gives it.
+TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font);
+TextFit fitText(const TextRun& run);
+
+// Where a page goes on a device whose printable area is smaller than the
+// paper: a document page is drawn at full size when the printable area holds
+// its printed area (the paper within the layout's margins); otherwise it is
+// scaled down about the paper's centre until the printed area lies inside
+// the printable area, so no frame or row is cut. All in twips.
+QTransform printableTransform(const QSizeF& paper, const QRectF& printedArea, const QRectF& printable);
+
 class QtPagePainter : public PagePainter {
 public:
     // `devicePerTwip`: device pixels per twip; `origin`: where the paper's
     // top left corner lies on the device. `fillPaper` paints the paper white.
     QtPagePainter(QPainter& painter, double devicePerTwip, QPointF origin = {}, bool fillPaper = false);
+    // Any mapping of paper twips onto the device.
+    QtPagePainter(QPainter& painter, const QTransform& twipsToDevice, bool fillPaper = false);
     void beginPage(int index, const QSizeF& paperTwips) override;
     void endPage() override;
     void drawBox(const QRectF& rect, const QColor& fill, bool outline, bool rounded) override;
@@ -70,13 +115,12 @@ public:
 
 private:
     const QFont& fontFor(const FontSpec& fontSpec);
-    QRectF referenceInk(const QFont& font);
     QPainter& p_;
-    double scale_;
-    QPointF origin_;
+    QTransform transform_;
     bool fillPaper_;
-    QHash<QString, QFont> fonts_;
-    QHash<QString, QRectF> inks_;
+    std::deque<std::pair<FontSpec, QFont>> fonts_; // fonts made so far (stable addresses)
+    QPen boxPen_, noPen_, textPen_;
+    QBrush noBrush_, fillBrush_;
 };
 
 struct RecordedCall {

@@ -51,6 +51,17 @@ QStringList numbered(const QString& prefix, int count) {
     return out;
 }
 
+// What the register's summaries write in every one of their sheets.
+const QStringList registerHeader = {"Section4.kl1",    "Section4.kl2",   "Section4.kl3",
+                                    "Section4.kl4",    "Section4.kl5",   "Section4.Class",
+                                    "Section4.Image1", "Section5.Label9", "Section5.Headmaster"};
+
+QStringList repeated(const char* pattern, int count) {
+    QStringList out;
+    for (int i = 1; i <= count; ++i) out << QString::fromLatin1(pattern).arg(i);
+    return out;
+}
+
 const LayoutContract contracts[] = {
     // name, reportWidth, orientation, {Section1..Section5 heights}, names code touches
     {"StudentsNames", 11280, PortraitCode, {345, 345, 6, 1470, 0},
@@ -98,6 +109,21 @@ const LayoutContract contracts[] = {
     {"YearCPU", 11280, PortraitCode, {320, 750, 0, 1470, 615},
      header + listFields + QStringList{"Section4.Label1", "Section2.Label17", "Section2.Label18", "Section2.Label19", "Section2.Label20"}},
     {"YearSport", 11280, PortraitCode, {341, 724, 0, 1470, 615}, header + listFields + QStringList{"Section4.Label1"}},
+    // The register's summaries: the list and the notice share Abcentees
+    // (the list shows its List* heads and fields in place of the notice's);
+    // the monthly grid sets the captions and colours of its 22 day columns.
+    {"Abcentees", 11325, PortraitCode, {383, 375, 0, 2370, 3693},
+     registerHeader + QStringList{"Section4.Label1", "Section4.Label2", "Section4.Label4", "Section4.StudentName",
+                                  "Section2.Label5", "Section2.Label7", "Section1.DateBox", "Section1.NoteBox",
+                                  "Section1.Text2", "Section1.Label6", "Section1.Text3", "Section1.Label12",
+                                  "Section1.Text4", "Section1.Label13", "Section1.Text5", "Section1.ListNameBox",
+                                  "Section1.ListNoteBox", "Section1.ListName", "Section1.ListDate", "Section1.ListDay",
+                                  "Section1.ListTime", "Section1.ListMark", "Section1.ListNote"} +
+         repeated("Section2.ListHead%1", 6)},
+    {"AbcenteesAll", 11221, PortraitCode, {345, 375, 0, 1470, 1260}, registerHeader},
+    {"AbcentLand", 15645, LandscapeCode, {260, 735, 45, 1350, 1350},
+     registerHeader + QStringList{"Section4.Label2", "Section5.Label1"} + repeated("Section2.D%1", 22) +
+         repeated("Section2.T%1", 22) + repeated("Section2.Shape%1", 22) + repeated("Section1.C%1", 22)},
 };
 
 } // namespace

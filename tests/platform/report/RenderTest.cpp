@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -185,4 +186,57 @@ TEST(Render, PdfThatCannotBeWrittenInFullIsAFailure) {
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_EQ(test::readFile(earlier), "%PDF-earlier");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList({"earlier.pdf"}));
+}
+
+// A landscape day grid as the thirty-day sheet lays it out (rows 250 high,
+// names in boxes 150 high at 11.25 pt): the names print at their font size,
+// centred on their boxes, inside their rows. Kept for a look when
+// VELMORA_RENDER_DIR is set.
+TEST(Render, LandscapeDayGridNamesKeepTheirSize) {
+    QString days;
+    for (int d = 0; d < 30; ++d)
+        days += QString(R"(,{"name": "Day%1", "type": "box", "left": %2, "top": 0, "width": 384, "height": 250})")
+                    .arg(d + 1)
+                    .arg(11520 - 384 * (d + 1));
+    const QByteArray json = QString(R"({"name": "Grid", "reportWidth": 15660, "orientation": "landscape",
+      "margins": {"left": 200, "top": 200, "right": 200, "bottom": 400}, "sections": {
+      "Section4": {"height": 1440, "use": "header-landscape"},
+      "Section2": {"height": 336, "elements": [
+        {"name": "SerialHead", "type": "box", "left": 15235, "top": 0, "width": 425, "height": 336, "fill": "shaded"},
+        {"name": "NameHead", "type": "box", "left": 11520, "top": 0, "width": 3715, "height": 336, "fill": "shaded"},
+        {"name": "M", "type": "label", "left": 15235, "top": 20, "width": 425, "height": 300, "caption": "م", "align": "center", "font": {"family": "Al Murn Cool", "size": 11.25}},
+        {"name": "Ism", "type": "label", "left": 11520, "top": 20, "width": 3715, "height": 300, "caption": "الاسم", "align": "center", "font": {"family": "Al Murn Cool", "size": 11.25}}]},
+      "Section1": {"height": 250, "elements": [
+        {"name": "SerialBox", "type": "box", "left": 15235, "top": 0, "width": 425, "height": 250, "fill": "shaded"},
+        {"name": "NameBox", "type": "box", "left": 11520, "top": 0, "width": 3715, "height": 250},
+        {"name": "D0", "type": "field", "field": "d0", "left": 15235, "top": 50, "width": 315, "height": 150, "align": "center", "font": {"family": "Al Murn Cool-Free", "size": 11.25, "weight": 500}},
+        {"name": "D1", "type": "field", "field": "d1", "left": 11568, "top": 50, "width": 3600, "height": 150, "align": "right", "font": {"family": "Al Murn Cool-Free", "size": 11.25, "weight": 500}}%1]}}})")
+                               .arg(days)
+                               .toUtf8();
+    auto layout = LayoutLoader::parse(json, "Grid.json", LayoutLoader::storedFolder());
+    layout->setDataSource(test::classRows(30));
+    const ReportDocument doc = layout->snapshot();
+    const double dpi = 150, k = dpi / 1440.0;
+    const QImage page = renderPageImage(doc, 0, dpi);
+    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (!keep.isEmpty()) page.save(QDir(keep).filePath("LandscapeGrid-1.png"));
+
+    const QFont font = twipsFont(layout->control("Section1", "D1").font());
+    const double inkAtSize = QFontMetricsF(font).tightBoundingRect("سليمان").height() * k;
+    int rows = 0;
+    for (const DrawOp& op : doc.pages[0].ops) {
+        if (op.element != "D1" || ++rows % 4 != 1) continue;
+        // This name alone on the page.
+        ReportDocument one = doc;
+        one.pages = {Page{{op}}};
+        const QImage alone = renderPageImage(one, 0, dpi);
+        const QRect band = QRectF(op.band.topLeft() * k, op.band.size() * k).toAlignedRect();
+        const QRect ink = inkBox(alone, band.adjusted(0, -40, 0, 40));
+        ASSERT_TRUE(ink.isValid());
+        EXPECT_TRUE(band.adjusted(0, -1, 0, 1).contains(ink)) << "a name leaves its row at " << op.rect.top();
+        // At its size: as tall as its letters are at 11.25 pt (a row lower
+        // than that cuts them at the band).
+        EXPECT_GE(ink.height(), std::min(inkAtSize, double(band.height())) - 3) << "a name set smaller";
+    }
+    EXPECT_GT(rows, 20);
 }

@@ -1,0 +1,280 @@
+#include "MarksBatch.h"
+
+#include "ClassRoster.h"
+#include "MarksScheme.h"
+
+#include "data/DataRoot.h"
+#include "data/SectionList.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/report/Output.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/BusyToken.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowRoutines.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <memory>
+
+namespace velmora::printing {
+
+namespace {
+
+const QString Title = QStringLiteral("تنبيه");
+const QString CrLf = QStringLiteral("\r\n");
+
+QString pairText(const SheetPair& p) {
+    return p.subject.isEmpty() ? p.section : p.section + QStringLiteral(" [ ") + p.subject + QStringLiteral(" ]");
+}
+
+// The small window that says which sheet of a batch is being printed. It
+// stays above the main window, which is disabled meanwhile.
+class BatchWaitWindow : public QWidget {
+public:
+    BatchWaitWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+        setObjectName(QStringLiteral("MarksBatchWait"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setLayoutDirection(Qt::RightToLeft);
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(0xDE, 0xDE, 0xDE));
+        setPalette(pal);
+        auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(18, 14, 18, 14);
+        heading_ = new QLabel(QStringLiteral("جارٍ طباعة كشوف الدرجات، فضلًا انتظر…"), this);
+        QFont bold = heading_->font();
+        bold.setBold(true);
+        heading_->setFont(bold);
+        line_ = new QLabel(this);
+        count_ = new QLabel(this);
+        for (QLabel* l : {heading_, line_, count_}) {
+            l->setAlignment(Qt::AlignCenter);
+            box->addWidget(l);
+        }
+        setMinimumWidth(420);
+    }
+    void showStep(const SheetPair& pair, int n, int total) {
+        line_->setText(pairText(pair));
+        count_->setText(QStringLiteral("الكشف %1 من %2").arg(n).arg(total));
+        adjustSize();
+        if (QWidget* main = ui::mainWindow()) {
+            const QRect r = main->frameGeometry();
+            move(r.center() - QPoint(width() / 2, height() / 2));
+        }
+        show();
+        raise();
+    }
+
+private:
+    QLabel* heading_ = nullptr;
+    QLabel* line_ = nullptr;
+    QLabel* count_ = nullptr;
+};
+
+QPointer<BatchWaitWindow>& waitWindow() {
+    static QPointer<BatchWaitWindow> window;
+    return window;
+}
+
+void defaultProgress(const SheetPair& pair, int n, int total) {
+    if (n == 0) {
+        if (waitWindow()) waitWindow()->close();
+        return;
+    }
+    if (!waitWindow()) waitWindow() = new BatchWaitWindow;
+    waitWindow()->showStep(pair, n, total);
+}
+
+bool defaultAsk(const QString& text, int style) {
+    ShowMessage(Title, text, 2, style);
+    return !MsgAnswerCancel;
+}
+
+QString reasonOf(const std::exception& e) {
+    if (const auto* r = dynamic_cast<const RosterError*>(&e)) return r->message();
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message();
+    if (const auto* r = dynamic_cast<const report::ReportError*>(&e)) return r->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+QString singleSheetQuestion(const QString& section, const QString& subject) {
+    return QStringLiteral(" هل تريد طباعة كشف بأسماء") + CrLf + QStringLiteral(" طلاب  ") + section +
+           QStringLiteral(" للمادة  ") + subject;
+}
+
+QString sectionSheetsQuestion(const QString& section) {
+    return QStringLiteral(" هل تريد طباعة كشوف") + CrLf + QStringLiteral(" طلاب  ") + section;
+}
+
+QString schoolSheetsQuestion() {
+    return QStringLiteral(" هل تريد طباعة كشوف") + CrLf + QStringLiteral(" جميع شعب المدرسة  ");
+}
+
+QList<SheetPair> schoolSheetPairs(const QStringList& sections) {
+    QList<SheetPair> pairs;
+    db::Connection conn;
+    conn.Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false) + QStringLiteral(";Mode=Read"));
+    for (const QString& section : sections) {
+        if (!data::isCourseSection(section)) continue;
+        const db::Recordset rs = conn.query(data::SubjectsOfSectionSql, {section});
+        for (int row = 0; row < rs.recordCount(); ++row) pairs.append({section, rs.valueAt(row, 1).toString()});
+    }
+    return pairs;
+}
+
+QString MarksBatch::failureText(const QList<SheetFailure>& failures) {
+    QString text = QStringLiteral("لم تُطبع الكشوف الآتية:");
+    for (const SheetFailure& f : failures) text += CrLf + pairText(f.pair) + QStringLiteral(": ") + f.reason;
+    return text;
+}
+
+MarksBatchResult MarksBatch::printChosen(const SheetPair& pair, bool semesterEnd) {
+    MarksBatchResult result;
+    result.asked = true;
+    if (!(ask ? ask : defaultAsk)(singleSheetQuestion(pair.section, pair.subject), 0)) {
+        result.cancelled = true;
+        return result;
+    }
+    std::unique_ptr<report::PrintSession> session;
+    if (!print) session = std::make_unique<report::PrintSession>();
+    printOne(pair, semesterEnd, false, session.get(), result);
+    if (session) {
+        try {
+            session->finish();
+        } catch (const std::exception& e) {
+            result.failures.append({pair, reasonOf(e)});
+        }
+    }
+    if (!result.failures.isEmpty()) ShowMessage(Title, failureText(result.failures), 1, 1);
+    return result;
+}
+
+MarksBatchResult MarksBatch::printSection(const QString& section, const QStringList& subjects, bool semesterEnd) {
+    MarksBatchResult result;
+    result.asked = true;
+    if (!(ask ? ask : defaultAsk)(sectionSheetsQuestion(section), 0)) {
+        result.cancelled = true;
+        return result;
+    }
+    // A track class has no subjects of its own: what the subject selector
+    // still lists belongs to the section chosen before it.
+    QList<SheetPair> pairs;
+    if (data::isCourseSection(section))
+        for (const QString& subject : subjects) pairs.append({section, subject});
+    return run(pairs, semesterEnd, QStringLiteral("كشوف درجات ") + section, result);
+}
+
+MarksBatchResult MarksBatch::printSchool(const QStringList& sections, bool semesterEnd) {
+    MarksBatchResult result;
+    result.asked = true;
+    if (!(ask ? ask : defaultAsk)(schoolSheetsQuestion(), 1)) {
+        result.cancelled = true;
+        return result;
+    }
+    QList<SheetPair> pairs;
+    try {
+        pairs = schoolSheetPairs(sections);
+    } catch (const std::exception& e) {
+        ShowMessage(Title, QStringLiteral("تعذرت قراءة مواد الشعب") + CrLf + reasonOf(e), 1, 1);
+        return result;
+    }
+    return run(pairs, semesterEnd, QStringLiteral("كشوف درجات جميع الشعب"), result);
+}
+
+MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd, const QString& batchName,
+                                 MarksBatchResult result) {
+    if (pairs.isEmpty()) return result;
+    // The user is kept out of the main window while the batch runs; the
+    // pauses still repaint every window.
+    ui::BusyToken busy;
+    busy.acquire();
+    auto progressTo = progress ? progress : defaultProgress;
+    // The wait window closes however the loop ends.
+    struct CloseProgress {
+        std::function<void(const SheetPair&, int, int)>& to;
+        int total;
+        ~CloseProgress() { to(SheetPair{}, 0, total); }
+    };
+    std::unique_ptr<report::PrintSession> session;
+    if (!print) session = std::make_unique<report::PrintSession>(batchName);
+    const int total = int(pairs.size());
+    {
+        CloseProgress closing{progressTo, total};
+        for (int i = 0; i < total; ++i) {
+            const SheetPair& pair = pairs[i];
+            progressTo(pair, i + 1, total);
+            if (select) select(pair);
+            printOne(pair, semesterEnd, true, session.get(), result);
+            (wait ? wait : [](double s) { WaitSeconds(s); })(PauseSeconds);
+        }
+    }
+    if (session) {
+        try {
+            session->finish();
+        } catch (const std::exception& e) {
+            result.failures.append({SheetPair{batchName, {}}, reasonOf(e)});
+        }
+    }
+    busy.release();
+    if (!result.failures.isEmpty()) ShowMessage(Title, failureText(result.failures), 1, 1);
+    return result;
+}
+
+bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, report::PrintSession* session,
+                          MarksBatchResult& result) {
+    if (batch) {
+        // A course without a scheme is named at the end instead of stopping
+        // the batch with its own message each time.
+        try {
+            db::Connection marks;
+            openMarksData(marks);
+            MarksScheme scheme;
+            const QString key = SubjectKey(pair.subject);
+            if (!readMarksScheme(marks, key, scheme)) {
+                result.failures.append({pair, QStringLiteral("لا توجد بيانات للمادة ") + key});
+                return false;
+            }
+        } catch (const std::exception& e) {
+            result.failures.append({pair, reasonOf(e)});
+            return false;
+        }
+        try {
+            if (loadRoster) loadRoster(pair);
+        } catch (const std::exception& e) {
+            result.failures.append({pair, QStringLiteral("تعذر تحميل أسماء الطلاب: ") + reasonOf(e)});
+            return false;
+        }
+    }
+    MarksSheetRequest request;
+    request.section = pair.section;
+    request.course = pair.subject;
+    request.semesterEnd = semesterEnd;
+    request.orientation = 1;
+    request.showOrPrint = QStringLiteral("print");
+    const MarksSheetOutcome outcome = layOutMarksSheet(request);
+    if (outcome.result != MarksSheetResult::Ready) {
+        // The sheet has told the user why; a batch names it again at the end.
+        if (batch) result.failures.append({pair, QStringLiteral("تعذر إعداد الكشف")});
+        return false;
+    }
+    try {
+        report::ReportLayout& layout = report::layout(MarksSheetLayout);
+        if (print)
+            print(layout);
+        else
+            layout.PrintReport(*session);
+        ++result.printed;
+        return true;
+    } catch (const std::exception& e) {
+        result.failures.append({pair, QStringLiteral("تعذرت الطباعة: ") + reasonOf(e)});
+        return false;
+    }
+}
+
+} // namespace velmora::printing

@@ -1,0 +1,100 @@
+#pragma once
+// Printing the configurable marks sheet from the lists panel: the chosen
+// subject (item "طباعة"), every subject of the chosen section ("طباعة جميع
+// مواد الشعبة") or every subject of every course section ("طباعة جميع شعب
+// المدرسة"). Each asks once and stops at Cancel.
+//
+// A batch works on the (section, subject) pairs taken when it starts, so a
+// command the user starts during a pause cannot change what it prints; the
+// main window is disabled meanwhile and a small window names the class being
+// printed and how far the batch has come. Track classes have no subjects and
+// are left out. Each sheet: the class roster loaded, the sheet laid out in
+// portrait, printed, then a pause of 1.5 s for the printer. What could not be
+// printed (no marks scheme, no roster, a print error) is collected and named
+// in one message at the end. Without a printer the whole batch goes into one
+// PDF, with one message (the print session).
+#include "MarksSheet.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace velmora::report { class PrintSession; }
+
+namespace velmora::printing {
+
+struct SheetPair {
+    QString section;
+    QString subject;
+    bool operator==(const SheetPair& o) const { return section == o.section && subject == o.subject; }
+};
+
+// Why a sheet of a batch was not printed.
+struct SheetFailure {
+    SheetPair pair;
+    QString reason;
+};
+
+struct MarksBatchResult {
+    bool asked = false;       // the question was shown
+    bool cancelled = false;   // ... and answered with Cancel
+    int printed = 0;
+    QList<SheetFailure> failures;
+};
+
+// The questions, exactly as the user reads them.
+QString singleSheetQuestion(const QString& section, const QString& subject);
+QString sectionSheetsQuestion(const QString& section);
+QString schoolSheetsQuestion();
+
+// Every (section, subject) pair of the course sections among `sections`, in
+// their order, with the subjects of each section as its selector lists them.
+// Track classes are left out. Throws db::DbError.
+QList<SheetPair> schoolSheetPairs(const QStringList& sections);
+
+class MarksBatch {
+public:
+    // Asks a question with OK and Cancel (style 0 ordinary, 1 red title
+    // bar); true to go on. Default: ShowMessage and MsgAnswerCancel.
+    std::function<bool(const QString& text, int style)> ask;
+    // The pause after each sheet of a batch. Default: WaitSeconds.
+    std::function<void(double seconds)> wait;
+    // Loads the class roster of a pair (the Header button); throws when it
+    // cannot. Default: none, the roster is left as it is.
+    std::function<void(const SheetPair& pair)> loadRoster;
+    // Puts a pair into the main window's selectors, so that the window ends
+    // on the last pair printed. Default: nothing.
+    std::function<void(const SheetPair& pair)> select;
+    // Sends one laid-out sheet to the printer; throws report::ReportError
+    // when it is refused. Default: the layout printed in the batch's print
+    // session.
+    std::function<void(report::ReportLayout& layout)> print;
+    // Tells the user which sheet is being printed (n counted from 1 of
+    // total); n = 0 when the batch ends. Default: the batch's wait window.
+    std::function<void(const SheetPair& pair, int n, int total)> progress;
+
+    // The pause after each sheet of a batch.
+    static constexpr double PauseSeconds = 1.5;
+
+    // Item "طباعة": the sheet of the current selection (its roster already
+    // loaded). A course without a scheme shows the sheet's own message.
+    MarksBatchResult printChosen(const SheetPair& pair, bool semesterEnd);
+    // Item "طباعة جميع مواد الشعبة": `subjects` are the subject selector's
+    // entries, read when the item was clicked.
+    MarksBatchResult printSection(const QString& section, const QStringList& subjects, bool semesterEnd);
+    // Item "طباعة جميع شعب المدرسة": `sections` are the section selector's
+    // entries, read when the item was clicked.
+    MarksBatchResult printSchool(const QStringList& sections, bool semesterEnd);
+
+    // The message naming the sheets that were not printed.
+    static QString failureText(const QList<SheetFailure>& failures);
+
+private:
+    MarksBatchResult run(const QList<SheetPair>& pairs, bool semesterEnd, const QString& batchName,
+                         MarksBatchResult result);
+    bool printOne(const SheetPair& pair, bool semesterEnd, bool batch, report::PrintSession* session,
+                  MarksBatchResult& result);
+};
+
+} // namespace velmora::printing

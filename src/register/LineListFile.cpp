@@ -1,0 +1,133 @@
+#include "register/LineListFile.h"
+
+#include "calendar/HijriDates.h"
+#include "data/DataRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <unicode/ucnv.h>
+
+#include <memory>
+
+namespace velmora::reg {
+
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+Converter openCp1256() {
+    UErrorCode status = U_ZERO_ERROR;
+    Converter c(ucnv_open("windows-1256", &status));
+    if (U_FAILURE(status)) return nullptr;
+    status = U_ZERO_ERROR;
+    ucnv_setSubstChars(c.get(), "?", 1, &status);
+    return c;
+}
+
+QString fromCp1256(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return {};
+    Converter c = openCp1256();
+    if (!c) return QString::fromLatin1(bytes);
+    QString out(bytes.size() * 2 + 8, QChar());
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = ucnv_toUChars(c.get(), reinterpret_cast<UChar*>(out.data()), int32_t(out.size()),
+                                    bytes.constData(), int32_t(bytes.size()), &status);
+    if (U_FAILURE(status)) return QString::fromLatin1(bytes);
+    out.truncate(n);
+    return out;
+}
+
+QByteArray toCp1256(const QString& text) {
+    if (text.isEmpty()) return {};
+    Converter c = openCp1256();
+    if (!c) return text.toLatin1();
+    QByteArray out(int(text.size()) * 2 + 8, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = ucnv_fromUChars(c.get(), out.data(), int32_t(out.size()),
+                                      reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), &status);
+    if (U_FAILURE(status)) return text.toLatin1();
+    out.truncate(n);
+    return out;
+}
+
+bool isAscii(const QByteArray& bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
+QStringList decodeLines(const QByteArray& bytes) {
+    QString text;
+    if (isAscii(bytes)) {
+        text = QString::fromLatin1(bytes);
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(bytes);
+        text = utf8.hasError() ? fromCp1256(bytes) : decoded;
+        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.isEmpty()) return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.last().isEmpty()) lines.removeLast();   // the end of the last line
+    return lines;
+}
+
+QByteArray encodeLines(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& line : lines) out += toCp1256(line) + QByteArrayLiteral("\r\n");
+    return out;
+}
+
+QStringList readLineList(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return decodeLines(file.readAll());
+}
+
+bool writeLineList(const QString& path, const QStringList& lines, QString* error) {
+    QSaveFile file(path);
+    const QByteArray bytes = encodeLines(lines);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString codesFilePath() { return data::DataRoot::file(QStringLiteral("ClassifiStudents.ini")); }
+QString datesFilePath() { return data::DataRoot::file(QStringLiteral("dates.ini")); }
+
+std::optional<CodeParts> splitCode(const QString& line) {
+    const QStringList parts = line.split(QLatin1Char(':'));
+    if (parts.size() < 2) return std::nullopt;
+    return CodeParts{parts[0], parts[1]};
+}
+
+std::optional<QString> namedDateOf(const QString& line) {
+    const int colon = line.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0) return std::nullopt;
+    const QString date = line.mid(colon + 1);
+    if (date.size() != 10 || date.at(4) != QLatin1Char('/') || date.at(7) != QLatin1Char('/')) return std::nullopt;
+    bool okY = false, okM = false, okD = false;
+    const int y = date.left(4).toInt(&okY), m = date.mid(5, 2).toInt(&okM), d = date.mid(8, 2).toInt(&okD);
+    if (!okY || !okM || !okD || !calendar::IsValidHijriDate(d, m, y)) return std::nullopt;
+    return date;
+}
+
+qint64 leadingNumber(const QString& text) {
+    int n = 0;
+    const QString t = text.trimmed();
+    while (n < t.size() && n < 18 && t.at(n) >= QLatin1Char('0') && t.at(n) <= QLatin1Char('9')) ++n;
+    return n == 0 ? 0 : t.left(n).toLongLong();
+}
+
+} // namespace velmora::reg

@@ -1,0 +1,102 @@
+// Pictures of the lists panel at work, for a look: a real courses workbook
+// and a tracks workbook imported, then every visible item clicked with the
+// real previews, the main window and the screen saved as PNG. Runs only when
+// VELMORA_RENDER_DIR names a folder (under xvfb-run for real windows).
+#include "MainFormSupport.h"
+
+#include "app/MyHelp.h"
+#include "platform/report/Layout.h"
+#include "platform/report/Output.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/ui/SelectorCombo.h"
+#include "printing/MarksBatch.h"
+#include "students/CoursesImport.h"
+#include "students/TracksImport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QScreen>
+#include <QThread>
+
+using namespace velmora;
+using velmora::test::MainFormTest;
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+void saveScreen(const QString& dir, const QString& name) {
+    settle();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    screen->grabWindow(0).save(QDir(dir).filePath(name + ".png"));
+}
+
+} // namespace
+
+TEST_F(MainFormTest, ListsPanelShots) {
+    const QString dir = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "VELMORA_RENDER_DIR not set";
+    QDir().mkpath(dir);
+    completeSchoolData();
+    {
+        db::Connection c;
+        c.Open(data::connectionText());
+        ASSERT_EQ(students::CoursesImport::run(test::fixture("courses_ok.xlsx"), c).kind,
+                  students::ImportOutcome::Kind::Imported);
+        ASSERT_EQ(students::TracksImport::run(test::fixture("tracks_ok.xlsx"), c).kind,
+                  students::ImportOutcome::Kind::Imported);
+    }
+    MainForm* f = MainForm::instance();
+    f->show();
+    f->BarTop_Click(2);
+    f->Sho3bah_1->setListIndex(f->Sho3bah_1->findText(QStringLiteral("الشعبة 1")));
+    settle();
+    const QStringList tabs = {"0", "1", "", "3"};
+    struct Shot {
+        int tab;
+        int item;
+    };
+    const Shot shots[] = {{0, 10}, {0, 13}, {0, 14}, {1, 1}, {1, 2}, {1, 3}, {1, 5}, {1, 11}, {3, 0},
+                          {0, 9},  {1, 8},  {1, 4},  {1, 12}};
+    for (const Shot& s : shots) {
+        f->Label2_Click(s.tab);
+        f->PrNames_Click(s.item);
+        saveScreen(dir, QStringLiteral("panel-item-%1").arg(s.item, 2, 10, QLatin1Char('0')));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<report::PreviewWindow*>(w)) w->close();
+    }
+    // A track class.
+    f->Sho3bah_1->setListIndex(f->Sho3bah_1->entryCount() - 1);
+    f->Label2_Click(0);
+    f->PrNames_Click(14);
+    saveScreen(dir, "panel-track-item-14");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<report::PreviewWindow*>(w)) w->close();
+
+    // The whole school's marks sheets without a printer: one PDF, the wait
+    // window during the pauses.
+    f->Sho3bah_1->setListIndex(f->Sho3bah_1->findText(QStringLiteral("الشعبة 1")));
+    f->Label2_Click(3);
+    report::PrintSession::setFallbackFolder(dir);
+    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+    int pause = 0;
+    f->marksBatch().wait = [&](double) {
+        if (pause++ == 0) saveScreen(dir, "panel-batch-wait");
+    };
+    f->PrNames_Click(19);
+    report::PrintSession::setFallbackFolder({});
+    report::PrintSession::setPrinterLookup({});
+    for (const ui::ShownMessage& m : messages) std::printf("message: %s\n", qPrintable(m.text));
+    // The help page that tells how the panel's sheets are printed.
+    MyHelp::showPage(2);
+    saveScreen(dir, "help-page-2");
+    delete MyHelp::existing();
+    report::resetLayouts();
+}

@@ -1,0 +1,206 @@
+// Print sessions: a batch without a printer becomes one PDF and one
+// message; the printer is looked up once; a page is scaled into a smaller
+// printable area about its centre.
+#include "ReportTestData.h"
+#include "support/TestSupport.h"
+
+#include "platform/report/LayoutLoader.h"
+#include "platform/report/Output.h"
+#include "platform/report/Painter.h"
+
+#include <QDate>
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::report;
+
+namespace {
+
+// What poppler reads in a PDF: its text, page by page, and its page sizes.
+struct PdfRead {
+    QStringList pages;      // text of each page
+    QStringList pageSizes;  // "w x h pts" of each page
+};
+
+PdfRead readPdf(const QString& path) {
+    PdfRead out;
+    QProcess text;
+    text.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+    text.waitForFinished(30000);
+    // Letters come out in their presentation forms, between direction marks.
+    QString all = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    all.remove(QRegularExpression("[\u200e\u200f\u202a-\u202e]"));
+    out.pages = all.split('\f');
+    if (!out.pages.isEmpty() && out.pages.last().trimmed().isEmpty()) out.pages.removeLast();
+    QProcess info;
+    info.start("pdfinfo", {"-f", "1", "-l", "999", path});
+    info.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Page") && line.contains("size:"))
+            out.pageSizes << line.section(':', 1).section('(', 0, 0).trimmed();
+    return out;
+}
+
+// The seams of PrintSession, set for one test and put back after it.
+class Seams {
+public:
+    explicit Seams(const QString& folder, bool printer = false, const QString& printerFile = QString()) {
+        PrintSession::setFallbackFolder(folder);
+        PrintSession::setMessageSink([this](const QString& title, const QString& text) {
+            titles << title;
+            texts << text;
+        });
+        PrintSession::setPrinterLookup([=]() -> std::unique_ptr<QPrinter> {
+            ++lookups;
+            if (!printer) return nullptr;
+            // A printer that prints into a file stands in for a real one.
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(printerFile);
+            return p;
+        });
+    }
+    ~Seams() {
+        PrintSession::setFallbackFolder({});
+        PrintSession::setMessageSink({});
+        PrintSession::setPrinterLookup({});
+    }
+    QStringList titles, texts;
+    int lookups = 0;
+};
+
+std::unique_ptr<ReportLayout> classSheet(int rows, const QString& school) {
+    auto layout = LayoutLoader::loadStored("StudentsNames");
+    layout->setDataSource(test::classRows(rows));
+    layout->control("Section4", "kl4").setCaption(school);
+    return layout;
+}
+
+} // namespace
+
+// Thirty classes with no printer: one PDF named after the batch and the
+// date, holding every sheet's pages in order, and one message naming it.
+// A second run of the same batch on the same day keeps the first file.
+TEST(PrintSession, BatchWithoutPrinterIsOnePdfAndOneMessage) {
+    QTemporaryDir folder;
+    Seams seams(folder.path());
+    const QString batch = "كشوف الأسماء: الصف الأول/ب";
+    const QString date = QDate::currentDate().toString("yyyy-MM-dd");
+    QStringList paths;
+    for (int run = 0; run < 2; ++run) {
+        PrintSession session(batch);
+        for (int c = 1; c <= 30; ++c) {
+            auto layout = classSheet(c == 7 ? 45 : 3, QString("مدرسة رقم %1").arg(c));
+            // One sheet in landscape: its pages keep their own orientation.
+            if (c == 2) layout->setOrientation(LandscapeCode);
+            layout->PrintReport(session);
+        }
+        EXPECT_TRUE(seams.texts.size() == run) << "a message before the batch ended";
+        const PrintOutcome out = session.finish();
+        EXPECT_FALSE(out.printed);
+        EXPECT_EQ(out.sheets, 30);
+        EXPECT_EQ(out.pages, 31);
+        paths << out.pdfPath;
+    }
+    EXPECT_EQ(seams.lookups, 2) << "the printer is looked up once a session";
+    EXPECT_EQ(QFileInfo(paths[0]).fileName(), "كشوف الأسماء الصف الأولب " + date + ".pdf");
+    EXPECT_EQ(QFileInfo(paths[1]).fileName(), "كشوف الأسماء الصف الأولب " + date + " (2).pdf");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+    ASSERT_EQ(seams.texts.size(), 2);
+    EXPECT_EQ(seams.titles[0], "تنبيه");
+    EXPECT_TRUE(seams.texts[0].contains(QDir::toNativeSeparators(paths[0])));
+    EXPECT_TRUE(seams.texts[0].contains("عدد الأوراق: 30"));
+
+    const PdfRead pdf = readPdf(paths[0]);
+    ASSERT_EQ(pdf.pages.size(), 31);
+    EXPECT_TRUE(pdf.pages[0].contains("مدرسة رقم 1"));
+    EXPECT_TRUE(pdf.pages[1].contains("مدرسة رقم 2"));
+    EXPECT_TRUE(pdf.pages[6].contains("مدرسة رقم 7"));
+    EXPECT_TRUE(pdf.pages[8].contains("مدرسة رقم 8")); // sheet 7 took two pages
+    EXPECT_TRUE(pdf.pages[30].contains("مدرسة رقم 30"));
+    ASSERT_EQ(pdf.pageSizes.size(), 31);
+    EXPECT_TRUE(pdf.pageSizes[0].startsWith("595")) << pdf.pageSizes[0].toStdString();
+    EXPECT_TRUE(pdf.pageSizes[1].startsWith("842")) << pdf.pageSizes[1].toStdString();
+    EXPECT_TRUE(pdf.pageSizes[2].startsWith("595")) << pdf.pageSizes[2].toStdString();
+}
+
+// An error that ends a batch half way does not lose the sheets already
+// made: the session finishes as it goes out of scope. A single sheet keeps
+// its own message and file name. With a printer, every sheet goes to it and
+// nothing is said.
+TEST(PrintSession, UnfinishedSingleAndPrinted) {
+    QTemporaryDir folder;
+    {
+        Seams seams(folder.path());
+        try {
+            PrintSession session("دفعة");
+            classSheet(3, "أ")->PrintReport(session);
+            throw ReportError(ReportErrorKind::MissingElement, "x");
+        } catch (const ReportError&) {
+        }
+        ASSERT_EQ(seams.texts.size(), 1);
+        EXPECT_EQ(readPdf(folder.filePath("دفعة " + QDate::currentDate().toString("yyyy-MM-dd") + ".pdf")).pages.size(), 1);
+
+        const PrintOutcome one = classSheet(3, "ب")->PrintReport();
+        ASSERT_EQ(seams.texts.size(), 2);
+        EXPECT_TRUE(seams.texts[1].startsWith("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:\r\n"));
+        EXPECT_TRUE(QFileInfo(one.pdfPath).fileName().startsWith("StudentsNames "));
+        EXPECT_EQ(readPdf(one.pdfPath).pages.size(), 1);
+    }
+    {
+        const QString printed = folder.filePath("printer.pdf");
+        Seams seams(folder.path(), true, printed);
+        PrintSession session("دفعة مطبوعة");
+        classSheet(3, "ج")->PrintReport(session);
+        classSheet(45, "د")->PrintReport(session);
+        const PrintOutcome out = session.finish();
+        EXPECT_TRUE(out.printed);
+        EXPECT_TRUE(out.pdfPath.isEmpty());
+        EXPECT_EQ(seams.lookups, 1);
+        EXPECT_TRUE(seams.texts.isEmpty());
+        const PdfRead last = readPdf(printed); // the printer's last job
+        ASSERT_EQ(last.pages.size(), 2);
+        EXPECT_TRUE(last.pages[0].contains("د"));
+    }
+}
+
+// A printer that cannot print to the paper's edge: the page is drawn at
+// full size while its printed area lies inside the printable area, and
+// otherwise scaled down about the paper's centre until it does.
+TEST(PrintSession, PageScaledIntoThePrintableArea) {
+    const QSizeF a4(11906, 16838);
+    const QRectF printed(200, 200, 11280, 16438); // StudentsNames: margins 200
+    struct Case {
+        const char* what;
+        QRectF printable;
+        double scale; // 1: untouched
+    };
+    const Case cases[] = {
+        {"whole paper", QRectF(QPointF(0, 0), a4), 1},
+        {"margins of 200", QRectF(200, 200, 11506, 16438), 1},
+        {"margins of a quarter inch", QRectF(360, 360, 11186, 16118), (5953.0 - 360) / (5953.0 - 200)},
+        {"a wide lower margin", QRectF(100, 100, 11706, 16038), (8419.0 - 700) / (8419.0 - 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QTransform t = printableTransform(a4, printed, c.printable);
+        EXPECT_NEAR(t.m11(), c.scale, 1e-6);
+        EXPECT_NEAR(t.m22(), c.scale, 1e-6);
+        const QRectF moved = t.mapRect(printed);
+        EXPECT_TRUE(c.printable.adjusted(-0.01, -0.01, 0.01, 0.01).contains(moved));
+        EXPECT_NEAR(t.map(QPointF(5953, 8419)).x(), 5953, 1e-6) << "the centre stays";
+        EXPECT_NEAR(t.map(QPointF(5953, 8419)).y(), 8419, 1e-6);
+    }
+    // A landscape grid 15600 wide on a printer with margins of 400: scaled.
+    const QSizeF landscape(16838, 11906);
+    const QRectF grid(200, 200, 15600, 11506);
+    const QRectF printable(400, 400, 16038, 11106);
+    const QRectF moved = printableTransform(landscape, grid, printable).mapRect(grid);
+    EXPECT_TRUE(printable.adjusted(-0.01, -0.01, 0.01, 0.01).contains(moved));
+    EXPECT_NEAR(moved.width() / grid.width(), moved.height() / grid.height(), 1e-9) << "scaled alike both ways";
+}

@@ -1,0 +1,142 @@
+// The text rule: a low box never makes a text smaller; a wide one wraps,
+// is narrowed, then set smaller, each down to a floor, then cut at the end
+// of reading.
+#include "platform/db/Recordset.h"
+#include "platform/report/LayoutLoader.h"
+#include "platform/report/Output.h"
+#include "platform/report/Painter.h"
+
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+using namespace velmora::report;
+
+namespace {
+
+double naturalWidth(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e7);
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+// Bounding box of the dark pixels of `img` (invalid when none).
+QRect inkBox(const QImage& img) {
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+TEST(TextFit, SizeNarrowingAndClipByBox) {
+    enum Clip { None, Band, Sides };
+    struct Case {
+        const char* what;
+        double boxHeight;
+        double points;
+        double widthToBox; // the text's natural width over its box's width
+        bool wrap;
+        double narrowing;  // 0: the floor
+        double drawnSize;  // share of the font size drawn
+        int lines;
+        bool cut;
+        Clip clip;
+    };
+    const double floorSize = kSmallestSize;
+    const Case cases[] = {
+        {"fits", 500, 11.25, 0.5, true, 1, 1, 1, false, None},
+        {"day-grid name, box lower than its font", 150, 11.25, 0.5, true, 1, 1, 1, false, Band},
+        {"lowest day-grid box", 127, 11.25, 0.9, true, 1, 1, 1, false, Band},
+        {"a little too wide: narrowed to fill its box", 500, 11.25, 1.2, true, 1 / 1.2, 1, 1, false, None},
+        {"too wide: narrowed to the floor, then smaller", 500, 12, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, None},
+        {"far too wide: smallest, end cut", 500, 12, 3.0, true, 0, floorSize, 1, true, Sides},
+        {"low and too wide", 150, 11.25, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, Band},
+        {"box of three lines: wraps at its size", 1500, 12, 2.0, true, 1, 1, 3, false, None},
+        {"box of three lines, no wrapping: one line, end cut", 1500, 12, 3.0, false, 0, floorSize, 1, true, Sides},
+        {"box of two lines, text of four", 750, 12, 3.6, true, 0, 1, 2, true, Sides},
+    };
+    const QString text = "ثانوية الأمير عبدالله بن عبدالعزيز";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontSpec nameFont;
+        nameFont.family = "Al Murn Cool";
+        nameFont.points = c.points;
+        const QFont font = twipsFont(nameFont);
+        TextRun run;
+        run.text = text;
+        run.font = nameFont;
+        run.flags = textFlags(AlignCenterCode, c.wrap);
+        run.rect = QRectF(2000, 500, naturalWidth(text, font) / c.widthToBox, c.boxHeight);
+        run.band = QRectF(200, 485, 11280, c.boxHeight + 30); // a row of a grid
+        const TextFit fit = fitText(run);
+
+        EXPECT_NEAR(fit.pointSize(), c.points * c.drawnSize, 0.06) << "set smaller than its width asks";
+        EXPECT_NEAR(fit.narrowing, c.narrowing == 0 ? kNarrowFloor : c.narrowing, 0.01);
+        EXPECT_GE(fit.narrowing, kNarrowFloor);
+        EXPECT_EQ(fit.lines, c.lines);
+        EXPECT_EQ(fit.cut, c.cut);
+        switch (c.clip) {
+        case None: EXPECT_FALSE(fit.clip.isValid()) << "clip " << fit.clip.width() << "x" << fit.clip.height(); break;
+        case Band: EXPECT_EQ(fit.clip, run.band); break;
+        case Sides:
+            EXPECT_DOUBLE_EQ(fit.clip.left(), run.rect.left());
+            EXPECT_DOUBLE_EQ(fit.clip.right(), run.rect.right());
+            EXPECT_GE(fit.clip.top(), run.band.top());
+            EXPECT_LE(fit.clip.bottom(), run.band.bottom());
+            break;
+        }
+    }
+}
+
+// On the page: a name in a day-grid row lower than its font prints at the
+// same size as in a tall box, inside its band; a school name far too long
+// for its header box keeps its beginning (the right end, read right to
+// left) at the box's right edge and fills the box.
+TEST(TextFit, OnThePage) {
+    const QByteArray json = QStringLiteral(R"({"name": "Fit", "reportWidth": 11000, "margins": 0, "sections": {
+      "Section4": {"height": 1200, "elements": [
+        {"name": "Tall", "type": "label", "left": 1000, "top": 100, "width": 5000, "height": 600, "align": "right",
+         "caption": "عبدالرحمن سليمان الدوسري", "font": {"family": "Al Murn Cool", "size": 11.25}},
+        {"name": "School", "type": "label", "left": 6779, "top": 800, "width": 4095, "height": 345, "align": "center",
+         "caption": "", "font": {"family": "Al Murn Cool", "size": 12}}]},
+      "Section1": {"height": 180, "elements": [
+        {"name": "Low", "type": "label", "left": 1000, "top": 15, "width": 5000, "height": 150, "align": "right",
+         "caption": "عبدالرحمن سليمان الدوسري", "font": {"family": "Al Murn Cool", "size": 11.25}}]}}})")
+                               .toUtf8();
+    auto layout = LayoutLoader::parse(json, "Fit.json", LayoutLoader::storedFolder());
+    const QString school = "مدرسة الأمير سلطان بن عبدالعزيز الثانوية للبنين بمحافظة الخرج تحفيظ القرآن الكريم";
+    layout->control("Section4", "School").setCaption(school);
+    auto rows = std::make_shared<velmora::db::RowSet>();
+    rows->appendField("x");
+    rows->open();
+    rows->appendRow({"1"});
+    layout->setDataSource(rows);
+    const ReportDocument doc = layout->snapshot();
+    const QImage page = renderPageImage(doc, 0, 288);
+    if (!qEnvironmentVariableIsEmpty("VELMORA_RENDER_DIR"))
+        page.copy(0, 0, page.width(), 300).save(qEnvironmentVariable("VELMORA_RENDER_DIR") + "/TextFit.png");
+    const double k = 288.0 / 1440.0;
+    const auto px = [&](const QRectF& r) { return QRectF(r.topLeft() * k, r.size() * k).toAlignedRect(); };
+
+    const QRect tall = inkBox(page.copy(px(QRectF(900, 0, 5200, 1200))));
+    const QRect band = px(QRectF(0, 1200, 11000, 180));
+    const QRect low = inkBox(page.copy(band));
+    ASSERT_TRUE(tall.isValid() && low.isValid());
+    EXPECT_NEAR(low.width(), tall.width(), 2) << "the low row's name is set smaller";
+    // Taller than its row box, the name fills its band and stops there.
+    EXPECT_GT(tall.height(), 180 * k);
+    EXPECT_GE(low.height(), band.height() - 2);
+    EXPECT_LE(low.height(), band.height());
+
+    const QRect schoolBox = px(QRectF(6779, 800, 4095, 345));
+    const QRect ink = inkBox(page.copy(schoolBox.adjusted(-40, 0, 40, 0)));
+    ASSERT_TRUE(ink.isValid());
+    EXPECT_NEAR(ink.right(), schoolBox.width() + 40, 8) << "the beginning of the name is lost";
+    EXPECT_NEAR(ink.left(), 40, 16) << "the name does not fill its box"; // a space may fall at the cut
+    EXPECT_GT(ink.height(), 12 * 20 * k * 0.8) << "the name is set smaller";
+}
