@@ -44,9 +44,8 @@ report::ReportLayout& prepareSheetButton(const SheetButtonPlan& plan, const QStr
 
 // The four-criteria headings of Weeks4 (Section2 L1-L4, centred).
 void relabelFourCriteria(report::ReportLayout& weeks4);
-// The phone directory on Quran1: its title, the column headings and maxima
-// emptied, the D2 column (a student flag, no phone number) hidden.
-void relabelPhoneDirectory(report::ReportLayout& quran1);
+// The phone directory on Quran1 is relabelled by relabelPhoneDirectory()
+// (ListsPanel.h); the sheet button hides its D2 column as well.
 
 // ---- the Quran-memorisation items (TF 0-8) ----
 
