@@ -250,6 +250,7 @@ protected:
 
 private:
     MainForm();
+    void openMainConnection();
     void buildFrame();
     void buildTopBar();
     void buildMenus();

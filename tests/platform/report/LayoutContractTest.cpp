@@ -134,6 +134,16 @@ const LayoutContract contracts[] = {
      noticeFill + QStringList{"Section2.Class1", "Section2.Class2"}},
     {"LangExamDate", 11115, PortraitCode, {0, 2415, 0, 2085, 1906}, noticeFill},
     {"LangAbcence", 11175, PortraitCode, {0, 3375, 0, 1860, 1605}, noticeFill},
+    // Two people to a detail row, bound to LabelRows (d0..d7); no school header.
+    {"LabelPCus", 11091, PortraitCode, {2730, 120, 0, 0, 0},
+     {"Section1.Text6", "Section1.Text3", "Section1.Text1", "Section1.Text7", "Section1.Text8", "Section1.Text5",
+      "Section1.Text4", "Section1.Text2"}},
+    {"LabelNames", 11328, PortraitCode, {540, 120, 0, 885, 0},
+     {"Section4.Class", "Section1.Text4", "Section1.co1", "Section1.Text7", "Section1.Text3", "Section1.Text2",
+      "Section1.Text1"}},
+    {"LabelP", 11328, PortraitCode, {2730, 120, 0, 0, 0},
+     {"Section1.co1", "Section1.Text3", "Section1.Text1", "Section1.Text7", "Section1.co2", "Section1.Text5",
+      "Section1.Text4", "Section1.Text2"}},
 };
 
 } // namespace
