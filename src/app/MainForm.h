@@ -158,6 +158,11 @@ public:
     void wireBatchRunner(printing::BatchRunner& runner);
     void ToSave_Click(int index);
 
+    // The hidden notices command (page StuNames(2)): loads the chosen class's
+    // roster, prepares the three notices and YearCPU's header, and neither
+    // previews nor prints. An error ends the command with one message.
+    void Command21_Click();
+
     // The configurable marks sheet of the course chosen in Sho3bah_2 for the
     // section chosen in Sho3bah_1 (roster loaded before through Header), as
     // the period sheet or, with Final_Exam ticked, the semester-end sheet.
@@ -215,6 +220,7 @@ public:
     QCheckBox* ChAll = nullptr;      // "جميع المدرسة", hidden
     QCheckBox* ChOneClass = nullptr; // "جميع الصف", hidden
     QMap<QString, QPushButton*> SheetButtons; // the hidden sheet buttons by objectName
+    QPushButton* Command21 = nullptr;         // hidden: prepares the notices and YearCPU
     // Marks-distribution panel
     QFrame* pic_subject_list = nullptr;
     QComboBox* Comb_subject_list = nullptr;
@@ -269,6 +275,7 @@ private:
     void buildListsPanel();
     void buildSheetCommands();
     void buildSheetButtons();
+    void buildNoticeCommand();
     void buildStatusBar();
     void buildOtherPanels();
     QMap<int, ui::HoverLabel*>* hoverArrayByName(const QString& arrayName);

@@ -134,6 +134,7 @@ void MainForm::buildFrame() {
     buildListsPanel();
     buildSheetCommands();
     buildSheetButtons();
+    buildNoticeCommand();
     buildOtherPanels();
     buildMenus();
     buildStatusBar();

@@ -107,6 +107,8 @@ public:
     bool rounded() const { return rounded_; }
     bool dotted() const { return dotted_; }
     int rotation() const { return rotation_; }    // 0, or 90 for text read bottom to top
+    // A label or field that grows downwards with its text, within its section.
+    bool grows() const { return grows_; }
 
 private:
     friend class LayoutLoader;
@@ -132,6 +134,7 @@ private:
     bool rounded_ = false;
     bool dotted_ = false;
     int rotation_ = 0;
+    bool grows_ = false;
 };
 
 class Section {

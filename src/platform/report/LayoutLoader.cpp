@@ -447,7 +447,7 @@ std::unique_ptr<ReportLayout> LayoutLoader::parse(const QByteArray& json, const 
 
             const QString type = string(ctx, eo, "type", ew);
             QStringList allowed = {"name", "type", "left", "top", "width", "height", "hidden", "note"};
-            const QStringList textKeys = {"font", "align", "rtl", "wrap", "back", "color", "border"};
+            const QStringList textKeys = {"font", "align", "rtl", "wrap", "back", "color", "border", "grow"};
             if (type == QLatin1String("label")) {
                 e->kind_ = ElementKind::Label;
                 allowed << textKeys << "caption" << "rotate";
@@ -492,6 +492,7 @@ std::unique_ptr<ReportLayout> LayoutLoader::parse(const QByteArray& json, const 
                 if (eo.contains("back")) e->backColor_ = colour(ctx, string(ctx, eo, "back", ew), ew);
                 if (eo.contains("color")) e->foreColor_ = colour(ctx, string(ctx, eo, "color", ew), ew);
                 e->outlined_ = boolean(ctx, eo, "border", ew, false);
+                e->grows_ = boolean(ctx, eo, "grow", ew, false);
                 if (e->kind_ == ElementKind::Label) {
                     e->caption_ = string(ctx, eo, "caption", ew);
                     e->rotation_ = int(number(ctx, eo, "rotate", ew, false, 0));

@@ -1,9 +1,11 @@
 // The paginator: turns a layout and its rows into pages of drawing
 // operations, the way the banded report runtime lays out its sections.
 #include "Document.h"
+#include "Painter.h"
 
 #include "platform/db/RowData.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 
 namespace velmora::report {
@@ -42,6 +44,20 @@ public:
 
     // Appends the band's operations with its top at `top` on the page; fields
     // read `row` of `rows` (no row: empty).
+    // A growing text takes the height its wrapped lines need (never less
+    // than stored), as far as the bottom of its band.
+    static void growToText(DrawOp& op) {
+        if (op.text.isEmpty() || op.rotation != 0) return;
+        QString text = op.text;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QFontMetricsF metrics(twipsFont(op.font));
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, op.rect.width(), 1e7),
+                                                   Qt::TextWordWrap | Qt::AlignTop, text);
+        // A quarter line of slack, as the text rule allows a box.
+        const double height = std::min(needed.height() + metrics.lineSpacing() / 4, op.band.bottom() - op.rect.top());
+        if (height > op.rect.height()) op.rect.setHeight(height);
+    }
+
     void place(Page& page, double left, double top, const db::RowData* rows, int row) const {
         if (section_.Height() <= 0) return;
         const QRectF band(left, top, section_.layout().reportWidth(), section_.Height());
@@ -99,6 +115,7 @@ public:
                 op.wrap = e->wordWrap();
                 op.rotation = e->rotation();
                 op.color = e->foreColor();
+                if (e->grows()) growToText(op);
                 break;
             }
             }

@@ -62,6 +62,11 @@ QStringList repeated(const char* pattern, int count) {
     return out;
 }
 
+// What the notices command writes in each of the three notices.
+const QStringList noticeFill = {"Section4.class", "Section4.kl1", "Section4.kl2", "Section4.kl3",
+                                "Section4.kl4",   "Section4.kl5", "Section2.Name", "Section5.kl7",
+                                "Section5.kl8",   "Section5.kl9"};
+
 const LayoutContract contracts[] = {
     // name, reportWidth, orientation, {Section1..Section5 heights}, names code touches
     {"StudentsNames", 11280, PortraitCode, {345, 345, 6, 1470, 0},
@@ -124,6 +129,11 @@ const LayoutContract contracts[] = {
     {"AbcentLand", 15645, LandscapeCode, {260, 735, 45, 1350, 1350},
      registerHeader + QStringList{"Section4.Label2", "Section5.Label1"} + repeated("Section2.D%1", 22) +
          repeated("Section2.T%1", 22) + repeated("Section2.Shape%1", 22) + repeated("Section1.C%1", 22)},
+    // The notices to parents: letters without detail rows.
+    {"langNotice", 11115, PortraitCode, {0, 6495, 0, 2700, 1920},
+     noticeFill + QStringList{"Section2.Class1", "Section2.Class2"}},
+    {"LangExamDate", 11115, PortraitCode, {0, 2415, 0, 2085, 1906}, noticeFill},
+    {"LangAbcence", 11175, PortraitCode, {0, 3375, 0, 1860, 1605}, noticeFill},
     // Two people to a detail row, bound to LabelRows (d0..d7); no school header.
     {"LabelPCus", 11091, PortraitCode, {2730, 120, 0, 0, 0},
      {"Section1.Text6", "Section1.Text3", "Section1.Text1", "Section1.Text7", "Section1.Text8", "Section1.Text5",
