@@ -14,7 +14,11 @@
 #include "platform/ui/Twips.h"
 #include "printing/ClassRoster.h"
 #include "printing/ReportHeader.h"
+#include "printing/MarksReports.h"
 #include "printing/SheetCommands.h"
+#include "data/SharedState.h"
+#include "platform/report/LayoutLoader.h"
+#include "platform/report/ReportError.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -51,6 +55,21 @@ void MainForm::buildSheetButtons() {
         connect(b, &QPushButton::clicked, this, [this, name = plan.button] { SheetButton_Click(name); });
         SheetButtons.insert(plan.button, b);
     }
+
+    // The marks-sheet buttons on StuNames(2) and their option on StuNames(0).
+    for (const printing::MarksButtonPlan& plan : printing::marksButtonPlans()) {
+        auto* b = new QPushButton(plan.caption, StuNames[2]);
+        b->setObjectName(plan.button);
+        ui::place(b, 3885, plan.top, plan.width, 270);
+        b->setVisible(false);
+        connect(b, &QPushButton::clicked, this, [this, name = plan.button] { MarksButton_Click(name); });
+        MarksButtons.insert(plan.button, b);
+    }
+    Check1 = new QCheckBox(QStringLiteral("اظهر القسم"), StuNames[0]);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setFont(font);
+    ui::place(Check1, 3795, 225, 1350, 240);
+    Check1->setVisible(false);
 }
 
 void MainForm::ChAll_Click() { ChOneClass->setChecked(false); }
@@ -148,6 +167,66 @@ void MainForm::TF_Click(int index) {
         runner.run(job);
     } catch (...) {
         ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::BadSelectionMessage, 1, 0);
+    }
+}
+
+void MainForm::ToSave_Click(int index) {
+    if (!ToSave.contains(index)) return;
+    data::BatchGradeText = Sho3bah_1->listText() + QLatin1Char('-') + Sho3bah_2->listText();
+    try {
+        ReportsMarks_Click();
+    } catch (...) {
+        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
+        return;
+    }
+    const QString layoutName = printing::marksMenuLayout(index);
+    // The notice items have no sheet here: nothing to ask, nothing to print.
+    if (layoutName.isEmpty()) return;
+
+    BatchRunner runner;
+    wireBatchRunner(runner);
+    BatchRunner::Job job = batchJob(batchScope());
+    job.question = printing::BatchQuestion::OncePerRun;
+    job.pauseBeforePrint = 2.5;
+    job.pauseAfterPrint = 0;
+    job.gradeFromSelected = true;
+    job.batchName = layoutName;
+    job.prepare = [layoutName](const BatchClass& cls) -> report::ReportLayout& {
+        printing::ReportsMarks(cls.section, cls.subject);
+        return report::layout(layoutName);
+    };
+    try {
+        runner.run(job);
+    } catch (...) {
+        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
+    }
+}
+
+void MainForm::MarksButton_Click(const QString& button) {
+    const printing::MarksButtonPlan* plan = printing::marksButtonPlan(button);
+    if (!plan) return;
+    const bool showTrack = Check1->isChecked();
+    BatchRunner runner;
+    wireBatchRunner(runner);
+    // A malformed entry is refused before its roster is loaded.
+    runner.hooks().loadRoster = [this, load = runner.hooks().loadRoster](const BatchClass& cls) {
+        if (!printing::marksButtonSlots(cls.subject, false))
+            throw report::ReportError(report::ReportErrorKind::BadValue,
+                                      QStringLiteral("الفصل \"%1\" ليس على الصورة مسار-فصل-صف").arg(cls.subject));
+        if (load) load(cls);
+    };
+    // These buttons know only the whole-school scope.
+    BatchRunner::Job job = batchJob(batchScope(false));
+    job.question = printing::BatchQuestion::None;
+    job.pauseAfterPrint = 0;
+    job.batchName = plan->layout;
+    job.prepare = [plan, showTrack](const BatchClass& cls) -> report::ReportLayout& {
+        return printing::prepareMarksButton(*plan, cls.subject, showTrack);
+    };
+    try {
+        runner.run(job);
+    } catch (...) {
+        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
     }
 }
 
