@@ -10,6 +10,7 @@
 #include "calendar/MyCalendar.h"
 #include "calendar/PickTargets.h"
 #include "data/DataRoot.h"
+#include "exams/CusLabel.h"
 #include "data/SectionList.h"
 #include "data/SharedState.h"
 #include "platform/db/Connection.h"
@@ -144,6 +145,7 @@ void installServices() {
     static bool importsInstalled = false;
     if (!importsInstalled) {
         students::installImportWindows();
+        exams::installLabelsWindow();
         importsInstalled = true;
     }
 }

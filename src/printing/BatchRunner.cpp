@@ -124,7 +124,6 @@ BatchRunner::BatchRunner() {
     };
     hooks_.wait = [](double s) { ui::WaitSeconds(s); };
     hooks_.preview = [](report::ReportLayout& l) { l.Show(); };
-    hooks_.print = [](report::ReportLayout& l) { l.PrintReport(); };
     hooks_.tell = [](const QString& title, const QString& text) { ui::ShowMessage(title, text, 1, 0); };
     hooks_.progress = [](const BatchClass& cls, int n, int total) {
         if (total <= 0) {
@@ -200,12 +199,27 @@ BatchResult BatchRunner::run(const Job& job) {
 
     bool printedAny = false;
     bool userOut = false;
+    // Without a print hook the run prints through its own session.
+    std::unique_ptr<report::PrintSession> session;
+    auto print = [&](report::ReportLayout& layout) {
+        if (hooks_.print) {
+            hooks_.print(layout);
+            return;
+        }
+        if (!session)
+            session = std::make_unique<report::PrintSession>(
+                job.batchName.isEmpty() ? QStringLiteral("كشوف") : job.batchName);
+        layout.PrintReport(*session);
+    };
     // Ends the printing (a print session writes its file) once.
     auto finishPrinting = [&] {
-        if (!printedAny || !hooks_.finishPrinting) return;
+        if (!printedAny) return;
         printedAny = false;
         try {
-            hooks_.finishPrinting();
+            if (session)
+                session->finish();
+            else if (hooks_.finishPrinting)
+                hooks_.finishPrinting();
         } catch (const report::ReportError& e) {
             result.failures.append({QStringLiteral("الطباعة"), e.message()});
         } catch (...) {
@@ -272,7 +286,7 @@ BatchResult BatchRunner::run(const Job& job) {
         if (job.pauseBeforePrint > 0) hooks_.wait(job.pauseBeforePrint);
         try {
             if (job.beforePrint) job.beforePrint(*layout);
-            hooks_.print(*layout);
+            print(*layout);
             printedAny = true;
             ++result.printed;
         } catch (...) {

@@ -123,10 +123,13 @@ public:
         std::function<void(double seconds)> wait;
         // Default: layout.Show().
         std::function<void(report::ReportLayout&)> preview;
-        // Default: layout.PrintReport(). Throws when the sheet cannot be printed.
+        // Prints one sheet; throws when it cannot be printed. Empty (the
+        // default): the run's own report::PrintSession named Job::batchName
+        // (the printer looked up once; without a printer one PDF for the
+        // whole run and one message naming it).
         std::function<void(report::ReportLayout&)> print;
-        // Runs once after the last print of a run (a print session's end);
-        // may be empty.
+        // Runs once after the last print of a run when `print` is set; may
+        // be empty.
         std::function<void()> finishPrinting;
         // An OK-only message (title, text). Default: ShowMessage(..., 1, 0).
         std::function<void(const QString& title, const QString& text)> tell;

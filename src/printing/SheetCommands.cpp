@@ -1,6 +1,7 @@
 #include "SheetCommands.h"
 
 #include "ListReports.h"
+#include "ListsPanel.h"
 #include "ReportHeader.h"
 
 #include "data/SharedState.h"
@@ -43,24 +44,6 @@ const SheetButtonPlan* sheetButtonPlan(const QString& button) {
     return nullptr;
 }
 
-void relabelFourCriteria(report::ReportLayout& weeks4) {
-    const QString captions[] = {QStringLiteral("المشاركة"), QStringLiteral("الواجب"),
-                                QStringLiteral("إحضار الكتاب والسجل"), QStringLiteral("أخرى")};
-    for (int i = 0; i < 4; ++i) {
-        report::Element& e = weeks4.control(Section2, QStringLiteral("L%1").arg(i + 1));
-        e.setCaption(captions[i]);
-        e.setAlignment(report::AlignCenterCode);
-    }
-}
-
-void relabelPhoneDirectory(report::ReportLayout& quran1) {
-    quran1.control(Section4, QStringLiteral("Label18")).setCaption(QStringLiteral("دليل الهاتف"));
-    for (int i = 6; i <= 17; ++i) quran1.control(Section2, QStringLiteral("Label%1").arg(i)).setCaption(QString());
-    // D2 of a course roster is the student flag '0', not a phone number: the
-    // column stays blank for handwriting.
-    quran1.control(QStringLiteral("Section1"), QStringLiteral("Text2")).setVisible(false);
-}
-
 report::ReportLayout& prepareSheetButton(const SheetButtonPlan& plan, const QString& section, const QString& subject) {
     auto& parts = ClassEntryParts();
     parts[1] = section;
@@ -78,10 +61,14 @@ report::ReportLayout& prepareSheetButton(const SheetButtonPlan& plan, const QStr
     header.logoElement = plan.logo ? QStringLiteral("image1") : QString();
     FillReportHeader(layout, header);
 
-    if (plan.extra == SheetExtra::FourCriteria)
-        relabelFourCriteria(layout);
-    else if (plan.extra == SheetExtra::PhoneDirectory)
+    if (plan.extra == SheetExtra::FourCriteria) {
+        relabelParticipation(layout);
+    } else if (plan.extra == SheetExtra::PhoneDirectory) {
         relabelPhoneDirectory(layout);
+        // D2 of a course roster is the student flag '0', not a phone number:
+        // the column stays blank for handwriting.
+        layout.control(QStringLiteral("Section1"), QStringLiteral("Text2")).setVisible(false);
+    }
 
     bindClassRoster(layout);
     if (plan.orientation) layout.setOrientation(plan.orientation);

@@ -42,11 +42,8 @@ const SheetButtonPlan* sheetButtonPlan(const QString& button);
 // first), the class roster, the page set-up. Errors reach the caller.
 report::ReportLayout& prepareSheetButton(const SheetButtonPlan& plan, const QString& section, const QString& subject);
 
-// The four-criteria headings of Weeks4 (Section2 L1-L4, centred).
-void relabelFourCriteria(report::ReportLayout& weeks4);
-// The phone directory on Quran1: its title, the column headings and maxima
-// emptied, the D2 column (a student flag, no phone number) hidden.
-void relabelPhoneDirectory(report::ReportLayout& quran1);
+// (The two relabellings are the lists panel's: relabelParticipation and
+// relabelPhoneDirectory in ListsPanel.h.)
 
 // ---- the Quran-memorisation items (TF 0-8) ----
 

@@ -1,7 +1,7 @@
 // Runs of the batch runner over a made-up subject selector: which classes are
 // taken, what is asked, printed and previewed, how errors end or skip a
 // class, and that the confirmation never outlives its run.
-#include "support/TestSupport.h"
+#include "RosterFixture.h"
 
 #include "printing/BatchRunner.h"
 #include "printing/ClassRoster.h"
@@ -9,11 +9,16 @@
 
 #include "data/SharedState.h"
 #include "platform/db/DbError.h"
+#include "platform/report/Output.h"
 #include "platform/report/ReportError.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -228,4 +233,58 @@ TEST(BatchRunner, WaitWindow) {
     runner.hooks().progress({}, 0, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "BatchWait" && w->isVisible());
+}
+
+// Without a print hook a run prints through one print session: with no
+// printer, every class's sheet goes into one PDF, told in one message.
+TEST(BatchRunner, BatchWithoutPrinterMakesOnePdf) {
+    test::RosterDatabase db;
+    report::resetLayouts();
+    QTemporaryDir out;
+    QStringList told;
+    report::PrintSession::setFallbackFolder(out.path());
+    report::PrintSession::setMessageSink([&](const QString&, const QString& text) { told << text; });
+    report::PrintSession::setPrinterLookup([]() -> std::unique_ptr<QPrinter> { return nullptr; });
+
+    BatchRunner runner;
+    auto& h = runner.hooks();
+    h.loadRoster = [&](const BatchClass& cls) { Header_Click(db.conn, cls.section, cls.subject); };
+    h.ask = [](const QString&, const QString&) { return true; };
+    h.wait = [](double) {};
+    h.tell = [&](const QString&, const QString& text) { told << text; };
+    h.progress = [](const BatchClass&, int, int) {};
+    h.keepUserOut = [](bool) {};
+    BatchRunner::Job job;
+    job.scope = BatchScope::WholeSchool;
+    job.section = test::Section1;
+    job.entries = {test::Maths, test::Physics, test::Chemistry};
+    job.selected = 0;
+    job.batchName = "Land30";
+    job.prepare = [](const BatchClass& cls) -> report::ReportLayout& {
+        return prepareSheetButton(*sheetButtonPlan("Command15"), cls.section, cls.subject);
+    };
+    const BatchResult r = runner.run(job);
+    EXPECT_EQ(r.printed, 3);
+    const QStringList pdfs = QDir(out.path()).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(pdfs[0]));
+
+    QProcess text;
+    text.start("pdftotext", {"-enc", "UTF-8", QDir(out.path()).filePath(pdfs[0]), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    QString all = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    all.remove(QRegularExpression("[\u200e\u200f\u202a-\u202e]"));
+    QStringList pages = all.split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    ASSERT_EQ(pages.size(), 3);
+    // Each page names its own class and lists its own students.
+    EXPECT_TRUE(pages[0].contains("طالب ب") && !pages[0].contains("طالب د"));
+    EXPECT_TRUE(pages[1].contains("فيزياء"));
+    EXPECT_TRUE(pages[2].contains("كيمياء") && pages[2].contains("طالب د"));
+
+    report::PrintSession::setFallbackFolder({});
+    report::PrintSession::setMessageSink({});
+    report::PrintSession::setPrinterLookup({});
+    report::resetLayouts();
 }

@@ -14,6 +14,11 @@ namespace velmora::desktop {
 
 namespace {
 
+std::function<bool()>& arabicSwitcher() {
+    static std::function<bool()> instance;
+    return instance;
+}
+
 std::function<bool()>& switcher() {
     static std::function<bool()> instance;
     return instance;
@@ -96,7 +101,11 @@ struct X11 {
     }
 };
 
-bool lockUsGroupOnX11() {
+using GroupPicker = int (*)(const QStringList& layouts, const QStringList& descriptions);
+
+// Locks the first configured group that `pick` chooses; the configuration
+// itself is left as it is.
+bool lockGroupOnX11(GroupPicker pick) {
     if (qgetenv("DISPLAY").isEmpty()) return false;
     X11 x;
     if (!x.load()) return false;
@@ -113,9 +122,9 @@ bool lockUsGroupOnX11() {
             for (int g = 0; g < groups; ++g) descriptions << x.atomName(dpy, desc->names->groups[g]);
             QStringList layouts = KeyboardLayout::layoutsOfSymbols(x.atomName(dpy, desc->names->symbols));
             while (layouts.size() > groups) layouts.removeLast();
-            const int us = KeyboardLayout::usGroupIndex(layouts, descriptions);
-            if (us >= 0) {
-                locked = x.lockGroup(dpy, XkbUseCoreKbd, unsigned(us));
+            const int group = pick(layouts, descriptions);
+            if (group >= 0) {
+                locked = x.lockGroup(dpy, XkbUseCoreKbd, unsigned(group));
                 x.flush(dpy);
             }
         }
@@ -127,7 +136,8 @@ bool lockUsGroupOnX11() {
 
 #else
 
-bool lockUsGroupOnX11() { return false; }
+using GroupPicker = int (*)(const QStringList&, const QStringList&);
+bool lockGroupOnX11(GroupPicker) { return false; }
 
 #endif
 
@@ -182,8 +192,35 @@ bool KeyboardLayout::selectUsLayout() {
             return false;
         }
     }
-    return lockUsGroupOnX11();
+    return lockGroupOnX11(&KeyboardLayout::usGroupIndex);
 }
+
+int KeyboardLayout::arabicGroupIndex(const QStringList& layouts, const QStringList& descriptions) {
+    static const QRegularExpression arabicLayout(QStringLiteral("^ara(\\(.*\\))?$"));
+    const int groups = qMax(layouts.size(), descriptions.size());
+    for (int g = 0; g < groups; ++g) {
+        const QString layout = layouts.value(g);
+        if (!layout.isEmpty()) {
+            if (arabicLayout.match(layout).hasMatch()) return g;
+            continue;
+        }
+        if (descriptions.value(g).startsWith(QLatin1String("Arabic"))) return g;
+    }
+    return -1;
+}
+
+bool KeyboardLayout::selectArabicLayout() {
+    if (arabicSwitcher()) {
+        try {
+            return arabicSwitcher()();
+        } catch (...) {
+            return false;
+        }
+    }
+    return lockGroupOnX11(&KeyboardLayout::arabicGroupIndex);
+}
+
+void KeyboardLayout::setArabicSwitcher(std::function<bool()> s) { arabicSwitcher() = std::move(s); }
 
 void KeyboardLayout::setSwitcher(std::function<bool()> s) { switcher() = std::move(s); }
 

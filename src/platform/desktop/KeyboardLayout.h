@@ -1,5 +1,6 @@
 #pragma once
-// Switching the keyboard to a US layout when the program ends, without
+// Switching the keyboard to a US layout when the program ends (and to an
+// Arabic one while typing into the label editor), without
 // touching the user's keyboard configuration: under X11, when a US group is
 // among the groups the user configured, that group is locked (made the
 // active one); otherwise nothing happens. The configuration itself is never
@@ -25,6 +26,15 @@ public:
     // "us(...)", or (when the layouts are not known) its description starts
     // with "English (US" or "English (United States". -1 when none is.
     static int usGroupIndex(const QStringList& layouts, const QStringList& descriptions);
+
+    // Activates the user's Arabic group when there is one (typing into the
+    // label editor's boxes); the same rules: nothing is configured or reset.
+    static bool selectArabicLayout();
+    // The first group whose layout is "ara" or a variant "ara(...)", or
+    // (layouts unknown) whose description starts with "Arabic". -1 when none is.
+    static int arabicGroupIndex(const QStringList& layouts, const QStringList& descriptions);
+    // Replaces what selectArabicLayout does; empty restores the X11 switch.
+    static void setArabicSwitcher(std::function<bool()> switcher);
 
     // Replaces what selectUsLayout does (tests record the call instead).
     // An empty function restores the X11 switch.

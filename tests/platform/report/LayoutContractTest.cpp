@@ -124,6 +124,16 @@ const LayoutContract contracts[] = {
     {"AbcentLand", 15645, LandscapeCode, {260, 735, 45, 1350, 1350},
      registerHeader + QStringList{"Section4.Label2", "Section5.Label1"} + repeated("Section2.D%1", 22) +
          repeated("Section2.T%1", 22) + repeated("Section2.Shape%1", 22) + repeated("Section1.C%1", 22)},
+    // Two people to a detail row, bound to LabelRows (d0..d7); no school header.
+    {"LabelPCus", 11091, PortraitCode, {2730, 120, 0, 0, 0},
+     {"Section1.Text6", "Section1.Text3", "Section1.Text1", "Section1.Text7", "Section1.Text8", "Section1.Text5",
+      "Section1.Text4", "Section1.Text2"}},
+    {"LabelNames", 11328, PortraitCode, {540, 120, 0, 885, 0},
+     {"Section4.Class", "Section1.Text4", "Section1.co1", "Section1.Text7", "Section1.Text3", "Section1.Text2",
+      "Section1.Text1"}},
+    {"LabelP", 11328, PortraitCode, {2730, 120, 0, 0, 0},
+     {"Section1.co1", "Section1.Text3", "Section1.Text1", "Section1.Text7", "Section1.co2", "Section1.Text5",
+      "Section1.Text4", "Section1.Text2"}},
 };
 
 } // namespace

@@ -50,7 +50,8 @@ std::unique_ptr<ReportLayout> parse(const QByteArray& text) {
 
 TEST(LayoutLoader, LoadsEveryStoredLayout) {
     const QStringList names = storedLayoutNames();
-    for (const char* expected : {"StudentsNames", "Quran1", "Books", "General"})
+    const QStringList noSchoolHeader = {"LabelPCus", "LabelNames", "LabelP"};
+    for (const char* expected : {"StudentsNames", "Quran1", "Books", "General", "LabelPCus", "LabelNames", "LabelP"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
     for (const QString& n : names) {
         SCOPED_TRACE(n.toStdString());
@@ -58,8 +59,14 @@ TEST(LayoutLoader, LoadsEveryStoredLayout) {
         ASSERT_NO_THROW(l = LayoutLoader::loadStored(n));
         EXPECT_EQ(l->name(), n);
         EXPECT_EQ(l->caption(), "Velmora");
-        // Every layout carries the header block that the header step fills;
-        // the logo is image1, or logo in the two configurable marks layouts.
+        // Every list layout carries the header block that the header step
+        // fills; the logo is image1, or logo in the two configurable marks
+        // layouts. The sticker and name-list layouts carry no school header.
+        if (noSchoolHeader.contains(n)) {
+            for (const char* e : {"kl1", "kl2", "kl3", "kl4", "kl5", "image1"})
+                EXPECT_EQ(l->findElement(QString::fromLatin1(e)), nullptr) << e;
+            continue;
+        }
         const bool configurable = n.startsWith(QLatin1String("aa_custum_report"));
         for (const char* e : {"kl1", "kl2", "kl3", "kl4", "kl5", "Class", configurable ? "logo" : "image1"})
             EXPECT_NO_THROW(l->control("Section4", QString::fromLatin1(e))) << e;
