@@ -78,9 +78,15 @@ QPixmap closeMark(int size) {
 
 QString saveFailureReason(const db::DbError& e) {
     switch (e.kind()) {
-    case db::ErrorKind::NotFound: return QStringLiteral("ملف قاعدة البيانات غير موجود");
+    case db::ErrorKind::NotFound:
+        return QFileInfo(data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"))).isDir()
+                   ? QStringLiteral("مكان ملف قاعدة البيانات مجلد وليس ملفا")
+                   : QStringLiteral("ملف قاعدة البيانات غير موجود");
     case db::ErrorKind::NotADatabase: return QStringLiteral("ملف قاعدة البيانات تالف أو ليس من ملفات البرنامج");
-    case db::ErrorKind::ReadOnly: return QStringLiteral("ملف قاعدة البيانات للقراءة فقط");
+    case db::ErrorKind::ReadOnly:
+        return QFileInfo(data::DataRoot::databaseFolder()).isWritable()
+                   ? QStringLiteral("ملف قاعدة البيانات للقراءة فقط")
+                   : QStringLiteral("مجلد قاعدة البيانات للقراءة فقط");
     case db::ErrorKind::Busy: return QStringLiteral("ملف قاعدة البيانات مستخدم من برنامج آخر");
     case db::ErrorKind::MissingTable:
     case db::ErrorKind::MissingColumn: return QStringLiteral("جدول بيانات المدرسة غير موجود في قاعدة البيانات");

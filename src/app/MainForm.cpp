@@ -10,6 +10,7 @@
 #include "calendar/MyCalendar.h"
 #include "calendar/PickTargets.h"
 #include "data/DataRoot.h"
+#include "data/DatabaseCheck.h"
 #include "exams/CusLabel.h"
 #include "data/SectionList.h"
 #include "data/SharedState.h"
@@ -242,13 +243,24 @@ void MainForm::Form_Load() {
     }
     // 9-13. Today's date from the calendar window, the weekday from the clock.
     step([&] { takeTodayFromCalendar(); });
+    // The main database, looked at once: what is wrong with it is told in
+    // red, naming the file, before anything speaks of the school's data. A
+    // file that cannot be read at all skips the list steps below, which
+    // would each fail the same way (and wait on a locked file).
+    // A lock that a writer holds for its commit lasts milliseconds: a second
+    // tells it from a file held by another program. Once the file is known
+    // to be held, start-up does not wait on it again.
+    data::DatabaseProblem database;
+    const int busyTimeout = db::Connection::busyTimeout();
+    db::Connection::setBusyTimeout(std::min(busyTimeout, 1000));
+    step([&] { database = data::checkMainDatabase(); });
+    db::Connection::setBusyTimeout(database.kind == data::DatabaseProblem::Kind::Busy ? 0 : busyTimeout);
+    if (!database.ok()) ShowMessage(QStringLiteral("تنبيه"), database.message(), 1, 1);
+    const bool listsReadable = !database.unusable();
     // 14. Course sections.
-    step([&] { fillSectionsPass(); });
+    if (listsReadable) step([&] { fillSectionsPass(); });
     // 15. The long-lived roster connection.
-    step([&] {
-        mainConnection_ = std::make_unique<db::Connection>();
-        mainConnection_->Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false));
-    });
+    if (listsReadable) step([&] { openMainConnection(); });
     // 16. The school-information window (may warn and keep this window disabled).
     step([&] {
         InfoMain::instance();
@@ -257,7 +269,8 @@ void MainForm::Form_Load() {
     // 17.
     step([&] { StudentsCount_Click(); });
     // 18. Track classes.
-    step([&] { fillTracksPass(); });
+    if (listsReadable) step([&] { fillTracksPass(); });
+    db::Connection::setBusyTimeout(busyTimeout);
     passes_.reset();
 }
 
@@ -427,8 +440,22 @@ QString MainForm::todayWeekdayName() const { return Label4->text(); }
 
 int MainForm::dayNumber() const { return DayNumber->text().toInt(); }
 
+void MainForm::openMainConnection() {
+    if (!mainConnection_) mainConnection_ = std::make_unique<db::Connection>();
+    mainConnection_->Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false));
+}
+
 db::Connection* MainForm::mainConnection() {
-    return mainConnection_ && mainConnection_->isOpen() ? mainConnection_.get() : nullptr;
+    // A database that could not be opened at start-up (busy, say) is tried
+    // again when a roster asks for it.
+    if (!mainConnection_ || !mainConnection_->isOpen()) {
+        try {
+            openMainConnection();
+        } catch (const db::DbError&) {
+            return nullptr;
+        }
+    }
+    return mainConnection_.get();
 }
 
 // ---------------------------------------------------------------------------

@@ -256,6 +256,7 @@ protected:
 
 private:
     MainForm();
+    void openMainConnection();
     void buildFrame();
     void buildTopBar();
     void buildMenus();

@@ -1,6 +1,7 @@
 // The main menu (label array MainSelect on the drop-down panels), the print
 // menu (Label1) and the sheet commands of the lists panel.
 #include "app/MainForm.h"
+#include "platform/BidiText.h"
 
 #include "app/MyHelp.h"
 #include "data/DataRoot.h"
@@ -119,7 +120,7 @@ void MainForm::deleteAllCourseClasses() {
     refillSectionSelector(true);
     QString error;
     if (!students::SchoolInfoIni::writeSchoolLine(data::schoolData().school(), &error)) {
-        ShowMessage(Title, QStringLiteral("تم مسح بيانات الفصول، وتعذرت كتابة ملف SchoolInfo.ini") + CrLf + error, 1, 1);
+        ShowMessage(Title, QStringLiteral("تم مسح بيانات الفصول، وتعذرت كتابة ملف ") + isolated(QStringLiteral("SchoolInfo.ini")) + CrLf + error, 1, 1);
         return;
     }
     ShowMessage(Title, QStringLiteral("لقد تم مسح جمبع البيانات بنجاح"), 1, 0);

@@ -2,6 +2,7 @@
 #include "MarksData.h"
 #include "Schema.h"
 
+#include "platform/BidiText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Paths.h"
 
@@ -58,7 +59,7 @@ bool DataRoot::ensureCreated(QString* error) {
     const QString staging = QDir(path()).filePath(QStringLiteral(".Database.new"));
     QDir(staging).removeRecursively();
     if (!QDir().mkpath(staging)) {
-        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(path());
+        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(isolated(path()));
         return false;
     }
     try {
@@ -70,7 +71,7 @@ bool DataRoot::ensureCreated(QString* error) {
     }
     if (!QDir().rename(staging, QDir(path()).filePath(QStringLiteral("Database")))) {
         QDir(staging).removeRecursively();
-        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(path());
+        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(isolated(path()));
         return false;
     }
     ensureMarksData();

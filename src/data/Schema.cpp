@@ -1,4 +1,5 @@
 #include "Schema.h"
+#include "platform/BidiText.h"
 
 #include "platform/db/Connection.h"
 
@@ -70,7 +71,7 @@ void createDatabase(const QString& path, const DatabaseSchema& schema) {
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(raw);
-        throw db::DbError(db::ErrorKind::Io, QStringLiteral("تعذر إنشاء قاعدة البيانات %1").arg(path));
+        throw db::DbError(db::ErrorKind::Io, QStringLiteral("تعذر إنشاء قاعدة البيانات %1").arg(isolated(path)));
     }
     // Fresh files are made with SQLite directly: Connection refuses a file
     // without a database header, which a just-created file still is. Tables
@@ -99,7 +100,7 @@ void createDatabase(const QString& path, const DatabaseSchema& schema) {
     sqlite3_close(raw);
     if (!ok) {
         QFile::remove(path);
-        throw db::DbError(db::ErrorKind::Io, QStringLiteral("تعذر إنشاء قاعدة البيانات %1: %2").arg(path, message));
+        throw db::DbError(db::ErrorKind::Io, QStringLiteral("تعذر إنشاء قاعدة البيانات %1: %2").arg(isolated(path), message));
     }
 }
 

@@ -142,8 +142,10 @@ bool ImportFrame::reportNothingStored(const ImportOutcome& outcome, const QStrin
         unloadWindow();
         return true;
     case ImportOutcome::Kind::Failed:
-        importing_ = false;
+        // After the message the window closes and gives the main window
+        // back, so that the user can choose another file from the menu.
         ui::ShowMessage(ImportTexts::Notice, failedMessage(outcome.error), 1, 1);
+        unloadWindow();
         return true;
     case ImportOutcome::Kind::Imported:
         break;

@@ -71,8 +71,8 @@ protected:
     // The end of an import that stored nothing; false for one that stored
     // its rows. Rejected: the message with firstLine and the offer of the
     // help page, shown with SheetLayouts set to rejectedLayouts, then the
-    // window unloads. Failed: the error message; the window stays with its
-    // wait panel and without its start button, and the close box unloads it.
+    // window unloads. Failed: the error message, then the window unloads
+    // and the main window is enabled again.
     bool reportNothingStored(const ImportOutcome& outcome, const QString& firstLine, const QString& rejectedLayouts);
 
     // The unload step: the wait panel shown, events let run once, the

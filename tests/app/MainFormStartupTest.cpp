@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include <sqlite3.h>
+#include <functional>
+
 using namespace velmora;
 using velmora::test::MainFormTest;
 
@@ -137,6 +140,89 @@ TEST_F(MainFormTest, DamagedDatabaseGivesEmptySelectorAndIsLeftAlone) {
     // A roster asked for later reports the failure to its caller.
     EXPECT_THROW(f->Header_Click(), db::DbError);
     EXPECT_EQ(test::readFile(path), junk);
+}
+
+// A database that is damaged inside a table, locked by another program, or
+// lacks a table: one red message naming the file and the cause comes first,
+// then the school-data warning; the file is left byte for byte as it was.
+TEST_F(MainFormTest, StartupSaysWhatIsWrongWithTheDatabase) {
+    const QString path = data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"));
+    const QString named = QChar(0x2068) + path + QChar(0x2069);
+    const int savedTimeout = db::Connection::busyTimeout();
+    db::Connection::setBusyTimeout(50);
+    const QByteArray fresh = test::readFile(path);
+    sqlite3* locker = nullptr;
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"damaged table page",
+         [&] {
+             {
+                 db::Connection c;
+                 c.Open(data::connectionText());
+                 db::Transaction tx(c);
+                 for (int i = 0; i < 300; ++i)
+                     c.Execute(QStringLiteral("INSERT INTO T1 (d1, d7) VALUES (?, ?)"),
+                               {QString(200, QChar(0x0627)), S1});
+                 tx.commit();
+             }
+             QByteArray bytes = test::readFile(path);
+             const int page = int(bytes.size() / 4096) - 2; // a leaf page of T1 near the end
+             for (int i = page * 4096 + 8; i < (page + 1) * 4096; ++i) bytes[i] = char((i * 37) & 0xff);
+             test::writeFile(path, bytes);
+         },
+         QStringLiteral("ملف قاعدة البيانات تالف، ولن يكتب البرنامج فيه")},
+        {"locked",
+         [&] {
+             sqlite3_open(QFile::encodeName(path).constData(), &locker);
+             sqlite3_exec(locker, "BEGIN EXCLUSIVE; DELETE FROM orig;", nullptr, nullptr, nullptr);
+         },
+         QStringLiteral("ملف قاعدة البيانات مشغول ببرنامج آخر")},
+        {"missing table",
+         [&] {
+             db::Connection c;
+             c.Open(data::connectionText());
+             c.Execute(QStringLiteral("DROP TABLE masarat"));
+         },
+         QStringLiteral("جدول ") + QChar(0x2068) + QStringLiteral("masarat") + QChar(0x2069) +
+             QStringLiteral(" غير موجود في ملف قاعدة البيانات")},
+        {"foreign", [&] { test::writeFile(path, QByteArray(16384, '\x5a')); },
+         QStringLiteral("الملف ليس قاعدة بيانات من ملفات البرنامج")},
+    };
+    for (const Case& c : cases) {
+        test::writeFile(path, fresh);
+        db::Connection::forgetFileChecks();
+        c.spoil();
+        const QByteArray before = test::readFile(path);
+        messages.clear();
+        MainForm* f = MainForm::instance();
+        ASSERT_GE(messages.size(), 2) << c.what;
+        EXPECT_EQ(messages[0].text.split('\n').value(0), c.cause) << c.what;
+        EXPECT_EQ(messages[0].text.split('\n').value(1), named) << c.what;
+        EXPECT_EQ(messages[0].style, 1);
+        EXPECT_EQ(messages[0].buttons, 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral(" لم يتم اكمال كتابة بيانات المدرسة ")) << c.what;
+        delete f;
+        delete InfoMain::existing();
+        if (locker) {
+            sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(locker);
+            locker = nullptr;
+        }
+        EXPECT_EQ(test::readFile(path), before) << c.what;
+    }
+    db::Connection::setBusyTimeout(savedTimeout);
+}
+
+// A sound database says nothing at start-up.
+TEST_F(MainFormTest, SoundDatabaseGivesNoStartupMessage) {
+    completeSchoolData();
+    MainForm::instance();
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(MainFormTest, SecondCopyIsRefused) {

@@ -101,7 +101,7 @@ TEST_F(CoursesImportTest, RejectedOrFailingWorkbooksLeaveT1AsItWas) {
         {fixture("courses_ok_truncated.xlsx"), Kind::Failed, {}, QStringLiteral("ملف الإكسل تالف أو غير مكتمل")},
         {fixture("courses_ok_corrupted.xls"), Kind::Failed, {}, QStringLiteral("ملف الإكسل تالف أو غير مكتمل")},
         {fixture("not_a_workbook.xls"), Kind::Failed, {}, QStringLiteral("الملف ليس ملف إكسل")},
-        {fixture("reader_cases.xlsx"), Kind::Failed, {}, QStringLiteral("لا توجد في ملف الإكسل ورقة باسم Sheet1")},
+        {fixture("reader_cases.xlsx"), Kind::Failed, {}, QStringLiteral("لا توجد في ملف الإكسل ورقة باسم ") + QChar(0x2068) + "Sheet1" + QChar(0x2069)},
         {missing, Kind::Failed, {}, QStringLiteral("الملف غير موجود")},
         {QString(), Kind::Failed, {}, QStringLiteral("لم يتم اختيار ملف")},
     };
@@ -169,7 +169,7 @@ TEST_F(TracksImportTest, CasesOfTheTracksWorkbook) {
     // No Sheet3, or not a workbook: the error names what failed; masarat untouched.
     outcome = TracksImport::run(fixture("tracks_nosheet3.xlsx"), conn());
     EXPECT_EQ(outcome.kind, Kind::Failed);
-    EXPECT_EQ(outcome.error, QStringLiteral("لا توجد في ملف الإكسل ورقة باسم Sheet3"));
+    EXPECT_EQ(outcome.error, QStringLiteral("لا توجد في ملف الإكسل ورقة باسم ") + QChar(0x2068) + "Sheet3" + QChar(0x2069));
     outcome = TracksImport::run(fixture("not_a_workbook.xls"), conn());
     EXPECT_EQ(outcome.kind, Kind::Failed);
     EXPECT_EQ(masarat(), test::KeptMasarat);
@@ -250,4 +250,32 @@ TEST_F(OrigRebuildTest, NumbersEachGradeAndClassInNameOrder) {
                                  "2|تركي|الصف الثاني|2|22|<null>|<null>|<null>"}));
     EXPECT_EQ(statuses.mid(0, 2), QStringList({OrigRebuild::ClearingStatus, OrigRebuild::ReorderingStatus}));
     EXPECT_EQ(statuses.last(), QStringLiteral("تركي"));
+}
+
+// A database damaged inside a table page (its schema still reads) is not
+// written to: the import fails with the damaged-file message and the file
+// stays byte for byte as it was.
+TEST_F(CoursesImportTest, DamagedTablePageIsNotWrittenTo) {
+    {
+        db::Transaction tx(conn());
+        for (int i = 0; i < 300; ++i)
+            conn().Execute(data::InsertCourseRowSql,
+                           data::CourseListRow::student("1", QString(200, QChar(0x0627)), "9", "مادة", "الشعبة 8").values());
+        tx.commit();
+    }
+    conn().Close();
+    const QString path = data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"));
+    QByteArray bytes = test::readFile(path);
+    const int page = int(bytes.size() / 4096) - 2;
+    for (int i = page * 4096 + 8; i < (page + 1) * 4096; ++i) bytes[i] = char((i * 37) & 0xff);
+    test::writeFile(path, bytes);
+
+    db::Connection importConnection;
+    const ImportOutcome outcome = CoursesImport::run(fixture("courses_ok.xlsx"), [&]() -> db::Connection& {
+        importConnection.Open(data::connectionText());
+        return importConnection;
+    });
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("ملف قاعدة البيانات تالف"))) << outcome.error.toStdString();
+    EXPECT_EQ(test::readFile(path), bytes);
 }

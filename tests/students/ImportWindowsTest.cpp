@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,8 +129,19 @@ TEST_F(ImportWindowsTest, RejectedWorkbookOffersTheHelpPage) {
     }
 }
 
-TEST_F(ImportWindowsTest, UnreadableWorkbookSaysWhatFailedAndKeepsTheWindow) {
-    for (const char* file : {"courses_ok_truncated.xlsx", "tracks_nosheet3.xlsx"}) {
+// A workbook that cannot be read (cut short, without its sheet, a cell text
+// past the bound): the error message, then the window closes and gives the
+// main window back; the stored lists stay as they were.
+TEST_F(ImportWindowsTest, UnreadableWorkbookSaysWhatFailedAndGivesTheMainWindowBack) {
+    const QString damaged = QStringLiteral("نأسف على هذا الخطأ\nملف الإكسل تالف أو غير مكتمل");
+    const std::pair<const char*, QString> cases[] = {
+        {"courses_ok_truncated.xlsx", damaged},
+        {"tracks_nosheet3.xlsx", QStringLiteral("نأسف على هذا الخطأ\nلا توجد في ملف الإكسل ورقة باسم ") +
+                                     QChar(0x2068) + QStringLiteral("Sheet3") + QChar(0x2069)},
+        {"tracks_long_name.xls", damaged},
+        {"tracks_long_name.xlsx", damaged},
+    };
+    for (const auto& [file, text] : cases) {
         shown.clear();
         choose(file);
         const bool tracks = QByteArray(file).startsWith("tracks");
@@ -141,24 +153,30 @@ TEST_F(ImportWindowsTest, UnreadableWorkbookSaysWhatFailedAndKeepsTheWindow) {
             importHandOff()->startCoursesImport();
             w = Imp_SSL::existing();
         }
+        ASSERT_NE(w, nullptr);
+        QPointer<ImportFrame> window(w);
+        bool openDuringMessage = false;
+        ui::setMessageAnswerer([&](const ui::ShownMessage& m) {
+            shown << m;
+            openDuringMessage = window && window->isVisible();
+            return ui::Answer::Ok;
+        });
         w->AddNames->click();
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown[0].text, tracks ? QStringLiteral("نأسف على هذا الخطأ\nلا توجد في ملف الإكسل ورقة باسم Sheet3")
-                                        : QStringLiteral("نأسف على هذا الخطأ\nملف الإكسل تالف أو غير مكتمل"));
+        ASSERT_EQ(shown.size(), 1) << file;
+        EXPECT_EQ(shown[0].text, text) << file;
         EXPECT_EQ(shown[0].buttons, 1);
         EXPECT_EQ(shown[0].style, 1);
+        EXPECT_TRUE(openDuringMessage) << file;
         EXPECT_EQ(t1(), test::KeptT1);
         EXPECT_EQ(masarat(), test::KeptMasarat);
         EXPECT_EQ(shell->sections->entries(), QStringList());
-        // Still open, with the wait panel and no start button, until closed.
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_FALSE(w->AddNames->isVisible());
-        EXPECT_TRUE(w->PicWait->isVisible());
-        EXPECT_EQ(ui::busyCount(), 1);
-        if (!tracks) saveShot(w, QStringLiteral("imp_ssl_failed.png"));
-        EXPECT_TRUE(w->close());
-        EXPECT_EQ(ui::busyCount(), 0);
+        // Closed, and the main window free again.
+        EXPECT_TRUE(!window || !window->isVisible()) << file;
+        EXPECT_EQ(ui::busyCount(), 0) << file;
         settle();
+        EXPECT_TRUE(window.isNull()) << file;
+        EXPECT_EQ(Imp_SSL::existing(), nullptr);
+        EXPECT_EQ(Imp_Masarat::existing(), nullptr);
     }
 }
 
@@ -261,14 +279,13 @@ TEST_F(ImportWindowsTest, DamagedDatabaseIsToldOnlyAfterTheWorkbookIsAccepted) {
             EXPECT_EQ(Imp_SSL::existing(), nullptr);
             EXPECT_EQ(Imp_Masarat::existing(), nullptr);
         } else {
-            // What failed, in red, and the window kept for its close box.
+            // What failed, in red; then the window closes.
             EXPECT_EQ(shown[0].buttons, 1) << c.file;
             EXPECT_EQ(shown[0].style, 1);
             EXPECT_TRUE(shown[0].text.startsWith(ImportTexts::Sorry + QLatin1Char('\n') + ImportTexts::StoreFailed))
                 << shown[0].text.toStdString();
             EXPECT_FALSE(shown[0].text.contains(ImportTexts::ImportedLast));
-            EXPECT_TRUE(w->isVisible());
-            EXPECT_TRUE(w->close());
+            EXPECT_FALSE(w->isVisible());
         }
         EXPECT_EQ(shell->sections->entries(), QStringList());
         EXPECT_EQ(ui::busyCount(), 0);

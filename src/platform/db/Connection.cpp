@@ -2,11 +2,18 @@
 #include "Collation.h"
 #include "Paths.h"
 
+#include "platform/BidiText.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <limits>
 
 namespace velmora::db {
 
@@ -29,18 +36,24 @@ ErrorKind kindOf(int code, const QString& msg) {
     case SQLITE_IOERR:
     case SQLITE_FULL:
     case SQLITE_CANTOPEN: return ErrorKind::Io;
+    case SQLITE_TOOBIG: return ErrorKind::TooBig;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT: return ErrorKind::NotADatabase;
     default: return ErrorKind::Other;
     }
 }
 
-void bindAll(sqlite3_stmt* st, const QVariantList& params) {
+// Binds every value; the first bind SQLite refuses (a text or blob past its
+// size limit, say) gives its return code, so that no value is silently
+// stored as NULL.
+int bindAll(sqlite3_stmt* st, const QVariantList& params) {
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         const int slot = i + 1;
+        int rc = SQLITE_OK;
         if (v.isNull()) {
-            sqlite3_bind_null(st, slot);
+            rc = sqlite3_bind_null(st, slot);
+            if (rc != SQLITE_OK) return rc;
             continue;
         }
         switch (v.typeId()) {
@@ -51,23 +64,29 @@ void bindAll(sqlite3_stmt* st, const QVariantList& params) {
         case QMetaType::ULongLong:
         case QMetaType::Long:
         case QMetaType::Short:
-            sqlite3_bind_int64(st, slot, v.toLongLong());
+            rc = sqlite3_bind_int64(st, slot, v.toLongLong());
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            sqlite3_bind_double(st, slot, v.toDouble());
+            rc = sqlite3_bind_double(st, slot, v.toDouble());
             break;
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
-            sqlite3_bind_blob(st, slot, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            rc = b.size() > std::numeric_limits<int>::max()
+                     ? SQLITE_TOOBIG
+                     : sqlite3_bind_blob(st, slot, b.constData(), int(b.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
             const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text(st, slot, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            rc = t.size() > std::numeric_limits<int>::max()
+                     ? SQLITE_TOOBIG
+                     : sqlite3_bind_text(st, slot, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         }
+        if (rc != SQLITE_OK) return rc;
     }
+    return SQLITE_OK;
 }
 
 QVariant columnValue(sqlite3_stmt* st, int i) {
@@ -109,7 +128,63 @@ QString withRowid(const QString& sql) {
     return out;
 }
 
+// What the whole-file check found for a file, and the file as it was then
+// (device, inode, size, modification time). The check runs at the first
+// open of a file in the run, and again when the file changed behind the
+// program's back; the program's own writes carry the record forward when
+// its connection closes.
+struct FileIdentity {
+    quint64 device = 0, inode = 0;
+    qint64 size = -1, mtimeNs = 0;
+    bool operator==(const FileIdentity& o) const {
+        return device == o.device && inode == o.inode && size == o.size && mtimeNs == o.mtimeNs;
+    }
+};
+struct CheckRecord {
+    FileIdentity identity;
+    bool damaged = false;
+    QString detail;
+};
+
+FileIdentity identityOf(const QString& path) {
+    FileIdentity id;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return id;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = qint64(st.st_size);
+    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+QMutex& checksMutex() {
+    static QMutex m;
+    return m;
+}
+QHash<QString, CheckRecord>& checks() {
+    static QHash<QString, CheckRecord> c;
+    return c;
+}
+
+int& busyTimeoutRef() {
+    static int ms = 5000;
+    return ms;
+}
+
+QString damagedText(const QString& path) {
+    return QStringLiteral("ملف قاعدة البيانات تالف: %1").arg(isolated(path));
+}
+
 } // namespace
+
+void Connection::setBusyTimeout(int ms) { busyTimeoutRef() = ms; }
+
+int Connection::busyTimeout() { return busyTimeoutRef(); }
+
+void Connection::forgetFileChecks() {
+    QMutexLocker lock(&checksMutex());
+    checks().clear();
+}
 
 QString rewriteJetSql(const QString& sql) {
     static const QRegularExpression deleteStar(QStringLiteral("\\bdelete\\s+\\*\\s+from\\b"),
@@ -156,18 +231,21 @@ void Connection::openFile(const QString& requested, bool readOnly) {
     Close();
     const QString path = resolveCaseInsensitive(requested);
     QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw DbError(ErrorKind::NotFound, QStringLiteral("ملف قاعدة البيانات غير موجود: %1").arg(requested));
+    if (!info.exists())
+        throw DbError(ErrorKind::NotFound, QStringLiteral("ملف قاعدة البيانات غير موجود: %1").arg(isolated(requested)));
+    if (!info.isFile())
+        throw DbError(ErrorKind::NotFound,
+                      QStringLiteral("مكان ملف قاعدة البيانات مجلد وليس ملفا: %1").arg(isolated(path)));
     {
         // Look at the header before SQLite touches the file: an empty file or
         // an old Access file must be refused and stay byte for byte as it was.
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
-            throw DbError(ErrorKind::Io, QStringLiteral("تعذر فتح ملف قاعدة البيانات: %1").arg(path));
+            throw DbError(ErrorKind::Io, QStringLiteral("تعذر فتح ملف قاعدة البيانات: %1").arg(isolated(path)));
         const QByteArray magic = f.read(16);
         if (magic != QByteArray("SQLite format 3\0", 16))
             throw DbError(ErrorKind::NotADatabase,
-                          QStringLiteral("الملف ليس قاعدة بيانات يقرؤها البرنامج: %1").arg(path));
+                          QStringLiteral("الملف ليس قاعدة بيانات يقرؤها البرنامج: %1").arg(isolated(path)));
     }
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     sqlite3* db = nullptr;
@@ -175,28 +253,77 @@ void Connection::openFile(const QString& requested, bool readOnly) {
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
-        throw DbError(kindOf(rc, msg), QStringLiteral("تعذر فتح قاعدة البيانات %1: %2").arg(path, msg));
+        throw DbError(kindOf(rc, msg), QStringLiteral("تعذر فتح قاعدة البيانات %1: %2").arg(isolated(path), isolated(msg)));
     }
     db_ = db;
     path_ = path;
     readOnly_ = readOnly;
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, busyTimeoutRef());
     sqlite3_extended_result_codes(db_, 1);
     registerArabicCollation(db_);
-    // A file with a valid header but a damaged schema fails here, not later.
     try {
-        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const DbError& e) {
+        checkWholeFile();
+    } catch (const DbError&) {
         Close();
-        throw DbError(ErrorKind::NotADatabase,
-                      QStringLiteral("ملف قاعدة البيانات تالف: %1 (%2)").arg(path, e.message()));
+        throw;
     }
+}
+
+void Connection::checkWholeFile() {
+    // A file with a valid header can still be damaged in its schema or in
+    // any table page. Such a file is refused, so the program never writes
+    // into it; a file that is only busy or locked is told as such.
+    CheckRecord record;
+    bool known = false;
+    {
+        QMutexLocker lock(&checksMutex());
+        const auto it = checks().constFind(path_);
+        if (it != checks().constEnd() && it->identity == identityOf(path_)) {
+            record = *it;
+            known = true;
+        }
+    }
+    if (!known) {
+        record.identity = identityOf(path_);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+        QStringList found;
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+        const int primary = rc & 0xff;
+        if (rc == SQLITE_DONE) {
+            record.damaged = found != QStringList{QStringLiteral("ok")};
+            record.detail = found.mid(0, 3).join(QStringLiteral("; "));
+        } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+            record.damaged = true;
+            record.detail = QString::fromUtf8(sqlite3_errmsg(db_));
+        } else {
+            // Busy, locked, a disk error: nothing is known about the file
+            // yet, so nothing is remembered.
+            fail(rc, QString());
+        }
+        QMutexLocker lock(&checksMutex());
+        checks().insert(path_, record);
+    }
+    if (record.damaged)
+        throw DbError(ErrorKind::NotADatabase,
+                      damagedText(path_) + (record.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(isolated(record.detail))));
 }
 
 void Connection::Close() {
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
+        // The file as this connection leaves it is the file that was
+        // checked: its own writes do not call for another check.
+        if (!readOnly_) {
+            QMutexLocker lock(&checksMutex());
+            auto it = checks().find(path_);
+            if (it != checks().end() && !it->damaged) it->identity = identityOf(path_);
+        }
     }
 }
 
@@ -213,6 +340,7 @@ QString arabicLead(ErrorKind kind) {
         return QStringLiteral("لا يمكن الكتابة في قاعدة البيانات، فالملف أو مجلده للقراءة فقط");
     case ErrorKind::Busy:
         return QStringLiteral("قاعدة البيانات مشغولة ببرنامج آخر، أعد المحاولة بعد قليل");
+    case ErrorKind::TooBig: return QStringLiteral("قيمة أكبر مما تحفظه قاعدة البيانات");
     case ErrorKind::Io:
         return QStringLiteral("تعذرت القراءة من ملف قاعدة البيانات أو الكتابة فيه (مجلد لا يسمح بالكتابة أو قرص ممتلئ)");
     case ErrorKind::NotADatabase: return QStringLiteral("ملف قاعدة البيانات تالف");
@@ -227,9 +355,23 @@ QString arabicLead(ErrorKind kind) {
 
 void Connection::fail(int code, const QString& context) const {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
-    const ErrorKind kind = kindOf(code, msg);
-    QString text = context.isEmpty() ? arabicLead(kind) : context;
-    if (!msg.isEmpty()) text += QStringLiteral(" (%1)").arg(msg);
+    ErrorKind kind = kindOf(code, msg);
+    QString lead = arabicLead(kind);
+    // A write that cannot make its journal beside the file: the folder is
+    // read-only, which the user can see to.
+    const int primary = code & 0xff;
+    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_IOERR) && !path_.isEmpty()) {
+        const QFileInfo file(path_);
+        if (!QFileInfo(file.absolutePath()).isWritable()) {
+            kind = ErrorKind::ReadOnly;
+            lead = QStringLiteral("مجلد قاعدة البيانات للقراءة فقط: %1").arg(isolated(file.absolutePath()));
+        } else if (!file.isWritable()) {
+            kind = ErrorKind::ReadOnly;
+            lead = QStringLiteral("ملف قاعدة البيانات للقراءة فقط: %1").arg(isolated(path_));
+        }
+    }
+    QString text = context.isEmpty() ? lead : context;
+    if (!msg.isEmpty()) text += QStringLiteral(" (%1)").arg(isolated(msg));
     throw DbError(kind, text);
 }
 
@@ -246,14 +388,20 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const QVariantList& params
     for (const char* p = tail; p && p < text.constData() + text.size(); ++p) {
         if (*p == ';' || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') continue;
         sqlite3_finalize(st);
-        throw DbError(ErrorKind::Syntax, QStringLiteral("النص يحوي أكثر من جملة واحدة: %1").arg(sql));
+        throw DbError(ErrorKind::Syntax, QStringLiteral("النص يحوي أكثر من جملة واحدة: %1").arg(isolated(sql)));
     }
     if (sqlite3_bind_parameter_count(st) != params.size()) {
         sqlite3_finalize(st);
         throw DbError(ErrorKind::Syntax,
                       QStringLiteral("عدد القيم (%1) لا يطابق عدد المواضع في الجملة").arg(params.size()));
     }
-    bindAll(st, params);
+    const int bound = bindAll(st, params);
+    if (bound != SQLITE_OK) {
+        sqlite3_finalize(st);
+        if ((bound & 0xff) == SQLITE_TOOBIG)
+            throw DbError(ErrorKind::TooBig, QStringLiteral("قيمة أكبر مما تحفظه قاعدة البيانات"));
+        fail(bound, QString());
+    }
     return st;
 }
 
@@ -294,7 +442,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
 Recordset Connection::read(const QString& sql, const QVariantList& params, bool tableBacked) {
     const QString table = singleTable(sql);
     if (tableBacked && table.isEmpty())
-        throw DbError(ErrorKind::Syntax, QStringLiteral("لا يمكن تعديل نتيجة هذا الاستعلام: %1").arg(sql));
+        throw DbError(ErrorKind::Syntax, QStringLiteral("لا يمكن تعديل نتيجة هذا الاستعلام: %1").arg(isolated(sql)));
     sqlite3_stmt* st = prepare(table.isEmpty() ? sql : withRowid(sql), params);
     Recordset rs;
     const int n = sqlite3_column_count(st);

@@ -33,7 +33,10 @@ public:
 
     // Opens the file the connection text names. A missing file is never
     // created (NotFound); a file that is not an SQLite database is refused
-    // (NotADatabase) and left as it was.
+    // (NotADatabase) and left as it was. At the first open of a file in the
+    // run (and again when it changed behind the program's back) the whole
+    // file is checked (PRAGMA quick_check): a damaged file is refused with
+    // NotADatabase and never written to; a busy or locked one gives Busy.
     void Open(const QString& connectionText);
     void openFile(const QString& path, bool readOnly = false);
     bool isOpen() const { return db_ != nullptr; }
@@ -58,11 +61,19 @@ public:
     // Raises the DbError that matches SQLite's last error on this connection.
     [[noreturn]] void fail(int code, const QString& context) const;
 
+    // How long a statement waits for another program's lock (default 5 s).
+    static void setBusyTimeout(int ms);
+    static int busyTimeout();
+    // Forgets what the whole-file checks found, so that the next open of
+    // every file checks it again.
+    static void forgetFileChecks();
+
 private:
     friend class Recordset;
     friend class Transaction;
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
     Recordset read(const QString& sql, const QVariantList& params, bool tableBacked);
+    void checkWholeFile();
     void requireOpen() const;
 
     sqlite3* db_ = nullptr;

@@ -15,6 +15,7 @@ QString errorKindName(ErrorKind kind) {
     case ErrorKind::Constraint: return QStringLiteral("constraint");
     case ErrorKind::Busy: return QStringLiteral("busy");
     case ErrorKind::Io: return QStringLiteral("io");
+    case ErrorKind::TooBig: return QStringLiteral("too-big");
     case ErrorKind::Syntax: return QStringLiteral("syntax");
     case ErrorKind::NotOpen: return QStringLiteral("not-open");
     case ErrorKind::NoCurrentRow: return QStringLiteral("no-current-row");

@@ -17,6 +17,7 @@ enum class ErrorKind {
     Constraint,     // a constraint refused the write
     Busy,           // the file stayed locked by another process
     Io,             // the disk failed or is full
+    TooBig,         // a value larger than the database stores
     Syntax,         // the SQL text itself is wrong
     NotOpen,        // the connection is not open
     NoCurrentRow,   // BOF or EOF: there is no current row

@@ -1,4 +1,5 @@
 #include "RowData.h"
+#include "platform/BidiText.h"
 
 namespace velmora::db {
 
@@ -34,7 +35,7 @@ int RowData::requireField(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0)
         throw DbError(ErrorKind::MissingColumn,
-                      QStringLiteral("لا يوجد حقل بالاسم %1").arg(name));
+                      QStringLiteral("لا يوجد حقل بالاسم %1").arg(isolated(name)));
     return i;
 }
 

@@ -1,4 +1,5 @@
 #include "Layout.h"
+#include "platform/BidiText.h"
 
 #include "Document.h"
 #include "LayoutLoader.h"
@@ -41,14 +42,14 @@ void Element::requireKind(bool ok, const char* property) const {
     if (!ok)
         throw ReportError(ReportErrorKind::BadValue,
                           QStringLiteral("العنصر %1 (%2) لا يقبل الخاصية %3")
-                              .arg(describe(*this), elementKindName(kind_), QLatin1String(property)));
+                              .arg(isolated(describe(*this)), isolated(elementKindName(kind_)), isolated(QLatin1String(property))));
 }
 
 void Element::requireLength(double twips, const char* property) const {
     if (!std::isfinite(twips))
         throw ReportError(ReportErrorKind::BadValue,
                           QStringLiteral("قيمة غير صالحة للخاصية %1 في العنصر %2")
-                              .arg(QLatin1String(property), describe(*this)));
+                              .arg(isolated(QLatin1String(property)), isolated(describe(*this))));
 }
 
 void Element::setLeft(double twips) { requireLength(twips, "Left"); left_ = twips; }
@@ -75,7 +76,7 @@ void Element::setAlignment(int code) {
     requireKind(isText(), "Alignment");
     if (code < AlignLeftCode || code > AlignCenterCode)
         throw ReportError(ReportErrorKind::BadValue,
-                          QStringLiteral("رمز محاذاة غير صالح %1 في العنصر %2").arg(code).arg(describe(*this)));
+                          QStringLiteral("رمز محاذاة غير صالح %1 في العنصر %2").arg(code).arg(isolated(describe(*this))));
     alignment_ = code;
 }
 
@@ -99,7 +100,7 @@ void Element::setPicture(PictureRef picture) {
 void Section::setHeight(double twips) {
     if (!std::isfinite(twips) || twips < 0)
         throw ReportError(ReportErrorKind::BadValue,
-                          QStringLiteral("ارتفاع غير صالح للقسم %1").arg(name_));
+                          QStringLiteral("ارتفاع غير صالح للقسم %1").arg(isolated(name_)));
     height_ = twips;
 }
 
@@ -113,7 +114,7 @@ Element& Section::Controls(const QString& name) const {
     if (Element* e = find(name)) return *e;
     throw ReportError(ReportErrorKind::MissingElement,
                       QStringLiteral("لا يوجد العنصر %1 في القسم %2 من التقرير %3")
-                          .arg(name, name_, layout_ ? layout_->name() : QString()));
+                          .arg(isolated(name), isolated(name_), isolated(layout_ ? layout_->name() : QString())));
 }
 
 // ---- ReportLayout ----
@@ -136,7 +137,7 @@ Section& ReportLayout::Sections(const QString& name) const {
     for (const auto& s : sections_)
         if (s->name().compare(name, Qt::CaseInsensitive) == 0) return *s;
     throw ReportError(ReportErrorKind::MissingSection,
-                      QStringLiteral("لا يوجد القسم %1 في التقرير %2").arg(name, name_));
+                      QStringLiteral("لا يوجد القسم %1 في التقرير %2").arg(isolated(name), isolated(name_)));
 }
 
 Element& ReportLayout::control(const QString& section, const QString& element) const {
@@ -162,14 +163,14 @@ void ReportLayout::setDataSource(std::shared_ptr<const db::RowData> rows) {
 void ReportLayout::setOrientation(int code) {
     if (code != PortraitCode && code != LandscapeCode)
         throw ReportError(ReportErrorKind::BadValue,
-                          QStringLiteral("اتجاه صفحة غير صالح %1 في التقرير %2").arg(code).arg(name_));
+                          QStringLiteral("اتجاه صفحة غير صالح %1 في التقرير %2").arg(code).arg(isolated(name_)));
     orientation_ = code;
 }
 
 void ReportLayout::setWidth(double twips) {
     if (!std::isfinite(twips) || twips <= 0)
         throw ReportError(ReportErrorKind::BadValue,
-                          QStringLiteral("عرض غير صالح لنافذة التقرير %1").arg(name_));
+                          QStringLiteral("عرض غير صالح لنافذة التقرير %1").arg(isolated(name_)));
     windowWidth_ = twips;
 }
 

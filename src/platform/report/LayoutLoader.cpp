@@ -1,4 +1,5 @@
 #include "LayoutLoader.h"
+#include "platform/BidiText.h"
 
 #include "platform/ui/Colors.h"
 
@@ -259,7 +260,7 @@ std::unique_ptr<ReportLayout> LayoutLoader::loadStored(const QString& name) {
     for (const QString& n : storedNames())
         if (n.compare(name, Qt::CaseInsensitive) == 0)
             return loadFile(storedFolder() + QLatin1Char('/') + n + QStringLiteral(".json"));
-    throw ReportError(ReportErrorKind::BadLayout, QStringLiteral("لا يوجد تقرير باسم %1").arg(name));
+    throw ReportError(ReportErrorKind::BadLayout, QStringLiteral("لا يوجد تقرير باسم %1").arg(isolated(name)));
 }
 
 std::unique_ptr<ReportLayout> LayoutLoader::loadFile(const QString& path) {

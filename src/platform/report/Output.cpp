@@ -2,6 +2,8 @@
 
 #include "Painter.h"
 
+#include "platform/BidiText.h"
+
 #include "platform/ui/MessageBox.h"
 
 #include <QBuffer>
@@ -34,11 +36,11 @@ QPageLayout a4Layout(int orientation) {
 }
 
 ReportError writeFailed(const QString& path) {
-    return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت كتابة الملف %1").arg(path));
+    return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت كتابة الملف %1").arg(isolated(path)));
 }
 
 ReportError printFailed(const QString& printer) {
-    return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(printer));
+    return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(isolated(printer)));
 }
 
 // Replaces the file only once all of it is written: a write cut off (a full
@@ -219,7 +221,7 @@ void PrintSession::lookUp() {
 
 void PrintSession::print(const ReportDocument& doc) {
     if (finished_)
-        throw ReportError(ReportErrorKind::Output, QStringLiteral("انتهت جلسة الطباعة: %1").arg(doc.name));
+        throw ReportError(ReportErrorKind::Output, QStringLiteral("انتهت جلسة الطباعة: %1").arg(isolated(doc.name)));
     lookUp();
     if (printer_) {
         printOn(doc, *printer_);
@@ -255,9 +257,9 @@ PrintOutcome PrintSession::finish() {
     const QString crlf = QStringLiteral("\r\n");
     const QString text =
         isBatch() ? QStringLiteral("لا توجد طابعة مثبتة، فحُفظت أوراق الدفعة كلها في الملف:") + crlf +
-                        QDir::toNativeSeparators(path) + crlf +
+                        isolated(QDir::toNativeSeparators(path)) + crlf +
                         QStringLiteral("عدد الأوراق: %1، وعدد الصفحات: %2").arg(outcome_.sheets).arg(outcome_.pages)
-                  : QStringLiteral("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:") + crlf + QDir::toNativeSeparators(path);
+                  : QStringLiteral("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:") + crlf + isolated(QDir::toNativeSeparators(path));
     if (seams().message) seams().message(title, text);
     else ShowMessage(title, text, 1, 0);
     return outcome_;

@@ -219,6 +219,11 @@ QPushButton* MGForm::makeButton(QWidget* row, const char* name, const QString& c
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(vbFont(QStringLiteral("Al Murn Cool"), 10));
     button->setGeometry(twRect(left, 0, width, ButtonHeight));
+    // No button is the default: a push button in a dialog takes Enter unless
+    // told otherwise, and Enter must not answer a question (a click or Space
+    // on the focused button does).
+    button->setAutoDefault(false);
+    button->setDefault(false);
     connect(button, &QPushButton::clicked, this, routine);
     return button;
 }
@@ -396,7 +401,9 @@ void MGForm::closeEvent(QCloseEvent* event) {
 }
 
 void MGForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    // Escape, Enter and Return have no binding of their own in this box.
+    const int key = event->key();
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
         return;
     }

@@ -1,5 +1,7 @@
 #include "WorkbookError.h"
 
+#include "platform/BidiText.h"
+
 namespace velmora::workbook {
 
 WorkbookError::WorkbookError(Kind kind, QString message)
@@ -9,6 +11,7 @@ WorkbookError WorkbookError::make(Kind kind, const QString& detail) {
     QString text;
     switch (kind) {
     case Kind::NotFound: text = QStringLiteral("الملف غير موجود"); break;
+    case Kind::NotAFile: text = QStringLiteral("المسار مجلد وليس ملفا"); break;
     case Kind::Unreadable: text = QStringLiteral("تعذر فتح الملف للقراءة"); break;
     case Kind::NotAWorkbook: text = QStringLiteral("الملف ليس ملف إكسل"); break;
     case Kind::Damaged: text = QStringLiteral("ملف الإكسل تالف أو غير مكتمل"); break;
@@ -16,9 +19,12 @@ WorkbookError WorkbookError::make(Kind kind, const QString& detail) {
     case Kind::TooLarge: text = QStringLiteral("ملف الإكسل أكبر من أن يقرأ"); break;
     case Kind::NoSuchSheet: text = QStringLiteral("لا توجد في ملف الإكسل ورقة باسم"); break;
     case Kind::NotOpen: text = QStringLiteral("لم يفتح ملف الإكسل"); break;
+    case Kind::NoReader:
+        text = QStringLiteral("تعذر بدء قراءة ملف الإكسل لنقص في موارد الجهاز، فلم يقرأ. أغلق بعض البرامج ثم أعد المحاولة");
+        break;
     case Kind::WriteFailed: text = QStringLiteral("تعذر حفظ ملف الإكسل"); break;
     }
-    if (!detail.isEmpty()) text += QLatin1Char(' ') + detail;
+    if (!detail.isEmpty()) text += QLatin1Char(' ') + isolated(detail);
     return WorkbookError(kind, text);
 }
 

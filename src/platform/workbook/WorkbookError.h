@@ -12,6 +12,7 @@ class WorkbookError : public std::exception {
 public:
     enum class Kind {
         NotFound,     // no file at the path
+        NotAFile,     // the path names a folder
         Unreadable,   // the file exists but cannot be opened for reading
         NotAWorkbook, // neither an Excel 97-2003 (.xls) nor an Excel (.xlsx) workbook
         Damaged,      // a workbook whose contents cannot be read
@@ -19,6 +20,7 @@ public:
         TooLarge,     // more cells or strings than the reader keeps in memory
         NoSuchSheet,  // the sheet asked for is not in the workbook
         NotOpen,      // no workbook is open, or no sheet is selected
+        NoReader,     // no process could be started to read an .xls workbook
         WriteFailed   // a workbook being written could not be made or saved
     };
 
@@ -28,7 +30,8 @@ public:
     const QString& message() const { return message_; }
     const char* what() const noexcept override { return utf8_.constData(); }
 
-    // The standard sentence for each kind; `detail` names the file or sheet.
+    // The standard sentence for each kind; `detail` names the file or sheet
+    // and is isolated from the Arabic words around it.
     static WorkbookError make(Kind kind, const QString& detail = QString());
 
 private:

@@ -30,7 +30,9 @@ WorkbookReader::~WorkbookReader() = default;
 void WorkbookReader::open(const QString& path) {
     close();
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) throw WorkbookError::make(Kind::NotFound, path);
+    if (!info.exists()) throw WorkbookError::make(Kind::NotFound, path);
+    if (info.isDir()) throw WorkbookError::make(Kind::NotAFile, path);
+    if (!info.isFile()) throw WorkbookError::make(Kind::Unreadable, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw WorkbookError::make(Kind::Unreadable, path);
     const QByteArray head = file.read(8);

@@ -3,7 +3,9 @@
 // open a file, select a sheet by its name, read single cells by address,
 // each cell's value as text.
 //
-//  - .xls (Excel 97-2003 BIFF8 and Excel 5.0/95 BIFF5) through FreeXL;
+//  - .xls (Excel 97-2003 BIFF8 and Excel 5.0/95 BIFF5) through FreeXL, run
+//    only in a child process under a memory and a time limit, which sends
+//    the whole workbook back; no child, no reading;
 //  - .xlsx through libzip and QXmlStreamReader.
 // The format is taken from the file's contents, not from its name.
 //
@@ -11,9 +13,10 @@
 // digits, without ".0" when integral (numberText); a boolean as "True" or
 // "False"; an empty cell, or one outside the sheet's used range, as "".
 //
-// Only the selected sheet's cells are held in memory; opening a file reads
-// the list of sheets (and, for .xlsx, the shared strings). A file that
-// cannot be read raises WorkbookError, never a crash.
+// An .xlsx keeps only the selected sheet's cells in memory (opening reads
+// the list of sheets and the shared strings); an .xls is read whole at
+// open. A cell text longer than MaxCellCharacters makes the workbook
+// damaged. A file that cannot be read raises WorkbookError, never a crash.
 #include "WorkbookError.h"
 
 #include <QString>
@@ -27,6 +30,9 @@ namespace detail { class Source; }
 class WorkbookReader {
 public:
     enum class Format { None, Xls, Xlsx };
+    // No cell of a school's workbook holds more; a longer text means a
+    // damaged or hostile file.
+    static constexpr int MaxCellCharacters = 4000;
 
     WorkbookReader();
     ~WorkbookReader();

@@ -5,7 +5,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+#include <sys/types.h>
 
 namespace velmora::workbook::detail {
 
@@ -23,6 +26,21 @@ public:
 };
 
 std::unique_ptr<Source> openXls(const QString& path);
+
+// The child process that reads an .xls workbook: its memory budget beyond
+// what it starts with (default 512 MiB) and its time limit (default 60 s).
+void setXlsChildLimits(qint64 memoryBytes, int seconds);
+// For tests: runs in the child, with the pipe to the parent, before the
+// workbook is read (a test makes the child die, hang or write its own
+// records there). Empty: none.
+using XlsChildHook = std::function<void(int fd)>;
+void setXlsChildHook(XlsChildHook hook);
+// For tests: what makes the child (default fork()); -1 means none could be made.
+using ForkFunction = std::function<pid_t()>;
+void setXlsForkFunction(ForkFunction fork);
+// How many workbooks FreeXL has opened in this process: always 0 in the
+// program itself, since only the children call it.
+int freexlCallsInThisProcess();
 std::unique_ptr<Source> openXlsx(const QString& path);
 
 } // namespace velmora::workbook::detail

@@ -1,30 +1,41 @@
 // Excel 97-2003 (BIFF8) and Excel 5.0/95 (BIFF5) workbooks through FreeXL.
-// FreeXL converts BIFF5 text from the workbook's code page to UTF-8 and
-// keeps the cells of the selected sheet only.
+// FreeXL converts BIFF5 text from the workbook's code page to UTF-8.
 //
-// FreeXL trusts parts of a file's structure: some damaged files make it
-// read through bad pointers and end the process. So a private copy of the
-// file is taken (it cannot change between the check and the reading), and a
-// short-lived child process first reads all of that copy with FreeXL. Only
-// when the child has read everything without dying does this process read
-// the copy; a child that dies means a damaged workbook.
+// FreeXL trusts the structure of a file: a damaged file can make it read
+// through bad pointers, and a few kilobytes can make it set aside gigabytes.
+// So FreeXL runs only in a short-lived child process, never in this one:
+// the child reads the whole workbook under a memory and a time limit and
+// sends every sheet and cell back through a pipe in framed records. Its last
+// record carries a number drawn by this process before the child was made;
+// without that record, in full and last, the workbook counts as damaged,
+// whatever the child's exit looked like. When no child can be made the
+// workbook is not read at all.
 #include "CellText.h"
 #include "WorkbookReader.h"
 #include "WorkbookSource.h"
 
-#include <QDir>
+#include "platform/BidiText.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <freexl.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <vector>
 
-#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cerrno>
-#endif
 
 namespace velmora::workbook::detail {
 
@@ -32,178 +43,450 @@ namespace {
 
 using Kind = WorkbookError::Kind;
 
-// Opens the file and reads every cell of every sheet; FREEXL_OK or the
-// first FreeXL error.
-int readEverything(const char* path) {
-    const void* handle = nullptr;
-    int rc = freexl_open(path, &handle);
-    if (rc == FREEXL_OK) {
-        unsigned int count = 0;
-        rc = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
-        for (unsigned int i = 0; rc == FREEXL_OK && i < count && i < 65535; ++i) {
-            const char* name = nullptr;
-            rc = freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name);
-            if (rc == FREEXL_OK && name) (void)std::strlen(name);
-            if (rc == FREEXL_OK) rc = freexl_select_active_worksheet(handle, static_cast<unsigned short>(i));
-            unsigned int rows = 0;
-            unsigned short columns = 0;
-            if (rc == FREEXL_OK) rc = freexl_worksheet_dimensions(handle, &rows, &columns);
-            for (unsigned int r = 0; rc == FREEXL_OK && r < rows; ++r)
-                for (unsigned short c = 0; c < columns; ++c) {
-                    FreeXL_CellValue v;
-                    if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) continue;
-                    if ((v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT ||
-                         v.type == FREEXL_CELL_DATE || v.type == FREEXL_CELL_DATETIME ||
-                         v.type == FREEXL_CELL_TIME) && v.value.text_value)
-                        (void)std::strlen(v.value.text_value);
-                }
+// ------------------------------------------------------------ settings
+
+std::atomic<qint64> gMemoryBudget{512LL * 1024 * 1024};
+std::atomic<int> gSeconds{60};
+std::atomic<int> gFreexlCalls{0};
+XlsChildHook gChildHook;
+ForkFunction gFork;
+
+// ------------------------------------------------------------ records
+//
+// Each record: one type byte, a 32-bit length, then that many bytes.
+//   'S' a sheet:  u32 rows, u16 columns, u8 too-large flag, the name (UTF-8)
+//   'N' a number: u32 row, u16 column (both from 1), a double
+//   'T' a text:   u32 row, u16 column, the text (UTF-8)
+//   'E' the end:  u64 the parent's number, i32 the status
+// Sheets come in workbook order; the cells after a sheet record are that
+// sheet's.
+
+constexpr quint32 MaxRecordLength = 64 * 1024;
+constexpr int HeaderLength = 5;
+
+// Status of the end record.
+enum ChildStatus : qint32 {
+    StatusOk = 0,
+    StatusEncrypted = 1,
+    StatusTextTooLong = 2,
+    StatusNoSheets = 3,
+    // FreeXL's own errors are negative.
+};
+
+// ------------------------------------------------------------ the child
+// Everything here runs in the child only: plain system calls and FreeXL,
+// no Qt object, and the child ends with _exit.
+
+class RecordWriter {
+public:
+    explicit RecordWriter(int fd) : fd_(fd) {}
+
+    void record(char type, const void* a, size_t an, const void* b = nullptr, size_t bn = 0) {
+        const quint32 length = quint32(an + bn);
+        put(&type, 1);
+        put(&length, sizeof length);
+        put(a, an);
+        if (bn) put(b, bn);
+    }
+    void flush() {
+        size_t done = 0;
+        while (done < used_) {
+            const ssize_t n = ::write(fd_, buffer_ + done, used_ - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) _exit(3); // the parent has gone
+            done += size_t(n);
+        }
+        used_ = 0;
+    }
+
+private:
+    void put(const void* data, size_t n) {
+        const char* p = static_cast<const char*>(data);
+        while (n > 0) {
+            if (used_ == sizeof buffer_) flush();
+            const size_t take = std::min(n, sizeof buffer_ - used_);
+            std::memcpy(buffer_ + used_, p, take);
+            used_ += take;
+            p += take;
+            n -= take;
         }
     }
+
+    int fd_;
+    char buffer_[64 * 1024];
+    size_t used_ = 0;
+};
+
+// Characters of a UTF-8 text, counted up to limit + 1.
+size_t utf8Characters(const char* text, size_t limit) {
+    size_t count = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        if ((*p & 0xC0) != 0x80 && ++count > limit) break;
+    return count;
+}
+
+struct CellPosition {
+    quint32 row;
+    quint16 column;
+} __attribute__((packed));
+
+qint32 readWorkbook(const char* path, RecordWriter& out, qint64 maxCells) {
+    gFreexlCalls.fetch_add(1);
+    const void* handle = nullptr;
+    int rc = freexl_open(path, &handle);
+    if (rc != FREEXL_OK) {
+        if (handle) freexl_close(handle);
+        return rc;
+    }
+    qint32 status = StatusOk;
+    unsigned int info = 0;
+    unsigned int count = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
+        status = StatusEncrypted;
+    } else if ((rc = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count)) != FREEXL_OK) {
+        status = rc;
+    } else if (count == 0) {
+        status = StatusNoSheets; // every workbook has a sheet
+    }
+    for (unsigned int i = 0; status == StatusOk && i < count && i < 65535; ++i) {
+        const char* name = nullptr;
+        if ((rc = freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name)) != FREEXL_OK ||
+            (rc = freexl_select_active_worksheet(handle, static_cast<unsigned short>(i))) != FREEXL_OK) {
+            status = rc;
+            break;
+        }
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if ((rc = freexl_worksheet_dimensions(handle, &rows, &columns)) != FREEXL_OK) {
+            status = rc;
+            break;
+        }
+        const bool tooLarge = qint64(rows) * columns > maxCells;
+        const size_t nameLength = name ? std::min<size_t>(std::strlen(name), 4096) : 0;
+        char head[7];
+        const quint32 r32 = rows;
+        std::memcpy(head, &r32, 4);
+        std::memcpy(head + 4, &columns, 2);
+        head[6] = tooLarge ? 1 : 0;
+        out.record('S', head, sizeof head, name, nameLength);
+        if (tooLarge) continue;
+        for (unsigned int r = 0; status == StatusOk && r < rows; ++r)
+            for (unsigned short c = 0; c < columns; ++c) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) continue;
+                const CellPosition at{quint32(r + 1), quint16(c + 1)};
+                if (v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE) {
+                    const double number = v.type == FREEXL_CELL_INT ? double(v.value.int_value) : v.value.double_value;
+                    out.record('N', &at, sizeof at, &number, sizeof number);
+                } else if ((v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT ||
+                            v.type == FREEXL_CELL_DATE || v.type == FREEXL_CELL_DATETIME ||
+                            v.type == FREEXL_CELL_TIME) &&
+                           v.value.text_value) {
+                    const char* text = v.value.text_value;
+                    if (utf8Characters(text, WorkbookReader::MaxCellCharacters) > WorkbookReader::MaxCellCharacters) {
+                        status = StatusTextTooLong;
+                        break;
+                    }
+                    out.record('T', &at, sizeof at, text, std::strlen(text));
+                }
+            }
+    }
     freexl_close(handle);
-    return rc;
+    return status;
 }
 
-// Reads the file in a child process. FREEXL_OK when it read everything,
-// the FreeXL error it met, or kDied when it died on the way.
-constexpr int kDied = 1000;
-int probe(const QByteArray& path) {
-#ifdef Q_OS_UNIX
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(120); // a file that keeps FreeXL busy this long is not one to read
-        const int rc = readEverything(path.constData());
-        _exit(rc == FREEXL_OK ? 0 : (rc < 0 && rc > -200 ? -rc : 200));
-    }
-    if (pid > 0) {
-        int status = 0;
-        pid_t done;
-        do {
-            done = waitpid(pid, &status, 0);
-        } while (done < 0 && errno == EINTR);
-        if (done < 0 && errno == ECHILD) return FREEXL_OK; // children are reaped elsewhere
-        if (done != pid || !WIFEXITED(status)) return kDied;
-        const int code = WEXITSTATUS(status);
-        return code == 0 ? FREEXL_OK : (code < 200 ? -code : kDied);
-    }
-#endif
-    // No child process to be had: read in this process.
-    Q_UNUSED(path);
-    return FREEXL_OK;
+// The address space the child has already (fork copied the parent's).
+qint64 currentAddressSpace() {
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[128] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return 0;
+    return qint64(std::strtoll(text, nullptr, 10)) * sysconf(_SC_PAGESIZE);
 }
 
-WorkbookError errorFor(int code) {
-    switch (code) {
+[[noreturn]] void childMain(const char* path, int fd, quint64 nonce, qint64 budget, int seconds, qint64 maxCells) {
+    // A file that needs more than the budget, or keeps FreeXL busy past the
+    // time limit, is not one to read.
+    std::signal(SIGALRM, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
+    struct rlimit limit;
+    limit.rlim_cur = limit.rlim_max = rlim_t(currentAddressSpace() + budget);
+    setrlimit(RLIMIT_AS, &limit);
+    alarm(unsigned(seconds > 0 ? seconds : 1));
+
+    RecordWriter out(fd);
+    if (gChildHook) gChildHook(fd);
+    const qint32 status = readWorkbook(path, out, maxCells);
+    char end[12];
+    std::memcpy(end, &nonce, 8);
+    std::memcpy(end + 8, &status, 4);
+    out.record('E', end, sizeof end);
+    out.flush();
+    _exit(0);
+}
+
+// ------------------------------------------------------------ the parent
+
+WorkbookError errorFor(qint32 status) {
+    switch (status) {
+    case StatusEncrypted: return WorkbookError::make(Kind::Encrypted);
     case FREEXL_FILE_NOT_FOUND: return WorkbookError::make(Kind::NotFound);
-    case FREEXL_INSUFFICIENT_MEMORY: return WorkbookError::make(Kind::TooLarge);
     case FREEXL_INVALID_CFBF_HEADER:
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return WorkbookError::make(Kind::NotAWorkbook);
+    // A text past the bound, no sheet at all, memory beyond the budget and
+    // any other FreeXL error: the file is not a sound workbook.
     default: return WorkbookError::make(Kind::Damaged);
     }
 }
 
+struct XlsCell {
+    int column;
+    bool text;
+    double number;
+    int index; // into the sheet's texts
+};
+
+struct XlsSheet {
+    QString name;
+    int rows = 0;
+    int columns = 0;
+    bool tooLarge = false;
+    qint64 cellCount = 0;
+    std::vector<std::vector<XlsCell>> cells; // one vector per row, row 1 first
+    std::vector<QString> texts;
+};
+
+class ChildReader {
+public:
+    explicit ChildReader(std::vector<XlsSheet>& sheets) : sheets_(sheets) {}
+
+    void run(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        const quint64 nonce = QRandomGenerator::system()->generate64();
+        const qint64 budget = gMemoryBudget;
+        const int seconds = gSeconds;
+        const qint64 maxCells = WorkbookReader::maxCells();
+
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) throw WorkbookError::make(Kind::NoReader);
+        const pid_t pid = gFork ? gFork() : fork();
+        if (pid < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            throw WorkbookError::make(Kind::NoReader);
+        }
+        if (pid == 0) {
+            ::close(fds[0]);
+            childMain(name.constData(), fds[1], nonce, budget, seconds, maxCells);
+        }
+        ::close(fds[1]);
+        const int fd = fds[0];
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+
+        // Wait for the records while the windows stay painted and timers
+        // run; user input waits until the workbook has been read.
+        QElapsedTimer clock;
+        clock.start();
+        QElapsedTimer pumped;
+        pumped.start();
+        const qint64 deadline = qint64(seconds) * 1000 + 2000;
+        bool eof = false;
+        std::vector<char> chunk(64 * 1024);
+        while (!eof && !failed_) {
+            pollfd p{fd, POLLIN, 0};
+            const int ready = poll(&p, 1, 20);
+            if (ready > 0) {
+                for (;;) {
+                    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+                    if (n > 0) {
+                        consume(chunk.data(), size_t(n));
+                        if (failed_) break;
+                        continue;
+                    }
+                    if (n == 0) eof = true;
+                    else if (errno != EAGAIN && errno != EINTR) failed_ = true;
+                    break;
+                }
+            } else if (ready < 0 && errno != EINTR) {
+                failed_ = true;
+            }
+            if (QCoreApplication::instance() && pumped.elapsed() >= 20) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                pumped.restart();
+            }
+            if (!eof && clock.elapsed() > deadline) failed_ = true;
+        }
+        ::close(fd);
+        if (!eof) kill(pid, SIGKILL);
+        int waitStatus = 0;
+        pid_t done;
+        do {
+            done = waitpid(pid, &waitStatus, 0);
+        } while (done < 0 && errno == EINTR);
+        // Reaped by someone else: the end record alone speaks for the child.
+        const bool exitedCleanly =
+            (done == pid && WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) || (done < 0 && errno == ECHILD);
+
+        if (tooManyCells_) throw WorkbookError::make(Kind::TooLarge);
+        if (failed_ || !ended_ || !pending_.isEmpty() || endNonce_ != nonce || !exitedCleanly)
+            throw WorkbookError::make(Kind::Damaged);
+        if (status_ != StatusOk) throw errorFor(status_);
+    }
+
+private:
+    void consume(const char* data, size_t n) {
+        pending_.append(data, qsizetype(n));
+        qsizetype at = 0;
+        while (!failed_ && pending_.size() - at >= HeaderLength) {
+            if (ended_) { // nothing may follow the end record
+                failed_ = true;
+                return;
+            }
+            const char type = pending_[at];
+            quint32 length = 0;
+            std::memcpy(&length, pending_.constData() + at + 1, 4);
+            if (length > MaxRecordLength) {
+                failed_ = true;
+                return;
+            }
+            if (pending_.size() - at - HeaderLength < qsizetype(length)) break;
+            take(type, pending_.constData() + at + HeaderLength, length);
+            at += HeaderLength + qsizetype(length);
+        }
+        pending_.remove(0, at);
+    }
+
+    void take(char type, const char* p, quint32 length) {
+        switch (type) {
+        case 'S': {
+            if (length < 7) break;
+            XlsSheet sheet;
+            quint32 rows = 0;
+            quint16 columns = 0;
+            std::memcpy(&rows, p, 4);
+            std::memcpy(&columns, p + 4, 2);
+            if (rows > 1048576 || columns > 16384) break;
+            sheet.rows = int(rows);
+            sheet.columns = columns;
+            sheet.tooLarge = p[6] != 0;
+            sheet.name = QString::fromUtf8(p + 7, qsizetype(length - 7));
+            sheets_.push_back(std::move(sheet));
+            return;
+        }
+        case 'N':
+        case 'T': {
+            if (sheets_.empty() || length < sizeof(CellPosition)) break;
+            XlsSheet& sheet = sheets_.back();
+            CellPosition at;
+            std::memcpy(&at, p, sizeof at);
+            if (sheet.tooLarge || at.row < 1 || int(at.row) > sheet.rows || at.column < 1 ||
+                at.column > sheet.columns)
+                break;
+            if (++sheet.cellCount > WorkbookReader::maxCells()) {
+                tooManyCells_ = true;
+                break;
+            }
+            XlsCell cell{at.column, type == 'T', 0.0, -1};
+            const char* value = p + sizeof at;
+            const quint32 valueLength = length - quint32(sizeof at);
+            if (type == 'N') {
+                if (valueLength != sizeof(double)) break;
+                std::memcpy(&cell.number, value, sizeof(double));
+            } else {
+                QString text = QString::fromUtf8(value, qsizetype(valueLength));
+                if (text.size() > WorkbookReader::MaxCellCharacters * 2) break;
+                sheet.texts.push_back(std::move(text));
+                cell.index = int(sheet.texts.size() - 1);
+            }
+            if (sheet.cells.size() < at.row) sheet.cells.resize(at.row);
+            sheet.cells[at.row - 1].push_back(cell);
+            return;
+        }
+        case 'E': {
+            if (length != 12) break;
+            std::memcpy(&endNonce_, p, 8);
+            std::memcpy(&status_, p + 8, 4);
+            ended_ = true;
+            return;
+        }
+        default: break;
+        }
+        failed_ = true; // a record that makes no sense
+    }
+
+    std::vector<XlsSheet>& sheets_;
+    QByteArray pending_;
+    bool failed_ = false;
+    bool ended_ = false;
+    bool tooManyCells_ = false;
+    quint64 endNonce_ = 0;
+    qint32 status_ = StatusOk;
+};
+
 class XlsSource final : public Source {
 public:
     explicit XlsSource(const QString& path) {
-        {
-            QFile in(path);
-            if (!in.open(QIODevice::ReadOnly)) throw WorkbookError::make(Kind::Unreadable, path);
-            copy_.setFileTemplate(QDir::tempPath() + QStringLiteral("/velmora-xls-XXXXXX"));
-            if (!copy_.open()) throw WorkbookError::make(Kind::Unreadable, path);
-            char buffer[64 * 1024];
-            for (;;) {
-                const qint64 n = in.read(buffer, sizeof buffer);
-                if (n < 0) throw WorkbookError::make(Kind::Unreadable, path);
-                if (n == 0) break;
-                if (copy_.write(buffer, n) != n) throw WorkbookError::make(Kind::Unreadable, path);
+        if (!QFile(path).open(QIODevice::ReadOnly))
+            throw WorkbookError::make(Kind::Unreadable, path);
+        ChildReader(sheets_).run(path);
+        for (XlsSheet& sheet : sheets_) {
+            names_ << sheet.name;
+            // FreeXL gives the cells row by row in column order; keep the
+            // last of a cell given twice.
+            for (std::vector<XlsCell>& row : sheet.cells) {
+                std::stable_sort(row.begin(), row.end(),
+                                 [](const XlsCell& a, const XlsCell& b) { return a.column < b.column; });
+                auto last = std::unique(row.rbegin(), row.rend(),
+                                        [](const XlsCell& a, const XlsCell& b) { return a.column == b.column; });
+                row.erase(row.begin(), last.base());
             }
-            if (!copy_.flush()) throw WorkbookError::make(Kind::Unreadable, path);
         }
-        const QByteArray name = QFile::encodeName(copy_.fileName());
-        const int checked = probe(name);
-        if (checked == kDied) throw WorkbookError::make(Kind::Damaged);
-        if (checked != FREEXL_OK) throw errorFor(checked);
-        const int rc = freexl_open(name.constData(), &handle_);
-        if (rc != FREEXL_OK) {
-            if (handle_) freexl_close(handle_);
-            handle_ = nullptr;
-            throw errorFor(rc);
-        }
-        unsigned int info = 0;
-        if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
-            info == FREEXL_BIFF_OBFUSCATED)
-            fail(WorkbookError::make(Kind::Encrypted));
-        unsigned int count = 0;
-        if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-            fail(WorkbookError::make(Kind::Damaged));
-        for (unsigned int i = 0; i < count && i < 65535; ++i) {
-            const char* sheetName = nullptr;
-            if (freexl_get_worksheet_name(handle_, static_cast<unsigned short>(i), &sheetName) != FREEXL_OK)
-                fail(WorkbookError::make(Kind::Damaged));
-            names_ << QString::fromUtf8(sheetName ? sheetName : "");
-        }
-    }
-    ~XlsSource() override {
-        if (handle_) freexl_close(handle_);
     }
 
     QStringList sheetNames() const override { return names_; }
 
     void select(int index) override {
-        rows_ = 0;
-        columns_ = 0;
-        selected_ = false;
-        int rc = freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index));
-        if (rc != FREEXL_OK) throw errorFor(rc);
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        rc = freexl_worksheet_dimensions(handle_, &rows, &columns);
-        if (rc != FREEXL_OK) throw errorFor(rc);
-        if (qint64(rows) * columns > WorkbookReader::maxCells())
-            throw WorkbookError::make(Kind::TooLarge);
-        rows_ = int(rows);
-        columns_ = columns;
-        selected_ = true;
+        selected_ = -1;
+        if (index < 0 || index >= int(sheets_.size())) throw WorkbookError::make(Kind::Damaged);
+        if (sheets_[size_t(index)].tooLarge) throw WorkbookError::make(Kind::TooLarge);
+        selected_ = index;
     }
 
     QString cell(int row, int column) const override {
-        if (!selected_ || row > rows_ || column > columns_) return QString();
-        FreeXL_CellValue value;
-        if (freexl_get_cell_value(handle_, unsigned(row - 1), static_cast<unsigned short>(column - 1),
-                                  &value) != FREEXL_OK)
-            return QString();
-        switch (value.type) {
-        case FREEXL_CELL_INT: return QString::number(value.value.int_value);
-        case FREEXL_CELL_DOUBLE: return numberText(value.value.double_value);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            return value.value.text_value ? QString::fromUtf8(value.value.text_value) : QString();
-        default: return QString();
-        }
+        if (selected_ < 0) return QString();
+        const XlsSheet& sheet = sheets_[size_t(selected_)];
+        if (row > int(sheet.cells.size()) || column > sheet.columns) return QString();
+        const std::vector<XlsCell>& cells = sheet.cells[size_t(row - 1)];
+        const auto it = std::lower_bound(cells.begin(), cells.end(), column,
+                                         [](const XlsCell& c, int col) { return c.column < col; });
+        if (it == cells.end() || it->column != column) return QString();
+        return it->text ? sheet.texts[size_t(it->index)] : numberText(it->number);
     }
 
-    int rowCount() const override { return rows_; }
-    int columnCount() const override { return columns_; }
+    int rowCount() const override { return selected_ < 0 ? 0 : sheets_[size_t(selected_)].rows; }
+    int columnCount() const override { return selected_ < 0 ? 0 : sheets_[size_t(selected_)].columns; }
 
 private:
-    [[noreturn]] void fail(const WorkbookError& error) {
-        freexl_close(handle_);
-        handle_ = nullptr;
-        throw error;
-    }
-
-    QTemporaryFile copy_;
-    const void* handle_ = nullptr;
+    std::vector<XlsSheet> sheets_;
     QStringList names_;
-    int rows_ = 0;
-    int columns_ = 0;
-    bool selected_ = false;
+    int selected_ = -1;
 };
 
 } // namespace
 
 std::unique_ptr<Source> openXls(const QString& path) { return std::make_unique<XlsSource>(path); }
+
+void setXlsChildLimits(qint64 memoryBytes, int seconds) {
+    gMemoryBudget = memoryBytes;
+    gSeconds = seconds;
+}
+
+void setXlsChildHook(XlsChildHook hook) { gChildHook = std::move(hook); }
+
+void setXlsForkFunction(ForkFunction fork) { gFork = std::move(fork); }
+
+int freexlCallsInThisProcess() { return gFreexlCalls.load(); }
 
 } // namespace velmora::workbook::detail

@@ -15,6 +15,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace velmora::workbook::detail {
@@ -27,12 +28,22 @@ WorkbookError damaged() { return WorkbookError::make(Kind::Damaged); }
 
 // ------------------------------------------------------------------ package
 
+struct ZipDiscard {
+    void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+struct ZipFileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+// Owned handles: closed on every path, a throw from a constructor included.
+using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
+using ZipFileHandle = std::unique_ptr<zip_file_t, ZipFileClose>;
+
 class Package {
 public:
     explicit Package(const QString& path) {
         int code = 0;
         const QByteArray name = QFile::encodeName(path);
-        zip_ = zip_open(name.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        zip_.reset(zip_open(name.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
         if (!zip_) {
             switch (code) {
             case ZIP_ER_NOENT: throw WorkbookError::make(Kind::NotFound, path);
@@ -47,22 +58,17 @@ public:
             }
         }
     }
-    ~Package() {
-        if (zip_) zip_discard(zip_);
-    }
-    Package(const Package&) = delete;
-    Package& operator=(const Package&) = delete;
 
     // Index of a part by its name (leading "/" dropped, case ignored), -1.
     zip_int64_t locate(QString partName) const {
         while (partName.startsWith(QLatin1Char('/'))) partName.remove(0, 1);
-        return zip_name_locate(zip_, partName.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+        return zip_name_locate(zip_.get(), partName.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
     }
 
-    zip_file_t* openPart(zip_int64_t index) const {
-        zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(index), 0);
+    ZipFileHandle openPart(zip_int64_t index) const {
+        ZipFileHandle f(zip_fopen_index(zip_.get(), zip_uint64_t(index), 0));
         if (!f) {
-            const int code = zip_error_code_zip(zip_get_error(zip_));
+            const int code = zip_error_code_zip(zip_get_error(zip_.get()));
             if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_ENCRNOTSUPP)
                 throw WorkbookError::make(Kind::Encrypted);
             throw damaged();
@@ -71,16 +77,20 @@ public:
     }
 
 private:
-    zip_t* zip_ = nullptr;
+    ZipHandle zip_;
 };
+
+// A text of a cell or shared string grows only up to the bound; past it the
+// workbook is damaged, before the text takes any more memory.
+void appendBounded(QString& text, QStringView more) {
+    if (text.size() + more.size() > WorkbookReader::MaxCellCharacters) throw damaged();
+    text += more;
+}
 
 // Pulls a part through QXmlStreamReader in chunks of 64 KiB.
 class PartXml {
 public:
     PartXml(const Package& package, zip_int64_t index) : file_(package.openPart(index)) { pull(); }
-    ~PartXml() {
-        if (file_) zip_fclose(file_);
-    }
     PartXml(const PartXml&) = delete;
     PartXml& operator=(const PartXml&) = delete;
 
@@ -102,17 +112,36 @@ private:
     void pull() {
         static constexpr zip_uint64_t kChunk = 64 * 1024;
         QByteArray chunk(int(kChunk), Qt::Uninitialized);
-        const zip_int64_t n = zip_fread(file_, chunk.data(), kChunk);
+        const zip_int64_t n = zip_fread(file_.get(), chunk.data(), kChunk);
         if (n < 0) throw damaged();
         if (n == 0) {
             eof_ = true;
             return;
         }
         chunk.truncate(int(n));
+        // The XML reader holds a whole text in memory before it reports any
+        // of it, so an endless text is stopped here, in the raw bytes: no
+        // sound part runs this long without a "<" (a cell's text is at most
+        // MaxCellCharacters, even written as character references).
+        const char* p = chunk.constData();
+        const char* end = p + chunk.size();
+        while (p < end) {
+            const void* lt = std::memchr(p, '<', size_t(end - p));
+            if (!lt) {
+                runWithoutTag_ += end - p;
+                break;
+            }
+            runWithoutTag_ = 0;
+            p = static_cast<const char*>(lt) + 1;
+        }
+        if (runWithoutTag_ > kMaxRunWithoutTag) throw damaged();
         xml_.addData(chunk);
     }
 
-    zip_file_t* file_ = nullptr;
+    static constexpr qint64 kMaxRunWithoutTag = 256 * 1024;
+    qint64 runWithoutTag_ = 0;
+
+    ZipFileHandle file_;
     QXmlStreamReader xml_;
     bool eof_ = false;
 };
@@ -298,7 +327,7 @@ private:
                     --textDepth;
                 }
             } else if (t == QXmlStreamReader::Characters && inItem && textDepth > 0 && phoneticDepth == 0) {
-                current += xml.text();
+                appendBounded(current, xml.text());
             }
         }
         shared_.shrink_to_fit();
@@ -381,8 +410,8 @@ private:
                     }
                 }
             } else if (t == QXmlStreamReader::Characters && inCell) {
-                if (inValue) value += xml.text();
-                else if (inInline && textDepth > 0 && phoneticDepth == 0) inlineText += xml.text();
+                if (inValue) appendBounded(value, xml.text());
+                else if (inInline && textDepth > 0 && phoneticDepth == 0) appendBounded(inlineText, xml.text());
             }
         }
         // Rows normally come in order with their cells in column order; sort

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace velmora;
 using velmora::db::Connection;
@@ -362,4 +363,86 @@ TEST_F(DbTest, FailedWriteLeavesTheSetAsStored) {
     c.Close();
     EXPECT_EQ(kindOf([&] { c.Execute("DELETE FROM T1"); }), ErrorKind::NotOpen);
     EXPECT_EQ(kindOf([&] { rs.Delete(); }), ErrorKind::NotOpen);
+}
+
+// A file whose schema reads but one of whose table pages is damaged is
+// refused at open with the damaged-file message, and never written to.
+TEST_F(DbTest, DamagedTablePageIsRefusedAtOpen) {
+    {
+        db::Transaction tx(c);
+        for (int i = 0; i < 400; ++i)
+            c.Execute("INSERT INTO T1 (d0, d1) VALUES (?, ?)", {QString::number(i), QString(200, QChar(0x0627))});
+        tx.commit();
+    }
+    c.Close();
+    QByteArray bytes = test::readFile(path);
+    ASSERT_GT(bytes.size(), 12 * 4096);
+    for (int i = 8 * 4096 + 8; i < 9 * 4096; ++i) bytes[i] = char((i * 37) & 0xff); // one leaf page of T1
+    test::writeFile(path, bytes);
+    for (bool readOnly : {false, true}) {
+        Connection d;
+        try {
+            d.openFile(path, readOnly);
+            ADD_FAILURE() << "a damaged file opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::NotADatabase);
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("ملف قاعدة البيانات تالف: ") + QChar(0x2068) + path +
+                                               QChar(0x2069)))
+                << e.message().toStdString();
+        }
+        EXPECT_FALSE(d.isOpen());
+    }
+    EXPECT_EQ(test::readFile(path), bytes);
+}
+
+// A file that another program holds locked is busy, never damaged; once the
+// lock is gone it opens.
+TEST_F(DbTest, LockedFileIsBusyNotDamaged) {
+    const int saved = Connection::busyTimeout();
+    Connection::setBusyTimeout(50);
+    Connection::forgetFileChecks();
+    c.Close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO T1 (d0) VALUES ('x');", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Connection d;
+    try {
+        d.openFile(path);
+        ADD_FAILURE() << "a locked file opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Busy) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("أعد المحاولة")));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    d.openFile(path);
+    EXPECT_EQ(d.scalar("SELECT count(*) FROM T1").toInt(), 0);
+    Connection::setBusyTimeout(saved);
+}
+
+// A value SQLite refuses to bind is an error, never a NULL stored in its place.
+TEST_F(DbTest, ValueTooLargeToBindIsRefused) {
+    sqlite3_limit(c.handle(), SQLITE_LIMIT_LENGTH, 1000);
+    EXPECT_EQ(kindOf([&] { c.Execute("INSERT INTO T1 (d0, d1) VALUES (?, ?)", {"1", QString(2000, QChar('x'))}); }),
+              ErrorKind::TooBig);
+    EXPECT_EQ(kindOf([&] { c.Execute("INSERT INTO T1 (d0, d1) VALUES (?, ?)", {"1", QByteArray(2000, 'x')}); }),
+              ErrorKind::TooBig);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T1").toInt(), 0);
+}
+
+// A write into a Database folder that is read-only says so (permissions do
+// not bind root, so the case runs only for other users).
+TEST_F(DbTest, ReadOnlyFolderIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const QString folder = home.file("Database");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    try {
+        c.Execute("INSERT INTO T1 (d0) VALUES (?)", {"1"});
+        ADD_FAILURE() << "written into a read-only folder";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::ReadOnly);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("مجلد قاعدة البيانات للقراءة فقط"))) << e.message().toStdString();
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -181,6 +181,45 @@ TEST_F(MessageBoxTest, EscapeAndWindowCloseDoNothing) {
     EXPECT_EQ(flags(), (Flags{false, true, false, false}));
 }
 
+// Enter and Return press no button, whichever has the focus; Space on the
+// focused button answers with that button.
+TEST_F(MessageBoxTest, EnterPressesNoButtonSpaceAnswers) {
+    struct Case { int code; const char* button; Flags expected; };
+    const Case cases[] = {
+        {1, "Command3", {true, false, false, false}},
+        {2, "ClearData", {true, false, false, false}},
+        {2, "Command1", {false, true, false, false}},
+        {3, "Command6", {false, false, true, false}},
+        {3, "Command4", {false, false, false, true}},
+        {3, "Command5", {false, true, false, false}},
+        {5, "Command7", {false, false, true, false}},
+        {5, "Command8", {false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        bool openAfterEnter = false;
+        Flags afterEnter{};
+        answerWith(Answer::None, [&](MGForm* form) {
+            form->show();
+            auto* button = form->findChild<QPushButton*>(QString::fromLatin1(c.button));
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(button->autoDefault()) << c.button;
+            EXPECT_FALSE(button->isDefault()) << c.button;
+            button->setFocus();
+            for (QWidget* target : {static_cast<QWidget*>(button), static_cast<QWidget*>(form)}) {
+                QTest::keyClick(target, Qt::Key_Return);
+                QTest::keyClick(target, Qt::Key_Enter);
+            }
+            openAfterEnter = form->isVisible() && !form->isClosed();
+            afterEnter = flags();
+            QTest::keyClick(button, Qt::Key_Space);
+        });
+        ShowMessage(Title, QStringLiteral("هل تريد مسح جميع البيانات؟"), c.code, 1);
+        EXPECT_TRUE(openAfterEnter) << c.button;
+        EXPECT_EQ(afterEnter, (Flags{false, false, false, false})) << c.button;
+        EXPECT_EQ(flags(), c.expected) << c.button;
+    }
+}
+
 TEST_F(MessageBoxTest, SecondCallStartsWithFlagsCleared) {
     answerWith(Answer::Yes);
     ShowMessage(Title, QStringLiteral("أولى"), 5, 0);

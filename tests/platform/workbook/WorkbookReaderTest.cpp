@@ -3,10 +3,18 @@
 // .xlsx parts openpyxl never writes; damaged files give errors.
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/WorkbookReader.h"
+#include "platform/workbook/WorkbookSource.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTimer>
+
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -120,7 +128,7 @@ TEST(WorkbookReader, ReportsFilesItCannotRead) {
 
     const std::pair<QString, Kind> cases[] = {
         {home.file("missing.xls"), Kind::NotFound},
-        {home.path(), Kind::NotFound},                         // a folder
+        {home.path(), Kind::NotAFile},                         // a folder
         {fixture("not_a_workbook.xls"), Kind::NotAWorkbook},
         {empty, Kind::NotAWorkbook},
         {fixture("courses_ok_truncated.xls"), Kind::Damaged},
@@ -214,4 +222,125 @@ TEST(CellText, AddressesAndNumbers) {
         {0.1 + 0.2, "0.3"}, {1e15, "1E+15"}, {123456789012345.0, "123456789012345"}, {1.5e-7, "1.5E-07"},
     };
     for (const auto& n : numbers) EXPECT_EQ(numberText(n.first), QString::fromLatin1(n.second)) << n.second;
+}
+
+// ---------------------------------------------------------------- the .xls child
+
+namespace {
+struct ChildSettingsReset {
+    ~ChildSettingsReset() {
+        detail::setXlsChildHook({});
+        detail::setXlsForkFunction({});
+        detail::setXlsChildLimits(512LL * 1024 * 1024, 60);
+    }
+};
+} // namespace
+
+// A few kilobytes whose sheets claim gigabytes: the child runs into its
+// memory limit and the workbook is refused within seconds, while timers of
+// the waiting process keep running.
+TEST(XlsChild, MemoryBombIsRefusedQuicklyWhileEventsRun) {
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    WorkbookReader r;
+    EXPECT_EQ(errorKind([&] { r.open(fixture("memory_bomb.xls")); }), Kind::Damaged);
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_GE(ticks, int(clock.elapsed() / 50) / 3) << "events did not run while the child read";
+    EXPECT_FALSE(r.isOpen());
+}
+
+// However the child ends without its own end record, in full and last, the
+// workbook is damaged: a crash, an odd exit, a clean exit with nothing
+// sent, an end record with another number, records that make no sense, or
+// a child that never ends (time limit).
+TEST(XlsChild, AChildThatDoesNotFinishItsWordIsDamaged) {
+    ChildSettingsReset reset;
+    const auto endRecord = [](int fd, quint64 nonce, qint32 status) {
+        char rec[17] = {'E'};
+        const quint32 len = 12;
+        std::memcpy(rec + 1, &len, 4);
+        std::memcpy(rec + 5, &nonce, 8);
+        std::memcpy(rec + 13, &status, 4);
+        (void)!::write(fd, rec, sizeof rec);
+    };
+    struct Case { const char* what; detail::XlsChildHook hook; };
+    const Case cases[] = {
+        {"segfault", [](int) { std::raise(SIGSEGV); }},
+        {"abort", [](int) { std::abort(); }},
+        {"exit 1", [](int) { _exit(1); }},
+        {"exit 0 without a word", [](int) { _exit(0); }},
+        {"an end record with another number", [=](int fd) { endRecord(fd, 0, 0); _exit(0); }},
+        {"garbage", [](int fd) { (void)!::write(fd, "Zxxxxxxxxxxxxxxxx", 17); _exit(0); }},
+        {"hangs", [](int) { for (;;) pause(); }},
+    };
+    detail::setXlsChildLimits(512LL * 1024 * 1024, 1);
+    for (const Case& c : cases) {
+        detail::setXlsChildHook(c.hook);
+        WorkbookReader r;
+        EXPECT_EQ(errorKind([&] { r.open(fixture("tracks_ok.xls")); }), Kind::Damaged) << c.what;
+        EXPECT_FALSE(r.isOpen());
+    }
+    // The same file reads when the child is left alone.
+    detail::setXlsChildHook({});
+    WorkbookReader r;
+    r.open(fixture("tracks_ok.xls"));
+    r.selectSheet("Sheet3");
+    EXPECT_EQ(r.cell("D5"), QStringLiteral("يزيد"));
+}
+
+// Without a child no .xls is read, and this process never calls FreeXL.
+TEST(XlsChild, NoChildNoReadingAndNoFreexlHere) {
+    ChildSettingsReset reset;
+    detail::setXlsForkFunction([] { return pid_t(-1); });
+    WorkbookReader r;
+    try {
+        r.open(fixture("courses_ok.xls"));
+        ADD_FAILURE() << "read without a child";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.kind(), Kind::NoReader);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("أعد المحاولة")));
+    }
+    EXPECT_FALSE(r.isOpen());
+    detail::setXlsForkFunction({});
+    for (const char* name : {"courses_ok.xls", "courses_ok_corrupted.xls", "courses_ok_biff5.xls"}) {
+        try {
+            r.open(fixture(name));
+        } catch (const WorkbookError&) {
+        }
+    }
+    EXPECT_EQ(detail::freexlCallsInThisProcess(), 0);
+}
+
+// A cell text past the bound makes the workbook damaged, in both formats.
+TEST(WorkbookReader, OverLongCellTextIsDamaged) {
+    for (const char* name : {"tracks_long_name.xls", "tracks_long_name.xlsx", "tracks_endless_name.xlsx"}) {
+        WorkbookReader r;
+        EXPECT_EQ(errorKind([&] {
+                      r.open(fixture(name));
+                      r.selectSheet("Sheet3");
+                  }),
+                  Kind::Damaged)
+            << name;
+    }
+}
+
+TEST(WorkbookError, PathsAreIsolatedInTheMessage) {
+    const QString path = QStringLiteral("/home/user/Noor 2.xls");
+    const WorkbookError e = WorkbookError::make(Kind::NotFound, path);
+    EXPECT_EQ(e.message(), QStringLiteral("الملف غير موجود ") + QChar(0x2068) + path + QChar(0x2069));
+    // A folder named like a workbook is no file.
+    velmora::test::ScopedHome home;
+    const QString folder = home.file("Noor.xls");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    try {
+        WorkbookReader().open(folder);
+        ADD_FAILURE() << "a folder opened";
+    } catch (const WorkbookError& f) {
+        EXPECT_EQ(f.kind(), Kind::NotAFile);
+        EXPECT_EQ(f.message(), QStringLiteral("المسار مجلد وليس ملفا ") + QChar(0x2068) + folder + QChar(0x2069));
+    }
 }
