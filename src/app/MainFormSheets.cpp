@@ -99,6 +99,9 @@ void MainForm::wireBatchRunner(BatchRunner& runner) {
     runner.hooks().select = [this](int index) {
         if (index < Sho3bah_2->entryCount()) Sho3bah_2->setListIndex(index);
     };
+    // A roster loader set through the runners' hook override (a test's)
+    // stands in for this window's.
+    if (runner.hooks().loadRoster) return;
     runner.hooks().loadRoster = [this](const BatchClass& cls) {
         db::Connection* conn = mainConnection();
         if (!conn)
