@@ -12,12 +12,24 @@
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/ReportError.h"
 
+#include "platform/report/Document.h"
+#include "platform/report/Output.h"
+
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace velmora;
 using namespace velmora::printing;
 
 namespace {
+// Keeps the first page of a prepared sheet for a look when VELMORA_RENDER_DIR
+// is set.
+void keepForALook(const report::ReportLayout& l, const QString& name) {
+    const QString dir = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (dir.isEmpty()) return;
+    report::renderPageImage(l.snapshot(), 0, 110).save(QDir(dir).filePath(name + ".png"));
+}
+
 struct MarksRow {
     const char* layout;
     int item;
@@ -77,6 +89,8 @@ TEST(MarksReports, TenLayoutsPreparedForTheClass) {
     for (const char* n : {"Label17", "Label18", "Label20"})
         EXPECT_EQ(layout("YearCPU").control("Section2", n).Caption(), stored->control("Section2", n).Caption());
     EXPECT_EQ(classRoster().rows().recordCount(), 3);
+    keepForALook(layout("CPU"), "marks-cpu");
+    keepForALook(layout("YearCPU"), "marks-yearcpu");
 
     // A track class: nothing between the brackets.
     ReportsMarks(test::Track1, "");
@@ -114,6 +128,7 @@ TEST(MarksReports, ButtonCaptionByEntryForm) {
                     continue;
                 }
                 report::ReportLayout& l = prepareMarksButton(plan, r.entry, ticked);
+                if (ticked && QString(r.entry) == "A-B-C") keepForALook(l, "marks-button-" + plan.button);
                 EXPECT_EQ(l.name(), plan.layout);
                 EXPECT_EQ(l.control("Section4", "Class").Caption(), QString::fromUtf8(want));
                 EXPECT_EQ(ClassEntryParts()[0], QString(r.entry).split('-')[0]);
