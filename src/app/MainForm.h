@@ -4,6 +4,7 @@
 // today's date, and the credits panel. It is the start-up object of the
 // program: creating it runs the load routine that prepares the whole run.
 #include "data/MainShell.h"
+#include "exams/Committee.h"
 #include "printing/BatchRunner.h"
 
 #include <QDate>
@@ -99,6 +100,21 @@ public:
     void Reports_Click();
     void ReportsMarks_Click();
     void Command8_Click();
+
+    // ---- Committee panel ----
+    // The picture bars: 0 and 1 the seat stickers (Check2 0 or 1), 2 hides
+    // the panel, 3 the receipts (Command9), 4 the label editor.
+    void Image5_Click(int index);
+    // Seat-number stickers of the committee's class on LabelP.
+    void Command6_Click();
+    // Answer-sheet receipts (ExSign): the chosen class previewed, or with
+    // ChAll every entry of Sho3bah_2 printed in one print session.
+    void Command9_Click();
+    // The committee's class and numbering (no window edits them).
+    const exams::CommitteeSettings& committeeSettings() const { return committeeSettings_; }
+    void setCommitteeSettings(const exams::CommitteeSettings& settings) { committeeSettings_ = settings; }
+    // The last class index of the last receipts run (0: one class).
+    int BatchLastIndex = 0;
     void Command1_Click();
     void Command2_Click();           // "عرض الجدول" of the marks-distribution panel
     void close_subject_list_Click();
@@ -216,13 +232,15 @@ public:
     QComboBox* Comb_subject_list = nullptr;
     QPushButton* Command2 = nullptr;
     ui::HoverLabel* close_subject_list = nullptr;
-    // Committee panel
+    // Committee panel (stored hidden; nothing of the program shows it)
     QFrame* CommeteePic = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QPushButton* Command6 = nullptr;
-    QPushButton* Command9 = nullptr;
-    QMap<int, QLabel*> Image5;
+    QLineEdit* Text1 = nullptr; // the committee name
+    QLineEdit* Text2 = nullptr; // its second line
+    QPushButton* Command6 = nullptr; // seat stickers (hidden)
+    QPushButton* Command9 = nullptr; // answer-sheet receipts (hidden)
+    QCheckBox* Check2 = nullptr;     // which sticker bar was pressed last (hidden)
+    QMap<int, ui::HoverLabel*> Image5; // the picture bars 0..4
+    QCheckBox* Check1 = nullptr;     // lists panel: "اظهر القسم" (hidden)
     // Status bar
     QFrame* Picture1 = nullptr;
     QLabel* Today = nullptr;
@@ -289,6 +307,7 @@ private:
     QPoint dragOrigin_; // twips
     bool pressedOnSurface_ = false;
     bool unloading_ = false;
+    exams::CommitteeSettings committeeSettings_;
     std::unique_ptr<printing::ListsPanel> listsPanel_;
     std::unique_ptr<printing::MarksBatch> marksBatch_;
     void printMarksSheets(int index);

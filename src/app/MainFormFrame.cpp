@@ -469,31 +469,57 @@ void MainForm::buildOtherPanels() {
     const QFont font = ui::vbFont(MenuFont, 12);
     const QFont bold = ui::vbFont(MenuFont, 12, true);
 
-    // Committee panel (stored hidden; its commands belong to the committee windows).
-    CommeteePic = makePanel(this, QStringLiteral("CommeteePic"), 0x00C8D0D4, 1935, 2955, 6000, 2880, false);
+    // Committee panel, stored hidden: the committee name and its second
+    // line, the picture bars that run its commands, and the hidden commands
+    // and check box the bars use.
+    CommeteePic = makePanel(this, QStringLiteral("CommeteePic"), 0x00C8D0D4, 1935, 2955, 5010, 4485, false);
     CommeteePic->setFrameShape(QFrame::Box);
     CommeteePic->setAttribute(Qt::WA_NoMousePropagation);
-    Text1 = new QLineEdit(CommeteePic);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFont(font);
-    place(Text1, 1500, 300, 4200, 450);
-    Text2 = new QLineEdit(CommeteePic);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setFont(font);
-    place(Text2, 1500, 900, 4200, 450);
-    Command6 = new QPushButton(QStringLiteral("الملصقات"), CommeteePic);
-    Command6->setObjectName(QStringLiteral("Command6"));
-    Command6->setFont(bold);
-    place(Command6, 3300, 2100, 2400, 495);
-    Command9 = new QPushButton(QStringLiteral("اسماء"), CommeteePic);
-    Command9->setObjectName(QStringLiteral("Command9"));
-    Command9->setFont(bold);
-    place(Command9, 300, 2100, 2400, 495);
-    for (int i = 0; i <= 4; ++i) {
-        QLabel* opt = makeImage(CommeteePic, QStringLiteral("Image5(%1)").arg(i), images::optionMark(18, i == 0),
-                                5400 - i * 1050, 1560);
-        Image5.insert(i, opt);
+    const QFont committeeFont = ui::vbFont(QStringLiteral("Al Murn Cool"), 12);
+    auto committeeLine = [&](const QString& name, double top) {
+        auto* edit = new QLineEdit(QStringLiteral("اسم اللجنة"), CommeteePic);
+        edit->setObjectName(name);
+        edit->setFont(committeeFont);
+        edit->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+        place(edit, 315, top, 3750, 525);
+        return edit;
+    };
+    Text1 = committeeLine(QStringLiteral("Text1"), 225);
+    Text2 = committeeLine(QStringLiteral("Text2"), 855);
+    struct Bar {
+        int index;
+        const char* caption;
+        double top, width, height;
+    };
+    const Bar bars[] = {{0, "ملصقات", 1500, 3015, 420},
+                        {4, "ملصقات مخصصة", 1920, 3120, 420},
+                        {1, "أسماء الطلاب", 2340, 3015, 420},
+                        {3, "كشف التوقيع", 2760, 3015, 420},
+                        {2, "إغلاق", 3375, 3090, 495}};
+    for (const Bar& bar : bars) {
+        const QString caption = QString::fromUtf8(bar.caption);
+        HoverLabel* image = makeClickImage(
+            CommeteePic, QStringLiteral("Image5(%1)").arg(bar.index),
+            images::committeeBar(QSize(ui::tw(bar.width), ui::tw(bar.height)), caption, bar.index == 2), 795, bar.top);
+        image->setAccessibleName(caption);
+        connect(image, &HoverLabel::clicked, this, [this, index = bar.index] { Image5_Click(index); });
+        Image5.insert(bar.index, image);
     }
+    Command6 = makeHiddenButton(CommeteePic, QStringLiteral("Command6"), QStringLiteral("الملصقات"), 300, 3975);
+    Command9 = makeHiddenButton(CommeteePic, QStringLiteral("Command9"), QStringLiteral("اسماء"), 1600, 3975);
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    Check2 = new QCheckBox(CommeteePic);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    place(Check2, 2900, 3975, 300, 300);
+    Check2->setVisible(false);
+    // The lists panel's "show the section" box, read by the receipts; stored
+    // hidden beside the scope boxes.
+    Check1 = new QCheckBox(QStringLiteral("اظهر القسم"), PicPrint);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 11));
+    place(Check1, 1020, 1875, 1620, 270);
+    Check1->setVisible(false);
 
     // Marks-distribution panel: 4755 x 1500 with its title strip across the
     // top, in the middle of the home page.

@@ -248,6 +248,24 @@ QPixmap optionMark(int side, bool on) {
     return pm;
 }
 
+QPixmap committeeBar(const QSize& size, const QString& caption, bool red) {
+    QPixmap pm = blank(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor top = red ? QColor(0xE0, 0x4A, 0x3C) : QColor(0xF2, 0xF2, 0xF2);
+    const QColor bottom = red ? QColor(0xB0, 0x22, 0x18) : QColor(0xCF, 0xCF, 0xCF);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setPen(QPen(red ? bottom.darker(130) : QColor(0x8C, 0x8C, 0x8C), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(pm.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    p.setPen(red ? Qt::white : QColor(0x1E, 0x1E, 0x1E));
+    p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true));
+    drawRtlText(p, QRectF(pm.rect()), caption);
+    return pm;
+}
+
 QPixmap reportLogo() {
     QPixmap pm(100, 64);
     pm.fill(Qt::white);

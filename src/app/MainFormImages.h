@@ -16,7 +16,10 @@ QPixmap creditsPicture(const QSize& size);  // Image2 of the credits panel
 QPixmap creditsIcon(int side);              // Image7(1) of the status bar
 QPixmap menuSeparator(const QSize& size);   // Image9(2)
 QPixmap closeBar(const QSize& size);        // Image4 under its caption "إغلاق"
-QPixmap optionMark(int side, bool on);      // Image5 of the committee panel
+QPixmap optionMark(int side, bool on);
+// A picture bar of the committee panel (Image5) with its caption drawn in
+// it: light grey, or red for the closing bar.
+QPixmap committeeBar(const QSize& size, const QString& caption, bool red);
 // The title strip across the top of a small panel, its caption at the right.
 QPixmap panelTitle(const QSize& size, const QString& caption);
 // The logo every report header shows (MinLogo), 100 x 64 pixels.

@@ -134,6 +134,12 @@ const LayoutContract contracts[] = {
     {"LabelP", 11328, PortraitCode, {2730, 120, 0, 0, 0},
      {"Section1.co1", "Section1.Text3", "Section1.Text1", "Section1.Text7", "Section1.co2", "Section1.Text5",
       "Section1.Text4", "Section1.Text2"}},
+    // The answer-sheet receipts: the committee name in kl5, the teacher in
+    // Label1, the eight subject heads of the page header; bound to the roster.
+    {"ExSign", 11280, PortraitCode, {300, 300, 0, 2211, 1657},
+     header + QStringList{"Section4.Label1", "Section4.Label2", "Section2.Label5", "Section2.Label6", "Section2.Label7",
+                          "Section2.Label8", "Section2.Label9", "Section2.Label10", "Section2.Label11",
+                          "Section2.Label12", "Section1.Text1", "Section1.Text7"}},
 };
 
 } // namespace
