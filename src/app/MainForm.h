@@ -226,7 +226,6 @@ public:
     QCheckBox* ChOneClass = nullptr; // "جميع الصف", hidden
     QMap<QString, QPushButton*> SheetButtons; // the hidden sheet buttons by objectName
     QMap<QString, QPushButton*> MarksButtons; // Command5, CpuCmd, lang4Comd (hidden)
-    QCheckBox* Check1 = nullptr;               // "اظهر القسم", hidden
     // Marks-distribution panel
     QFrame* pic_subject_list = nullptr;
     QComboBox* Comb_subject_list = nullptr;

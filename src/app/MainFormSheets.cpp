@@ -56,7 +56,7 @@ void MainForm::buildSheetButtons() {
         SheetButtons.insert(plan.button, b);
     }
 
-    // The marks-sheet buttons on StuNames(2) and their option on StuNames(0).
+    // The marks-sheet buttons on StuNames(2); their option is Check1.
     for (const printing::MarksButtonPlan& plan : printing::marksButtonPlans()) {
         auto* b = new QPushButton(plan.caption, StuNames[2]);
         b->setObjectName(plan.button);
@@ -65,11 +65,6 @@ void MainForm::buildSheetButtons() {
         connect(b, &QPushButton::clicked, this, [this, name = plan.button] { MarksButton_Click(name); });
         MarksButtons.insert(plan.button, b);
     }
-    Check1 = new QCheckBox(QStringLiteral("اظهر القسم"), StuNames[0]);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setFont(font);
-    ui::place(Check1, 3795, 225, 1350, 240);
-    Check1->setVisible(false);
 }
 
 void MainForm::ChAll_Click() { ChOneClass->setChecked(false); }
