@@ -31,6 +31,7 @@
 #include "printing/ListsPanel.h"
 #include "printing/MarksBatch.h"
 #include "printing/ReportHeader.h"
+#include "printing/MarksReports.h"
 #include "printing/SheetCommands.h"
 #include "students/ImportServices.h"
 
@@ -476,9 +477,9 @@ void MainForm::Reports_Click() {
 }
 
 void MainForm::ReportsMarks_Click() {
-    // The oral-test headings that a Quran item writes into YearCPU are the
-    // Quran sheet's own: the marks sheets print the stored ones.
-    printing::restoreOralTestHeadings();
+    // Prepares the ten marks layouts for the chosen class; the presser has
+    // pressed Header first and shows or prints the sheet it wants afterwards.
+    printing::ReportsMarks(Sho3bah_1->listText(), Sho3bah_2->listText());
 }
 
 void MainForm::Command8_Click() {

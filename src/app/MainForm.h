@@ -156,7 +156,17 @@ public:
     // class; loadRoster loads that class's roster (the Header routine with
     // the class the run took, not the selector's current text).
     void wireBatchRunner(printing::BatchRunner& runner);
+    // The marks menu: writes BatchGradeText, prepares the ten marks layouts,
+    // then previews the item's sheet for the chosen class or prints it for
+    // every class of the ticked scope (one question, 2.5 s before each
+    // print; the whole grade from the selected entry on). Items 4-6 have no
+    // sheet: they prepare and stop.
     void ToSave_Click(int index);
+    // A hidden marks-sheet button (Command5, CpuCmd, lang4Comd): previews its
+    // sheet for the chosen "track-class-grade" entry, or with ChAll prints it
+    // for every entry, with no question and no pause. Check1 puts the track
+    // in front of the class.
+    void MarksButton_Click(const QString& button);
 
     // The hidden notices command (page StuNames(2)): loads the chosen class's
     // roster, prepares the three notices and YearCPU's header, and neither
@@ -221,6 +231,7 @@ public:
     QCheckBox* ChOneClass = nullptr; // "جميع الصف", hidden
     QMap<QString, QPushButton*> SheetButtons; // the hidden sheet buttons by objectName
     QPushButton* Command21 = nullptr;         // hidden: prepares the notices and YearCPU
+    QMap<QString, QPushButton*> MarksButtons; // Command5, CpuCmd, lang4Comd (hidden)
     // Marks-distribution panel
     QFrame* pic_subject_list = nullptr;
     QComboBox* Comb_subject_list = nullptr;

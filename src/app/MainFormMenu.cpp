@@ -235,6 +235,5 @@ void MainForm::printMarksSheets(int index) {
 }
 
 
-void MainForm::ToSave_Click(int) {}
 
 } // namespace velmora

@@ -14,7 +14,11 @@
 #include "platform/ui/Twips.h"
 #include "printing/ClassRoster.h"
 #include "printing/ReportHeader.h"
+#include "printing/MarksReports.h"
 #include "printing/SheetCommands.h"
+#include "data/SharedState.h"
+#include "platform/report/LayoutLoader.h"
+#include "platform/report/ReportError.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -51,6 +55,16 @@ void MainForm::buildSheetButtons() {
         connect(b, &QPushButton::clicked, this, [this, name = plan.button] { SheetButton_Click(name); });
         SheetButtons.insert(plan.button, b);
     }
+
+    // The marks-sheet buttons on StuNames(2); their option is Check1.
+    for (const printing::MarksButtonPlan& plan : printing::marksButtonPlans()) {
+        auto* b = new QPushButton(plan.caption, StuNames[2]);
+        b->setObjectName(plan.button);
+        ui::place(b, 3885, plan.top, plan.width, 270);
+        b->setVisible(false);
+        connect(b, &QPushButton::clicked, this, [this, name = plan.button] { MarksButton_Click(name); });
+        MarksButtons.insert(plan.button, b);
+    }
 }
 
 void MainForm::ChAll_Click() { ChOneClass->setChecked(false); }
@@ -80,6 +94,9 @@ void MainForm::wireBatchRunner(BatchRunner& runner) {
     runner.hooks().select = [this](int index) {
         if (index < Sho3bah_2->entryCount()) Sho3bah_2->setListIndex(index);
     };
+    // A roster loader set through the runners' hook override (a test's)
+    // stands in for this window's.
+    if (runner.hooks().loadRoster) return;
     runner.hooks().loadRoster = [this](const BatchClass& cls) {
         db::Connection* conn = mainConnection();
         if (!conn)
@@ -148,6 +165,66 @@ void MainForm::TF_Click(int index) {
         runner.run(job);
     } catch (...) {
         ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::BadSelectionMessage, 1, 0);
+    }
+}
+
+void MainForm::ToSave_Click(int index) {
+    if (!ToSave.contains(index)) return;
+    data::BatchGradeText = Sho3bah_1->listText() + QLatin1Char('-') + Sho3bah_2->listText();
+    try {
+        ReportsMarks_Click();
+    } catch (...) {
+        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
+        return;
+    }
+    const QString layoutName = printing::marksMenuLayout(index);
+    // The notice items have no sheet here: nothing to ask, nothing to print.
+    if (layoutName.isEmpty()) return;
+
+    BatchRunner runner;
+    wireBatchRunner(runner);
+    BatchRunner::Job job = batchJob(batchScope());
+    job.question = printing::BatchQuestion::OncePerRun;
+    job.pauseBeforePrint = 2.5;
+    job.pauseAfterPrint = 0;
+    job.gradeFromSelected = true;
+    job.batchName = layoutName;
+    job.prepare = [layoutName](const BatchClass& cls) -> report::ReportLayout& {
+        printing::ReportsMarks(cls.section, cls.subject);
+        return report::layout(layoutName);
+    };
+    try {
+        runner.run(job);
+    } catch (...) {
+        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
+    }
+}
+
+void MainForm::MarksButton_Click(const QString& button) {
+    const printing::MarksButtonPlan* plan = printing::marksButtonPlan(button);
+    if (!plan) return;
+    const bool showTrack = Check1->isChecked();
+    BatchRunner runner;
+    wireBatchRunner(runner);
+    // A malformed entry is refused before its roster is loaded.
+    runner.hooks().loadRoster = [this, load = runner.hooks().loadRoster](const BatchClass& cls) {
+        if (!printing::marksButtonSlots(cls.subject, false))
+            throw report::ReportError(report::ReportErrorKind::BadValue,
+                                      QStringLiteral("الفصل \"%1\" ليس على الصورة مسار-فصل-صف").arg(cls.subject));
+        if (load) load(cls);
+    };
+    // These buttons know only the whole-school scope.
+    BatchRunner::Job job = batchJob(batchScope(false));
+    job.question = printing::BatchQuestion::None;
+    job.pauseAfterPrint = 0;
+    job.batchName = plan->layout;
+    job.prepare = [plan, showTrack](const BatchClass& cls) -> report::ReportLayout& {
+        return printing::prepareMarksButton(*plan, cls.subject, showTrack);
+    };
+    try {
+        runner.run(job);
+    } catch (...) {
+        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
     }
 }
 

@@ -11,6 +11,7 @@ QString ClassCountsList;
 bool WordConnectionLost = false;
 QString SheetLayouts;
 bool BatchPrintConfirmed = false;
+QString BatchGradeText;
 QString ReportMonthName;
 
 void resetSharedState() {
@@ -23,6 +24,7 @@ void resetSharedState() {
     WordConnectionLost = false;
     SheetLayouts.clear();
     BatchPrintConfirmed = false;
+    BatchGradeText.clear();
     ReportMonthName.clear();
 }
 

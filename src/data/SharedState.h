@@ -25,6 +25,8 @@ extern bool WordConnectionLost;
 extern QString SheetLayouts;
 // The user has confirmed the printing of the current batch.
 extern bool BatchPrintConfirmed;
+// Section, "-", subject as they stood at the last click of a marks-menu item.
+extern QString BatchGradeText;
 // (The calendar's request flags CalendarForAttendance and CalendarForPeriodEnd
 // live with the calendar, in calendar/PickTargets.h.)
 // Month name of the register's monthly summary.

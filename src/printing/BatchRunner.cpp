@@ -183,7 +183,7 @@ BatchResult BatchRunner::run(const Job& job) {
             hooks_.tell(Title, result.finalMessage);
             return result;
         }
-        for (int i = 0; i < job.entries.size(); ++i)
+        for (int i = job.gradeFromSelected ? job.selected : 0; i < job.entries.size(); ++i)
             if (gradeKey(job.entries[i]) == gradeText) classes.append({job.section, job.entries[i], i});
         if (classes.isEmpty()) {
             result.finalMessage = QStringLiteral("لا يوجد في القائمة فصل من الصف ") + gradeText;

@@ -106,6 +106,9 @@ public:
         double pauseAfterPrint = 2.5;  // seconds after each print
         double pauseBeforePrint = 0;   // seconds before each print
         QString batchName;             // names the run's print output
+        // WholeGrade only: the entries of the grade from the selected one on
+        // (the marks menu), instead of every entry of the grade.
+        bool gradeFromSelected = false;
     };
 
     struct Hooks {
