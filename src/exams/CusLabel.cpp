@@ -53,8 +53,16 @@ CusLabel::Output& outputSlot() {
 
 QString css(quint32 vb) { return ui::vbColor(vb).name(); }
 
+
+class LabelsWindowOpener final : public data::LabelsWindow {
+public:
+    void Show() override { CusLabel::Show(); }
+};
+
+} // namespace
+
 // The close picture: a white power symbol on a red square, 26 x 25 pixels.
-QPixmap powerPicture() {
+QPixmap closePowerPicture() {
     const qreal dpr = 2;
     QPixmap pm(QSize(26, 25) * dpr);
     pm.setDevicePixelRatio(dpr);
@@ -69,13 +77,6 @@ QPixmap powerPicture() {
     p.drawLine(QPointF(13, 4), QPointF(13, 12.5));
     return pm;
 }
-
-class LabelsWindowOpener final : public data::LabelsWindow {
-public:
-    void Show() override { CusLabel::Show(); }
-};
-
-} // namespace
 
 // ---------------------------------------------------------------- instance
 
@@ -175,7 +176,7 @@ void CusLabel::buildControls() {
 
     Image1 = new ui::HoverLabel(Frame1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(powerPicture());
+    Image1->setPixmap(closePowerPicture());
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setToolTip(QStringLiteral("إغلاق"));

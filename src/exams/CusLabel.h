@@ -12,6 +12,7 @@
 #include "exams/LabelRows.h"
 
 #include <QMap>
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 
@@ -90,6 +91,10 @@ private:
     LabelMode mode_ = LabelMode::Track;
     bool unloaded_ = false;
 };
+
+// The close picture of the labels windows: a white power symbol on a red
+// square, 26 x 25 pixels.
+QPixmap closePowerPicture();
 
 // Registers the labels window as the one the lists panel opens
 // (data::setLabelsWindow). Called once at start-up.

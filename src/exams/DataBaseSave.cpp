@@ -1,5 +1,7 @@
 #include "exams/DataBaseSave.h"
 
+#include "exams/CusLabel.h"
+
 #include "data/DataRoot.h"
 #include "data/MainShell.h"
 #include "platform/db/Connection.h"
@@ -135,19 +137,6 @@ QPixmap confirmPicture() {
     return pm;
 }
 
-QPixmap closePicture() {
-    const qreal dpr = 2;
-    QPixmap pm(QSize(26, 25) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(QColor(0xC8, 0x1E, 0x1E));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(6, 6, 14, 14), 120 * 16, 300 * 16);
-    p.drawLine(QPointF(13, 4), QPointF(13, 12.5));
-    return pm;
-}
-
 // A clickable picture or hot area.
 class ClickLabel : public QLabel {
 public:
@@ -274,7 +263,7 @@ void DataBaseSave::buildControls() {
     ui::place(Frame1, 105, 480, FormWidth - 210, FormHeight - 600);
 
     auto* close = clickLabel(Frame1, QStringLiteral("Image1"));
-    close->setPixmap(closePicture());
+    close->setPixmap(closePowerPicture());
     close->setAlignment(Qt::AlignCenter);
     close->clicked = [this] { Image1_Click(); };
     ui::place(close, 135, 390, 390, 375);
@@ -500,6 +489,16 @@ void DataBaseSave::DataRun_MouseMove(int index) {
 
 // ---------------------------------------------------------------- adding and saving
 
+// A write that failed: the pending row or change is dropped (the boxes keep
+// their texts) and the user is told, as for an incomplete record.
+void DataBaseSave::dropPendingEdit(db::Recordset& records) {
+    try {
+        records.CancelUpdate();
+    } catch (const db::DbError&) {
+    }
+    ui::ShowMessage(QString(), Incomplete, 1, 0);
+}
+
 bool DataBaseSave::boxesFilled() {
     for (int k = 0; k < 4; ++k)
         if (Dat[k]->text().isEmpty()) {
@@ -523,11 +522,7 @@ void DataBaseSave::SaveChanges_Click() {
         for (int k = 0; k < 4; ++k) records.setValue(QString::fromLatin1(LabelFields[k]), Dat[k]->text());
         records.Update();
     } catch (const db::DbError&) {
-        try {
-            records.CancelUpdate();
-        } catch (const db::DbError&) {
-        }
-        ui::ShowMessage(QString(), Incomplete, 1, 0);
+        dropPendingEdit(records);
         return;
     }
     ui::ShowMessage(QCoreApplication::applicationName(), Added, 1, 0);
@@ -550,11 +545,7 @@ void DataBaseSave::cmdSave_Click() {
         for (int k = 0; k < 4; ++k) records.setValue(QString::fromLatin1(LabelFields[k]), Dat[k]->text());
         records.Update();
     } catch (const db::DbError&) {
-        try {
-            records.CancelUpdate();
-        } catch (const db::DbError&) {
-        }
-        ui::ShowMessage(QString(), Incomplete, 1, 0);
+        dropPendingEdit(records);
         return;
     }
     ui::ShowMessage(QCoreApplication::applicationName(), Saved, 1, 0);

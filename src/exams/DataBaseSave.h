@@ -110,6 +110,7 @@ private:
     void showRecord();
     // True when every box holds text; otherwise says so.
     bool boxesFilled();
+    void dropPendingEdit(db::Recordset& records);
     void moveFirst();
     void moveLast();
 
