@@ -1,6 +1,7 @@
 #include "register/LineListFile.h"
 
 #include "calendar/HijriDates.h"
+#include "data/Cp1256.h"
 #include "data/DataRoot.h"
 
 #include <QDir>
@@ -8,53 +9,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include <unicode/ucnv.h>
-
 #include <memory>
 
 namespace velmora::reg {
 
 namespace {
-
-struct ConverterCloser {
-    void operator()(UConverter* c) const { ucnv_close(c); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-Converter openCp1256() {
-    UErrorCode status = U_ZERO_ERROR;
-    Converter c(ucnv_open("windows-1256", &status));
-    if (U_FAILURE(status)) return nullptr;
-    status = U_ZERO_ERROR;
-    ucnv_setSubstChars(c.get(), "?", 1, &status);
-    return c;
-}
-
-QString fromCp1256(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return {};
-    Converter c = openCp1256();
-    if (!c) return QString::fromLatin1(bytes);
-    QString out(bytes.size() * 2 + 8, QChar());
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucnv_toUChars(c.get(), reinterpret_cast<UChar*>(out.data()), int32_t(out.size()),
-                                    bytes.constData(), int32_t(bytes.size()), &status);
-    if (U_FAILURE(status)) return QString::fromLatin1(bytes);
-    out.truncate(n);
-    return out;
-}
-
-QByteArray toCp1256(const QString& text) {
-    if (text.isEmpty()) return {};
-    Converter c = openCp1256();
-    if (!c) return text.toLatin1();
-    QByteArray out(int(text.size()) * 2 + 8, '\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucnv_fromUChars(c.get(), out.data(), int32_t(out.size()),
-                                      reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), &status);
-    if (U_FAILURE(status)) return text.toLatin1();
-    out.truncate(n);
-    return out;
-}
 
 bool isAscii(const QByteArray& bytes) {
     for (char c : bytes)
@@ -71,7 +30,7 @@ QStringList decodeLines(const QByteArray& bytes) {
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = utf8.decode(bytes);
-        text = utf8.hasError() ? fromCp1256(bytes) : decoded;
+        text = utf8.hasError() ? data::fromCp1256(bytes) : decoded;
         if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -83,7 +42,7 @@ QStringList decodeLines(const QByteArray& bytes) {
 
 QByteArray encodeLines(const QStringList& lines) {
     QByteArray out;
-    for (const QString& line : lines) out += toCp1256(line) + QByteArrayLiteral("\r\n");
+    for (const QString& line : lines) out += data::toCp1256(line) + QByteArrayLiteral("\r\n");
     return out;
 }
 
