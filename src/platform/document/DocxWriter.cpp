@@ -131,6 +131,18 @@ void writeParagraph(Xml& x, const QString& text, const TextFormat& f) {
     x.end();
 }
 
+void writeTable(Xml& x, const Table& t);
+
+// Tables one after another; a table is always followed by a paragraph, and a
+// part without tables still holds one.
+void writeTables(Xml& x, const QList<Table>& tables, const TextFormat& plain) {
+    for (const Table& t : tables) {
+        writeTable(x, t);
+        writeParagraph(x, QString(), plain);
+    }
+    if (tables.isEmpty()) writeParagraph(x, QString(), plain);
+}
+
 void writeTable(Xml& x, const Table& t) {
     QList<int> widths;
     int total = 0;
@@ -257,22 +269,21 @@ void DocxWriter::setDefaultFont(const QString& font, double sizePt, const QStrin
     bidiLanguage_ = bidiLanguage;
 }
 
+TextFormat DocxWriter::plainText() const {
+    TextFormat plain;
+    plain.font = font_;
+    plain.sizePt = sizePt_;
+    plain.rightToLeft = page_.rightToLeft;
+    return plain;
+}
+
 QByteArray DocxWriter::documentXml() const {
     QByteArray out;
     Xml x(&out);
     x.start(QStringLiteral("w:document"));
     x.rootNamespaces();
     x.start(QStringLiteral("w:body"));
-    TextFormat plain;
-    plain.font = font_;
-    plain.sizePt = sizePt_;
-    plain.rightToLeft = page_.rightToLeft;
-    for (const Table& t : body_) {
-        writeTable(x, t);
-        // A table is always followed by a paragraph.
-        writeParagraph(x, QString(), plain);
-    }
-    if (body_.isEmpty()) writeParagraph(x, QString(), plain);
+    writeTables(x, body_, plainText());
 
     x.start(QStringLiteral("w:sectPr"));
     if (!header_.isEmpty())
@@ -308,15 +319,7 @@ QByteArray DocxWriter::headerXml() const {
     Xml x(&out);
     x.start(QStringLiteral("w:hdr"));
     x.rootNamespaces();
-    TextFormat plain;
-    plain.font = font_;
-    plain.sizePt = sizePt_;
-    plain.rightToLeft = page_.rightToLeft;
-    for (const Table& t : header_) {
-        writeTable(x, t);
-        writeParagraph(x, QString(), plain);
-    }
-    if (header_.isEmpty()) writeParagraph(x, QString(), plain);
+    writeTables(x, header_, plainText());
     x.end();
     x.w.writeEndDocument();
     return out;

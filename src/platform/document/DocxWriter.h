@@ -74,6 +74,8 @@ public:
     // The parts of the package as written (tests read them).
     QByteArray documentXml() const;
     QByteArray headerXml() const;
+    // The document's default text: its font and size, in its direction.
+    TextFormat plainText() const;
     QByteArray stylesXml() const;
     QByteArray fontTableXml() const;
 
