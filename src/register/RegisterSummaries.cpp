@@ -3,10 +3,10 @@
 #include "calendar/DateValue.h"
 #include "calendar/HijriDates.h"
 #include "data/SchoolData.h"
+#include "data/SchoolHeader.h"
 #include "data/SharedState.h"
 #include "platform/report/Layout.h"
 #include "platform/report/LayoutLoader.h"
-#include "printing/ReportHeader.h"
 
 #include <map>
 
@@ -69,11 +69,11 @@ int keyMonth(qint64 key) { return int((key / 100) % 100); }
 void fillSchoolLines(report::ReportLayout& layout) {
     const report::Section& header = layout.Sections(QStringLiteral("Section4"));
     const data::SchoolData& school = data::schoolData();
-    header.Controls(QStringLiteral("kl1")).setCaption(printing::KingdomLine);
-    header.Controls(QStringLiteral("kl2")).setCaption(printing::MinistryLine);
+    header.Controls(QStringLiteral("kl1")).setCaption(data::KingdomLine);
+    header.Controls(QStringLiteral("kl2")).setCaption(data::MinistryLine);
     header.Controls(QStringLiteral("kl3")).setCaption(school.admin());
     header.Controls(QStringLiteral("kl4")).setCaption(school.school());
-    header.Controls(QStringLiteral("Image1")).setPicture(printing::minLogo());
+    header.Controls(QStringLiteral("Image1")).setPicture(data::minLogo());
     const report::Section& footer = layout.Sections(QStringLiteral("Section5"));
     footer.Controls(QStringLiteral("Label9")).setCaption(school.field(QStringLiteral("kl6")));
     footer.Controls(QStringLiteral("Headmaster")).setCaption(school.field(QStringLiteral("kl7")));
