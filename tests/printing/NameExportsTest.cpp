@@ -60,7 +60,7 @@ protected:
             return opens;
         });
         ui::setMainWindow(&mainWindow);
-        installNameExports();
+        setExportRunner(runNameExport);
     }
     void TearDown() override {
         setExportRunner({});

@@ -46,7 +46,7 @@ class ImportWindowsTest : public test::ImportFixture {
 protected:
     void SetUp() override {
         test::ImportFixture::SetUp();
-        installImportWindows();
+        setImportHandOff(&importWindows);
     }
     void TearDown() override {
         if (Imp_SSL* w = Imp_SSL::existing()) w->close();
@@ -55,6 +55,7 @@ protected:
         setImportHandOff(nullptr);
         test::ImportFixture::TearDown();
     }
+    ImportWindowsHandOff importWindows;
     void choose(const char* name) { data::schoolData().setField(QStringLiteral("LoadFile"), fixture(name)); }
 };
 
