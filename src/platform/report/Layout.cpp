@@ -8,6 +8,8 @@
 
 #include "platform/db/RowData.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <map>
 
@@ -200,16 +202,44 @@ bool applyIfPresent(ReportLayout& layout, const QString& section, const QString&
 // ---- long-lived instances ----
 
 namespace {
-// By name in lower case; the registry owns the layouts for the whole run.
-std::map<QString, std::unique_ptr<ReportLayout>>& instances() {
-    static std::map<QString, std::unique_ptr<ReportLayout>> map;
-    return map;
+// By name in lower case; the registry owns the layouts, and through them
+// their preview windows. It lives as long as the application object, not as
+// long as the process: a preview is a widget, and a widget deleted after the
+// QApplication (by a function-local static at exit) crashes. So the registry
+// is emptied by a post routine, which ~QCoreApplication runs while widgets
+// can still be deleted; returning from main with previews open is clean.
+struct Registry {
+    std::map<QString, std::unique_ptr<ReportLayout>> live;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+bool g_emptiedWithApplication = false;
+
+void emptyRegistry() {
+    g_emptiedWithApplication = false;
+    Registry& r = registry();
+    // Moved out first: a layout's destructor must not find itself in the map.
+    auto live = std::move(r.live);
+    r.live.clear();
+    live.clear();
+}
+
+Registry& liveRegistry() {
+    if (!g_emptiedWithApplication && QCoreApplication::instance()) {
+        qAddPostRoutine(emptyRegistry);
+        g_emptiedWithApplication = true;
+    }
+    return registry();
 }
 } // namespace
 
 ReportLayout& layout(const QString& name) {
     const QString key = name.toLower();
-    auto& map = instances();
+    auto& map = liveRegistry().live;
     auto it = map.find(key);
     if (it == map.end()) it = map.emplace(key, LayoutLoader::loadStored(name)).first;
     return *it->second;
@@ -217,6 +247,6 @@ ReportLayout& layout(const QString& name) {
 
 QStringList storedLayoutNames() { return LayoutLoader::storedNames(); }
 
-void resetLayouts() { instances().clear(); }
+void resetLayouts() { registry().live.clear(); }
 
 } // namespace velmora::report
