@@ -210,6 +210,7 @@ namespace {
 // can still be deleted; returning from main with previews open is clean.
 struct Registry {
     std::map<QString, std::unique_ptr<ReportLayout>> live;
+    std::map<QString, std::unique_ptr<const ReportLayout>> stored;
 };
 
 Registry& registry() {
@@ -226,6 +227,7 @@ void emptyRegistry() {
     auto live = std::move(r.live);
     r.live.clear();
     live.clear();
+    r.stored.clear();
 }
 
 Registry& liveRegistry() {
@@ -246,6 +248,49 @@ ReportLayout& layout(const QString& name) {
 }
 
 QStringList storedLayoutNames() { return LayoutLoader::storedNames(); }
+
+const ReportLayout& storedLayout(const QString& name) {
+    const QString key = name.toLower();
+    auto& map = liveRegistry().stored;
+    auto it = map.find(key);
+    if (it == map.end()) it = map.emplace(key, LayoutLoader::loadStored(name)).first;
+    return *it->second;
+}
+
+namespace {
+void restoreElement(Element& to, const Element& from, RestoreParts parts) {
+    const ElementKind kind = from.kind();
+    if (parts & RestoreCaption && kind == ElementKind::Label) to.setCaption(from.Caption());
+    if (parts & RestoreAlignment && from.isText()) to.setAlignment(from.Alignment());
+    if (parts & RestoreVisible) to.setVisible(from.Visible());
+    if (parts & RestoreDataField && kind == ElementKind::Field) to.setDataField(from.DataField());
+    if (parts & RestoreBackColor && kind != ElementKind::Line) to.setBackColor(from.BackColor());
+    if (parts & RestoreGeometry) {
+        to.setLeft(from.Left());
+        to.setTop(from.Top());
+        to.setWidth(from.Width());
+        to.setHeight(from.Height());
+    }
+}
+} // namespace
+
+void restoreElements(ReportLayout& layout, const QString& section, const QStringList& names, RestoreParts parts) {
+    const ReportLayout& stored = storedLayout(layout.name());
+    for (const QString& n : names) restoreElement(layout.control(section, n), stored.control(section, n), parts);
+}
+
+void restoreSections(ReportLayout& layout, RestoreParts parts) {
+    const ReportLayout& stored = storedLayout(layout.name());
+    for (const char* name : kSectionNames) {
+        const Section& from = stored.Sections(QLatin1String(name));
+        Section& to = layout.Sections(QLatin1String(name));
+        to.setHeight(from.Height());
+        for (int i = 0; i < from.count(); ++i)
+            if (Element* t = to.find(from.at(i).name())) restoreElement(*t, from.at(i), parts);
+    }
+    layout.setOrientation(stored.Orientation());
+    layout.setWidth(stored.Width());
+}
 
 void resetLayouts() { registry().live.clear(); }
 
