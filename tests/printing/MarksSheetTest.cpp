@@ -1,6 +1,7 @@
 // The configurable marks sheet and the marks-distribution table laid out on
 // their stored layouts, and what their pages show.
 #include "RosterFixture.h"
+#include "support/Pictures.h"
 
 #include "data/MarksData.h"
 #include "data/SchoolData.h"
@@ -363,13 +364,15 @@ TEST(MarksLayouts, StoredValues) {
 }
 
 // Portrait and landscape period sheets, a semester-end sheet and a
-// distribution table, kept for a look when VELMORA_RENDER_DIR is set.
+// distribution table: pages of their orientation with the header (top tenth)
+// and the table under it drawn; the class has three students, so the rest
+// of the page stays empty (kept as pictures with VELMORA_PICTURES).
 TEST_F(MarksSheetTest, SheetsKeptForALook) {
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
-    if (keep.isEmpty()) GTEST_SKIP() << "set VELMORA_RENDER_DIR to keep the pages";
     auto save = [&](report::ReportLayout& l, const QString& name) {
         const QImage page = report::renderPageImage(l.snapshot(), 0, 110);
-        ASSERT_TRUE(page.save(QDir(keep).filePath(name + ".png")));
+        const bool landscape = l.Orientation() == report::LandscapeCode;
+        EXPECT_EQ(page.width() > page.height(), landscape) << name.toStdString();
+        test::checkPicture(page, name, {QRectF(0, 0, 1, 0.1), QRectF(0, 0.1, 1, 0.08)});
     };
     ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
     save(marks(), "marks-period-landscape");

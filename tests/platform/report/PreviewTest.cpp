@@ -2,6 +2,7 @@
 // to its width, with zoom, pages, printing through the print dialog, and
 // gone once closed.
 #include "ReportTestData.h"
+#include "support/Pictures.h"
 
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
@@ -62,7 +63,7 @@ TEST(Preview, PagesZoomPrintAndClose) {
     EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
     const QRect area = w->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(w->geometry()));
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) {
         // For a look: the window, the whole screen, and Qt's print dialog.
         w->grab().save(QDir(keep).filePath("Preview-StudentsNames.png"));
@@ -133,6 +134,6 @@ TEST(Preview, LandscapeFitsItsWidth) {
     // Fitted to the width: the page fills the view from side to side.
     const QRect page = view->mapFromScene(view->scene()->itemsBoundingRect()).boundingRect();
     EXPECT_GT(page.width(), view->viewport()->width() * 0.9);
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) w->grab().save(QDir(keep).filePath("Preview-landscape.png"));
 }
