@@ -128,7 +128,7 @@ protected:
         return pages;
     }
 
-    // Keeps the first page of a sheet for a look when VELMORA_RENDER_DIR is set.
+    // Keeps the first page of a sheet for a look when VELMORA_PICTURES is set.
     static void keep(report::ReportLayout& l, const QString& file) {
         const QString dir = velmora::test::picturesFolder();
         if (!dir.isEmpty()) report::renderPageImage(l.snapshot(), 0, 110).save(QDir(dir).filePath(file));

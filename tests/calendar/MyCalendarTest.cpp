@@ -422,7 +422,7 @@ TEST_F(CalendarWindow, RegisterDestroyedWhileThePickerIsUp) {
     EXPECT_EQ(w.registerTarget(), &reg);
 }
 
-// Saves the window showing a month when VELMORA_SCREENSHOTS names a folder,
+// Saves the window showing a month when VELMORA_PICTURES names a folder,
 // so that a person can look at it.
 TEST_F(CalendarWindow, GrabOfAMonth) {
     MyCalendar& w = open();

@@ -21,7 +21,7 @@ using namespace velmora;
 using namespace velmora::printing;
 
 namespace {
-// Keeps the first page of a prepared sheet for a look when VELMORA_RENDER_DIR
+// Keeps the first page of a prepared sheet for a look when VELMORA_PICTURES
 // is set.
 void keepForALook(const report::ReportLayout& l, const QString& name) {
     const QString dir = velmora::test::picturesFolder();

@@ -75,7 +75,7 @@ protected:
         ui::setMainWindow(&shell->window);
         ui::setMessageAnswerer([this](const ui::ShownMessage& m) {
             shown << m;
-            // VELMORA_SHOTS=<folder>: each box as the user would see it.
+            // VELMORA_PICTURES=<folder>: each box as the user would see it.
             const QByteArray shots = velmora::test::picturesFolder().toUtf8();
             if (!shots.isEmpty() && ui::currentMessageForm()) {
                 QDir().mkpath(QString::fromUtf8(shots));

@@ -28,7 +28,7 @@ using namespace velmora::report;
 
 namespace {
 
-// Where renders are kept for a look: $VELMORA_RENDER_DIR, else a temporary folder.
+// Where renders are kept for a look: VELMORA_PICTURES, else a temporary folder.
 QString renderDir(QTemporaryDir& tmp) {
     const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) {
@@ -193,7 +193,7 @@ TEST(Render, PdfThatCannotBeWrittenInFullIsAFailure) {
 // A landscape day grid as the thirty-day sheet lays it out (rows 250 high,
 // names in boxes 150 high at 11.25 pt): the names print at their font size,
 // centred on their boxes, inside their rows. Kept for a look when
-// VELMORA_RENDER_DIR is set.
+// VELMORA_PICTURES is set.
 TEST(Render, LandscapeDayGridNamesKeepTheirSize) {
     QString days;
     for (int d = 0; d < 30; ++d)
