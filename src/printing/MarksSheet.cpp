@@ -145,7 +145,7 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
             openMarksData(marks);
             if (!readMarksScheme(marks, out.subjectKey, out.scheme)) {
                 out.result = MarksSheetResult::NoScheme;
-                ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey, 1, 0);
+                ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey + CrLf + schemesKeptLine(), 1, 0);
                 return out;
             }
         }

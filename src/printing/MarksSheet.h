@@ -40,8 +40,8 @@ struct MarksSheetOutcome {
 // Lays out aa_custum_report for the request and binds the class roster
 // (loaded before by the Header button); no output. Every read comes first, so
 // a failure leaves the layout as it was. Messages go through ShowMessage:
-// the missing scheme (" عفوًا حصل خطأ في الوصول إلى بيانات المادة" and the
-// SubjectKey) and any failure to read the schemes or the class data.
+// the missing scheme (" عفوًا حصل خطأ في الوصول إلى بيانات المادة", the
+// SubjectKey and, on a line of its own, where the schemes are kept) and any failure to read the schemes or the class data.
 MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request);
 
 // layOutMarksSheet, then the preview or the print the request asks for.
