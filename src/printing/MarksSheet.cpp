@@ -183,6 +183,7 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
             percent.setVisible(true);
         }
         layout->Sections(QStringLiteral("Section2")).setHeight(700);
+        layout->setDocumentTitle(MarksSheetTitle, request.section + QStringLiteral(" - ") + request.course);
         bindClassRoster(*layout);
     } catch (const report::ReportError& e) {
         showFailure(e.message());

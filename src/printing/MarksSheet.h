@@ -13,6 +13,8 @@
 namespace velmora::printing {
 
 inline const QString MarksSheetLayout = QStringLiteral("aa_custum_report");
+// The name its files take, before the section and the course.
+inline const QString MarksSheetTitle = QStringLiteral("كشف الدرجات");
 
 struct MarksSheetRequest {
     QString section;            // text of Sho3bah_1

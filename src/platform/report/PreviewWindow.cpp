@@ -76,6 +76,7 @@ public:
         add("QPrintDialog", "Advanced Option Conflicts", "تعارض في الخيارات المتقدّمة");
         add("QPrintDialog", "There are conflicts in some advanced options. Do you want to fix them?",
             "بعض الخيارات المتقدّمة متعارضة. أتريد تصحيحها؟");
+        add("QCupsJobWidget", "Banner Pages", "الصّفحات الفاصلة");
         add("QAbstractFileIconProvider", "Folder", "مجلّد");
         add("QAbstractFileIconProvider", "Drive", "قرص");
     }
@@ -89,13 +90,18 @@ private:
     QHash<QString, QString> texts_;
 };
 
-// Keeps a dialog at least as large as its contents ask (as far as the screen
-// allows): Qt's print dialog grows its height when its options open, but
-// not its width, and cuts its contents.
+// Keeps a dialog, and the dialogs it opens (the printer's properties), at
+// least as large as their contents ask, as far as the screen allows: Qt's
+// print dialog grows its height when its options open, but not its width,
+// and cuts its contents.
 class SizeKeeper : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow()) child->installEventFilter(this);
+        }
         if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
             QPointer<QWidget> dialog = qobject_cast<QWidget*>(watched);
             QTimer::singleShot(0, this, [dialog] {

@@ -23,6 +23,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -422,6 +423,12 @@ TEST(Preview, ScreenAndPdfPlaceTheSameWords) {
     QTemporaryDir tmp;
     const QString pdf = tmp.filePath("sheet.pdf");
     writePdf(w->document(), pdf);
+    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (!keep.isEmpty()) {
+        // For a look: the screen and the paper side by side.
+        w->grab().save(QDir(keep).filePath("Preview-header-digits.png"));
+        QFile::copy(pdf, QDir(keep).filePath("Preview-header-digits.pdf"));
+    }
     const QVector<PlacedWord> paper = pdfWords(pdf);
     ASSERT_FALSE(paper.isEmpty());
 
@@ -451,5 +458,141 @@ TEST(Preview, ScreenAndPdfPlaceTheSameWords) {
         }
     }
     EXPECT_EQ(compared, 10);
+    w->close();
+}
+
+namespace {
+
+// The texts a person reads in a dialog (labels, buttons, group titles, tab
+// names, list entries, tips) of the widgets shown, with what each widget
+// needs and has of width. Lists of printers, paper sizes and units hold
+// names, not words, and are left out.
+struct ShownText {
+    QString where;
+    QString text;
+    int width = 0;
+    int needs = 0;
+};
+
+QVector<ShownText> shownTexts(QWidget* root) {
+    QVector<ShownText> out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root)) continue;
+        const QString where = QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
+        const int needs = w->sizeHint().width();
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (!l->wordWrap()) out.push_back({where, l->text(), l->width(), needs});
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            out.push_back({where, b->text(), b->width(), needs});
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            out.push_back({where, g->title(), g->width(), g->fontMetrics().horizontalAdvance(g->title())});
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < t->count(); ++i) out.push_back({where, t->tabText(i), 0, 0});
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->objectName() != "printers" && c->objectName() != "pageSizeCombo" && c->objectName() != "unitCombo")
+                for (int i = 0; i < c->count(); ++i) out.push_back({where, c->itemText(i), 0, 0});
+        }
+        if (!w->toolTip().isEmpty()) out.push_back({where + " tip", w->toolTip(), 0, 0});
+    }
+    return out;
+}
+
+// Latin words left in a text, "PDF" and the separators aside.
+bool hasLatinWords(QString text) {
+    text.remove("PDF");
+    return text.contains(QRegularExpression("[A-Za-z]{2,}"));
+}
+
+void expectArabicAndUncut(QWidget* dialog, const char* state) {
+    for (const ShownText& t : shownTexts(dialog)) {
+        if (t.text.isEmpty()) continue;
+        EXPECT_FALSE(hasLatinWords(t.text)) << state << ": " << t.where.toStdString() << " reads " << t.text.toStdString();
+        EXPECT_GE(t.width, t.needs) << state << ": " << t.where.toStdString() << " cut: " << t.text.toStdString();
+    }
+    const QSize wanted = dialog->sizeHint().boundedTo(dialog->screen()->availableGeometry().size());
+    EXPECT_GE(dialog->width(), wanted.width()) << state;
+    EXPECT_GE(dialog->height(), wanted.height()) << state;
+}
+
+QPushButton* buttonReading(QWidget* root, const QString& part) {
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+        if (b->isVisibleTo(root) && b->text().contains(part)) return b;
+    return nullptr;
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+    }
+}
+
+} // namespace
+
+// The print dialog reads Arabic from end to end (Qt's texts, and ours where
+// Qt has none), cuts nothing at its own size, collapsed, with its options
+// open and in its properties; printing to a file offers the sheet's own name
+// in Documents.
+TEST(Preview, PrintDialogInArabicUncutOfferingTheSheetsName) {
+    ASSERT_TRUE(loadQtTranslations());
+    QTemporaryDir documents;
+    PrintSession::setFallbackFolder(documents.path());
+    auto layout = LayoutLoader::loadStored("General");
+    layout->setDataSource(test::classRows(40));
+    layout->setDocumentTitle("كشف عام", "الشعبة 1 - الرياضيات 1-1");
+    layout->Show();
+    PreviewWindow* w = layout->preview();
+    ASSERT_NE(w, nullptr);
+    QFile(documents.filePath("كشف عام - الشعبة 1 - الرياضيات 1-1.pdf")).open(QIODevice::WriteOnly);
+    const QString offered = w->offeredPdfPath();
+    EXPECT_EQ(offered, documents.filePath("كشف عام - الشعبة 1 - الرياضيات 1-1 (2).pdf"));
+
+    QPrinter printer(QPrinter::HighResolution);
+    auto dialog = makePrintDialog(printer, w->document().pageCount(), offered, w);
+    dialog->show();
+    settle();
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("filename")->text(), offered);
+    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    if (!keep.isEmpty()) dialog->grab().save(QDir(keep).filePath("PrintDialog-collapsed.png"));
+    expectArabicAndUncut(dialog.get(), "collapsed");
+    QPushButton* cancel = buttonReading(dialog.get(), "إلغاء");
+    ASSERT_NE(cancel, nullptr) << "Cancel reads as a whole word";
+
+    QPushButton* options = buttonReading(dialog.get(), "خيارات");
+    ASSERT_NE(options, nullptr);
+    options->click();
+    settle();
+    auto* tabs = dialog->findChild<QTabWidget*>("tabs");
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        settle();
+        if (!keep.isEmpty()) dialog->grab().save(QDir(keep).filePath(QString("PrintDialog-options-%1.png").arg(i)));
+        expectArabicAndUncut(dialog.get(), i == 0 ? "options, copies" : "options, options");
+    }
+    EXPECT_NE(dialog->findChild<QRadioButton*>("pagesRadioButton"), nullptr);
+
+    // The printer's properties: a dialog of its own, opened modally.
+    bool looked = false;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top == dialog.get() || top == w || !qobject_cast<QDialog*>(top)) continue;
+            auto* propertyTabs = top->findChild<QTabWidget*>("tabs");
+            for (int i = 0; propertyTabs && i < propertyTabs->count(); ++i) {
+                propertyTabs->setCurrentIndex(i);
+                settle();
+                expectArabicAndUncut(top, "properties");
+            }
+            if (!keep.isEmpty()) top->grab().save(QDir(keep).filePath("PrintDialog-properties.png"));
+            looked = true;
+            static_cast<QDialog*>(top)->reject();
+        }
+    });
+    QPushButton* properties = dialog->findChild<QPushButton*>("properties");
+    ASSERT_NE(properties, nullptr);
+    properties->click();
+    EXPECT_TRUE(looked);
+    dialog->reject();
+    PrintSession::setFallbackFolder({});
     w->close();
 }
