@@ -134,7 +134,9 @@ bool loadQtTranslations() {
         if (qt) QCoreApplication::installTranslator(translator);
         else delete translator;
         // Installed last, searched first.
-        QCoreApplication::installTranslator(new ArabicQtTexts);
+        auto* ours = new ArabicQtTexts;
+        ours->setParent(QCoreApplication::instance());
+        QCoreApplication::installTranslator(ours);
         return qt;
     }();
     return loaded;
@@ -260,7 +262,8 @@ PreviewWindow::~PreviewWindow() = default;
 void PreviewWindow::updateControls() {
     const int pages = view_->pageCount();
     pageNumber_->setMaximum(std::max(1, pages));
-    if (pageNumber_->value() != std::max(1, view_->currentPage())) pageNumber_->setValue(std::max(1, view_->currentPage()));
+    const int page = std::max(1, view_->currentPage());
+    if (pageNumber_->value() != page) pageNumber_->setValue(page);
     pageCount_->setText(QStringLiteral(" من %1 ").arg(pages));
     // A zoom factor of 1 shows the paper at its real size on the screen.
     zoom_->setText(QStringLiteral("%1%").arg(qRound(view_->zoomFactor() * 100)));
