@@ -151,8 +151,16 @@ std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, int pageCount, 
                        QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
     // Printing to a file offers the sheet's own name in Documents, not the
     // layout's name in the home folder; the printer chosen stays the default.
-    if (!offeredFile.isEmpty())
-        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) file->setText(offeredFile);
+    if (!offeredFile.isEmpty()) {
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            // A path reads left to right, its Arabic name inside it right to
+            // left; the box is wide enough to show the whole of it.
+            file->setText(QDir::toNativeSeparators(offeredFile));
+            file->setLayoutDirection(Qt::LeftToRight);
+            file->setMinimumWidth(std::min(file->fontMetrics().horizontalAdvance(file->text()) + 16, 560));
+            file->setCursorPosition(0);
+        }
+    }
     dialog->installEventFilter(new SizeKeeper(dialog.get()));
     return dialog;
 }

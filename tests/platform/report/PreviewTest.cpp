@@ -551,7 +551,7 @@ TEST(Preview, PrintDialogInArabicUncutOfferingTheSheetsName) {
     auto dialog = makePrintDialog(printer, w->document().pageCount(), offered, w);
     dialog->show();
     settle();
-    EXPECT_EQ(dialog->findChild<QLineEdit*>("filename")->text(), offered);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("filename")->text(), QDir::toNativeSeparators(offered));
     const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
     if (!keep.isEmpty()) dialog->grab().save(QDir(keep).filePath("PrintDialog-collapsed.png"));
     expectArabicAndUncut(dialog.get(), "collapsed");
