@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
