@@ -145,7 +145,7 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
             openMarksData(marks);
             if (!readMarksScheme(marks, out.subjectKey, out.scheme)) {
                 out.result = MarksSheetResult::NoScheme;
-                ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey, 1, 0);
+                ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey + CrLf + schemesKeptLine(), 1, 0);
                 return out;
             }
         }
@@ -183,6 +183,7 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
             percent.setVisible(true);
         }
         layout->Sections(QStringLiteral("Section2")).setHeight(700);
+        layout->setDocumentTitle(MarksSheetTitle, request.section + QStringLiteral(" - ") + request.course);
         bindClassRoster(*layout);
     } catch (const report::ReportError& e) {
         showFailure(e.message());

@@ -191,7 +191,9 @@ TEST_F(MarksSheetTest, MissingSchemeAndMissingTeacher) {
     EXPECT_EQ(prepareMarksSheet(r).result, MarksSheetResult::NoScheme);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, "تنبيه");
-    EXPECT_EQ(shown[0].text, " عفوًا حصل خطأ في الوصول إلى بيانات المادة\r\nمادة غير موجودة");
+    // The sheet's own text and key, then where a school adds its course.
+    EXPECT_EQ(shown[0].text, " عفوًا حصل خطأ في الوصول إلى بيانات المادة\r\nمادة غير موجودة\r\n" + schemesKeptLine());
+    EXPECT_TRUE(schemesKeptLine().contains(QDir::toNativeSeparators(data::DataRoot::databaseFile("marks_data.mdb"))));
     EXPECT_EQ(shown[0].buttons, 1);
     EXPECT_EQ(shown[0].style, 0);
     EXPECT_EQ(marks().preview(), nullptr);
@@ -305,12 +307,12 @@ TEST_F(MarksSheetTest, DistributionTableOfAKind) {
     EXPECT_EQ(ops["Text8"].text, "50");
     EXPECT_FALSE(ops.contains("Label1"));
     const int kind3 = t.DataSource()->recordCount();
-    EXPECT_EQ(kind3, 9);
+    EXPECT_EQ(kind3, 12); // maths, statistics and English, each in four forms
     EXPECT_EQ(data::CurrentTeacherName, "أ. محمد علي");
 
     ASSERT_TRUE(layOutDistributionTable("7"));
     EXPECT_EQ(t.DataSource()->valueAt(0, "subject").toString(), "القرآن الكريم ت");
-    EXPECT_EQ(t.DataSource()->recordCount(), 2);
+    EXPECT_EQ(t.DataSource()->recordCount(), 17);
     EXPECT_EQ(opsOf(t.snapshot())["La_dwn_11"].text, "التلاوة النهائية");
     EXPECT_TRUE(shown.isEmpty());
 }
