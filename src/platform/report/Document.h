@@ -52,7 +52,8 @@ struct ReportDocument {
     QString caption;  // preview window caption
     int orientation = PortraitCode;
     QSizeF paperSize; // twips, A4 in the orientation
-    QRectF printedArea; // the paper within the layout's margins, report width wide
+    QRectF printedArea; // the paper within the layout's margins, as wide as the
+                        // report or its widest band, whichever is wider
     QVector<Page> pages;
     int pageCount() const { return pages.size(); }
 };
