@@ -39,9 +39,9 @@ const QString LastColumn = QStringLiteral("AF");
 // a student's record-number, name and notes cells.
 const QString Grey = QStringLiteral("D9D9D9");
 const QString White = QStringLiteral("FFFFFF");
-// The face of the document's digits: narrow, so that a ten-digit record
-// number stays on one line of its 2.5 cm column, and found wherever Word or
-// LibreOffice is (Liberation Sans Narrow stands in for it on Linux); the
+// The face of the document's numbers: narrow, so that a ten-digit record
+// number stays on one line of its 2.5 cm column, and found wherever Word is
+// (Liberation Sans Narrow stands in for it under LibreOffice on Linux); the
 // Arabic keeps the school's faces.
 const QString DigitsFont = QStringLiteral("Arial Narrow");
 
@@ -263,7 +263,7 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     header.widthsCm = {textWidth / 3, textWidth / 3, textWidth / 3};
     header.borders = false;
     header.text.font = QStringLiteral("Al Murn Cool-Free");
-    header.text.latinFont = DigitsFont;
+    header.text.numberFont = DigitsFont;
     header.text.sizePt = 11;
     header.text.align = TextFormat::Align::Center;
     header.rows = {
@@ -281,7 +281,7 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     names.borders = true;
     names.fill = Grey;
     names.text.font = QStringLiteral("Al Murn Cool");
-    names.text.latinFont = DigitsFont;
+    names.text.numberFont = DigitsFont;
     names.text.sizePt = 12;
     names.text.align = TextFormat::Align::Center;
     names.text.lineSpacing = 0.9;

@@ -425,7 +425,7 @@ TEST_F(ExportFixture, LibreOfficeReadsTheWorkbookAndTheDocument) {
 // A class of 25 with ten-digit record numbers and four-part names:
 // LibreOffice lays each document out on one page, portrait and landscape,
 // every record number whole on one line of its 2.5 cm column, in the narrow
-// Latin face; the names keep the school's face.
+// face; the names keep the school's face.
 TEST_F(ExportFixture, TwentyFiveStudentsFitOnePage) {
     const QString section = QStringLiteral("الشعبة 7");
     const QString subject = QStringLiteral("لغتي 1");
@@ -451,13 +451,13 @@ TEST_F(ExportFixture, TwentyFiveStudentsFitOnePage) {
 
     // The record number's run: the narrow face whatever the script a reader
     // gives digits, not marked right to left; a name's run keeps the school's
-    // complex-script face, right to left.
+    // face, right to left.
     const QByteArray xml = unzipPart(docs[0], "word/document.xml");
     const QString number = QStringLiteral(R"(<w:r><w:rPr><w:rFonts w:ascii="Arial Narrow" w:hAnsi="Arial Narrow" )"
                                           R"(w:cs="Arial Narrow"/><w:sz w:val="24"/><w:szCs w:val="24"/></w:rPr>)"
                                           R"(<w:t xml:space="preserve">%1</w:t></w:r>)");
     for (const QString& r : records) EXPECT_TRUE(xml.contains(number.arg(r).toUtf8())) << r.toStdString();
-    EXPECT_TRUE(xml.contains(QStringLiteral(R"(<w:rFonts w:ascii="Arial Narrow" w:hAnsi="Arial Narrow" )"
+    EXPECT_TRUE(xml.contains(QStringLiteral(R"(<w:rFonts w:ascii="Al Murn Cool" w:hAnsi="Al Murn Cool" )"
                                             R"(w:cs="Al Murn Cool"/><w:sz w:val="24"/><w:szCs w:val="24"/><w:rtl/></w:rPr>)"
                                             R"(<w:t xml:space="preserve">الاسم</w:t>)")
                                  .toUtf8()));

@@ -77,16 +77,14 @@ void writeShading(Xml& x, const QString& fill) {
                                       {QStringLiteral("w:fill"), fill}});
 }
 
-// A number written as a run of its own (`number`) is not marked right to
-// left and takes the Latin face whichever face a reader gives its digits: a
-// right-to-left run sets every character in the complex-script face, and
-// some readers set digits after Arabic in that face anyway.
+// A number written as a run of its own (`number`) takes the number face in
+// every script slot and is not marked right to left (TextFormat::numberFont).
 void writeRunProperties(Xml& x, const TextFormat& f, bool number = false) {
-    const QString latin = f.latinFont.isEmpty() ? f.font : f.latinFont;
+    const QString face = number ? f.numberFont : f.font;
     x.start(QStringLiteral("w:rPr"));
-    x.empty(QStringLiteral("w:rFonts"), {{QStringLiteral("w:ascii"), latin},
-                                         {QStringLiteral("w:hAnsi"), latin},
-                                         {QStringLiteral("w:cs"), number ? latin : f.font}});
+    x.empty(QStringLiteral("w:rFonts"), {{QStringLiteral("w:ascii"), face},
+                                         {QStringLiteral("w:hAnsi"), face},
+                                         {QStringLiteral("w:cs"), face}});
     if (f.bold) {
         x.empty(QStringLiteral("w:b"));
         x.empty(QStringLiteral("w:bCs"));
@@ -158,7 +156,7 @@ void writeParagraph(Xml& x, const QString& text, const TextFormat& f) {
     x.end();
     const QString safe = xmlSafe(text);
     if (!safe.isEmpty()) {
-        if (f.latinFont.isEmpty()) {
+        if (f.numberFont.isEmpty()) {
             writeRun(x, safe, f, false);
         } else {
             for (const auto& [piece, number] : numberPieces(safe)) writeRun(x, piece, f, number);

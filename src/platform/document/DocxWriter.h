@@ -27,13 +27,12 @@ struct PageSetup {
 struct TextFormat {
     enum class Align { Start, Center, End };
     QString font = QStringLiteral("Arial");
-    // The face of Latin letters and digits (w:ascii, w:hAnsi); `font` stays
-    // the face of the Arabic (w:cs). Empty: `font` for both. When set, the
-    // numbers of a text are written as runs of their own, not marked right
-    // to left and in this face alone, since a reader sets every character of
-    // a right-to-left run, and may set digits after Arabic, in the
-    // complex-script face.
-    QString latinFont;
+    // The face of the numbers (ASCII digits) in the text; empty: `font`.
+    // When set, each number is a run of its own in this face alone (w:ascii,
+    // w:hAnsi and w:cs), not marked right to left: a reader sets every
+    // character of a right-to-left run, and may set digits after Arabic, in
+    // the complex-script face. The rest keeps `font`.
+    QString numberFont;
     double sizePt = 12;
     bool bold = false;
     Align align = Align::Start;

@@ -92,10 +92,10 @@ QStringList runsOf(const QByteArray& xml) {
 
 } // namespace
 
-// With a Latin face set, numbers are runs of their own in that face alone and
-// not right to left; the Arabic keeps its complex-script face. Without one,
-// the text stays one run, as before.
-TEST(DocxWriter, NumbersTakeTheLatinFace) {
+// With a number face set, numbers are runs of their own in that face alone
+// and not right to left; the rest keeps the text's face. Without one, the
+// text stays one run.
+TEST(DocxWriter, NumbersTakeTheNumberFace) {
     struct Case {
         QString text;
         QStringList runs; // text, then "n" for a number piece or "a" for the rest
@@ -114,13 +114,13 @@ TEST(DocxWriter, NumbersTakeTheLatinFace) {
         Table t;
         t.widthsCm = {3};
         t.text.font = "Al Murn Cool";
-        t.text.latinFont = "Arial Narrow";
+        t.text.numberFont = "Arial Narrow";
         t.rows = {{{c.text}}};
         doc.addTable(t);
         QStringList expected;
         for (int i = 0; i < c.runs.size(); i += 2)
             expected << (c.runs[i + 1] == "n" ? c.runs[i] + "|Arial Narrow|Arial Narrow|-"
-                                              : c.runs[i] + "|Arial Narrow|Al Murn Cool|rtl");
+                                              : c.runs[i] + "|Al Murn Cool|Al Murn Cool|rtl");
         EXPECT_EQ(runsOf(doc.documentXml()), expected);
     }
 
