@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace velmora;
 using namespace velmora::printing;
@@ -331,6 +332,39 @@ TEST_F(MarksSheetTest, LandscapeSheetShowsSerialsAndNames) {
             for (int x = r.left(); x <= r.right(); ++x)
                 if (qGray(page.pixel(x, y)) < 128) ++dark;
         EXPECT_GT(dark, 10) << dark << " dark pixels in the cell at " << cell.left() << "," << cell.top();
+    }
+}
+
+// The grade legend prints its numbers with a decimal point whatever the
+// locale: Arabic (Arabic-Indic digits and separator), Algerian Arabic and
+// German (decimal comma) for Qt, a decimal comma for the C library; on the
+// page and in the printed PDF.
+TEST_F(MarksSheetTest, LegendKeepsItsDecimalPointUnderAnyLocale) {
+    const QString expected = QStringLiteral("ممتاز: 45 - 50     |      جيد جدًا: 40 - 44.9     |      جيد : 32.5 - 39.9"
+                                            "     |      مقبول: 25 - 32.4");
+    for (const char* name : {"ar_SA", "ar_DZ", "de_DE"}) {
+        SCOPED_TRACE(name);
+        const test::ScopedNumberLocale locale(QString::fromLatin1(name));
+        ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
+        EXPECT_EQ(opsOf(marks().snapshot())["percent"].text, expected);
+        if (QByteArray(name) != "ar_SA" || !QPrinterInfo::defaultPrinter().isNull()) continue;
+        // Printed under the Arabic locale (no printer here: a PDF).
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", db.home.path().toUtf8());
+        MarksSheetRequest r;
+        r.section = test::Section1;
+        r.course = test::Maths;
+        r.showOrPrint = "print";
+        ASSERT_EQ(prepareMarksSheet(r).result, MarksSheetResult::Ready);
+        qputenv("HOME", oldHome);
+        const QStringList pdfs = QDir(db.home.file("Documents")).entryList({"*.pdf"});
+        ASSERT_EQ(pdfs.size(), 1);
+        QProcess p;
+        p.start("pdftotext", {db.home.file("Documents/" + pdfs[0]), "-"});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char* n : {"44.9", "32.5", "39.9", "32.4"}) EXPECT_TRUE(text.contains(QLatin1String(n))) << n;
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d,\\d|[\\x{0660}-\\x{0669}\\x{066B}]"))));
     }
 }
 
