@@ -71,9 +71,38 @@ protected:
         if (!course.isEmpty()) w.Execute("INSERT INTO sujects_info VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", row);
     }
 
+    // Prints the maths sheet of section 1 (no printer here: a PDF in the
+    // Documents folder of the test's home) and gives the new PDF's path;
+    // empty when the sheet did not print into one new PDF.
+    QString printedPdf(int orientation) {
+        const QDir documents(db.home.file("Documents"));
+        const QStringList before = documents.entryList({"*.pdf"});
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", db.home.path().toUtf8());
+        MarksSheetRequest r;
+        r.section = test::Section1;
+        r.course = test::Maths;
+        r.orientation = orientation;
+        r.showOrPrint = "print";
+        const MarksSheetOutcome out = prepareMarksSheet(r);
+        qputenv("HOME", oldHome);
+        QStringList pdfs = documents.entryList({"*.pdf"});
+        for (const QString& b : before) pdfs.removeAll(b);
+        if (out.result != MarksSheetResult::Ready || pdfs.size() != 1) return {};
+        return documents.filePath(pdfs[0]);
+    }
+
     test::RosterDatabase db;
     QList<ui::ShownMessage> shown;
 };
+
+// The text of a PDF as poppler reads it.
+QString pdfText(const QString& pdf, const QStringList& options = {}) {
+    QProcess p;
+    p.start("pdftotext", options + QStringList{pdf, "-"});
+    if (!p.waitForFinished(20000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // Texts and boxes of the first page, by element.
 QHash<QString, report::DrawOp> opsOf(const report::ReportDocument& doc, int page = 0) {
@@ -248,23 +277,11 @@ TEST_F(MarksSheetTest, DamagedSchemesAreReportedAndKept) {
 // Printing writes every page (no printer here: one PDF), read back.
 TEST_F(MarksSheetTest, PrintedSheetReadsBack) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", db.home.path().toUtf8());
-    MarksSheetRequest r;
-    r.section = test::Section1;
-    r.course = test::Maths;
-    r.showOrPrint = "print";
-    const MarksSheetOutcome out = prepareMarksSheet(r);
-    qputenv("HOME", oldHome);
-    ASSERT_EQ(out.result, MarksSheetResult::Ready);
+    const QString pdf = printedPdf(1);
+    ASSERT_FALSE(pdf.isEmpty());
     ASSERT_EQ(shown.size(), 1); // where the PDF went
-    const QStringList pdfs = QDir(db.home.file("Documents")).entryList({"*.pdf"});
-    ASSERT_EQ(pdfs.size(), 1);
-    QProcess p;
-    p.start("pdftotext", {"-layout", db.home.file("Documents/" + pdfs[0]), "-"});
-    ASSERT_TRUE(p.waitForFinished(20000));
     // The PDF holds shaped glyphs: back to plain letters, direction marks off.
-    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    QString text = pdfText(pdf, {"-layout"}).normalized(QString::NormalizationForm_KC);
     text.remove(QChar(0x202B)).remove(QChar(0x202C));
     for (const char* s : {"المجموع", "المشاركة", "اختبارات قصيرة", "50", "طالب ب", "ثانوية الملك عبدالعزيز"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
@@ -296,25 +313,12 @@ TEST_F(MarksSheetTest, LandscapeSheetShowsSerialsAndNames) {
     ASSERT_EQ(cells.size(), 6);
 
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", db.home.path().toUtf8());
-    MarksSheetRequest r;
-    r.section = test::Section1;
-    r.course = test::Maths;
-    r.orientation = 2;
-    r.showOrPrint = "print";
-    const MarksSheetOutcome out = prepareMarksSheet(r);
-    qputenv("HOME", oldHome);
-    ASSERT_EQ(out.result, MarksSheetResult::Ready);
-    const QStringList pdfs = QDir(db.home.file("Documents")).entryList({"*.pdf"});
-    ASSERT_EQ(pdfs.size(), 1);
-    const QString pdf = db.home.file("Documents/" + pdfs[0]);
-    QProcess p;
-    p.start("pdftotext", {pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const QString pdf = printedPdf(2);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = pdfText(pdf).normalized(QString::NormalizationForm_KC);
     for (const char* s : {"طالب أ", "طالب ب", "طالب ج"}) EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     const double dpi = 150;
+    QProcess p;
     p.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", "-f", "1", "-l", "1", pdf,
                          db.home.file("page")});
     ASSERT_TRUE(p.waitForFinished(20000));
@@ -349,20 +353,9 @@ TEST_F(MarksSheetTest, LegendKeepsItsDecimalPointUnderAnyLocale) {
         EXPECT_EQ(opsOf(marks().snapshot())["percent"].text, expected);
         if (QByteArray(name) != "ar_SA" || !QPrinterInfo::defaultPrinter().isNull()) continue;
         // Printed under the Arabic locale (no printer here: a PDF).
-        const QByteArray oldHome = qgetenv("HOME");
-        qputenv("HOME", db.home.path().toUtf8());
-        MarksSheetRequest r;
-        r.section = test::Section1;
-        r.course = test::Maths;
-        r.showOrPrint = "print";
-        ASSERT_EQ(prepareMarksSheet(r).result, MarksSheetResult::Ready);
-        qputenv("HOME", oldHome);
-        const QStringList pdfs = QDir(db.home.file("Documents")).entryList({"*.pdf"});
-        ASSERT_EQ(pdfs.size(), 1);
-        QProcess p;
-        p.start("pdftotext", {db.home.file("Documents/" + pdfs[0]), "-"});
-        ASSERT_TRUE(p.waitForFinished(20000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString pdf = printedPdf(1);
+        ASSERT_FALSE(pdf.isEmpty());
+        const QString text = pdfText(pdf);
         for (const char* n : {"44.9", "32.5", "39.9", "32.4"}) EXPECT_TRUE(text.contains(QLatin1String(n))) << n;
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d,\\d|[\\x{0660}-\\x{0669}\\x{066B}]"))));
     }

@@ -13,13 +13,13 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "support/LibreOffice.h"
+#include "support/ZipPart.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <zip.h>
 
 using namespace velmora;
 using namespace velmora::printing;
@@ -92,24 +92,6 @@ protected:
     QStringList opened;
     bool opens = true;
 };
-
-// One part of a .docx.
-QByteArray unzipPart(const QString& path, const char* part) {
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z) return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, part, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, part, 0)) {
-            out.resize(int(st.size));
-            zip_fread(f, out.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
-}
 
 // The tables of a WordprocessingML part: per table, its column widths and
 // its rows of cells, each cell "text|fill".
@@ -252,8 +234,8 @@ TEST_F(ExportFixture, DocumentPageTablesAndShading) {
         EXPECT_EQ(ui::busyCount(), 0);
         EXPECT_FALSE(data::ExportToWord);
 
-        const QByteArray doc = unzipPart(opened[0], "word/document.xml");
-        const QByteArray header = unzipPart(opened[0], "word/header1.xml");
+        const QByteArray doc = test::zipPart(opened[0], "word/document.xml");
+        const QByteArray header = test::zipPart(opened[0], "word/header1.xml");
         ASSERT_FALSE(doc.isEmpty());
         EXPECT_EQ(attribute(doc, "w:pgSz", "w:w"), c.landscape ? "16838" : "11906");
         EXPECT_EQ(attribute(doc, "w:pgSz", "w:h"), c.landscape ? "11906" : "16838");
@@ -452,7 +434,7 @@ TEST_F(ExportFixture, TwentyFiveStudentsFitOnePage) {
     // The record number's run: the narrow face whatever the script a reader
     // gives digits, not marked right to left; a name's run keeps the school's
     // face, right to left.
-    const QByteArray xml = unzipPart(docs[0], "word/document.xml");
+    const QByteArray xml = test::zipPart(docs[0], "word/document.xml");
     const QString number = QStringLiteral(R"(<w:r><w:rPr><w:rFonts w:ascii="Arial Narrow" w:hAnsi="Arial Narrow" )"
                                           R"(w:cs="Arial Narrow"/><w:sz w:val="24"/><w:szCs w:val="24"/></w:rPr>)"
                                           R"(<w:t xml:space="preserve">%1</w:t></w:r>)");
@@ -461,7 +443,7 @@ TEST_F(ExportFixture, TwentyFiveStudentsFitOnePage) {
                                             R"(w:cs="Al Murn Cool"/><w:sz w:val="24"/><w:szCs w:val="24"/><w:rtl/></w:rPr>)"
                                             R"(<w:t xml:space="preserve">الاسم</w:t>)")
                                  .toUtf8()));
-    EXPECT_TRUE(unzipPart(docs[0], "word/fontTable.xml")
+    EXPECT_TRUE(test::zipPart(docs[0], "word/fontTable.xml")
                     .contains(R"(<w:font w:name="Arial Narrow"><w:altName w:val="Arial"/><w:charset w:val="00"/>)"));
 
     QTemporaryDir out;

@@ -4,6 +4,7 @@
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "support/TestSupport.h"
+#include "support/ZipPart.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 using namespace velmora::workbook;
 
@@ -63,28 +63,6 @@ TEST(WorkbookWriter, FailuresLeaveNoFile) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-namespace {
-
-// One part of the package.
-QByteArray partOf(const QString& path, const char* part) {
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z) return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, part, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, part, 0)) {
-            out.resize(qsizetype(st.size));
-            zip_fread(f, out.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
-}
-
-} // namespace
-
 // The C library's numbers follow the locale of the process (Qt takes it from
 // the environment); a locale with a decimal comma must not reach the
 // workbook's XML, where "3,6" is no number.
@@ -104,7 +82,7 @@ TEST(WorkbookWriter, NumbersKeepTheirPointUnderACommaLocale) {
     }
     EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 
-    const QByteArray sheet = partOf(path, "xl/worksheets/sheet1.xml");
+    const QByteArray sheet = velmora::test::zipPart(path, "xl/worksheets/sheet1.xml");
     ASSERT_FALSE(sheet.isEmpty());
     for (const char* s : {"<v>44.9</v>", "ht=\"18.75\"", "left=\"0.3\"", "top=\"0.4\""})
         EXPECT_TRUE(sheet.contains(s)) << s << "\n" << sheet.toStdString();
