@@ -429,8 +429,8 @@ QByteArray DocxWriter::fontTableXml() const {
         x.start(QStringLiteral("w:font"));
         x.w.writeAttribute(QStringLiteral("w:name"), f.font);
         x.empty(QStringLiteral("w:altName"), {{QStringLiteral("w:val"), f.alternative}});
-        // Arabic or ANSI.
-        x.empty(QStringLiteral("w:charset"), {{QStringLiteral("w:val"), f.arabic ? QStringLiteral("B2") : QStringLiteral("00")}});
+        const QString charset = f.arabic ? QStringLiteral("B2") : QStringLiteral("00"); // Arabic or ANSI
+        x.empty(QStringLiteral("w:charset"), {{QStringLiteral("w:val"), charset}});
         x.empty(QStringLiteral("w:family"), {{QStringLiteral("w:val"), QStringLiteral("swiss")}});
         x.empty(QStringLiteral("w:pitch"), {{QStringLiteral("w:val"), QStringLiteral("variable")}});
         x.end();

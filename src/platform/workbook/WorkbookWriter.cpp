@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <clocale>
 #include <locale.h>
 #include <xlsxwriter.h>
 
