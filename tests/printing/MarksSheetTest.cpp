@@ -302,13 +302,16 @@ TEST_F(MarksSheetTest, LandscapeSheetShowsSerialsAndNames) {
         if (c.kind != report::OpKind::Text || (c.text.element != "Text7" && c.text.element != "Text1")) continue;
         ASSERT_FALSE(c.text.text.isEmpty());
         cells << c.rect;
-        for (int j = i + 1; j < calls.size(); ++j)
-            if (calls[j].kind == report::OpKind::Box)
+        for (int j = i + 1; j < calls.size(); ++j) {
+            if (calls[j].kind == report::OpKind::Box) {
                 EXPECT_FALSE(calls[j].rect.intersects(c.rect)) << c.text.text.toStdString() << " under a box";
+            }
+        }
         const report::TextFit fit = report::fitText(c.text);
-        if (fit.clip.isValid())
+        if (fit.clip.isValid()) {
             EXPECT_TRUE(fit.clip.left() <= c.rect.left() && fit.clip.right() >= c.rect.right())
                 << c.text.text.toStdString() << " cut by " << fit.clip.left() << ".." << fit.clip.right();
+        }
     }
     ASSERT_EQ(cells.size(), 6);
 
