@@ -8,6 +8,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
+#include "platform/report/Painter.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/ClassRoster.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace velmora;
 using namespace velmora::printing;
@@ -69,9 +71,38 @@ protected:
         if (!course.isEmpty()) w.Execute("INSERT INTO sujects_info VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", row);
     }
 
+    // Prints the maths sheet of section 1 (no printer here: a PDF in the
+    // Documents folder of the test's home) and gives the new PDF's path;
+    // empty when the sheet did not print into one new PDF.
+    QString printedPdf(int orientation) {
+        const QDir documents(db.home.file("Documents"));
+        const QStringList before = documents.entryList({"*.pdf"});
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", db.home.path().toUtf8());
+        MarksSheetRequest r;
+        r.section = test::Section1;
+        r.course = test::Maths;
+        r.orientation = orientation;
+        r.showOrPrint = "print";
+        const MarksSheetOutcome out = prepareMarksSheet(r);
+        qputenv("HOME", oldHome);
+        QStringList pdfs = documents.entryList({"*.pdf"});
+        for (const QString& b : before) pdfs.removeAll(b);
+        if (out.result != MarksSheetResult::Ready || pdfs.size() != 1) return {};
+        return documents.filePath(pdfs[0]);
+    }
+
     test::RosterDatabase db;
     QList<ui::ShownMessage> shown;
 };
+
+// The text of a PDF as poppler reads it.
+QString pdfText(const QString& pdf, const QStringList& options = {}) {
+    QProcess p;
+    p.start("pdftotext", options + QStringList{pdf, "-"});
+    if (!p.waitForFinished(20000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // Texts and boxes of the first page, by element.
 QHash<QString, report::DrawOp> opsOf(const report::ReportDocument& doc, int page = 0) {
@@ -248,26 +279,91 @@ TEST_F(MarksSheetTest, DamagedSchemesAreReportedAndKept) {
 // Printing writes every page (no printer here: one PDF), read back.
 TEST_F(MarksSheetTest, PrintedSheetReadsBack) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", db.home.path().toUtf8());
-    MarksSheetRequest r;
-    r.section = test::Section1;
-    r.course = test::Maths;
-    r.showOrPrint = "print";
-    const MarksSheetOutcome out = prepareMarksSheet(r);
-    qputenv("HOME", oldHome);
-    ASSERT_EQ(out.result, MarksSheetResult::Ready);
+    const QString pdf = printedPdf(1);
+    ASSERT_FALSE(pdf.isEmpty());
     ASSERT_EQ(shown.size(), 1); // where the PDF went
-    const QStringList pdfs = QDir(db.home.file("Documents")).entryList({"*.pdf"});
-    ASSERT_EQ(pdfs.size(), 1);
-    QProcess p;
-    p.start("pdftotext", {"-layout", db.home.file("Documents/" + pdfs[0]), "-"});
-    ASSERT_TRUE(p.waitForFinished(20000));
     // The PDF holds shaped glyphs: back to plain letters, direction marks off.
-    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    QString text = pdfText(pdf, {"-layout"}).normalized(QString::NormalizationForm_KC);
     text.remove(QChar(0x202B)).remove(QChar(0x202C));
     for (const char* s : {"المجموع", "المشاركة", "اختبارات قصيرة", "50", "طالب ب", "ثانوية الملك عبدالعزيز"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+}
+
+// The landscape sheet prints every serial and name: drawn after the cells
+// that hold them, never cut by the portrait report width, and in ink on the
+// printed page (read back with poppler).
+TEST_F(MarksSheetTest, LandscapeSheetShowsSerialsAndNames) {
+    ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
+    const report::ReportDocument doc = marks().snapshot();
+    report::RecordingPainter rec;
+    report::paintDocument(doc, rec);
+    const QVector<report::RecordedCall>& calls = rec.pages[0];
+    QList<QRectF> cells; // serial and name cells of the rows, in twips
+    for (int i = 0; i < calls.size(); ++i) {
+        const report::RecordedCall& c = calls[i];
+        if (c.kind != report::OpKind::Text || (c.text.element != "Text7" && c.text.element != "Text1")) continue;
+        ASSERT_FALSE(c.text.text.isEmpty());
+        cells << c.rect;
+        for (int j = i + 1; j < calls.size(); ++j) {
+            if (calls[j].kind == report::OpKind::Box) {
+                EXPECT_FALSE(calls[j].rect.intersects(c.rect)) << c.text.text.toStdString() << " under a box";
+            }
+        }
+        const report::TextFit fit = report::fitText(c.text);
+        if (fit.clip.isValid()) {
+            EXPECT_TRUE(fit.clip.left() <= c.rect.left() && fit.clip.right() >= c.rect.right())
+                << c.text.text.toStdString() << " cut by " << fit.clip.left() << ".." << fit.clip.right();
+        }
+    }
+    ASSERT_EQ(cells.size(), 6);
+
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    const QString pdf = printedPdf(2);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = pdfText(pdf).normalized(QString::NormalizationForm_KC);
+    for (const char* s : {"طالب أ", "طالب ب", "طالب ج"}) EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    const double dpi = 150;
+    QProcess p;
+    p.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", "-f", "1", "-l", "1", pdf,
+                         db.home.file("page")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QImage page(db.home.file("page.png"));
+    ASSERT_GT(page.width(), page.height()); // landscape
+    const double k = dpi / 1440.0;
+    for (const QRectF& cell : cells) {
+        // Inside the cell, clear of its lines; of a name cell the right
+        // half, where the name stands and no mark column reaches.
+        QRectF inside = cell.adjusted(45, 45, -45, 0);
+        if (inside.width() > 2000) inside.setLeft(inside.center().x());
+        const QRect r = QRectF(inside.topLeft() * k, inside.size() * k).toAlignedRect();
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(page.pixel(x, y)) < 128) ++dark;
+        EXPECT_GT(dark, 10) << dark << " dark pixels in the cell at " << cell.left() << "," << cell.top();
+    }
+}
+
+// The grade legend prints its numbers with a decimal point whatever the
+// locale: Arabic (Arabic-Indic digits and separator), Algerian Arabic and
+// German (decimal comma) for Qt, a decimal comma for the C library; on the
+// page and in the printed PDF.
+TEST_F(MarksSheetTest, LegendKeepsItsDecimalPointUnderAnyLocale) {
+    const QString expected = QStringLiteral("ممتاز: 45 - 50     |      جيد جدًا: 40 - 44.9     |      جيد : 32.5 - 39.9"
+                                            "     |      مقبول: 25 - 32.4");
+    for (const char* name : {"ar_SA", "ar_DZ", "de_DE"}) {
+        SCOPED_TRACE(name);
+        const test::ScopedNumberLocale locale(QString::fromLatin1(name));
+        ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
+        EXPECT_EQ(opsOf(marks().snapshot())["percent"].text, expected);
+        if (QByteArray(name) != "ar_SA" || !QPrinterInfo::defaultPrinter().isNull()) continue;
+        // Printed under the Arabic locale (no printer here: a PDF).
+        const QString pdf = printedPdf(1);
+        ASSERT_FALSE(pdf.isEmpty());
+        const QString text = pdfText(pdf);
+        for (const char* n : {"44.9", "32.5", "39.9", "32.4"}) EXPECT_TRUE(text.contains(QLatin1String(n))) << n;
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d,\\d|[\\x{0660}-\\x{0669}\\x{066B}]"))));
+    }
 }
 
 // The distribution table of a kind: fixed header texts, the kind's titles
@@ -364,8 +460,9 @@ TEST(MarksLayouts, StoredValues) {
         EXPECT_EQ(table->control("Section1", QStringLiteral("Text%1").arg(i)).DataField(), i % 2 ? "D1" : "D2");
 }
 
-// Portrait and landscape period sheets, a semester-end sheet and a
-// distribution table, kept for a look when VELMORA_RENDER_DIR is set.
+// Portrait and landscape period sheets (the landscape one as a PDF too), a
+// semester-end sheet and a distribution table, kept for a look when
+// VELMORA_RENDER_DIR is set.
 TEST_F(MarksSheetTest, SheetsKeptForALook) {
     const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
     if (keep.isEmpty()) GTEST_SKIP() << "set VELMORA_RENDER_DIR to keep the pages";
@@ -375,6 +472,7 @@ TEST_F(MarksSheetTest, SheetsKeptForALook) {
     };
     ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
     save(marks(), "marks-period-landscape");
+    report::writePdf(marks().snapshot(), QDir(keep).filePath("marks-period-landscape.pdf"));
     ASSERT_EQ(sheet(test::Maths, false, 1, "quran").result, MarksSheetResult::Ready);
     save(marks(), "marks-period-portrait-quran");
     ASSERT_EQ(sheet(test::Physics, true, 1).result, MarksSheetResult::Ready);

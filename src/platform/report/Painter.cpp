@@ -47,7 +47,12 @@ QRectF zoomedRect(const QRectF& frame, const QSizeF& imageSize) {
 
 void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
     painter.beginPage(index, doc.paperSize);
-    for (const DrawOp& op : doc.pages[index].ops) {
+    const QVector<DrawOp>& ops = doc.pages[index].ops;
+    // Boxes, lines, pictures and the cells of texts (their backgrounds and
+    // borders) in the order of their bands; the letters of every text after
+    // them all, so that no fill of a later band or a later cell can hide a
+    // text whose letters reach beyond its box.
+    for (const DrawOp& op : ops) {
         switch (op.kind) {
         case OpKind::Box:
             painter.drawBox(op.rect, op.fill, op.outline, op.rounded);
@@ -58,24 +63,27 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
         case OpKind::Image:
             painter.drawImage(op.rect, zoomedRect(op.rect, op.image.size()), op.image, op.fill);
             break;
-        case OpKind::Text: {
-            TextRun run;
-            run.section = op.section;
-            run.element = op.element;
-            run.rect = op.rect;
-            run.band = op.band;
-            run.text = normaliseBreaks(op.text);
-            run.font = op.font;
-            run.flags = textFlags(op.alignment, op.wrap);
-            run.direction = op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
-            run.rotation = op.rotation;
-            run.color = op.color;
-            run.back = op.fill;
-            run.border = op.outline;
-            painter.drawText(run);
+        case OpKind::Text:
+            if (op.fill.isValid() || op.outline) painter.drawBox(op.rect, op.fill, op.outline, false);
             break;
         }
-        }
+    }
+    for (const DrawOp& op : ops) {
+        if (op.kind != OpKind::Text) continue;
+        TextRun run;
+        run.section = op.section;
+        run.element = op.element;
+        run.rect = op.rect;
+        run.band = op.band;
+        run.text = normaliseBreaks(op.text);
+        run.font = op.font;
+        run.flags = textFlags(op.alignment, op.wrap);
+        run.direction = op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+        run.rotation = op.rotation;
+        run.color = op.color;
+        run.back = op.fill;
+        run.border = op.outline;
+        painter.drawText(run);
     }
     painter.endPage();
 }
@@ -374,8 +382,7 @@ void QtPagePainter::drawLine(const QPointF& from, const QPointF& to, const QColo
 }
 
 void QtPagePainter::drawText(const TextRun& run) {
-    if (run.back.isValid()) p_.fillRect(run.rect, run.back);
-    if (run.border) drawBox(run.rect, QColor(), true, false);
+    // The cell (background, border) is painted by paintPage with the boxes.
     if (run.text.isEmpty()) return;
 
     const bool turned = run.rotation == 90 || run.rotation == 270;
