@@ -4,6 +4,7 @@
 
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTransform>
 
@@ -208,15 +209,14 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
 bool isAllowed(const SheetFinding& f, const QVector<AllowedFault>& allowed) {
     for (const AllowedFault& a : allowed) {
         if (a.kind != f.kind) continue;
-        const QString sheet = QString::fromUtf8(a.sheet);
-        if (sheet != QLatin1String("*") && sheet.compare(f.sheet, Qt::CaseInsensitive) != 0) continue;
-        QString element = QString::fromUtf8(a.element);
-        if (element.endsWith(QLatin1Char('*'))) {
-            element.chop(1);
-            if (f.element.startsWith(element, Qt::CaseInsensitive)) return true;
-        } else if (element.compare(f.element, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
+        const auto matches = [](const char* pattern, const QString& text) {
+            QString re = QRegularExpression::escape(QString::fromUtf8(pattern));
+            re.replace(QStringLiteral("\\*"), QStringLiteral(".*"));
+            return QRegularExpression(QRegularExpression::anchoredPattern(re), QRegularExpression::CaseInsensitiveOption)
+                .match(text)
+                .hasMatch();
+        };
+        if (matches(a.sheet, f.sheet) && matches(a.element, f.element)) return true;
     }
     return false;
 }

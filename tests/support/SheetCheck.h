@@ -37,8 +37,8 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
 
 // A fault a layout's fixed geometry makes unavoidable, with the reason.
 struct AllowedFault {
-    const char* sheet;    // a sheet name, or "*"
-    const char* element;  // "Section.Element" (a trailing '*' matches any rest)
+    const char* sheet;    // a sheet name; '*' matches any run of characters
+    const char* element;  // "Section.Element", the same way
     SheetFault kind;
     const char* reason;
 };

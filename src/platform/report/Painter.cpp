@@ -86,7 +86,7 @@ void paintDocument(const ReportDocument& doc, PagePainter& painter) {
 
 QFont twipsFont(const FontSpec& fontSpec) {
     QFont font = ui::vbFont(fontSpec.family, fontSpec.points, false);
-    font.setPixelSize(std::max(1, int(std::lround(fontSpec.points * 20.0))));
+    font.setPixelSize(std::max(1, int(std::lround(fontSpec.points * 20.0 * ui::fontScale(fontSpec.family)))));
     font.setWeight(QFont::Weight(std::clamp(fontSpec.weight, 1, 1000)));
     font.setItalic(fontSpec.italic);
     font.setUnderline(fontSpec.underline);
@@ -96,7 +96,7 @@ QFont twipsFont(const FontSpec& fontSpec) {
 
 // ---- the text rule ----
 
-double TextFit::pointSize() const { return font.pixelSize() / 20.0; }
+double TextFit::pointSize() const { return font.pixelSize() / (20.0 * ui::fontScale(font.family())); }
 
 namespace {
 
@@ -105,8 +105,8 @@ namespace {
 struct FontMeasures {
     QFont font;
     double lineHeight = 0;
-    // The letters of the script reach from the top of a hamza over an alef
-    // to the tail of a yeh: every row set in one font shares this ink box,
+    // The letters of the script reach from the madda over an alef to the
+    // tail of a yeh: every row set in one font shares this ink box,
     // so that the rows of a list keep one size and one baseline.
     QRectF ink;
 };
@@ -118,7 +118,7 @@ const FontMeasures& measures(const QFont& font) {
     if (known.size() >= 64) known.clear();
     const QFontMetricsF metrics(font);
     known.push_back({font, metrics.height(),
-                     metrics.tightBoundingRect(QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي 0123456789"))});
+                     metrics.tightBoundingRect(QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي آل 0123456789"))});
     return known.back();
 }
 

@@ -48,16 +48,17 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         Clip clip;
     };
     const double floorSize = kSmallestSize;
+    // A box of 400 twips holds one line of these sizes, and is higher than it.
     const Case cases[] = {
-        {"fits", 500, 11.25, 0.5, true, 1, 1, 1, false, None},
+        {"fits", 400, 11.25, 0.5, true, 1, 1, 1, false, None},
         {"day-grid name, box lower than its font", 150, 11.25, 0.5, true, 1, 1, 1, false, Band},
         {"lowest day-grid box", 127, 11.25, 0.9, true, 1, 1, 1, false, Band},
-        {"a little too wide: narrowed to fill its box", 500, 11.25, 1.2, true, 1 / 1.2, 1, 1, false, None},
-        {"too wide: narrowed to the floor, then smaller", 500, 12, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, None},
-        {"far too wide: smallest, end cut", 500, 12, 3.0, true, 0, floorSize, 1, true, Sides},
+        {"a little too wide: narrowed to fill its box", 400, 11.25, 1.2, true, 1 / 1.2, 1, 1, false, None},
+        {"too wide: narrowed to the floor, then smaller", 400, 12, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, None},
+        {"far too wide: smallest, end cut", 400, 12, 3.0, true, 0, floorSize, 1, true, Sides},
         {"low and too wide", 150, 11.25, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, Band},
-        {"box of three lines: wraps at its size", 1500, 12, 2.0, true, 1, 1, 3, false, None},
-        {"box of three lines, no wrapping: one line, end cut", 1500, 12, 3.0, false, 0, floorSize, 1, true, Sides},
+        {"box of three lines: wraps at its size", 1000, 12, 2.0, true, 1, 1, 3, false, None},
+        {"box of three lines, no wrapping: one line, end cut", 1000, 12, 3.0, false, 0, floorSize, 1, true, Sides},
         {"box of two lines, text of four", 750, 12, 3.6, true, 0, 1, 2, true, Sides},
     };
     const QString text = "ثانوية الأمير عبدالله بن عبدالعزيز";
