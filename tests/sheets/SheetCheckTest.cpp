@@ -18,6 +18,7 @@
 #include "printing/MarksSheet.h"
 #include "printing/Notices.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -55,26 +56,17 @@ const QVector<AllowedFault>& allowedFaults() {
         {"LabelNames", "Section1.co1", F::Cut, "d1 is the record number"},
         // Not mended yet: the word over the big seat number touches its
         // digits (the seat box begins inside the word's box).
-        {"LabelP*", "Section1.Label2", F::Overlap, "seat box overlaps the word's box"},
-        {"LabelP*", "Section1.Label4", F::Overlap, "seat box overlaps the word's box"},
-        // Not mended yet: the class line and the teacher line of the
-        // portrait header touch where the class caption is long.
-        {"Art", "Section4.class", F::Overlap, "header lines 204 twips apart"},
-        {"Final", "Section4.class", F::Overlap, "header lines 204 twips apart"},
-        {"HandExam", "Section4.class", F::Overlap, "header lines 204 twips apart"},
-        {"Marks", "Section4.class", F::Overlap, "header lines 204 twips apart"},
-        {"MarksPeriod", "Section4.class", F::Overlap, "header lines 204 twips apart"},
-        {"Quran1", "Section4.class", F::Overlap, "header lines 204 twips apart"},
+        {"LabelP*", "Section1.Label2", F::Overlap, "the seat box begins inside the word's box"},
+        {"LabelP*", "Section1.Label4", F::Overlap, "the seat box begins inside the word's box"},
         // Not mended yet: two-line column heads in boxes lower than two lines.
         {"Lang4", "Section2.Col*", F::OutOfBox, "two lines in a low head box"},
         {"Lang4", "Section2.Col*", F::Cut, "two lines in a low head box"},
-        {"langNotice*", "Section4.Label18", F::OutOfBox, "title box lower than its line"},
         // The marks sheet's rows: the serial and name cells stand at the top
         // of a 256-twip row and are 200 high; centred on them, the letters
         // reach above the row.
-        {"*", "Section1.Text1", F::Cut, "cell at the top of its row"},
-        {"*", "Section1.Text7", F::Cut, "cell at the top of its row"},
-        {"*", "Section1.Text7", F::OutOfBox, "cell at the top of its row"},
+        {"marks sheet*portrait", "Section1.Text1", F::Cut, "cell at the top of its row"},
+        {"marks sheet*portrait", "Section1.Text7", F::Cut, "cell at the top of its row"},
+        {"marks sheet*portrait", "Section1.Text7", F::OutOfBox, "cell at the top of its row"},
         {"marks sheet*", "Section5.percent", F::OutOfBox, "legend line in a low box"},
         // Mended on the landscape branch: the landscape marks sheet's texts
         // reach beyond the portrait width its bands still have.
@@ -103,32 +95,11 @@ QVector<Sheet> storedSheets() {
     return out;
 }
 
-void expectClean(const QVector<Sheet>& sheets) {
-    int faults = 0, allowed = 0;
-    QStringList lines;
-    for (const Sheet& s : sheets) {
-        for (const SheetFinding& f : checkSheet(s.name, s.doc)) {
-            if (isAllowed(f, allowedFaults())) {
-                ++allowed;
-                continue;
-            }
-            ++faults;
-            lines << describe(f);
-        }
-    }
-    if (qEnvironmentVariableIsSet("VELMORA_SHEET_FAULTS")) {
-        for (const QString& l : lines) std::printf("%s\n", qPrintable(l));
-    }
-    std::printf("%d faults, %d allowed\n", faults, allowed);
-    EXPECT_EQ(faults, 0) << lines.join('\n').toStdString();
-}
-
 } // namespace
 
-TEST(SheetCheck, StoredLayouts) { expectClean(storedSheets()); }
-
-// The sheets the program lays out at run time, for a class of 45.
-class PreparedSheets : public ::testing::Test {
+// The sheets the program lays out at run time for a class of 45, beside the
+// stored layouts.
+class SheetCheck : public ::testing::Test {
 protected:
     void SetUp() override {
         report::resetLayouts();
@@ -218,6 +189,32 @@ protected:
     test::RosterDatabase db;
 };
 
-TEST_F(PreparedSheets, MarksSheetsAndDistributionTables) { expectClean(marksSheets()); }
-
-TEST_F(PreparedSheets, LabelsReceiptsAndNotices) { expectClean(labelsAndNotices()); }
+// One table over every sheet: each fault names the sheet, the element and
+// the kind; an allowed fault needs its entry, and every entry is needed.
+TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
+    QVector<Sheet> sheets = storedSheets();
+    sheets += marksSheets();
+    sheets += labelsAndNotices();
+    const QVector<AllowedFault>& allowed = allowedFaults();
+    QVector<int> used(allowed.size(), 0);
+    QStringList faults;
+    QMap<QString, int> byKind;
+    for (const Sheet& s : sheets) {
+        for (const SheetFinding& f : checkSheet(s.name, s.doc)) {
+            byKind[QString::fromLatin1(sheetFaultName(f.kind))] += 1;
+            const int entry = allowedBy(f, allowed);
+            if (entry >= 0) ++used[entry];
+            else faults << describe(f);
+        }
+    }
+    if (qEnvironmentVariableIsSet("VELMORA_SHEET_FAULTS")) {
+        for (auto it = byKind.begin(); it != byKind.end(); ++it)
+            std::printf("%s: %d\n", qPrintable(it.key()), it.value());
+        std::printf("%lld sheets, %lld faults not allowed\n", qint64(sheets.size()), qint64(faults.size()));
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (int i = 0; i < allowed.size(); ++i)
+        EXPECT_GT(used[i], 0) << "no sheet needs the entry " << allowed[i].sheet << " " << allowed[i].element << " "
+                              << sheetFaultName(allowed[i].kind) << " ("
+                              << allowed[i].reason << ")";
+}

@@ -97,7 +97,7 @@ Ink inkOf(const TextRun& run) {
                 r = toPage.mapRect(r);
                 if (clip.isValid()) {
                     const QRectF shown = r.intersected(clip);
-                    if (shown.width() < r.width() - 1.0 || shown.height() < r.height() - 1.0) {
+                    if (shown.width() < r.width() - kTouch || shown.height() < r.height() - kTouch) {
                         if (!ink.cut) ink.cutHow = QStringLiteral("clipped: ") + outside(r, clip);
                         ink.cut = true;
                     }
@@ -206,8 +206,9 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
     return out;
 }
 
-bool isAllowed(const SheetFinding& f, const QVector<AllowedFault>& allowed) {
-    for (const AllowedFault& a : allowed) {
+int allowedBy(const SheetFinding& f, const QVector<AllowedFault>& allowed) {
+    for (int i = 0; i < allowed.size(); ++i) {
+        const AllowedFault& a = allowed[i];
         if (a.kind != f.kind) continue;
         const auto matches = [](const char* pattern, const QString& text) {
             QString re = QRegularExpression::escape(QString::fromUtf8(pattern));
@@ -216,9 +217,9 @@ bool isAllowed(const SheetFinding& f, const QVector<AllowedFault>& allowed) {
                 .match(text)
                 .hasMatch();
         };
-        if (matches(a.sheet, f.sheet) && matches(a.element, f.element)) return true;
+        if (matches(a.sheet, f.sheet) && matches(a.element, f.element)) return i;
     }
-    return false;
+    return -1;
 }
 
 QString describe(const SheetFinding& f) {

@@ -42,7 +42,8 @@ struct AllowedFault {
     SheetFault kind;
     const char* reason;
 };
-bool isAllowed(const SheetFinding& f, const QVector<AllowedFault>& allowed);
+// The index of the first entry of `allowed` that covers the finding, or -1.
+int allowedBy(const SheetFinding& f, const QVector<AllowedFault>& allowed);
 
 QString describe(const SheetFinding& f);
 
