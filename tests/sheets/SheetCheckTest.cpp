@@ -61,17 +61,14 @@ const QVector<AllowedFault>& allowedFaults() {
         // Not mended yet: two-line column heads in boxes lower than two lines.
         {"Lang4", "Section2.Col*", F::OutOfBox, "two lines in a low head box"},
         {"Lang4", "Section2.Col*", F::Cut, "two lines in a low head box"},
-        // The marks sheet's rows: the serial and name cells stand at the top
-        // of a 256-twip row and are 200 high; centred on them, the letters
-        // reach above the row.
-        {"marks sheet*portrait", "Section1.Text1", F::Cut, "cell at the top of its row"},
-        {"marks sheet*portrait", "Section1.Text7", F::Cut, "cell at the top of its row"},
+        // The marks sheet's rows: the name cell stands at the top of its
+        // 256-twip row and is 200 high; the letters take the row below it.
         {"marks sheet*portrait", "Section1.Text7", F::OutOfBox, "cell at the top of its row"},
         {"marks sheet*", "Section5.percent", F::OutOfBox, "legend line in a low box"},
         // Mended on the landscape branch: the landscape marks sheet's texts
         // reach beyond the portrait width its bands still have.
         {"marks sheet*landscape", "*", F::OutOfBand, "mended on the landscape branch"},
-        {"marks sheet*landscape", "*", F::Cut, "mended on the landscape branch"},
+        {"marks sheet*landscape", "Section1.Text7", F::OutOfBox, "mended on the landscape branch"},
     };
     return list;
 }

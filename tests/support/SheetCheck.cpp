@@ -175,7 +175,7 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
             if (ink.glyphs.isEmpty()) continue;
             if (beyond(ink.bounds, ink.box) > kInkSlack)
                 note(p, run, SheetFault::OutOfBox, QString(), outside(ink.bounds, ink.box));
-            if (run.band.isValid() && beyond(ink.bounds, run.band) > 1.0)
+            if (run.band.isValid() && beyond(ink.bounds, run.band) > kTouch)
                 note(p, run, SheetFault::OutOfBand, QString(), outside(ink.bounds, run.band));
             for (int j = ink.call + 1; j < calls.size(); ++j) {
                 const QRectF fill = opaqueRect(calls[j]);

@@ -241,9 +241,13 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             // band is a clip only where the letters (with room for marks
             // above and below them) could reach beyond it.
             const QRectF ink = referenceInk(fit.font);
-            const double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
-            top = inkTop - ink.top() - ascent;
             const double marks = fit.font.pixelSize() * 0.05;
+            double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
+            // A box at the top or the foot of its band: the letters move
+            // into the band where it holds them, rather than being cut.
+            if (ink.height() + 2 * marks <= band.height())
+                inkTop = std::clamp(inkTop, band.top() + marks, band.bottom() - marks - ink.height());
+            top = inkTop - ink.top() - ascent;
             if (inkTop - marks < band.top() || inkTop + ink.height() + marks > band.bottom()) fit.clip = band;
         }
         if (fit.cut) {
