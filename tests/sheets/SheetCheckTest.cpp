@@ -12,12 +12,14 @@
 #include "exams/Committee.h"
 #include "exams/LabelRows.h"
 #include "platform/report/LayoutLoader.h"
+#include "platform/report/Output.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/ClassRoster.h"
 #include "printing/DistributionTable.h"
 #include "printing/MarksSheet.h"
 #include "printing/Notices.h"
 
+#include <QDir>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -58,17 +60,19 @@ const QVector<AllowedFault>& allowedFaults() {
         // digits (the seat box begins inside the word's box).
         {"LabelP*", "Section1.Label2", F::Overlap, "the seat box begins inside the word's box"},
         {"LabelP*", "Section1.Label4", F::Overlap, "the seat box begins inside the word's box"},
-        // Not mended yet: two-line column heads in boxes lower than two lines.
-        {"Lang4", "Section2.Col*", F::OutOfBox, "two lines in a low head box"},
-        {"Lang4", "Section2.Col*", F::Cut, "two lines in a low head box"},
+        // Column heads longer than their columns, narrowed and set smaller
+        // to the width of their cell: the ink reaches the cell's sides.
+        {"ExSign prepared", "Section2.Label*", F::OnLine, "course names in 720-twip heads"},
+        {"marks sheet*", "Section2.La_up_11", F::OnLine, "eleventh component's title in its column"},
+        {"YearCPU", "Section2.Label19", F::OnLine, "head 19 twips lower than its row: a yeh's tail meets the line under it"},
+        // The maxima's boxes begin on the line above them.
+        {"Sport", "Section2.Max*", F::OnLine, "box begins on the line above it"},
         // The marks sheet's rows: the name cell stands at the top of its
         // 256-twip row and is 200 high; the letters take the row below it.
-        {"marks sheet*portrait", "Section1.Text7", F::OutOfBox, "cell at the top of its row"},
-        {"marks sheet*", "Section5.percent", F::OutOfBox, "legend line in a low box"},
+        {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell at the top of its row"},
         // Mended on the landscape branch: the landscape marks sheet's texts
         // reach beyond the portrait width its bands still have.
         {"marks sheet*landscape", "*", F::OutOfBand, "mended on the landscape branch"},
-        {"marks sheet*landscape", "Section1.Text7", F::OutOfBox, "mended on the landscape branch"},
     };
     return list;
 }
@@ -210,6 +214,10 @@ TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
         std::printf("%lld sheets, %lld faults not allowed\n", qint64(sheets.size()), qint64(faults.size()));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    // To look at them: every sheet's first page at 200 dpi.
+    if (const QString dir = qEnvironmentVariable("VELMORA_RENDER_DIR"); !dir.isEmpty())
+        for (const Sheet& s : sheets)
+            report::renderPageImage(s.doc, 0, 200).save(QDir(dir).filePath(QString(s.name).replace(' ', '_') + ".png"));
     for (int i = 0; i < allowed.size(); ++i)
         EXPECT_GT(used[i], 0) << "no sheet needs the entry " << allowed[i].sheet << " " << allowed[i].element << " "
                               << sheetFaultName(allowed[i].kind) << " ("

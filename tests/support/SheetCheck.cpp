@@ -25,6 +25,7 @@ const char* sheetFaultName(SheetFault kind) {
     case SheetFault::OutOfBand: return "ink outside its section band";
     case SheetFault::Overlap: return "ink overlaps another text";
     case SheetFault::Cut: return "text cut";
+    case SheetFault::OnLine: return "ink on a line";
     }
     return "?";
 }
@@ -134,6 +135,28 @@ QRectF opaqueRect(const RecordedCall& c) {
     return {};
 }
 
+// The strokes a call draws, as rectangles of the pen's width (15 twips):
+// a line, or the four sides of an outlined box. A text's border is its own
+// box and counts as well.
+QVector<QRectF> strokes(const RecordedCall& c) {
+    constexpr double half = 7.5;
+    QVector<QRectF> out;
+    QRectF r;
+    if (c.kind == OpKind::Line) {
+        if (c.dotted) return out;
+        out << QRectF(c.rect.topLeft(), c.rect.bottomRight()).normalized().adjusted(-half, -half, half, half);
+        return out;
+    }
+    if (c.kind == OpKind::Box && c.outline) r = c.rect;
+    else if (c.kind == OpKind::Text && c.text.border) r = c.text.rect;
+    else return out;
+    out << QRectF(r.left() - half, r.top() - half, r.width() + 2 * half, 2 * half)
+        << QRectF(r.left() - half, r.bottom() - half, r.width() + 2 * half, 2 * half)
+        << QRectF(r.left() - half, r.top() - half, 2 * half, r.height() + 2 * half)
+        << QRectF(r.right() - half, r.top() - half, 2 * half, r.height() + 2 * half);
+    return out;
+}
+
 QString opName(const RecordedCall& c) {
     if (c.kind == OpKind::Text) return elementOf(c.text);
     const char* kinds[] = {"box", "line", "text", "picture"};
@@ -177,6 +200,16 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
                 note(p, run, SheetFault::OutOfBox, QString(), outside(ink.bounds, ink.box));
             if (run.band.isValid() && beyond(ink.bounds, run.band) > kTouch)
                 note(p, run, SheetFault::OutOfBand, QString(), outside(ink.bounds, run.band));
+            for (int j = 0; j < calls.size(); ++j) {
+                bool hit = false;
+                for (const QRectF& stroke : strokes(calls[j])) {
+                    if (!overlaps(stroke, ink.bounds)) continue;
+                    for (const QRectF& g : ink.glyphs)
+                        if ((hit = overlaps(g, stroke))) break;
+                    if (hit) break;
+                }
+                if (hit) note(p, run, SheetFault::OnLine, QString(), opName(calls[j]));
+            }
             for (int j = ink.call + 1; j < calls.size(); ++j) {
                 const QRectF fill = opaqueRect(calls[j]);
                 if (fill.isEmpty() || !overlaps(fill, ink.bounds)) continue;

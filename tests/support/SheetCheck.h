@@ -7,7 +7,9 @@
 // - a text whose ink leaves its box by more than kInkSlack twips, or leaves
 //   its section band;
 // - two texts whose inks overlap;
-// - a text that is cut (left out at the end of reading, or clipped).
+// - a text that is cut (left out at the end of reading, or clipped);
+// - a text whose ink runs into a line or a box's outline (the pen is 15
+//   twips wide).
 #include "platform/report/Document.h"
 
 #include <QString>
@@ -15,7 +17,7 @@
 
 namespace velmora::test {
 
-enum class SheetFault { Covered, OutOfBox, OutOfBand, Overlap, Cut };
+enum class SheetFault { Covered, OutOfBox, OutOfBand, Overlap, Cut, OnLine };
 const char* sheetFaultName(SheetFault kind);
 
 // How far ink may leave its box: the width of a drawn line.

@@ -105,8 +105,8 @@ namespace {
 struct FontMeasures {
     QFont font;
     double lineHeight = 0;
-    // The letters of the script reach from the top of a hamza over an alef
-    // to the tail of a yeh: every row set in one font shares this ink box,
+    // The letters of the script reach from the madda over an alef (as in
+    // "آل") to the tail of a yeh: every row set in one font shares this ink box,
     // so that the rows of a list keep one size and one baseline.
     QRectF ink;
 };
@@ -118,7 +118,7 @@ const FontMeasures& measures(const QFont& font) {
     if (known.size() >= 64) known.clear();
     const QFontMetricsF metrics(font);
     known.push_back({font, metrics.height(),
-                     metrics.tightBoundingRect(QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي 0123456789"))});
+                     metrics.tightBoundingRect(QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي آل 0123456789"))});
     return known.back();
 }
 

@@ -15,19 +15,21 @@ const QList<FontSubstitution>& fontSubstitutionTable() {
     // The layouts were drawn for a Naskh face with a line of about 300
     // twips at 12 pt whose letters stay well inside a 250-twip row at
     // 11.25 pt. Noto Naskh Arabic UI has the compact line of such a face;
-    // drawn at 0.88 of the asked size its line at 12 pt is 287 twips (two
-    // lines fit a 600-twip box) and a full four-part name at 11.25 pt, from
-    // the madda of "آل" to the tail of a yeh, is 211 twips high: clear of
-    // the lines of a 250-twip row. The other Naskh faces (Noto Naskh Arabic,
-    // Amiri) have lines of 400 twips and more and letters that fill a row;
-    // they only stand in when the first is missing.
+    // drawn at 0.85 of the asked size its line at 12 pt is 278 twips (two
+    // lines fit a 600-twip box), and at 11.25 pt its letters from the madda
+    // of "آل" to the tail of a yeh take 235 twips: a name sits clear of the
+    // lines of a 250-twip row and inside the 256-twip rows of the marks
+    // sheet. The other Naskh faces (Noto Naskh Arabic, Amiri) have lines of
+    // 400 twips and more and letters that fill a row. The Naskh faces lack
+    // the hyphen and the brackets: Noto Sans gives them, with a line no
+    // taller than the Naskh one (Amiri's would make "1-1" a taller line).
     static const QStringList naskh = {QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Noto Naskh Arabic"),
-                                      QStringLiteral("Amiri")};
+                                      QStringLiteral("Noto Sans")};
     static const QStringList kufi = {QStringLiteral("Noto Kufi Arabic"), QStringLiteral("Noto Sans Arabic"),
                                      QStringLiteral("Noto Naskh Arabic")};
     static const QStringList sans = {QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Sans Arabic"),
                                      QStringLiteral("DejaVu Sans")};
-    constexpr double naskhScale = 0.88;
+    constexpr double naskhScale = 0.85;
     static const QList<FontSubstitution> table = {
         {QStringLiteral("Al Murn Cool"), naskh, naskhScale},
         {QStringLiteral("Al Murn Cool-Free"), naskh, naskhScale},
