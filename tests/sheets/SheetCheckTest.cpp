@@ -98,6 +98,58 @@ QVector<Sheet> storedSheets() {
 
 } // namespace
 
+// The check finds each kind of fault on a page made by hand, names the
+// element, and passes the same texts set apart.
+TEST(SheetCheckItself, FindsEveryKindOfFault) {
+    const QString name = QStringLiteral("عبدالرحمن عبدالعزيز عبدالمحسن الشمراني");
+    const auto text = [&](const char* element, const QRectF& rect, const QRectF& band, bool wrap = true) {
+        report::DrawOp op;
+        op.kind = report::OpKind::Text;
+        op.section = QStringLiteral("Section1");
+        op.element = QString::fromLatin1(element);
+        op.rect = rect;
+        op.band = band;
+        op.text = name;
+        op.font.family = QStringLiteral("Al Murn Cool");
+        op.font.points = 11.25;
+        op.alignment = report::AlignRightCode;
+        op.wrap = wrap;
+        return op;
+    };
+    const QRectF page(0, 0, 11906, 16838);
+    report::ReportDocument doc;
+    doc.paperSize = page.size();
+    doc.pages.resize(1);
+    QVector<report::DrawOp>& ops = doc.pages[0].ops;
+    ops << text("Covered", {1000, 1000, 5000, 300}, page);
+    report::DrawOp fill;
+    fill.kind = report::OpKind::Box;
+    fill.rect = QRectF(1000, 1000, 5000, 300);
+    fill.fill = Qt::white;
+    ops << fill;
+    ops << text("First", {1000, 2000, 5000, 300}, page) << text("Second", {1000, 2100, 5000, 300}, page);
+    ops << text("Narrow", {1000, 3000, 800, 300}, page, false);
+    ops << text("Low", {1000, 4000, 5000, 100}, {0, 3800, 11906, 500});
+    report::DrawOp line;
+    line.kind = report::OpKind::Line;
+    line.rect = QRectF(0, 5150, 11906, 0);
+    ops << line << text("OnLine", {1000, 5000, 5000, 300}, page);
+    ops << text("Clear", {1000, 6000, 5000, 300}, page);
+
+    QStringList found;
+    for (const SheetFinding& f : checkSheet(QStringLiteral("made by hand"), doc))
+        found << f.element + ": " + QString::fromLatin1(sheetFaultName(f.kind));
+    found.sort();
+    const QStringList expected = {
+        "Section1.Covered: covered by a later fill",
+        "Section1.First: ink overlaps another text",
+        "Section1.Low: ink outside its box",
+        "Section1.Narrow: text cut",
+        "Section1.OnLine: ink on a line",
+    };
+    EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
 // The sheets the program lays out at run time for a class of 45, beside the
 // stored layouts.
 class SheetCheck : public ::testing::Test {
