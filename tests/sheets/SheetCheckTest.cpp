@@ -60,10 +60,12 @@ const QVector<AllowedFault>& allowedFaults() {
         // digits (the seat box begins inside the word's box).
         {"LabelP*", "Section1.Label2", F::Overlap, "the seat box begins inside the word's box"},
         {"LabelP*", "Section1.Label4", F::Overlap, "the seat box begins inside the word's box"},
-        // Column heads longer than their columns, narrowed and set smaller
-        // to the width of their cell: the ink reaches the cell's sides.
-        {"ExSign prepared", "Section2.Label*", F::OnLine, "course names in 720-twip heads"},
-        {"marks sheet*", "Section2.La_up_11", F::OnLine, "eleventh component's title in its column"},
+        // Column heads longer than their columns, narrowed (and set smaller)
+        // to the width of their box: the ink reaches the box's sides, where
+        // the receipts' heads meet the next column's line (each head's box
+        // begins 15 twips inside its neighbour's).
+        {"ExSign prepared", "Section2.Label*", F::OnLine, "a course name fills its 680- to 775-twip head"},
+        {"marks sheet*", "Section2.La_up_11", F::OnLine, "the eleventh component's title fills its column"},
         {"YearCPU", "Section2.Label19", F::OnLine, "head 19 twips lower than its row: a yeh's tail meets the line under it"},
         // The maxima's boxes begin on the line above them.
         {"Sport", "Section2.Max*", F::OnLine, "box begins on the line above it"},
