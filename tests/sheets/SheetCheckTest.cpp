@@ -18,6 +18,7 @@
 #include "printing/DistributionTable.h"
 #include "printing/MarksSheet.h"
 #include "printing/Notices.h"
+#include "register/RegisterSummaries.h"
 
 #include <QDir>
 #include <QMap>
@@ -238,6 +239,80 @@ protected:
         return out;
     }
 
+    // The register's four summaries, laid out from summaries as the
+    // register builds them: the day list, the notice for one student, the
+    // class totals and the monthly lateness grid.
+    QVector<Sheet> registerSummaries() {
+        QVector<Sheet> out;
+        const auto rowSet = [](const QStringList& fields) {
+            auto rows = std::make_shared<db::RowSet>();
+            for (const QString& f : fields) rows->appendField(f);
+            rows->open();
+            return rows;
+        };
+        const auto fields = [](const QString& first, int last) {
+            QStringList f{first};
+            for (int i = 0; i <= last; ++i) f << QStringLiteral("d%1").arg(i);
+            return f;
+        };
+        const QString late = QStringLiteral("تأخر صباحي: وصل بعد بداية الحصة الأولى");
+        report::ReportLayout& abcentees = report::layout(QStringLiteral("Abcentees"));
+        reg::ListSummary list;
+        list.rows = rowSet(fields("se", 10) << "dt" << "hm");
+        for (int i = 0; i < kClassSize; ++i)
+            list.rows->appendRow({QString::number(i + 1), QString::number(i + 1), tools::studentName(i),
+                                  tools::recordNumber(i), "1446", "03", "15", "الأربعاء", "", "", late, "*",
+                                  "1446/03/15", "1:25"});
+        list.title = QStringLiteral(" تأخر  يوم 1446/03/15 هـ ");
+        list.excuseLine = QStringLiteral(" بدون عذر ");
+        reg::prepareList(abcentees, list);
+        out.push_back({QStringLiteral("Abcentees day list"), abcentees.snapshot()});
+        reg::restoreStored(abcentees);
+        reg::NoticeSummary notice;
+        notice.rows = rowSet(fields("se", 11));
+        for (int i = 0; i < 12; ++i)
+            notice.rows->appendRow({QString::number(i + 1), QString::number(i + 1), tools::studentName(6),
+                                    tools::recordNumber(6), "1446", "03", QString::number(i + 10), "الأربعاء", "",
+                                    "", late, "", "*"});
+        notice.title = QStringLiteral("إشعار بالمخالفات السلوكية في الفترة من1446/03/01 إلى 1446/03/30");
+        notice.studentName = tools::studentName(6);
+        reg::prepareNotice(abcentees, notice);
+        out.push_back({QStringLiteral("Abcentees notice"), abcentees.snapshot()});
+
+        report::ReportLayout& totalsLayout = report::layout(QStringLiteral("AbcenteesAll"));
+        reg::TotalsSummary totals;
+        totals.rows = rowSet(fields("se", 30).mid(1));
+        for (int i = 0; i < kClassSize; ++i) {
+            QVariantList row{QString::number(i + 1), tools::studentName(i), "12:45", "3:20",
+                             reg::unexcusedDaysText(60 * 7 * 3)};
+            while (row.size() < 31) row << QString();
+            totals.rows->appendRow(QVector<QVariant>(row.begin(), row.end()));
+        }
+        totals.title = QStringLiteral(" احصائية عامة  بالتأخر ");
+        reg::prepareTotals(totalsLayout, totals);
+        out.push_back({QStringLiteral("AbcenteesAll totals"), totalsLayout.snapshot()});
+
+        report::ReportLayout& gridLayout = report::layout(QStringLiteral("AbcentLand"));
+        reg::GridSummary grid;
+        grid.shape = {1446, 3, 3, 30};
+        grid.columns = reg::schoolDayColumns(grid.shape.firstWeekday, grid.shape.length);
+        grid.rows = rowSet(fields("se", 25).mid(1));
+        for (int i = 0; i < kClassSize; ++i) {
+            QVector<QVariant> row{QString::number(i + 1), tools::studentName(i)};
+            for (int c = 0; c < reg::MaxGridColumns; ++c)
+                row << ((i + c) % 3 == 0 ? reg::gridCell("1", "25", (i + c) % 2 == 0) : QString());
+            row << "12:45" << "[ 3:20 ]";
+            grid.rows->appendRow(row);
+        }
+        grid.title = QStringLiteral(" احصائية عامة  بالتأخر  لشهر ربيع الأول");
+        grid.monthLine = QStringLiteral("ربيع الأول ( 3 )");
+        grid.legend = QStringLiteral("الزمن داخل القوسين [] بدون عذر");
+        grid.className = QStringLiteral("الأول الثانوي - الشعبة 1");
+        reg::prepareGrid(gridLayout, grid);
+        out.push_back({QStringLiteral("AbcentLand grid"), gridLayout.snapshot()});
+        return out;
+    }
+
     const QString Section = QStringLiteral("الشعبة 1");
     const QString Quran = QStringLiteral("القرآن الكريم 1");     // eleven components
     const QString Art = QStringLiteral("التربية الفنية 1");      // "السلوك والانضباط"
@@ -250,6 +325,7 @@ TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
     QVector<Sheet> sheets = storedSheets();
     sheets += marksSheets();
     sheets += labelsAndNotices();
+    sheets += registerSummaries();
     const QVector<AllowedFault>& allowed = allowedFaults();
     QVector<int> used(allowed.size(), 0);
     QStringList faults;
