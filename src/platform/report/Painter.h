@@ -64,7 +64,8 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter);
 void paintDocument(const ReportDocument& doc, PagePainter& painter);
 
 // The installed font that prints a FontSpec, sized in twips (pixel size =
-// points x 20) for a painter that works in twips.
+// points x 20 x the stand-in face's scale, ui::fontScale) for a painter that
+// works in twips.
 QFont twipsFont(const FontSpec& fontSpec);
 
 // The text rule (src/layouts/README.md, "Text in its box"): a low box never
@@ -86,7 +87,7 @@ struct TextFit {
     QPointF origin;             // twips: where the laid-out text is drawn, before narrowing
     QRectF clip;                // twips: what the text may cover; invalid: its box holds it
     std::shared_ptr<QTextLayout> layout; // the text shaped once and laid out
-    double pointSize() const;
+    double pointSize() const;   // the size asked for, as the layout gives it
 };
 
 // Sets a text by the rule in `box` (the run's rectangle, or the turned box of
