@@ -73,9 +73,6 @@ const QVector<AllowedFault>& allowedFaults() {
         // The marks sheet's rows: the name cell stands at the top of its
         // 256-twip row and is 200 high; the letters take the row below it.
         {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell at the top of its row"},
-        // Mended on the landscape branch: the landscape marks sheet's texts
-        // reach beyond the portrait width its bands still have.
-        {"marks sheet*landscape", "*", F::OutOfBand, "mended on the landscape branch"},
     };
     return list;
 }
@@ -102,7 +99,9 @@ QVector<Sheet> storedSheets() {
 } // namespace
 
 // The check finds each kind of fault on a page made by hand, names the
-// element, and passes the same texts set apart.
+// element, and passes the same texts set apart. A fill recorded after a text
+// no longer hides it: the engine paints the letters of a page after its
+// boxes, so "Covered" prints whole and is not a fault.
 TEST(SheetCheckItself, FindsEveryKindOfFault) {
     const QString name = QStringLiteral("عبدالرحمن عبدالعزيز عبدالمحسن الشمراني");
     const auto text = [&](const char* element, const QRectF& rect, const QRectF& band, bool wrap = true) {
@@ -144,7 +143,6 @@ TEST(SheetCheckItself, FindsEveryKindOfFault) {
         found << f.element + ": " + QString::fromLatin1(sheetFaultName(f.kind));
     found.sort();
     const QStringList expected = {
-        "Section1.Covered: covered by a later fill",
         "Section1.First: ink overlaps another text",
         "Section1.Low: ink outside its box",
         "Section1.Narrow: text cut",
