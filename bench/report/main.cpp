@@ -14,6 +14,7 @@
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
 #include "platform/report/Painter.h"
+#include "platform/report/PageView.h"
 #include "platform/report/PreviewWindow.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewWidget>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>

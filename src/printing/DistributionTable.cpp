@@ -90,6 +90,7 @@ bool layOutDistributionTable(const QString& kind) {
         layout->setOrientation(report::LandscapeCode);
         layout->setWidth(16700);
         layout->setDataSource(std::shared_ptr<const db::RowData>(courses));
+        layout->setDocumentTitle(QStringLiteral("كشف بتوزيع الدرجات"), QStringLiteral("التصنيف رقم ") + kind);
     } catch (const report::ReportError& e) {
         refuse(QStringLiteral("تعذر إعداد جدول توزيع الدرجات") + CrLf + e.message());
         return false;

@@ -28,21 +28,21 @@ PanelItem panelItem(int index) {
     using A = PanelAction;
     switch (index) {
     case 0: return {0, A::MarksPreview, {}};
-    case 1: return {1, A::ShowLayout, QStringLiteral("Quran")};
-    case 2: return {2, A::ShowLayout, QStringLiteral("StudentsNames")};
-    case 3: return {3, A::ShowLayout, QStringLiteral("Weeks4")};
-    case 4: return {4, A::ShowLayout, QStringLiteral("Weeks")};
-    case 5: return {5, A::ShowLayout, QStringLiteral("Land30")};
+    case 1: return {1, A::ShowLayout, QStringLiteral("Quran"), QStringLiteral("متابعة عام")};
+    case 2: return {2, A::ShowLayout, QStringLiteral("StudentsNames"), QStringLiteral("نموذج طولي")};
+    case 3: return {3, A::ShowLayout, QStringLiteral("Weeks4"), QStringLiteral("أربعة أسابيع")};
+    case 4: return {4, A::ShowLayout, QStringLiteral("Weeks"), QStringLiteral("خمسة أسابيع")};
+    case 5: return {5, A::ShowLayout, QStringLiteral("Land30"), QStringLiteral("نموذج 30")};
     case 6:
     case 7:
     case 19: return {index, A::MarksPrint, {}};
-    case 8: return {8, A::Participation, QStringLiteral("Weeks4")};
-    case 9: return {9, A::PhoneDirectory, QStringLiteral("Quran1")};
-    case 10: return {10, A::ShowLayout, QStringLiteral("AbcentWeek")};
-    case 11: return {11, A::ShowLayout, QStringLiteral("FollowUp")};
-    case 12: return {12, A::ShowLayout, QStringLiteral("MyLangUnit")};
-    case 13: return {13, A::ShowLayout, QStringLiteral("Books")};
-    case 14: return {14, A::ShowLayout, QStringLiteral("General")};
+    case 8: return {8, A::Participation, QStringLiteral("Weeks4"), QStringLiteral("المشاركة والواجب")};
+    case 9: return {9, A::PhoneDirectory, QStringLiteral("Quran1"), QStringLiteral("دليل الهاتف")};
+    case 10: return {10, A::ShowLayout, QStringLiteral("AbcentWeek"), QStringLiteral("متابعة الغياب الأسبوعي")};
+    case 11: return {11, A::ShowLayout, QStringLiteral("FollowUp"), QStringLiteral("متابعة موزع")};
+    case 12: return {12, A::ShowLayout, QStringLiteral("MyLangUnit"), QStringLiteral("لغتي وحدة مفرق")};
+    case 13: return {13, A::ShowLayout, QStringLiteral("Books"), QStringLiteral("استلام الكتب")};
+    case 14: return {14, A::ShowLayout, QStringLiteral("General"), QStringLiteral("كشف عام")};
     case 15: return {15, A::LatenessGrid, {}};
     case 16:
     case 17:
@@ -80,8 +80,15 @@ QString ListsPanel::failureText(const QString& reason) {
     return text;
 }
 
-void ListsPanel::show(const QString& layoutName) {
-    report::ReportLayout& layout = report::layout(layoutName);
+void ListsPanel::show(const PanelItem& item) {
+    report::ReportLayout& layout = report::layout(item.layout);
+    // Named after the item and the class: the section and, for a course
+    // section, the subject.
+    const auto& parts = ClassEntryParts();
+    QStringList classText;
+    for (const QString& part : {parts[1], parts[2]})
+        if (!part.trimmed().isEmpty()) classText << part.trimmed();
+    layout.setDocumentTitle(item.title, classText.join(QStringLiteral(" - ")));
     show_ ? show_(layout) : layout.Show();
 }
 
@@ -132,15 +139,15 @@ void ListsPanel::click(int index) {
                 layout.setOrientation(report::LandscapeCode);
                 layout.setWidth(16700);
             }
-            show(item.layout);
+            show(item);
             break;
         case PanelAction::Participation:
             relabelParticipation(report::layout(item.layout));
-            show(item.layout);
+            show(item);
             break;
         case PanelAction::PhoneDirectory:
             relabelPhoneDirectory(report::layout(item.layout));
-            show(item.layout);
+            show(item);
             break;
         case PanelAction::Export:
         case PanelAction::Labels:

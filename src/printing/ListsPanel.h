@@ -29,6 +29,7 @@ struct PanelItem {
     int index;
     PanelAction action;
     QString layout;       // ShowLayout, Participation, PhoneDirectory
+    QString title = {};   // the sheet's title, as its item reads: its files are named after it
 };
 // The item of an index (0 to 20); an unknown index gives index -1.
 PanelItem panelItem(int index);
@@ -74,7 +75,7 @@ public:
     static QString failureText(const QString& reason);
 
 private:
-    void show(const QString& layoutName);
+    void show(const PanelItem& item);
     Hooks hooks_;
     ShowSink show_;
 };

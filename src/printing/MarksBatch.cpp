@@ -116,12 +116,15 @@ QString schoolSheetsQuestion() {
     return QStringLiteral(" هل تريد طباعة كشوف") + CrLf + QStringLiteral(" جميع شعب المدرسة  ");
 }
 
-QList<SheetPair> schoolSheetPairs(const QStringList& sections) {
+QList<SheetPair> schoolSheetPairs(const QStringList& sections, QStringList* skipped) {
     QList<SheetPair> pairs;
     db::Connection conn;
     conn.Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false) + QStringLiteral(";Mode=Read"));
     for (const QString& section : sections) {
-        if (!data::isCourseSection(section)) continue;
+        if (!data::isCourseSection(section)) {
+            if (skipped) skipped->append(section);
+            continue;
+        }
         const db::Recordset rs = conn.query(data::SubjectsOfSectionSql, {section});
         for (int row = 0; row < rs.recordCount(); ++row) pairs.append({section, rs.valueAt(row, 1).toString()});
     }
@@ -132,6 +135,24 @@ QString MarksBatch::failureText(const QList<SheetFailure>& failures) {
     QString text = QStringLiteral("لم تُطبع الكشوف الآتية:");
     for (const SheetFailure& f : failures) text += CrLf + pairText(f.pair) + QStringLiteral(": ") + f.reason;
     return text;
+}
+
+QString MarksBatch::closingText(const MarksBatchResult& result) {
+    QStringList parts;
+    if (!result.failures.isEmpty()) {
+        QString text = failureText(result.failures);
+        for (const SheetFailure& f : result.failures) {
+            if (!f.noScheme) continue;
+            text += CrLf + schemesKeptLine();
+            break;
+        }
+        parts << text;
+    }
+    if (!result.skipped.isEmpty())
+        parts << QStringLiteral("لم تُطبع كشوف لصفوف المسارات الآتية، لأن قوائمها لا تذكر المواد وكشف الدرجات "
+                                "يُعدّ لكل مادة:") +
+                     CrLf + result.skipped.join(CrLf);
+    return parts.join(CrLf + CrLf);
 }
 
 MarksBatchResult MarksBatch::printChosen(const SheetPair& pair, bool semesterEnd) {
@@ -151,7 +172,7 @@ MarksBatchResult MarksBatch::printChosen(const SheetPair& pair, bool semesterEnd
             result.failures.append({pair, reasonOf(e)});
         }
     }
-    if (!result.failures.isEmpty()) ShowMessage(Title, failureText(result.failures), 1, 1);
+    if (!result.failures.isEmpty()) ShowMessage(Title, closingText(result), 1, 1);
     return result;
 }
 
@@ -179,7 +200,7 @@ MarksBatchResult MarksBatch::printSchool(const QStringList& sections, bool semes
     }
     QList<SheetPair> pairs;
     try {
-        pairs = schoolSheetPairs(sections);
+        pairs = schoolSheetPairs(sections, &result.skipped);
     } catch (const std::exception& e) {
         ShowMessage(Title, QStringLiteral("تعذرت قراءة مواد الشعب") + CrLf + reasonOf(e), 1, 1);
         return result;
@@ -189,7 +210,10 @@ MarksBatchResult MarksBatch::printSchool(const QStringList& sections, bool semes
 
 MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd, const QString& batchName,
                                  MarksBatchResult result) {
-    if (pairs.isEmpty()) return result;
+    if (pairs.isEmpty()) {
+        if (!result.skipped.isEmpty()) ShowMessage(Title, closingText(result), 1, 0);
+        return result;
+    }
     // The user is kept out of the main window while the batch runs; the
     // pauses still repaint every window.
     ui::BusyToken busy;
@@ -222,7 +246,8 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
         }
     }
     busy.release();
-    if (!result.failures.isEmpty()) ShowMessage(Title, failureText(result.failures), 1, 1);
+    const QString closing = closingText(result);
+    if (!closing.isEmpty()) ShowMessage(Title, closing, 1, result.failures.isEmpty() ? 0 : 1);
     return result;
 }
 
@@ -237,7 +262,7 @@ bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, r
             MarksScheme scheme;
             const QString key = SubjectKey(pair.subject);
             if (!readMarksScheme(marks, key, scheme)) {
-                result.failures.append({pair, QStringLiteral("لا توجد بيانات للمادة ") + key});
+                result.failures.append({pair, QStringLiteral("لا توجد بيانات للمادة ") + key, true});
                 return false;
             }
         } catch (const std::exception& e) {

@@ -10,8 +10,8 @@
 // printed and how far the batch has come. Track classes have no subjects and
 // are left out. Each sheet: the class roster loaded, the sheet laid out in
 // portrait, printed, then a pause of 1.5 s for the printer. What could not be
-// printed (no marks scheme, no roster, a print error) is collected and named
-// in one message at the end. Without a printer the whole batch goes into one
+// printed (no marks scheme, no roster, a print error) and the track classes
+// left out are named in one message at the end. Without a printer the whole batch goes into one
 // PDF, with one message (the print session).
 #include "MarksSheet.h"
 
@@ -34,6 +34,7 @@ struct SheetPair {
 struct SheetFailure {
     SheetPair pair;
     QString reason;
+    bool noScheme = false; // the course has no marks scheme
 };
 
 struct MarksBatchResult {
@@ -41,6 +42,7 @@ struct MarksBatchResult {
     bool cancelled = false;   // ... and answered with Cancel
     int printed = 0;
     QList<SheetFailure> failures;
+    QStringList skipped;      // track classes left out of the whole-school batch
 };
 
 // The questions, exactly as the user reads them.
@@ -50,8 +52,8 @@ QString schoolSheetsQuestion();
 
 // Every (section, subject) pair of the course sections among `sections`, in
 // their order, with the subjects of each section as its selector lists them.
-// Track classes are left out. Throws db::DbError.
-QList<SheetPair> schoolSheetPairs(const QStringList& sections);
+// Track classes are left out (and listed in `skipped`). Throws db::DbError.
+QList<SheetPair> schoolSheetPairs(const QStringList& sections, QStringList* skipped = nullptr);
 
 class MarksBatch {
 public:
@@ -89,6 +91,10 @@ public:
 
     // The message naming the sheets that were not printed.
     static QString failureText(const QList<SheetFailure>& failures);
+    // The closing message: the sheets not printed (and, when a course had no
+    // scheme, where the schemes are kept), then the track classes left out
+    // and why. Empty when there is nothing to tell.
+    static QString closingText(const MarksBatchResult& result);
 
 private:
     MarksBatchResult run(const QList<SheetPair>& pairs, bool semesterEnd, const QString& batchName,

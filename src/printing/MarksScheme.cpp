@@ -2,7 +2,10 @@
 
 #include "data/DataRoot.h"
 #include "data/MarksData.h"
+#include "platform/BidiText.h"
 #include "platform/db/Connection.h"
+
+#include <QDir>
 
 #include <cmath>
 
@@ -47,6 +50,11 @@ void openMarksData(db::Connection& connection) {
     // as the missing file when the connection opens.
     data::ensureMarksData();
     connection.Open(data::marksConnectionText());
+}
+
+QString schemesKeptLine() {
+    return QStringLiteral("لإضافة المادة: توزيع الدرجات محفوظ في الملف %1 (الجدول sujects_info)")
+        .arg(isolated(QDir::toNativeSeparators(data::DataRoot::databaseFile(data::MarksDataFile))));
 }
 
 db::Recordset schemeRows(db::Connection& connection, const QString& subjectKey) {

@@ -28,6 +28,10 @@ inline const QString QuranSubjectKey = QStringLiteral("القرآن الكريم
 // missing. A damaged or foreign file is left as it is: db::DbError.
 void openMarksData(db::Connection& connection);
 
+// One line telling a school where the schemes are kept, so that it can add a
+// course that has none: the marks_data.mdb file and its table sujects_info.
+QString schemesKeptLine();
+
 namespace MarksSql {
 inline const QString SchemeOfCourse =
     QStringLiteral("SELECT * FROM sujects_info  Where  subject =  ? ORDER BY rowid");

@@ -13,6 +13,8 @@
 namespace velmora::printing {
 
 inline const QString MarksSheetLayout = QStringLiteral("aa_custum_report");
+// The name its files take, before the section and the course.
+inline const QString MarksSheetTitle = QStringLiteral("كشف الدرجات");
 
 struct MarksSheetRequest {
     QString section;            // text of Sho3bah_1
@@ -40,8 +42,8 @@ struct MarksSheetOutcome {
 // Lays out aa_custum_report for the request and binds the class roster
 // (loaded before by the Header button); no output. Every read comes first, so
 // a failure leaves the layout as it was. Messages go through ShowMessage:
-// the missing scheme (" عفوًا حصل خطأ في الوصول إلى بيانات المادة" and the
-// SubjectKey) and any failure to read the schemes or the class data.
+// the missing scheme (" عفوًا حصل خطأ في الوصول إلى بيانات المادة", the
+// SubjectKey and, on a line of its own, where the schemes are kept) and any failure to read the schemes or the class data.
 MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request);
 
 // layOutMarksSheet, then the preview or the print the request asks for.

@@ -39,6 +39,11 @@ const QString LastColumn = QStringLiteral("AF");
 // a student's record-number, name and notes cells.
 const QString Grey = QStringLiteral("D9D9D9");
 const QString White = QStringLiteral("FFFFFF");
+// The face of the document's numbers: narrow, so that a ten-digit record
+// number stays on one line of its 2.5 cm column, and found wherever Word is
+// (Liberation Sans Narrow stands in for it under LibreOffice on Linux); the
+// Arabic keeps the school's faces.
+const QString DigitsFont = QStringLiteral("Arial Narrow");
 
 // The 27 narrow criteria columns D..AD of the evaluation sheet.
 QString columnName(int index) { // 0-based
@@ -249,6 +254,7 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     // The school's fonts are seldom installed: Arial stands in for them.
     doc.addFontFallback(QStringLiteral("Al Murn Cool"), QStringLiteral("Arial"));
     doc.addFontFallback(QStringLiteral("Al Murn Cool-Free"), QStringLiteral("Arial"));
+    doc.addFontFallback(DigitsFont, QStringLiteral("Arial"), false);
 
     const double textWidth = (landscape ? 29.7 : 21.0) - page.leftCm - page.rightCm;
 
@@ -257,6 +263,7 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     header.widthsCm = {textWidth / 3, textWidth / 3, textWidth / 3};
     header.borders = false;
     header.text.font = QStringLiteral("Al Murn Cool-Free");
+    header.text.numberFont = DigitsFont;
     header.text.sizePt = 11;
     header.text.align = TextFormat::Align::Center;
     header.rows = {
@@ -274,6 +281,7 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     names.borders = true;
     names.fill = Grey;
     names.text.font = QStringLiteral("Al Murn Cool");
+    names.text.numberFont = DigitsFont;
     names.text.sizePt = 12;
     names.text.align = TextFormat::Align::Center;
     names.text.lineSpacing = 0.9;

@@ -31,6 +31,7 @@ struct Shown {
     int orientation;
     double width;
     int rows;
+    QString title; // what its files are named after
 };
 
 struct FakeLabels : data::LabelsWindow {
@@ -56,7 +57,7 @@ protected:
         f->Sho3bah_2->setListIndex(f->Sho3bah_2->findText(Lughati));
         f->listsPanel().setShowSink([this](report::ReportLayout& l) {
             shown.append({l.name(), l.Orientation(), l.Width(),
-                           l.DataSource() ? l.DataSource()->recordCount() : -1});
+                           l.DataSource() ? l.DataSource()->recordCount() : -1, l.documentTitle()});
         });
         printing::MarksBatch& b = f->marksBatch();
         b.ask = [this](const QString& text, int) {
@@ -166,6 +167,10 @@ TEST_F(ListsPanelTest, EveryItemLoadsPreparesAndProducesItsSheet) {
             EXPECT_EQ(shown[0].orientation, r.orientation);
             EXPECT_EQ(shown[0].width, r.width == Stored ? storedWidth(r.layout) : r.width);
             EXPECT_EQ(shown[0].rows, 2);
+            // Named for people: the item's sheet, the section and the subject.
+            if (r.item == 14) { EXPECT_EQ(shown[0].title, "كشف عام - " + S1 + " - " + Lughati); }
+            if (r.item == 9) { EXPECT_EQ(shown[0].title, "دليل الهاتف - " + S1 + " - " + Lughati); }
+            if (r.item == 0) { EXPECT_EQ(shown[0].title, printing::MarksSheetTitle + " - " + S1 + " - " + Lughati); }
         }
     }
     EXPECT_EQ(questions.size(), 3); // items 6, 7 and 19 asked and were cancelled
@@ -264,7 +269,10 @@ TEST_F(ListsPanelTest, SchoolPrintWorksOnItsSnapshotWithTheWindowDisabled) {
     EXPECT_EQ(printedPairs, QStringList({S1 + "|" + Uloom, S1 + "|" + Lughati}));
     EXPECT_EQ(enabledInPause, QList<bool>({false, false}));
     EXPECT_TRUE(f->isEnabled());
-    EXPECT_TRUE(messages.isEmpty());
+    // One closing message: the track class left out, and why.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains(K1)) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("صفوف المسارات")));
     // The selectors show the last pair printed.
     EXPECT_EQ(f->Sho3bah_1->listText(), S1);
     EXPECT_EQ(f->Sho3bah_2->listText(), Lughati);

@@ -135,9 +135,11 @@ TEST_F(MarksBatchTest, SectionBatchPrintsEachSubjectWithItsRosterAndNamesTheOneW
     // A pause after every sheet tried, the subject without a scheme included.
     EXPECT_EQ(waits, QList<double>({1.5, 1.5, 1.5}));
     EXPECT_EQ(steps, QStringList({"1/3 " + Maths, "2/3 " + Unknown, "3/3 " + Physics, "end"}));
-    // One message at the end, naming the class and the course's key.
+    // One message at the end, naming the class and the course's key, and
+    // where a school adds the course's scheme.
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, QStringLiteral("لم تُطبع الكشوف الآتية:\r\nالشعبة 5 [ مادة بلا توزيع ]: لا توجد بيانات للمادة مادة بلا توزيع"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("لم تُطبع الكشوف الآتية:\r\nالشعبة 5 [ مادة بلا توزيع ]: لا توجد بيانات للمادة مادة بلا توزيع\r\n") + schemesKeptLine());
+    EXPECT_EQ(messages[0].style, 1);
     ASSERT_EQ(r.failures.size(), 1);
     EXPECT_EQ(r.printed, 2);
 
@@ -164,11 +166,25 @@ TEST_F(MarksBatchTest, SchoolBatchSkipsTrackClassesAndWorksOnItsSnapshot) {
     EXPECT_EQ(printed[2].section, SecB);
     EXPECT_EQ(printed[2].subject, Chemistry);
     EXPECT_EQ(printed[2].names, QStringList({"طالب كيمياء"}));
-    // No sheet and no pause for the track class.
+    // No sheet and no pause for the track class; the closing message names
+    // it, and why, after the sheets that were not printed.
     EXPECT_EQ(waits.size(), 4);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_FALSE(messages[0].text.contains(Track));
+    const QString skippedPart = QStringLiteral("لم تُطبع كشوف لصفوف المسارات الآتية، لأن قوائمها لا تذكر المواد "
+                                               "وكشف الدرجات يُعدّ لكل مادة:\r\n") + Track;
     EXPECT_TRUE(messages[0].text.contains(Unknown));
+    EXPECT_TRUE(messages[0].text.endsWith(QStringLiteral("\r\n\r\n") + skippedPart)) << messages[0].text.toStdString();
+
+    // A school of track classes only: nothing printed, one ordinary message
+    // that names them.
+    messages.clear();
+    printed.clear();
+    const MarksBatchResult r = batch.printSchool({Track}, false);
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(r.skipped, QStringList({Track}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, skippedPart);
+    EXPECT_EQ(messages[0].style, 0);
 }
 
 TEST_F(MarksBatchTest, RosterThatCannotBeLoadedIsNamedAndTheBatchGoesOn) {

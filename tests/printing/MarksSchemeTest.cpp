@@ -220,6 +220,35 @@ TEST(MarksData, SeedFileAndLookups) {
     EXPECT_FALSE(QFile::exists(home.file("Database/.marks_data.mdb.new")));
 }
 
+// Every course name of the secondary study plans, in every form Noor lists
+// it, finds a marks scheme through its course key.
+TEST(MarksData, EveryCourseOfTheStudyPlansHasAScheme) {
+    QFile list(QStringLiteral(VELMORA_SOURCE_DIR "/src/data/seed/course_names.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList names;
+    for (const QString& line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+        const QString name = line.trimmed();
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char('#'))) names << name;
+    }
+    // The names a trial school found without a sheet are on the list.
+    for (const char* seen : {"الكفايات اللغوية 1-1", "القرآن الكريم وتفسيره 1", "الورشة الفنية 1"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(seen))) << seen;
+    EXPECT_GT(names.size(), 250);
+
+    test::ScopedHome home;
+    ASSERT_TRUE(data::DataRoot::ensureCreated());
+    db::Connection c;
+    openMarksData(c);
+    QStringList missing;
+    for (const QString& name : names) {
+        MarksScheme scheme;
+        const QString key = SubjectKey(name);
+        if (!readMarksScheme(c, key, scheme) || scheme.components.isEmpty())
+            missing << name + QStringLiteral(" → ") + key;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
 // Values go in bound: a course name with a quote is found as it is, and
 // rows come in the order they were written.
 TEST(MarksData, QuotesRoundTripAndOrder) {

@@ -9,6 +9,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
+#include "platform/report/Painter.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/ClassRoster.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace velmora;
 using namespace velmora::printing;
@@ -70,9 +72,38 @@ protected:
         if (!course.isEmpty()) w.Execute("INSERT INTO sujects_info VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", row);
     }
 
+    // Prints the maths sheet of section 1 (no printer here: a PDF in the
+    // Documents folder of the test's home) and gives the new PDF's path;
+    // empty when the sheet did not print into one new PDF.
+    QString printedPdf(int orientation) {
+        const QDir documents(db.home.file("Documents"));
+        const QStringList before = documents.entryList({"*.pdf"});
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", db.home.path().toUtf8());
+        MarksSheetRequest r;
+        r.section = test::Section1;
+        r.course = test::Maths;
+        r.orientation = orientation;
+        r.showOrPrint = "print";
+        const MarksSheetOutcome out = prepareMarksSheet(r);
+        qputenv("HOME", oldHome);
+        QStringList pdfs = documents.entryList({"*.pdf"});
+        for (const QString& b : before) pdfs.removeAll(b);
+        if (out.result != MarksSheetResult::Ready || pdfs.size() != 1) return {};
+        return documents.filePath(pdfs[0]);
+    }
+
     test::RosterDatabase db;
     QList<ui::ShownMessage> shown;
 };
+
+// The text of a PDF as poppler reads it.
+QString pdfText(const QString& pdf, const QStringList& options = {}) {
+    QProcess p;
+    p.start("pdftotext", options + QStringList{pdf, "-"});
+    if (!p.waitForFinished(20000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // Texts and boxes of the first page, by element.
 QHash<QString, report::DrawOp> opsOf(const report::ReportDocument& doc, int page = 0) {
@@ -192,7 +223,9 @@ TEST_F(MarksSheetTest, MissingSchemeAndMissingTeacher) {
     EXPECT_EQ(prepareMarksSheet(r).result, MarksSheetResult::NoScheme);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, "تنبيه");
-    EXPECT_EQ(shown[0].text, " عفوًا حصل خطأ في الوصول إلى بيانات المادة\r\nمادة غير موجودة");
+    // The sheet's own text and key, then where a school adds its course.
+    EXPECT_EQ(shown[0].text, " عفوًا حصل خطأ في الوصول إلى بيانات المادة\r\nمادة غير موجودة\r\n" + schemesKeptLine());
+    EXPECT_TRUE(schemesKeptLine().contains(QDir::toNativeSeparators(data::DataRoot::databaseFile("marks_data.mdb"))));
     EXPECT_EQ(shown[0].buttons, 1);
     EXPECT_EQ(shown[0].style, 0);
     EXPECT_EQ(marks().preview(), nullptr);
@@ -247,26 +280,91 @@ TEST_F(MarksSheetTest, DamagedSchemesAreReportedAndKept) {
 // Printing writes every page (no printer here: one PDF), read back.
 TEST_F(MarksSheetTest, PrintedSheetReadsBack) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", db.home.path().toUtf8());
-    MarksSheetRequest r;
-    r.section = test::Section1;
-    r.course = test::Maths;
-    r.showOrPrint = "print";
-    const MarksSheetOutcome out = prepareMarksSheet(r);
-    qputenv("HOME", oldHome);
-    ASSERT_EQ(out.result, MarksSheetResult::Ready);
+    const QString pdf = printedPdf(1);
+    ASSERT_FALSE(pdf.isEmpty());
     ASSERT_EQ(shown.size(), 1); // where the PDF went
-    const QStringList pdfs = QDir(db.home.file("Documents")).entryList({"*.pdf"});
-    ASSERT_EQ(pdfs.size(), 1);
-    QProcess p;
-    p.start("pdftotext", {"-layout", db.home.file("Documents/" + pdfs[0]), "-"});
-    ASSERT_TRUE(p.waitForFinished(20000));
     // The PDF holds shaped glyphs: back to plain letters, direction marks off.
-    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    QString text = pdfText(pdf, {"-layout"}).normalized(QString::NormalizationForm_KC);
     text.remove(QChar(0x202B)).remove(QChar(0x202C));
     for (const char* s : {"المجموع", "المشاركة", "اختبارات قصيرة", "50", "طالب ب", "ثانوية الملك عبدالعزيز"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+}
+
+// The landscape sheet prints every serial and name: drawn after the cells
+// that hold them, never cut by the portrait report width, and in ink on the
+// printed page (read back with poppler).
+TEST_F(MarksSheetTest, LandscapeSheetShowsSerialsAndNames) {
+    ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
+    const report::ReportDocument doc = marks().snapshot();
+    report::RecordingPainter rec;
+    report::paintDocument(doc, rec);
+    const QVector<report::RecordedCall>& calls = rec.pages[0];
+    QList<QRectF> cells; // serial and name cells of the rows, in twips
+    for (int i = 0; i < calls.size(); ++i) {
+        const report::RecordedCall& c = calls[i];
+        if (c.kind != report::OpKind::Text || (c.text.element != "Text7" && c.text.element != "Text1")) continue;
+        ASSERT_FALSE(c.text.text.isEmpty());
+        cells << c.rect;
+        for (int j = i + 1; j < calls.size(); ++j) {
+            if (calls[j].kind == report::OpKind::Box) {
+                EXPECT_FALSE(calls[j].rect.intersects(c.rect)) << c.text.text.toStdString() << " under a box";
+            }
+        }
+        const report::TextFit fit = report::fitText(c.text);
+        if (fit.clip.isValid()) {
+            EXPECT_TRUE(fit.clip.left() <= c.rect.left() && fit.clip.right() >= c.rect.right())
+                << c.text.text.toStdString() << " cut by " << fit.clip.left() << ".." << fit.clip.right();
+        }
+    }
+    ASSERT_EQ(cells.size(), 6);
+
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    const QString pdf = printedPdf(2);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = pdfText(pdf).normalized(QString::NormalizationForm_KC);
+    for (const char* s : {"طالب أ", "طالب ب", "طالب ج"}) EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    const double dpi = 150;
+    QProcess p;
+    p.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", "-f", "1", "-l", "1", pdf,
+                         db.home.file("page")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QImage page(db.home.file("page.png"));
+    ASSERT_GT(page.width(), page.height()); // landscape
+    const double k = dpi / 1440.0;
+    for (const QRectF& cell : cells) {
+        // Inside the cell, clear of its lines; of a name cell the right
+        // half, where the name stands and no mark column reaches.
+        QRectF inside = cell.adjusted(45, 45, -45, 0);
+        if (inside.width() > 2000) inside.setLeft(inside.center().x());
+        const QRect r = QRectF(inside.topLeft() * k, inside.size() * k).toAlignedRect();
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(page.pixel(x, y)) < 128) ++dark;
+        EXPECT_GT(dark, 10) << dark << " dark pixels in the cell at " << cell.left() << "," << cell.top();
+    }
+}
+
+// The grade legend prints its numbers with a decimal point whatever the
+// locale: Arabic (Arabic-Indic digits and separator), Algerian Arabic and
+// German (decimal comma) for Qt, a decimal comma for the C library; on the
+// page and in the printed PDF.
+TEST_F(MarksSheetTest, LegendKeepsItsDecimalPointUnderAnyLocale) {
+    const QString expected = QStringLiteral("ممتاز: 45 - 50     |      جيد جدًا: 40 - 44.9     |      جيد : 32.5 - 39.9"
+                                            "     |      مقبول: 25 - 32.4");
+    for (const char* name : {"ar_SA", "ar_DZ", "de_DE"}) {
+        SCOPED_TRACE(name);
+        const test::ScopedNumberLocale locale(QString::fromLatin1(name));
+        ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
+        EXPECT_EQ(opsOf(marks().snapshot())["percent"].text, expected);
+        if (QByteArray(name) != "ar_SA" || !QPrinterInfo::defaultPrinter().isNull()) continue;
+        // Printed under the Arabic locale (no printer here: a PDF).
+        const QString pdf = printedPdf(1);
+        ASSERT_FALSE(pdf.isEmpty());
+        const QString text = pdfText(pdf);
+        for (const char* n : {"44.9", "32.5", "39.9", "32.4"}) EXPECT_TRUE(text.contains(QLatin1String(n))) << n;
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d,\\d|[\\x{0660}-\\x{0669}\\x{066B}]"))));
+    }
 }
 
 // The distribution table of a kind: fixed header texts, the kind's titles
@@ -306,12 +404,12 @@ TEST_F(MarksSheetTest, DistributionTableOfAKind) {
     EXPECT_EQ(ops["Text8"].text, "50");
     EXPECT_FALSE(ops.contains("Label1"));
     const int kind3 = t.DataSource()->recordCount();
-    EXPECT_EQ(kind3, 9);
+    EXPECT_EQ(kind3, 12); // maths, statistics and English, each in four forms
     EXPECT_EQ(data::CurrentTeacherName, "أ. محمد علي");
 
     ASSERT_TRUE(layOutDistributionTable("7"));
     EXPECT_EQ(t.DataSource()->valueAt(0, "subject").toString(), "القرآن الكريم ت");
-    EXPECT_EQ(t.DataSource()->recordCount(), 2);
+    EXPECT_EQ(t.DataSource()->recordCount(), 17);
     EXPECT_EQ(opsOf(t.snapshot())["La_dwn_11"].text, "التلاوة النهائية");
     EXPECT_TRUE(shown.isEmpty());
 }
@@ -366,7 +464,8 @@ TEST(MarksLayouts, StoredValues) {
 // Portrait and landscape period sheets, a semester-end sheet and a
 // distribution table: pages of their orientation with the header (top tenth)
 // and the table under it drawn; the class has three students, so the rest
-// of the page stays empty (kept as pictures with VELMORA_PICTURES).
+// of the page stays empty (kept as pictures, the landscape one as a PDF too,
+// with VELMORA_PICTURES).
 TEST_F(MarksSheetTest, SheetsKeptForALook) {
     auto save = [&](report::ReportLayout& l, const QString& name) {
         const QImage page = report::renderPageImage(l.snapshot(), 0, 110);
@@ -376,6 +475,8 @@ TEST_F(MarksSheetTest, SheetsKeptForALook) {
     };
     ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
     save(marks(), "marks-period-landscape");
+    if (!velmora::test::picturesFolder().isEmpty())
+        report::writePdf(marks().snapshot(), QDir(velmora::test::picturesFolder()).filePath("marks-period-landscape.pdf"));
     ASSERT_EQ(sheet(test::Maths, false, 1, "quran").result, MarksSheetResult::Ready);
     save(marks(), "marks-period-portrait-quran");
     ASSERT_EQ(sheet(test::Physics, true, 1).result, MarksSheetResult::Ready);

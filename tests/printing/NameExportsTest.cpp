@@ -1,6 +1,7 @@
 // The workbook and document exports of the chosen class, run by the roster
 // load when an export is requested, and read back by LibreOffice.
 #include "RosterFixture.h"
+#include "support/Pictures.h"
 
 #include "printing/ClassRoster.h"
 #include "printing/FrmWait.h"
@@ -13,13 +14,13 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "support/LibreOffice.h"
+#include "support/ZipPart.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <zip.h>
 
 using namespace velmora;
 using namespace velmora::printing;
@@ -92,24 +93,6 @@ protected:
     QStringList opened;
     bool opens = true;
 };
-
-// One part of a .docx.
-QByteArray unzipPart(const QString& path, const char* part) {
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z) return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, part, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, part, 0)) {
-            out.resize(int(st.size));
-            zip_fread(f, out.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
-}
 
 // The tables of a WordprocessingML part: per table, its column widths and
 // its rows of cells, each cell "text|fill".
@@ -252,8 +235,8 @@ TEST_F(ExportFixture, DocumentPageTablesAndShading) {
         EXPECT_EQ(ui::busyCount(), 0);
         EXPECT_FALSE(data::ExportToWord);
 
-        const QByteArray doc = unzipPart(opened[0], "word/document.xml");
-        const QByteArray header = unzipPart(opened[0], "word/header1.xml");
+        const QByteArray doc = test::zipPart(opened[0], "word/document.xml");
+        const QByteArray header = test::zipPart(opened[0], "word/header1.xml");
         ASSERT_FALSE(doc.isEmpty());
         EXPECT_EQ(attribute(doc, "w:pgSz", "w:w"), c.landscape ? "16838" : "11906");
         EXPECT_EQ(attribute(doc, "w:pgSz", "w:h"), c.landscape ? "11906" : "16838");
@@ -420,4 +403,69 @@ TEST_F(ExportFixture, LibreOfficeReadsTheWorkbookAndTheDocument) {
     for (const QString& t : {QStringLiteral("المملكة العربية السعودية"), QStringLiteral("وزارة التعليم"), School,
                              TeacherPlaceholder, QStringLiteral("طالب مسار ب")})
         EXPECT_TRUE(page.contains(t)) << t.toStdString() << "\n" << page.toStdString();
+}
+
+// A class of 25 with ten-digit record numbers and four-part names:
+// LibreOffice lays each document out on one page, portrait and landscape,
+// every record number whole on one line of its 2.5 cm column, in the narrow
+// face; the names keep the school's face.
+TEST_F(ExportFixture, TwentyFiveStudentsFitOnePage) {
+    const QString section = QStringLiteral("الشعبة 7");
+    const QString subject = QStringLiteral("لغتي 1");
+    const QStringList first = {"عبدالعزيز", "محمد", "فهد", "سلطان", "عبدالله"};
+    const QStringList father = {"سعد", "ناصر", "إبراهيم", "عبدالرحمن"};
+    const QStringList family = {"القحطاني", "الشمري", "العتيبي", "الدوسري", "السبيعي"};
+    db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', 'أ. معلم', '1', '0', '0', '', ?, ?)",
+                    {subject, section});
+    QStringList records;
+    for (int i = 1; i <= 25; ++i) {
+        const QString name = first[i % 5] + " " + father[i % 4] + " " + father[(i + 1) % 4] + " " + family[(i / 5) % 5];
+        records << QString::number(1187654300LL + i * 37);
+        db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES (?, ?, '0', ?, '0', '', ?, ?)",
+                        {QString::number(i), name, records.last(), subject, section});
+    }
+    QStringList docs;
+    for (int item : {17, 18}) {
+        opened.clear();
+        requestAndLoad(item, section, subject);
+        ASSERT_EQ(opened.size(), 1) << item;
+        docs << opened[0];
+    }
+
+    // The record number's run: the narrow face whatever the script a reader
+    // gives digits, not marked right to left; a name's run keeps the school's
+    // face, right to left.
+    const QByteArray xml = test::zipPart(docs[0], "word/document.xml");
+    const QString number = QStringLiteral(R"(<w:r><w:rPr><w:rFonts w:ascii="Arial Narrow" w:hAnsi="Arial Narrow" )"
+                                          R"(w:cs="Arial Narrow"/><w:sz w:val="24"/><w:szCs w:val="24"/></w:rPr>)"
+                                          R"(<w:t xml:space="preserve">%1</w:t></w:r>)");
+    for (const QString& r : records) EXPECT_TRUE(xml.contains(number.arg(r).toUtf8())) << r.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral(R"(<w:rFonts w:ascii="Al Murn Cool" w:hAnsi="Al Murn Cool" )"
+                                            R"(w:cs="Al Murn Cool"/><w:sz w:val="24"/><w:szCs w:val="24"/><w:rtl/></w:rPr>)"
+                                            R"(<w:t xml:space="preserve">الاسم</w:t>)")
+                                 .toUtf8()));
+    EXPECT_TRUE(test::zipPart(docs[0], "word/fontTable.xml")
+                    .contains(R"(<w:font w:name="Arial Narrow"><w:altName w:val="Arial"/><w:charset w:val="00"/>)"));
+
+    QTemporaryDir out;
+    QString error;
+    const QStringList pdfs = test::convertWithLibreOffice(docs, "pdf", out.path(), &error);
+    for (int i = 0; i < docs.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "portrait" : "landscape");
+        ASSERT_FALSE(pdfs.value(i).isEmpty()) << error.toStdString();
+        QProcess p;
+        p.start("pdfinfo", {pdfs[i]});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(p.readAll()).contains(QRegularExpression("Pages:\\s+1\\n")));
+        p.start("pdffonts", {pdfs[i]});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_TRUE(p.readAll().contains("LiberationSansNarrow")) << "the narrow face stands in for Arial Narrow";
+        p.start("pdftotext", {"-layout", pdfs[i], "-"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString page = QString::fromUtf8(p.readAll());
+        for (const QString& r : records) EXPECT_TRUE(page.contains(r)) << r.toStdString() << " is not whole on one line";
+        if (!velmora::test::picturesFolder().isEmpty())
+            QFile::copy(pdfs[i], QDir(velmora::test::picturesFolder()).filePath(i ? "names-landscape.pdf"
+                                                                                              : "names-portrait.pdf"));
+    }
 }

@@ -11,7 +11,9 @@
 #include "data/SharedState.h"
 #include "platform/report/Document.h"
 #include "platform/report/LayoutLoader.h"
+#include "platform/report/Painter.h"
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -146,7 +148,8 @@ TEST(Notices, PreparersLineGrowsWithItsText) {
         if (QLatin1String(name) == QLatin1String("langNotice")) {
             EXPECT_EQ(kl9->rect.height(), 405);
         } else {
-            EXPECT_GT(kl9->rect.height(), 700); // two lines at least
+            // Two lines at least.
+            EXPECT_GT(kl9->rect.height(), 2 * QFontMetricsF(report::twipsFont(kl9->font)).lineSpacing());
             EXPECT_LE(kl9->rect.bottom(), kl9->band.bottom());
         }
     }

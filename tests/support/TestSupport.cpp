@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 namespace velmora::test {
 
@@ -23,6 +27,43 @@ ScopedHome::~ScopedHome() {
 
 QString ScopedHome::file(const QString& relative) const {
     return QDir(dir_.path()).filePath(relative);
+}
+
+namespace {
+
+// The folder holding de_DE.UTF-8 built by localedef, made once per test
+// program; empty when it cannot be built (no localedef or locale sources).
+QString commaLocaleFolder() {
+    static QTemporaryDir dir;
+    static const bool built = [] {
+        if (!dir.isValid()) return false;
+        QProcess make;
+        make.start(QStringLiteral("localedef"),
+                   {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                    dir.filePath(QStringLiteral("de_DE.UTF-8"))});
+        return make.waitForFinished(60000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0;
+    }();
+    return built ? dir.path() : QString();
+}
+
+} // namespace
+
+ScopedNumberLocale::ScopedNumberLocale(const QString& qtLocale) : previousQt_(QLocale()) {
+    QLocale::setDefault(QLocale(qtLocale));
+    previousNumeric_ = std::setlocale(LC_NUMERIC, nullptr);
+    hadLocPath_ = qEnvironmentVariableIsSet("LOCPATH");
+    previousLocPath_ = qgetenv("LOCPATH");
+    const QString folder = commaLocaleFolder();
+    if (folder.isEmpty()) return;
+    qputenv("LOCPATH", QFile::encodeName(folder));
+    cSet_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr && std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+}
+
+ScopedNumberLocale::~ScopedNumberLocale() {
+    std::setlocale(LC_NUMERIC, previousNumeric_.constData());
+    if (hadLocPath_) qputenv("LOCPATH", previousLocPath_);
+    else qunsetenv("LOCPATH");
+    QLocale::setDefault(previousQt_);
 }
 
 QString fixturesDir() {

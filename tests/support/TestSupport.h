@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by every test executable.
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,6 +25,26 @@ private:
     QTemporaryDir dir_;
     QByteArray previous_;
     bool hadPrevious_ = false;
+};
+
+// For as long as the object lives: Qt's default locale is `qtLocale` (say
+// "ar_SA", whose numbers are Arabic-Indic with an Arabic decimal separator)
+// and the C library formats numbers (LC_NUMERIC) with a decimal comma, in a
+// German locale built with localedef into a temporary folder. cCommaSet()
+// says whether that locale could be built and set here.
+class ScopedNumberLocale {
+public:
+    explicit ScopedNumberLocale(const QString& qtLocale);
+    ~ScopedNumberLocale();
+    ScopedNumberLocale(const ScopedNumberLocale&) = delete;
+    ScopedNumberLocale& operator=(const ScopedNumberLocale&) = delete;
+    bool cCommaSet() const { return cSet_; }
+private:
+    QLocale previousQt_;
+    QByteArray previousNumeric_;
+    QByteArray previousLocPath_;
+    bool hadLocPath_ = false;
+    bool cSet_ = false;
 };
 
 // Folder of the committed fixtures (tests/fixtures).

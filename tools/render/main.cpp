@@ -11,13 +11,12 @@
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
 
-#include "platform/db/Recordset.h"
+#include "MadeUpClass.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <cstdio>
 
@@ -32,70 +31,6 @@ void usage() {
                          "  --landscape   print the layout in landscape\n"
                          "  --out DIR     where LAYOUT.pdf and LAYOUT-<page>.png go (default .)\n"
                          "  --dpi D       resolution of the PNG pages (default 120)\n");
-}
-
-// A made-up student name: three to five parts, some of them long, so that both
-// short and long names are seen in every box.
-QString studentName(int i) {
-    static const QStringList first = {"محمد", "عبدالله", "فهد", "خالد", "عبدالرحمن", "تركي", "ناصر",
-                                      "يوسف", "إبراهيم", "سلطان", "عبدالعزيز", "ماجد", "سعود"};
-    static const QStringList father = {"أحمد", "سليمان", "عبدالعزيز", "حمد", "صالح", "علي", "عبدالمحسن"};
-    static const QStringList grand = {"", "بن عبدالله", "", "بن محمد", "", "", "بن سعد"};
-    static const QStringList family = {"القحطاني", "الشمري", "العتيبي", "الدوسري", "الحربي", "الزهراني",
-                                       "الغامدي", "المطيري", "السبيعي", "آل الشيخ"};
-    QString name = first[i % first.size()] + " " + father[(i / 3) % father.size()];
-    const QString g = grand[(i / 2) % grand.size()];
-    if (!g.isEmpty()) name += " " + g;
-    return name + " " + family[(i / 5) % family.size()];
-}
-
-// The rows: d0 serial, d1 name, d3 record number; every other field a layout
-// element prints holds a small number.
-std::shared_ptr<db::RowSet> madeUpClass(const report::ReportLayout& layout, int count) {
-    QStringList fields = {"d0", "d1", "d2", "d3"};
-    QSet<QString> known;
-    for (const QString& f : fields) known.insert(f);
-    for (const char* s : {"Section1", "Section2", "Section3", "Section4", "Section5"}) {
-        const report::Section& section = layout.Sections(QString::fromLatin1(s));
-        for (int i = 0; i < section.count(); ++i) {
-            const report::Element& e = section.at(i);
-            if (e.kind() != report::ElementKind::Field) continue;
-            const QString f = e.DataField().toLower();
-            if (!known.contains(f)) {
-                known.insert(f);
-                fields << f;
-            }
-        }
-    }
-    auto rows = std::make_shared<db::RowSet>();
-    for (const QString& f : fields) rows->appendField(f);
-    rows->open();
-    for (int i = 0; i < count; ++i) {
-        QVector<QVariant> row;
-        row << QString::number(i + 1).rightJustified(2, '0') << studentName(i) << QString::number((i * 7) % 21)
-            << QString::number(1100000000LL + i);
-        for (int f = 4; f < fields.size(); ++f) row << QString::number((i * 3 + f * 5) % 16);
-        rows->appendRow(row);
-    }
-    return rows;
-}
-
-// The header block as the header step fills it, where the layout has it.
-void fillHeader(report::ReportLayout& layout) {
-    const std::pair<const char*, const char*> texts[] = {
-        {"kl1", "المملكة العربية السعودية"},
-        {"kl2", "وزارة التعليم"},
-        {"kl3", "الإدارة العامة للتعليم بمنطقة الرياض"},
-        {"kl4", "ثانوية الملك عبدالعزيز"},
-        {"kl5", "1446 - 1447 الفصل الدراسي الأول"},
-        {"Class", "الشعبة 1  الأول الثانوي رياضيات 1-1"},
-        {"Label1", "أ. عبدالرحمن بن صالح الحربي"},
-    };
-    for (const auto& [name, text] : texts)
-        report::applyIfPresent(layout, QStringLiteral("Section4"), QString::fromLatin1(name),
-                               [text = QString::fromUtf8(text)](report::Element& e) {
-                                   if (e.kind() == report::ElementKind::Label) e.setCaption(text);
-                               });
 }
 
 } // namespace
@@ -136,8 +71,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<report::ReportLayout> layout =
             name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) ? report::LayoutLoader::loadFile(name)
                                                                        : report::LayoutLoader::loadStored(name);
-        fillHeader(*layout);
-        layout->setDataSource(madeUpClass(*layout, rowCount));
+        tools::fillHeader(*layout);
+        layout->setDataSource(tools::madeUpClass(*layout, rowCount));
         if (landscape) layout->setOrientation(report::LandscapeCode);
         const report::ReportDocument doc = layout->snapshot();
 

@@ -77,18 +77,63 @@ void writeShading(Xml& x, const QString& fill) {
                                       {QStringLiteral("w:fill"), fill}});
 }
 
-void writeRunProperties(Xml& x, const TextFormat& f) {
+// A number written as a run of its own (`number`) takes the number face in
+// every script slot and is not marked right to left (TextFormat::numberFont).
+void writeRunProperties(Xml& x, const TextFormat& f, bool number = false) {
+    const QString face = number ? f.numberFont : f.font;
     x.start(QStringLiteral("w:rPr"));
-    x.empty(QStringLiteral("w:rFonts"), {{QStringLiteral("w:ascii"), f.font},
-                                         {QStringLiteral("w:hAnsi"), f.font},
-                                         {QStringLiteral("w:cs"), f.font}});
+    x.empty(QStringLiteral("w:rFonts"), {{QStringLiteral("w:ascii"), face},
+                                         {QStringLiteral("w:hAnsi"), face},
+                                         {QStringLiteral("w:cs"), face}});
     if (f.bold) {
         x.empty(QStringLiteral("w:b"));
         x.empty(QStringLiteral("w:bCs"));
     }
     x.empty(QStringLiteral("w:sz"), {{QStringLiteral("w:val"), halfPoints(f.sizePt)}});
     x.empty(QStringLiteral("w:szCs"), {{QStringLiteral("w:val"), halfPoints(f.sizePt)}});
-    if (f.rightToLeft) x.empty(QStringLiteral("w:rtl"));
+    if (f.rightToLeft && !number) x.empty(QStringLiteral("w:rtl"));
+    x.end();
+}
+
+// A text cut where it passes between a number (ASCII digits, with a single
+// '.', ',', '/' or ':' between two digits: the separators that keep a number
+// whole in a right-to-left run too) and anything else: the pieces in order,
+// each with whether it is a number.
+QList<std::pair<QString, bool>> numberPieces(const QString& text) {
+    const auto digit = [&text](int i) { return i >= 0 && i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
+    QList<std::pair<QString, bool>> out;
+    for (int i = 0; i < text.size();) {
+        int j = i;
+        const bool number = digit(i);
+        if (number) {
+            while (j < text.size() &&
+                   (digit(j) || (QStringView(u".,/:").contains(text[j]) && digit(j - 1) && digit(j + 1))))
+                ++j;
+        } else {
+            while (j < text.size() && !digit(j)) ++j;
+        }
+        out.append({text.mid(i, j - i), number});
+        i = j;
+    }
+    return out;
+}
+
+void writeRun(Xml& x, const QString& text, const TextFormat& f, bool number) {
+    x.start(QStringLiteral("w:r"));
+    writeRunProperties(x, f, number);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int l = 0; l < lines.size(); ++l) {
+        if (l > 0) x.empty(QStringLiteral("w:br"));
+        const QStringList pieces = lines[l].split(QLatin1Char('\t'));
+        for (int p = 0; p < pieces.size(); ++p) {
+            if (p > 0) x.empty(QStringLiteral("w:tab"));
+            if (pieces[p].isEmpty()) continue;
+            x.start(QStringLiteral("w:t"));
+            x.w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            x.w.writeCharacters(pieces[p]);
+            x.end();
+        }
+    }
     x.end();
 }
 
@@ -111,22 +156,11 @@ void writeParagraph(Xml& x, const QString& text, const TextFormat& f) {
     x.end();
     const QString safe = xmlSafe(text);
     if (!safe.isEmpty()) {
-        x.start(QStringLiteral("w:r"));
-        writeRunProperties(x, f);
-        const QStringList lines = safe.split(QLatin1Char('\n'));
-        for (int l = 0; l < lines.size(); ++l) {
-            if (l > 0) x.empty(QStringLiteral("w:br"));
-            const QStringList pieces = lines[l].split(QLatin1Char('\t'));
-            for (int p = 0; p < pieces.size(); ++p) {
-                if (p > 0) x.empty(QStringLiteral("w:tab"));
-                if (pieces[p].isEmpty()) continue;
-                x.start(QStringLiteral("w:t"));
-                x.w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-                x.w.writeCharacters(pieces[p]);
-                x.end();
-            }
+        if (f.numberFont.isEmpty()) {
+            writeRun(x, safe, f, false);
+        } else {
+            for (const auto& [piece, number] : numberPieces(safe)) writeRun(x, piece, f, number);
         }
-        x.end();
     }
     x.end();
 }
@@ -391,11 +425,12 @@ QByteArray DocxWriter::fontTableXml() const {
     Xml x(&out);
     x.start(QStringLiteral("w:fonts"));
     x.rootNamespaces();
-    for (const auto& f : fallbacks_) {
+    for (const Fallback& f : fallbacks_) {
         x.start(QStringLiteral("w:font"));
-        x.w.writeAttribute(QStringLiteral("w:name"), f.first);
-        x.empty(QStringLiteral("w:altName"), {{QStringLiteral("w:val"), f.second}});
-        x.empty(QStringLiteral("w:charset"), {{QStringLiteral("w:val"), QStringLiteral("B2")}}); // Arabic
+        x.w.writeAttribute(QStringLiteral("w:name"), f.font);
+        x.empty(QStringLiteral("w:altName"), {{QStringLiteral("w:val"), f.alternative}});
+        const QString charset = f.arabic ? QStringLiteral("B2") : QStringLiteral("00"); // Arabic or ANSI
+        x.empty(QStringLiteral("w:charset"), {{QStringLiteral("w:val"), charset}});
         x.empty(QStringLiteral("w:family"), {{QStringLiteral("w:val"), QStringLiteral("swiss")}});
         x.empty(QStringLiteral("w:pitch"), {{QStringLiteral("w:val"), QStringLiteral("variable")}});
         x.end();

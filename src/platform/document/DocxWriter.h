@@ -27,6 +27,12 @@ struct PageSetup {
 struct TextFormat {
     enum class Align { Start, Center, End };
     QString font = QStringLiteral("Arial");
+    // The face of the numbers (ASCII digits) in the text; empty: `font`.
+    // When set, each number is a run of its own in this face alone (w:ascii,
+    // w:hAnsi and w:cs), not marked right to left: a reader sets every
+    // character of a right-to-left run, and may set digits after Arabic, in
+    // the complex-script face. The rest keeps `font`.
+    QString numberFont;
     double sizePt = 12;
     bool bold = false;
     Align align = Align::Start;
@@ -63,8 +69,11 @@ public:
     void setDefaultFont(const QString& font, double sizePt, const QString& bidiLanguage = QStringLiteral("ar-SA"));
 
     // Declares a font with the font a reader uses when it lacks it (its
-    // alternative name), e.g. a school font that is not installed.
-    void addFontFallback(const QString& font, const QString& alternative) { fallbacks_.append({font, alternative}); }
+    // alternative name), e.g. a school font that is not installed; `arabic`
+    // declares the Arabic character set, else the Latin one.
+    void addFontFallback(const QString& font, const QString& alternative, bool arabic = true) {
+        fallbacks_.append({font, alternative, arabic});
+    }
 
     // A table in the page header, repeated on every page.
     void addHeaderTable(const Table& table) { header_ << table; }
@@ -90,7 +99,11 @@ private:
     PageSetup page_;
     QList<Table> header_;
     QList<Table> body_;
-    QList<std::pair<QString, QString>> fallbacks_;
+    struct Fallback {
+        QString font, alternative;
+        bool arabic;
+    };
+    QList<Fallback> fallbacks_;
     QString font_ = QStringLiteral("Arial");
     double sizePt_ = 12;
     QString bidiLanguage_ = QStringLiteral("ar-SA");

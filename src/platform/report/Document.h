@@ -50,9 +50,12 @@ struct Page {
 struct ReportDocument {
     QString name;     // layout name
     QString caption;  // preview window caption
+    QString title;    // the name people know the sheet by: its title and class
+                      // ("كشف عام - الشعبة 1 - الرياضيات 1-1"); files are named after it
     int orientation = PortraitCode;
     QSizeF paperSize; // twips, A4 in the orientation
-    QRectF printedArea; // the paper within the layout's margins, report width wide
+    QRectF printedArea; // the paper within the layout's margins, as wide as the
+                        // report or its widest band, whichever is wider
     QVector<Page> pages;
     int pageCount() const { return pages.size(); }
 };

@@ -176,7 +176,43 @@ void ReportLayout::setWidth(double twips) {
     windowWidth_ = twips;
 }
 
-ReportDocument ReportLayout::snapshot() const { return paginate(*this, dataSource_); }
+void ReportLayout::setDocumentTitle(const QString& title) {
+    title_ = title;
+    classText_.clear();
+    classGiven_ = false;
+}
+
+void ReportLayout::setDocumentTitle(const QString& title, const QString& classText) {
+    title_ = title;
+    classText_ = classText;
+    classGiven_ = true;
+}
+
+QString ReportLayout::documentTitle() const {
+    QString classText = classText_;
+    if (!classGiven_) {
+        // The class caption as the header shows it, its brackets read as
+        // separators: "الشعبة 1 [ الرياضيات 1-1  ]" is "الشعبة 1 - الرياضيات 1-1".
+        if (const Element* label = reportHeader().find(QStringLiteral("class"))) {
+            classText = label->Caption();
+            classText.replace(QLatin1Char('['), QStringLiteral(" - ")).remove(QLatin1Char(']'));
+            classText = classText.simplified();
+            while (classText.endsWith(QLatin1Char('-'))) classText = classText.chopped(1).trimmed();
+            while (classText.startsWith(QLatin1Char('-'))) classText = classText.mid(1).trimmed();
+        }
+    }
+    QStringList parts;
+    const QString title = title_.trimmed().isEmpty() ? QStringLiteral("كشف") : title_.trimmed();
+    parts << title;
+    if (!classText.trimmed().isEmpty()) parts << classText.trimmed();
+    return parts.join(QStringLiteral(" - "));
+}
+
+ReportDocument ReportLayout::snapshot() const {
+    ReportDocument doc = paginate(*this, dataSource_);
+    doc.title = documentTitle();
+    return doc;
+}
 
 void ReportLayout::Show() {
     if (!preview_) preview_ = new PreviewWindow;

@@ -200,6 +200,14 @@ public:
     void setWidth(double twips);
     double windowHeight() const { return windowHeight_; }
 
+    // The sheet's title as people know it ("كشف عام"), and the class it is
+    // for ("الشعبة 1 - الرياضيات 1-1"). Without a class given, the class is
+    // read from the header's class label when the sheet is made. The
+    // documentTitle() joins both: files written or offered are named after it.
+    void setDocumentTitle(const QString& title);
+    void setDocumentTitle(const QString& title, const QString& classText);
+    QString documentTitle() const;
+
     // Pages of the layout as it stands now, with the rows of its data source.
     ReportDocument snapshot() const;
     // Opens (or refreshes) the modeless preview window and returns at once.
@@ -228,6 +236,9 @@ private:
     const db::RowData* dataSource_ = nullptr;
     std::shared_ptr<const db::RowData> ownedSource_;
     QPointer<class PreviewWindow> preview_;
+    QString title_;
+    QString classText_;
+    bool classGiven_ = false;
 };
 
 // Changes the element `name` of `section` with `change` when the layout has

@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -53,21 +52,6 @@ void saveWhole(const QByteArray& bytes, const QString& path) {
     if (file.write(bytes) != bytes.size() || !file.commit()) throw writeFailed(path);
 }
 
-QString cleanFileName(QString name, const QString& fallback) {
-    name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")));
-    name = name.simplified();
-    return name.isEmpty() ? fallback : name;
-}
-
-// `base` + ".pdf" in `folder`, or `base (2).pdf` and so on: never an
-// existing file.
-QString freshPath(const QString& folder, const QString& base) {
-    const QDir dir(folder);
-    QString path = dir.filePath(base + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
-    return path;
-}
-
 struct Seams {
     PrintSession::PrinterLookup lookup;
     PrintSession::MessageSink message;
@@ -86,6 +70,39 @@ std::unique_ptr<QPrinter> defaultPrinter() {
 }
 
 } // namespace
+
+QString cleanFileName(const QString& name, const QString& fallback) {
+    QString clean = name;
+    clean.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f\\x7f]")), QStringLiteral(" "));
+    // Direction marks and isolates have no place in a file name.
+    clean.remove(QRegularExpression(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]")));
+    clean = clean.simplified();
+    // Long names are cut, whole letters only, leaving room for " (n).pdf".
+    constexpr int kMostChars = 120;
+    if (clean.size() > kMostChars) {
+        clean.truncate(kMostChars);
+        if (clean.at(clean.size() - 1).isHighSurrogate()) clean.chop(1);
+    }
+    while (!clean.isEmpty() && (clean.endsWith(QLatin1Char('.')) || clean.endsWith(QLatin1Char(' '))))
+        clean.chop(1);
+    while (!clean.isEmpty() && (clean.startsWith(QLatin1Char('.')) || clean.startsWith(QLatin1Char(' '))))
+        clean.remove(0, 1);
+    return clean.isEmpty() ? fallback : clean;
+}
+
+QString freshPdfPath(const QString& folder, const QString& base) {
+    const QDir dir(folder);
+    QString path = dir.filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    return path;
+}
+
+QString pdfFolder() {
+    QString folder = seams().folder;
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    return folder;
+}
 
 // Pages gathered into one PDF in memory, sheet after sheet, each page in its
 // own sheet's orientation.
@@ -125,7 +142,7 @@ public:
 };
 
 void writePdf(const ReportDocument& doc, const QString& path) {
-    PdfPages pdf(doc.name);
+    PdfPages pdf(doc.title.isEmpty() ? doc.name : doc.title);
     pdf.add(doc, path);
     saveWhole(pdf.finish(path), path);
 }
@@ -181,13 +198,12 @@ void printOn(const ReportDocument& doc, QPrinter& printer) {
 }
 
 QString fallbackPdfPath(const ReportDocument& doc, const QString& folder) {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
-    return freshPath(folder, cleanFileName(doc.name, QStringLiteral("Report")) + QLatin1Char(' ') + stamp);
+    return freshPdfPath(folder, cleanFileName(doc.title, cleanFileName(doc.name, QStringLiteral("كشف"))));
 }
 
 QString batchPdfPath(const QString& batchName, const QString& folder) {
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    return freshPath(folder, cleanFileName(batchName, QStringLiteral("Report")) + QLatin1Char(' ') + date);
+    return freshPdfPath(folder, cleanFileName(batchName, QStringLiteral("كشوف")) + QLatin1Char(' ') + date);
 }
 
 PrintOutcome printToDefaultPrinter(const ReportDocument& doc) {
@@ -229,10 +245,11 @@ void PrintSession::print(const ReportDocument& doc) {
         outcome_.printerName = printer_->printerName();
     } else {
         if (!pdf_) {
-            pdf_ = std::make_unique<PdfPages>(isBatch() ? batchName_ : doc.name);
+            pdf_ = std::make_unique<PdfPages>(isBatch() ? batchName_ : doc.title);
+            firstTitle_ = doc.title;
             firstName_ = doc.name;
         }
-        pdf_->add(doc, isBatch() ? batchName_ : doc.name);
+        pdf_->add(doc, isBatch() ? batchName_ : doc.title);
     }
     ++outcome_.sheets;
     outcome_.pages += doc.pageCount();
@@ -243,12 +260,11 @@ PrintOutcome PrintSession::finish() {
     finished_ = true;
     if (!pdf_) return outcome_;
     const std::unique_ptr<PdfPages> pdf = std::move(pdf_);
-    QString folder = seams().folder;
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    const QString folder = pdfFolder();
     QDir().mkpath(folder);
     ReportDocument named;
     named.name = firstName_;
+    named.title = firstTitle_;
     const QString path = isBatch() ? batchPdfPath(batchName_, folder) : fallbackPdfPath(named, folder);
     saveWhole(pdf->finish(path), path);
     outcome_.pdfPath = path;

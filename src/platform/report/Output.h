@@ -37,8 +37,20 @@ QRectF printableTwips(const QPrinter& printer, const QSizeF& paperTwips);
 // One sheet to the default printer, without a dialog: a PrintSession of one
 // sheet, finished at once.
 PrintOutcome printToDefaultPrinter(const ReportDocument& doc);
-// The file the fallback PDF of a single sheet goes to: a name made of the
-// layout's name and the time, never an existing file.
+// ---- file names people can tell apart ----
+// A name cleaned for a file: the characters a file name cannot hold
+// (\ / : * ? " < > | and control characters) become spaces, the spaces are
+// tidied, dots and spaces at the ends go, and a very long name is cut; an
+// empty result gives `fallback`.
+QString cleanFileName(const QString& name, const QString& fallback);
+// `base`.pdf in `folder`, or "base (2).pdf", "base (3).pdf" and so on: never
+// an existing file.
+QString freshPdfPath(const QString& folder, const QString& base);
+// The folder the program's PDFs go to: the user's Documents folder (the
+// session's fallback folder when one is set).
+QString pdfFolder();
+// The file a single sheet's PDF goes to: named after the sheet's title and
+// class (ReportDocument::title), in `folder`, never an existing file.
 QString fallbackPdfPath(const ReportDocument& doc, const QString& folder);
 // The file of a batch's PDF: the batch's name and the date, never an
 // existing file.
@@ -50,7 +62,7 @@ QString batchPdfPath(const QString& batchName, const QString& folder);
 // - With no printer installed: every sheet's pages go into one PDF in the
 //   user's Documents folder; finish() writes it and shows one message that
 //   names the file. A batch's file is named after the batch and the date, a
-//   single sheet's after its layout and the time; no file is overwritten.
+//   single sheet's after its title and class; no file is overwritten.
 //
 //     report::PrintSession session(QStringLiteral("كشوف الأسماء"));
 //     for (...) { prepare(layout); layout.PrintReport(session); WaitSeconds(2.5); }
@@ -94,7 +106,8 @@ private:
     bool finished_ = false;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PdfPages> pdf_;
-    QString firstName_;      // the first sheet's layout: a single sheet's file name
+    QString firstTitle_;     // the first sheet's title: a single sheet's file name
+    QString firstName_;      // ... and its layout, should it have no title
     PrintOutcome outcome_;
 };
 

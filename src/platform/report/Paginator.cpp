@@ -32,14 +32,22 @@ int paintRank(ElementKind kind) {
 
 class Band {
 public:
-    explicit Band(const Section& section) : section_(section) {
-        for (int i = 0; i < section.count(); ++i) order_.push_back(&section.at(i));
+    explicit Band(const Section& section) : section_(section), width_(section.layout().reportWidth()) {
+        for (int i = 0; i < section.count(); ++i) {
+            const Element& e = section.at(i);
+            order_.push_back(&e);
+            // A sheet may move its elements beyond the stored report width
+            // (a landscape sheet widens its columns): the band holds them, so
+            // that a text is never cut by a band narrower than its own box.
+            if (e.Visible()) width_ = std::max(width_, e.Left() + e.Width());
+        }
         std::stable_sort(order_.begin(), order_.end(), [](const Element* a, const Element* b) {
             return paintRank(a->kind()) < paintRank(b->kind());
         });
     }
 
     double height() const { return section_.Height(); }
+    double width() const { return width_; }
     int size() const { return int(order_.size()); }
 
     // Appends the band's operations with its top at `top` on the page; fields
@@ -60,7 +68,7 @@ public:
 
     void place(Page& page, double left, double top, const db::RowData* rows, int row) const {
         if (section_.Height() <= 0) return;
-        const QRectF band(left, top, section_.layout().reportWidth(), section_.Height());
+        const QRectF band(left, top, width_, section_.Height());
         for (const Element* e : order_) {
             if (!e->Visible()) continue;
             // Made in place in the page's list (an operation is large);
@@ -124,6 +132,7 @@ public:
 
 private:
     const Section& section_;
+    double width_;
     std::vector<const Element*> order_;
 };
 
@@ -143,7 +152,9 @@ ReportDocument paginate(const ReportLayout& layout, const db::RowData* rows) {
     const Band reportFooter(layout.reportFooter());
 
     const QMarginsF m = layout.margins();
-    doc.printedArea = QRectF(m.left(), m.top(), layout.reportWidth(),
+    const double printedWidth = std::max({reportHeader.width(), pageHeader.width(), detail.width(),
+                                          pageFooter.width(), reportFooter.width()});
+    doc.printedArea = QRectF(m.left(), m.top(), printedWidth,
                              std::max(0.0, doc.paperSize.height() - m.top() - m.bottom()));
     const double left = m.left();
     const double pageTop = m.top();

@@ -47,7 +47,12 @@ QRectF zoomedRect(const QRectF& frame, const QSizeF& imageSize) {
 
 void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
     painter.beginPage(index, doc.paperSize);
-    for (const DrawOp& op : doc.pages[index].ops) {
+    const QVector<DrawOp>& ops = doc.pages[index].ops;
+    // Boxes, lines, pictures and the cells of texts (their backgrounds and
+    // borders) in the order of their bands; the letters of every text after
+    // them all, so that no fill of a later band or a later cell can hide a
+    // text whose letters reach beyond its box.
+    for (const DrawOp& op : ops) {
         switch (op.kind) {
         case OpKind::Box:
             painter.drawBox(op.rect, op.fill, op.outline, op.rounded);
@@ -58,24 +63,27 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
         case OpKind::Image:
             painter.drawImage(op.rect, zoomedRect(op.rect, op.image.size()), op.image, op.fill);
             break;
-        case OpKind::Text: {
-            TextRun run;
-            run.section = op.section;
-            run.element = op.element;
-            run.rect = op.rect;
-            run.band = op.band;
-            run.text = normaliseBreaks(op.text);
-            run.font = op.font;
-            run.flags = textFlags(op.alignment, op.wrap);
-            run.direction = op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
-            run.rotation = op.rotation;
-            run.color = op.color;
-            run.back = op.fill;
-            run.border = op.outline;
-            painter.drawText(run);
+        case OpKind::Text:
+            if (op.fill.isValid() || op.outline) painter.drawBox(op.rect, op.fill, op.outline, false);
             break;
         }
-        }
+    }
+    for (const DrawOp& op : ops) {
+        if (op.kind != OpKind::Text) continue;
+        TextRun run;
+        run.section = op.section;
+        run.element = op.element;
+        run.rect = op.rect;
+        run.band = op.band;
+        run.text = normaliseBreaks(op.text);
+        run.font = op.font;
+        run.flags = textFlags(op.alignment, op.wrap);
+        run.direction = op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+        run.rotation = op.rotation;
+        run.color = op.color;
+        run.back = op.fill;
+        run.border = op.outline;
+        painter.drawText(run);
     }
     painter.endPage();
 }
@@ -86,7 +94,7 @@ void paintDocument(const ReportDocument& doc, PagePainter& painter) {
 
 QFont twipsFont(const FontSpec& fontSpec) {
     QFont font = ui::vbFont(fontSpec.family, fontSpec.points, false);
-    font.setPixelSize(std::max(1, int(std::lround(fontSpec.points * 20.0))));
+    font.setPixelSize(std::max(1, int(std::lround(fontSpec.points * 20.0 * ui::fontScale(fontSpec.family)))));
     font.setWeight(QFont::Weight(std::clamp(fontSpec.weight, 1, 1000)));
     font.setItalic(fontSpec.italic);
     font.setUnderline(fontSpec.underline);
@@ -96,7 +104,7 @@ QFont twipsFont(const FontSpec& fontSpec) {
 
 // ---- the text rule ----
 
-double TextFit::pointSize() const { return font.pixelSize() / 20.0; }
+double TextFit::pointSize() const { return font.pixelSize() / (20.0 * ui::fontScale(font.family())); }
 
 namespace {
 
@@ -105,8 +113,8 @@ namespace {
 struct FontMeasures {
     QFont font;
     double lineHeight = 0;
-    // The letters of the script reach from the top of a hamza over an alef
-    // to the tail of a yeh: every row set in one font shares this ink box,
+    // The letters of the script reach from the madda over an alef (as in
+    // "آل") to the tail of a yeh: every row set in one font shares this ink box,
     // so that the rows of a list keep one size and one baseline.
     QRectF ink;
 };
@@ -118,7 +126,7 @@ const FontMeasures& measures(const QFont& font) {
     if (known.size() >= 64) known.clear();
     const QFontMetricsF metrics(font);
     known.push_back({font, metrics.height(),
-                     metrics.tightBoundingRect(QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي 0123456789"))});
+                     metrics.tightBoundingRect(QStringLiteral("أإلكط ظي عي غي جي حي خي مي ني سي شي آل 0123456789"))});
     return known.back();
 }
 
@@ -241,9 +249,13 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             // band is a clip only where the letters (with room for marks
             // above and below them) could reach beyond it.
             const QRectF ink = referenceInk(fit.font);
-            const double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
-            top = inkTop - ink.top() - ascent;
             const double marks = fit.font.pixelSize() * 0.05;
+            double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
+            // A box at the top or the foot of its band: the letters move
+            // into the band where it holds them, rather than being cut.
+            if (ink.height() + 2 * marks <= band.height())
+                inkTop = std::clamp(inkTop, band.top() + marks, band.bottom() - marks - ink.height());
+            top = inkTop - ink.top() - ascent;
             if (inkTop - marks < band.top() || inkTop + ink.height() + marks > band.bottom()) fit.clip = band;
         }
         if (fit.cut) {
@@ -374,8 +386,7 @@ void QtPagePainter::drawLine(const QPointF& from, const QPointF& to, const QColo
 }
 
 void QtPagePainter::drawText(const TextRun& run) {
-    if (run.back.isValid()) p_.fillRect(run.rect, run.back);
-    if (run.border) drawBox(run.rect, QColor(), true, false);
+    // The cell (background, border) is painted by paintPage with the boxes.
     if (run.text.isEmpty()) return;
 
     const bool turned = run.rotation == 90 || run.rotation == 270;

@@ -3,8 +3,10 @@
 // operation into a call on a PagePainter, resolving what every painter shares:
 // the Qt alignment flags of a text (absolute, so that "right" stays right under
 // right-to-left text), its direction, its line breaks and where a zoomed
-// picture stands. QtPagePainter draws through QPainter (screen, printer, PDF,
-// image); RecordingPainter keeps the calls for tests.
+// picture stands, and the order: every text's letters after all the boxes,
+// lines, pictures and text cells of the page. QtPagePainter draws through
+// QPainter (screen, printer, PDF, image); RecordingPainter keeps the calls for
+// tests.
 #include "Document.h"
 
 #include <QBrush>
@@ -34,7 +36,8 @@ struct TextRun {
     int rotation = 0;
     QColor color = Qt::black;
     QColor back;               // invalid: transparent
-    bool border = false;
+    bool border = false;       // back and border: the text's cell, which
+                               // paintPage paints as a box beneath the texts
 };
 
 class PagePainter {
@@ -44,6 +47,7 @@ public:
     virtual void endPage() {}
     virtual void drawBox(const QRectF& rect, const QColor& fill, bool outline, bool rounded) = 0;
     virtual void drawLine(const QPointF& from, const QPointF& to, const QColor& color, bool dotted) = 0;
+    // The letters of a text; its cell comes before as a drawBox call.
     virtual void drawText(const TextRun& run) = 0;
     // `target` is the picture zoomed into its element and centred there;
     // `frame` is the element itself, filled with `back` when that is valid.
@@ -60,7 +64,8 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter);
 void paintDocument(const ReportDocument& doc, PagePainter& painter);
 
 // The installed font that prints a FontSpec, sized in twips (pixel size =
-// points x 20) for a painter that works in twips.
+// points x 20 x the stand-in face's scale, ui::fontScale) for a painter that
+// works in twips.
 QFont twipsFont(const FontSpec& fontSpec);
 
 // The text rule (src/layouts/README.md, "Text in its box"): a low box never
@@ -82,7 +87,7 @@ struct TextFit {
     QPointF origin;             // twips: where the laid-out text is drawn, before narrowing
     QRectF clip;                // twips: what the text may cover; invalid: its box holds it
     std::shared_ptr<QTextLayout> layout; // the text shaped once and laid out
-    double pointSize() const;
+    double pointSize() const;   // the size asked for, as the layout gives it
 };
 
 // Sets a text by the rule in `box` (the run's rectangle, or the turned box of

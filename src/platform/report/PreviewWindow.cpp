@@ -1,6 +1,7 @@
 #include "PreviewWindow.h"
 
 #include "Output.h"
+#include "PageView.h"
 #include "Painter.h"
 
 #include "platform/ui/MessageBox.h"
@@ -9,17 +10,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -35,13 +40,81 @@ PreviewWindow::PrintDialogRunner& dialogRunner() {
     return runner;
 }
 
-bool runQtPrintDialog(QPrinter& printer, int pageCount, QWidget* parent) {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, std::max(1, pageCount));
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
-                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-    return dialog.exec() == QDialog::Accepted;
-}
+// The texts of Qt's print dialog that Qt's Arabic translation lacks, and
+// the one it renders badly: its "Cancel" ("ألغِ") reads as a word cut off.
+// Searched before Qt's own translation.
+class ArabicQtTexts : public QTranslator {
+public:
+    ArabicQtTexts() {
+        const auto add = [this](const char* context, const char* source, const char* arabic) {
+            texts_.insert(QString::fromLatin1(context) + QLatin1Char('|') + QString::fromLatin1(source),
+                          QString::fromUtf8(arabic));
+        };
+        add("QPlatformTheme", "Cancel", "إلغاء");
+        add("QPrintSettingsOutput", "Pages", "الصّفحات");
+        add("QPrintSettingsOutput",
+            "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a "
+            "hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+            "اكتب الصّفحات أو مجالاتها مفصولة بفواصل، والمجال رقمان بينهما شرطة. مثال: 3,5-7,9 يطبع الصّفحات 3 "
+            "و5 و6 و7 و9.");
+        add("QPrintSettingsOutput", "Double Sided Printing", "الطّباعة على الوجهين");
+        add("QPrintSettingsOutput", "Off", "لا");
+        add("QPrintSettingsOutput", "Long side binding", "التّجليد من الجهة الطّويلة");
+        add("QPrintSettingsOutput", "Short side binding", "التّجليد من الجهة القصيرة");
+        add("QPrintPropertiesWidget", "Advanced", "متقدّم");
+        add("QPrintPropertiesWidget", "There are conflicts in some options. Please fix them.",
+            "بعض الخيارات يتعارض بعضها مع بعض، فضلًا صحّحها.");
+        add("QPrintDialog", "Invalid Pages Definition", "تحديد الصّفحات غير صحيح");
+        add("QPrintDialog",
+            "%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, '-' to define "
+            "ranges and make sure ranges do not intersect with each other.",
+            "الصّفحات %1 مكتوبة على غير الصّيغة: افصل الصّفحات والمجالات بفاصلة ',' واكتب المجال بشرطة '-'، "
+            "ولا تجعل مجالين يتداخلان.");
+        add("QPrintDialog", "Duplex Settings Conflicts", "تعارض في إعداد الطّباعة على الوجهين");
+        add("QPrintDialog", "There are conflicts in duplex settings. Do you want to fix them?",
+            "إعداد الطّباعة على الوجهين متعارض. أتريد تصحيحه؟");
+        add("QPrintDialog", "Advanced Option Conflicts", "تعارض في الخيارات المتقدّمة");
+        add("QPrintDialog", "There are conflicts in some advanced options. Do you want to fix them?",
+            "بعض الخيارات المتقدّمة متعارضة. أتريد تصحيحها؟");
+        add("QCupsJobWidget", "Banner Pages", "الصّفحات الفاصلة");
+        add("QAbstractFileIconProvider", "Folder", "مجلّد");
+        add("QAbstractFileIconProvider", "Drive", "قرص");
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (!context || !source) return {};
+        return texts_.value(QString::fromLatin1(context) + QLatin1Char('|') + QString::fromUtf8(source));
+    }
+
+private:
+    QHash<QString, QString> texts_;
+};
+
+// Keeps a dialog, and the dialogs it opens (the printer's properties), at
+// least as large as their contents ask, as far as the screen allows: Qt's
+// print dialog grows its height when its options open, but not its width,
+// and cuts its contents.
+class SizeKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow()) child->installEventFilter(this);
+        }
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
+            QPointer<QWidget> dialog = qobject_cast<QWidget*>(watched);
+            QTimer::singleShot(0, this, [dialog] {
+                if (!dialog) return;
+                QSize want = dialog->size().expandedTo(dialog->sizeHint());
+                if (const QScreen* screen = dialog->screen())
+                    want = want.boundedTo(screen->availableGeometry().size());
+                if (want != dialog->size()) dialog->resize(want);
+            });
+        }
+        return false;
+    }
+};
 
 // Qt's own texts of its print preview dialog, in the language loaded.
 QString qtText(const char* text) { return QCoreApplication::translate("QPrintPreviewDialog", text); }
@@ -56,15 +129,40 @@ bool loadQtTranslations() {
     static bool loaded = [] {
         if (!QCoreApplication::instance()) return false;
         auto* translator = new QTranslator(QCoreApplication::instance());
-        if (!translator->load(QLocale(QLocale::Arabic, QLocale::SaudiArabia), QStringLiteral("qtbase"),
-                              QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            delete translator;
-            return false;
-        }
-        QCoreApplication::installTranslator(translator);
-        return true;
+        bool qt = translator->load(QLocale(QLocale::Arabic, QLocale::SaudiArabia), QStringLiteral("qtbase"),
+                                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        if (qt) QCoreApplication::installTranslator(translator);
+        else delete translator;
+        // Installed last, searched first.
+        auto* ours = new ArabicQtTexts;
+        ours->setParent(QCoreApplication::instance());
+        QCoreApplication::installTranslator(ours);
+        return qt;
     }();
     return loaded;
+}
+
+std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, int pageCount, const QString& offeredFile,
+                                              QWidget* parent) {
+    loadQtTranslations();
+    auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
+    dialog->setMinMax(1, std::max(1, pageCount));
+    dialog->setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    // Printing to a file offers the sheet's own name in Documents, not the
+    // layout's name in the home folder; the printer chosen stays the default.
+    if (!offeredFile.isEmpty()) {
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            // A path reads left to right, its Arabic name inside it right to
+            // left; the box is wide enough to show the whole of it.
+            file->setText(QDir::toNativeSeparators(offeredFile));
+            file->setLayoutDirection(Qt::LeftToRight);
+            file->setMinimumWidth(std::min(file->fontMetrics().horizontalAdvance(file->text()) + 16, 560));
+            file->setCursorPosition(0);
+        }
+    }
+    dialog->installEventFilter(new SizeKeeper(dialog.get()));
+    return dialog;
 }
 
 void PreviewWindow::setPrintDialogRunner(PrintDialogRunner runner) { dialogRunner() = std::move(runner); }
@@ -84,13 +182,11 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose, true);
     setLayoutDirection(Qt::RightToLeft);
 
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    view_ = new QPrintPreviewWidget(printer_.get(), this);
+    view_ = new PageView(this);
     view_->setObjectName(QStringLiteral("PreviewPages"));
-    view_->setViewMode(QPrintPreviewWidget::SinglePageView);
-    view_->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    connect(view_, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintPreview);
-    connect(view_, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updateControls);
+    // The page box and the percentage follow the pages however they move.
+    connect(view_, &PageView::currentPageChanged, this, &PreviewWindow::updateControls);
+    connect(view_, &PageView::zoomChanged, this, &PreviewWindow::updateControls);
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("PreviewTools"));
@@ -146,8 +242,8 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
     column->addWidget(bar);
     column->addWidget(view_, 1);
 
-    connect(fitWidth, &QAction::triggered, view_, &QPrintPreviewWidget::fitToWidth);
-    connect(fitPage, &QAction::triggered, view_, &QPrintPreviewWidget::fitInView);
+    connect(fitWidth, &QAction::triggered, view_, &PageView::fitToWidth);
+    connect(fitPage, &QAction::triggered, view_, &PageView::fitInView);
     connect(zoomIn, &QAction::triggered, view_, [this] { view_->zoomIn(1.25); });
     connect(zoomOut, &QAction::triggered, view_, [this] { view_->zoomOut(1.25); });
     connect(first, &QAction::triggered, view_, [this] { view_->setCurrentPage(1); });
@@ -171,20 +267,11 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
 
 PreviewWindow::~PreviewWindow() = default;
 
-void PreviewWindow::paintPreview(QPrinter* printer) {
-    if (doc_.pageCount() == 0) return;
-    try {
-        printOn(doc_, *printer);
-    } catch (const ReportError&) {
-        // The preview's own recording device does not refuse pages; should
-        // it, the preview stays empty rather than failing.
-    }
-}
-
 void PreviewWindow::updateControls() {
     const int pages = view_->pageCount();
     pageNumber_->setMaximum(std::max(1, pages));
-    pageNumber_->setValue(std::max(1, view_->currentPage()));
+    const int page = std::max(1, view_->currentPage());
+    if (pageNumber_->value() != page) pageNumber_->setValue(page);
     pageCount_->setText(QStringLiteral(" من %1 ").arg(pages));
     // A zoom factor of 1 shows the paper at its real size on the screen.
     zoom_->setText(QStringLiteral("%1%").arg(qRound(view_->zoomFactor() * 100)));
@@ -196,9 +283,6 @@ void PreviewWindow::showSnapshot(ReportDocument doc, double widthTwips) {
     doc_ = std::move(doc);
     setObjectName(doc_.name);
     setWindowTitle(doc_.caption);
-    printer_->setFullPage(true);
-    printer_->setPageOrientation(pageOrientation(doc_.orientation));
-    printer_->setDocName(doc_.name);
 
     // Inside the screen's available area: the layout's width as far as it
     // allows, its whole height, room left for the window's frame.
@@ -211,24 +295,32 @@ void PreviewWindow::showSnapshot(ReportDocument doc, double widthTwips) {
         const int h = area.height() - kTitle - kFrame;
         setGeometry(area.left() + (area.width() - w) / 2, area.top() + kTitle, w, h);
     }
-    view_->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    view_->updatePreview();
-    view_->setCurrentPage(1);
+    view_->setDocument(&doc_);
     show();
     raise();
     activateWindow();
+    view_->fitToWidth();
+    view_->setCurrentPage(1);
     updateControls();
+}
+
+QString PreviewWindow::offeredPdfPath() const {
+    const QString folder = pdfFolder();
+    QDir().mkpath(folder);
+    return fallbackPdfPath(doc_, folder);
 }
 
 bool PreviewWindow::printWithDialog() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageOrientation(pageOrientation(doc_.orientation));
-    printer.setDocName(doc_.name);
+    // The job's name in the printer's queue: the sheet's own.
+    printer.setDocName(doc_.title.isEmpty() ? doc_.name : doc_.title);
     printer.setFromTo(0, 0);
     const PrintDialogRunner& runner = dialogRunner();
     const bool accepted = runner ? runner(printer, doc_.pageCount(), this)
-                                 : runQtPrintDialog(printer, doc_.pageCount(), this);
+                                 : makePrintDialog(printer, doc_.pageCount(), offeredPdfPath(), this)->exec() ==
+                                       QDialog::Accepted;
     if (!accepted) return false;
     printOn(doc_, printer);
     return true;

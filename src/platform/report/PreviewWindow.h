@@ -1,31 +1,44 @@
 #pragma once
-// The modeless preview window of a layout, built on Qt's print preview: the
-// pages of the snapshot taken when the layout was shown, fitted to the
-// window's width at first, with zoom, page navigation, the page count and a
-// print button that opens the print dialog (printer, copies, page range,
-// print to a PDF file). The toolbar's texts and the print dialog are Qt's
-// own, in Arabic through Qt's translations.
+// The modeless preview window of a layout: the pages of the snapshot taken
+// when the layout was shown (PageView: drawn by the same painter that prints
+// them), fitted to the window's width at first, with zoom, page navigation,
+// the page box and count, the zoom percentage, and a print button that opens
+// the print dialog (printer, copies, page range, print to a PDF file offered
+// under the sheet's own name in Documents). The page box and the percentage
+// follow every change of page and zoom, however it was made. The toolbar's
+// texts and the print dialog are in Arabic (Qt's translations, and ours
+// where Qt has none).
 //
-// Memory: the pages are recorded as drawing commands (not images) and drawn
-// when they come into view; closing the window deletes it and everything it
-// holds. ReportLayout::preview() is null again after that.
+// Memory: nothing is recorded; a page is drawn from the snapshot when it
+// comes into view. Closing the window deletes it and everything it holds.
+// ReportLayout::preview() is null again after that.
 #include "Document.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
+class QPrintDialog;
 class QPrinter;
-class QPrintPreviewWidget;
 class QSpinBox;
 
 namespace velmora::report {
 
+class PageView;
+
 // Loads Qt's own Arabic translations (qtbase_ar) into the application, once,
-// so that Qt's dialogs and the preview's toolbar read Arabic. True when they
-// are loaded.
+// and ours over them for the texts Qt's have not (or have badly), so that
+// Qt's dialogs and the preview's toolbar read Arabic. True when Qt's are
+// loaded.
 bool loadQtTranslations();
+
+// The print dialog as the preview shows it: pages 1..pageCount, page range,
+// copies, printing to a file offered as `offeredFile`; it keeps itself at
+// least as large as its contents ask when its options are opened.
+std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, int pageCount, const QString& offeredFile,
+                                              QWidget* parent);
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
@@ -42,20 +55,21 @@ public:
     // area, inside that area.
     void showSnapshot(ReportDocument doc, double widthTwips);
     const ReportDocument& document() const { return doc_; }
-    QPrintPreviewWidget* view() const { return view_; }
+    PageView* view() const { return view_; }
     int currentPage() const;
+    // The PDF file the print dialog offers: the sheet's title and class, in
+    // Documents, never an existing file.
+    QString offeredPdfPath() const;
     // The print button: the print dialog, then the snapshot on the printer
     // chosen. False when the dialog was cancelled. Throws ReportError(Output).
     bool printWithDialog();
 
 private:
-    void paintPreview(QPrinter* printer);
     void updateControls();
     QAction* addTool(const QString& name, const char* text, const char* icon);
 
     ReportDocument doc_;
-    std::unique_ptr<QPrinter> printer_; // the printer the preview is drawn for
-    QPrintPreviewWidget* view_ = nullptr;
+    PageView* view_ = nullptr;
     QSpinBox* pageNumber_ = nullptr;
     QLabel* pageCount_ = nullptr;
     QLabel* zoom_ = nullptr;

@@ -13,6 +13,10 @@ namespace velmora::ui {
 struct FontSubstitution {
     QString family;          // name used by the windows and layouts
     QStringList substitutes; // installed families, tried in order
+    // The first substitute's letters drawn at this share of the asked size,
+    // so that they take the room the system's own face took (its line and
+    // its ink); the others are drawn at the asked size.
+    double scale = 1.0;
 };
 
 // The substitution table (one place for all font names).
@@ -21,6 +25,10 @@ const QList<FontSubstitution>& fontSubstitutionTable();
 // Registers the table with QFont; safe to call any number of times. It also
 // runs by itself when the application object is created.
 void registerFontSubstitutions();
+
+// The share of the asked size a family's letters are drawn at: the scale of
+// its table entry when the first substitute is installed, else 1.
+double fontScale(const QString& family);
 
 // A font of the given family and point size (fractions such as 12.75 kept).
 QFont vbFont(const QString& family, double points, bool bold = false);

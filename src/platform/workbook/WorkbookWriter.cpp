@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <locale.h>
 #include <xlsxwriter.h>
 
 namespace velmora::workbook {
@@ -13,6 +14,28 @@ QByteArray utf8(const QString& text) { return text.toUtf8(); }
 WorkbookError writeError(const QString& detail) {
     return WorkbookError::make(WorkbookError::Kind::WriteFailed, detail);
 }
+
+// The library writes its numbers (cell values, widths, heights, margins)
+// with the C library's printf, which follows the locale of the process: Qt
+// takes it from the environment, and a decimal comma there would make "3,6"
+// in the XML. While one lives, this thread formats numbers with a point.
+class PointNumbers {
+public:
+    PointNumbers() : c_(newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr))) {
+        if (c_) previous_ = uselocale(c_);
+    }
+    ~PointNumbers() {
+        if (!c_) return;
+        uselocale(previous_);
+        freelocale(c_);
+    }
+    PointNumbers(const PointNumbers&) = delete;
+    PointNumbers& operator=(const PointNumbers&) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_ = locale_t(nullptr);
+};
 
 } // namespace
 
@@ -189,7 +212,11 @@ void WorkbookWriter::close() {
     book_ = nullptr;
     sheet_ = nullptr;
     formats_.clear();
-    const lxw_error error = workbook_close(book);
+    lxw_error error;
+    {
+        const PointNumbers points; // the whole package is written here
+        error = workbook_close(book);
+    }
     if (error != LXW_NO_ERROR) {
         QFile::remove(path_);
         throw writeError(path_ + QStringLiteral(" (") + QString::fromUtf8(lxw_strerror(error)) + QLatin1Char(')'));

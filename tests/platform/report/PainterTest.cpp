@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace velmora::report;
@@ -146,4 +147,63 @@ TEST(Painter, LineBreakInOneLineBoxStaysInItsRow) {
         // Both parts are there, side by side.
         EXPECT_NEAR(ink.width(), oneLine.width(), oneLine.width() / 10);
     }
+}
+
+// No letter is hidden by a fill: a name moved beyond the stored report width
+// (as a landscape sheet moves its name column) prints whole in its white
+// cell, and a later label's background laid over a text leaves its letters
+// on top. The cells are painted first, the letters after every one of them.
+TEST(Painter, NoFillHidesLetters) {
+    const QByteArray text = QStringLiteral(R"({"name": "Cover", "reportWidth": 5000, "margins": 0, "sections": {
+      "Section1": {"height": 256, "elements": [
+        {"name": "Cell", "type": "box", "fill": "white", "left": 1000, "top": 0, "width": 3500, "height": 255},
+        {"name": "Name", "type": "field", "field": "d1", "left": 1000, "top": 0, "width": 3450, "height": 200,
+         "align": "right", "font": {"family": "Al Murn Cool", "size": 11.25}}]},
+      "Section4": {"height": 1000, "elements": [
+        {"name": "Under", "type": "label", "caption": "المجموع الكلي", "left": 500, "top": 100, "width": 3000,
+         "height": 400, "align": "center", "font": {"family": "Al Murn Cool", "size": 14}},
+        {"name": "Over", "type": "label", "caption": "", "back": "&H00E0E0E0&", "border": true, "left": 300,
+         "top": 50, "width": 3400, "height": 500}]}}})")
+                                .toUtf8();
+    auto layout = LayoutLoader::parse(text, "Cover.json", LayoutLoader::storedFolder());
+    for (const char* e : {"Cell", "Name"}) layout->control("Section1", e).setLeft(7000);
+    auto rows = std::make_shared<velmora::db::RowSet>();
+    rows->appendField("d1");
+    rows->open();
+    for (const char* n : {"عبدالله بن محمد السبيعي", "فهد الدوسري"}) rows->appendRow({QString::fromUtf8(n)});
+    layout->setDataSource(rows);
+    const ReportDocument doc = layout->snapshot();
+    EXPECT_GE(doc.printedArea.right(), 7000 + 3500);
+
+    // Every letter after every fill and line of the page.
+    RecordingPainter rec;
+    paintDocument(doc, rec);
+    int lastFill = -1, firstLetters = -1;
+    for (int i = 0; i < rec.pages[0].size(); ++i) {
+        const RecordedCall& c = rec.pages[0][i];
+        if (c.kind != OpKind::Text) lastFill = i;
+        else if (firstLetters < 0) firstLetters = i;
+    }
+    ASSERT_GE(firstLetters, 0);
+    EXPECT_LT(lastFill, firstLetters);
+    // The later label's cell is a box: a grey fill with its border.
+    EXPECT_TRUE(std::any_of(rec.pages[0].begin(), rec.pages[0].end(), [](const RecordedCall& c) {
+        return c.kind == OpKind::Box && c.fill == QColor(0xE0, 0xE0, 0xE0) && c.outline &&
+               c.rect == QRectF(300, 50, 3400, 500);
+    }));
+
+    // In pixels: letters inside the covered label and inside both name cells.
+    const double k = 192.0 / 1440.0;
+    const QImage img = renderPageImage(doc, 0, 192);
+    auto darkIn = [&](const QRectF& twips) {
+        int n = 0;
+        const QRect r = QRectF(twips.topLeft() * k, twips.size() * k).toAlignedRect() & img.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(img.pixel(x, y)) < 100) ++n;
+        return n;
+    };
+    EXPECT_GT(darkIn(QRectF(600, 100, 2800, 400)), 200);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_GT(darkIn(QRectF(7100, 1000 + row * 256 + 20, 3300, 200)), 100) << row;
 }

@@ -1,20 +1,34 @@
-// The preview window: Qt's print preview of the snapshot, in Arabic, fitted
-// to its width, with zoom, pages, printing through the print dialog, and
-// gone once closed.
+// The preview window: the pages of the snapshot drawn by the printing
+// painter, in Arabic, fitted to its width, with zoom, pages, printing through
+// the print dialog, and gone once closed; its toolbar follows every change of
+// page and zoom; what it shows is what the PDF holds, word for word; the
+// print dialog reads Arabic, uncut.
 #include "ReportTestData.h"
 #include "support/Pictures.h"
 
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
+#include "platform/report/PageView.h"
 #include "platform/report/PreviewWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
-#include <QGraphicsView>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPrintPreviewWidget>
+#include <QLineEdit>
+#include <QPaintEngine>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextItem>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
@@ -55,7 +69,7 @@ TEST(Preview, PagesZoomPrintAndClose) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->view()->pageCount(), 3);
     EXPECT_EQ(w->findChild<QLabel*>("PageCount")->text().trimmed(), "من 3");
-    EXPECT_EQ(w->view()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    EXPECT_EQ(w->view()->zoomMode(), PageView::ZoomMode::FitToWidth);
     // Qt's own texts, in Arabic, right to left.
     EXPECT_TRUE(loadQtTranslations());
     EXPECT_EQ(w->findChild<QAction*>("PrintAction")->text(), "اطبع");
@@ -128,12 +142,458 @@ TEST(Preview, LandscapeFitsItsWidth) {
     PreviewWindow* w = layout->preview();
     ASSERT_NE(w, nullptr);
     QApplication::processEvents();
-    QGraphicsView* view = w->view()->findChild<QGraphicsView*>();
-    ASSERT_NE(view, nullptr);
+    PageView* view = w->view();
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "part of the page's width is out of view";
     // Fitted to the width: the page fills the view from side to side.
-    const QRect page = view->mapFromScene(view->scene()->itemsBoundingRect()).boundingRect();
+    const QRectF page = view->pageRect(1);
     EXPECT_GT(page.width(), view->viewport()->width() * 0.9);
+    EXPECT_GE(page.left(), 0);
+    EXPECT_LE(page.right(), view->viewport()->width());
     const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) w->grab().save(QDir(keep).filePath("Preview-landscape.png"));
+}
+
+namespace {
+
+// The toolbar as a person reads it: the page box and the percentage.
+struct Toolbar {
+    int page = 0;
+    QString percent;
+};
+
+Toolbar toolbarOf(PreviewWindow* w) {
+    return {w->findChild<QSpinBox*>("PageNumber")->value(), w->findChild<QLabel*>("ZoomFactor")->text()};
+}
+
+QString percentOf(double zoom) { return QStringLiteral("%1%").arg(qRound(zoom * 100)); }
+
+void key(QWidget* target, int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, k, mods);
+    QApplication::sendEvent(target, &press);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// Every way of changing page moves the page box with it, and every zoom the
+// percentage: the buttons, the scroll bar, the keys, the box itself.
+TEST(Preview, ToolbarFollowsEveryPageAndZoomChange) {
+    auto layout = LayoutLoader::loadStored("StudentsNames");
+    layout->setDataSource(test::classRows(100)); // three pages
+    layout->Show();
+    PreviewWindow* w = layout->preview();
+    ASSERT_NE(w, nullptr);
+    w->resize(900, 700);
+    QApplication::processEvents();
+    PageView* view = w->view();
+    ASSERT_EQ(view->pageCount(), 3);
+    QScrollBar* bar = view->verticalScrollBar();
+
+    enum class Zoom { Same, Larger, Smaller, Fits };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int page;  // the page box afterwards
+        Zoom zoom; // the zoom afterwards, against the one before
+    } steps[] = {
+        {"next page button", [&] { press(w, "NextPageAction"); }, 2, Zoom::Same},
+        {"next page button again", [&] { press(w, "NextPageAction"); }, 3, Zoom::Same},
+        {"previous page button", [&] { press(w, "PreviousPageAction"); }, 2, Zoom::Same},
+        {"first page button", [&] { press(w, "FirstPageAction"); }, 1, Zoom::Same},
+        {"last page button", [&] { press(w, "LastPageAction"); }, 3, Zoom::Same},
+        {"scroll bar to the top", [&] { bar->setValue(0); }, 1, Zoom::Same},
+        {"scroll bar to the end", [&] { bar->setValue(bar->maximum()); }, 3, Zoom::Same},
+        {"scroll bar a page and a half down", [&] { bar->setValue(int(view->pageRect(2).top() - view->pageRect(1).top()) + 40); }, 2, Zoom::Same},
+        {"Home key", [&] { key(view, Qt::Key_Home); }, 1, Zoom::Same},
+        {"Page Down key", [&] { key(view, Qt::Key_PageDown); }, 2, Zoom::Same},
+        {"End key", [&] { key(view, Qt::Key_End); }, 3, Zoom::Same},
+        {"Page Up key", [&] { key(view, Qt::Key_PageUp); }, 2, Zoom::Same},
+        {"page typed in the box", [&] { w->findChild<QSpinBox*>("PageNumber")->setValue(1); }, 1, Zoom::Same},
+        {"zoom in button", [&] { press(w, "ZoomInAction"); }, 1, Zoom::Larger},
+        {"zoom in again", [&] { press(w, "ZoomInAction"); }, 1, Zoom::Larger},
+        {"zoom out button", [&] { press(w, "ZoomOutAction"); }, 1, Zoom::Smaller},
+        {"Ctrl and minus", [&] { key(view, Qt::Key_Minus, Qt::ControlModifier); }, 1, Zoom::Smaller},
+        {"Ctrl and plus", [&] { key(view, Qt::Key_Plus, Qt::ControlModifier); }, 1, Zoom::Larger},
+        {"fit page button", [&] { press(w, "FitPageAction"); }, 1, Zoom::Fits},
+        {"next page while the whole page shows", [&] { press(w, "NextPageAction"); }, 2, Zoom::Same},
+        {"last page while the whole page shows", [&] { press(w, "LastPageAction"); }, 3, Zoom::Same},
+        {"fit width button", [&] { press(w, "FitWidthAction"); }, 3, Zoom::Fits},
+    };
+    EXPECT_EQ(toolbarOf(w).page, 1);
+    EXPECT_EQ(toolbarOf(w).percent, percentOf(view->zoomFactor()));
+    for (const Step& step : steps) {
+        const double before = view->zoomFactor();
+        step.act();
+        QApplication::processEvents();
+        const Toolbar shown = toolbarOf(w);
+        EXPECT_EQ(view->currentPage(), step.page) << step.what;
+        EXPECT_EQ(shown.page, step.page) << step.what;
+        EXPECT_EQ(shown.percent, percentOf(view->zoomFactor())) << step.what;
+        switch (step.zoom) {
+        case Zoom::Same: EXPECT_DOUBLE_EQ(view->zoomFactor(), before) << step.what; break;
+        case Zoom::Larger: EXPECT_GT(view->zoomFactor(), before * 1.2) << step.what; break;
+        case Zoom::Smaller: EXPECT_LT(view->zoomFactor(), before / 1.2) << step.what; break;
+        case Zoom::Fits: break;
+        }
+        // The page said is the one in view.
+        const QRectF page = view->pageRect(step.page);
+        EXPECT_TRUE(page.intersects(QRectF(view->viewport()->rect()))) << step.what;
+    }
+    // Fit page shows the whole page; fit width fills the width.
+    press(w, "FitPageAction");
+    EXPECT_LE(view->pageRect(view->currentPage()).height(), view->viewport()->height());
+    press(w, "FitWidthAction");
+    EXPECT_GT(view->pageRect(1).width(), view->viewport()->width() * 0.9);
+    w->close();
+}
+
+namespace {
+
+// A paint device that keeps each run of text handed to it, with its box in
+// device pixels: what a painter draws, run by run.
+struct DrawnRun {
+    QString text;    // logical order
+    QRectF box;      // device pixels: x from the run's left to its right edge
+    bool rtl = false;
+    QFont font;
+    QTransform toDevice;
+};
+
+class RunEngine : public QPaintEngine {
+public:
+    RunEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        const QTransform t = painter()->deviceTransform();
+        const QRectF logical(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        runs.push_back({item.text(), t.mapRect(logical), bool(item.renderFlags() & QTextItem::RightToLeft),
+                        item.font(), t});
+    }
+    Type type() const override { return QPaintEngine::User; }
+    QVector<DrawnRun> runs;
+};
+
+class RunDevice : public QPaintDevice {
+public:
+    explicit RunDevice(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable RunEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        case PdmWidthMM: return size_.width() * 254 / 960;
+        case PdmHeightMM: return size_.height() * 254 / 960;
+        }
+        return 0;
+    }
+
+private:
+    QSize size_;
+};
+
+// A word as it stands on the paper, in twips.
+struct PlacedWord {
+    QString text;
+    double left = 0, right = 0, middle = 0; // x edges, y middle
+};
+
+QString plain(QString text) {
+    text = text.normalized(QString::NormalizationForm_KC);
+    text.remove(QRegularExpression("[\u200e\u200f\u202a-\u202e\u2066-\u2069]"));
+    return text;
+}
+
+// The words of the runs the screen drew on page 1 of the view, in paper twips.
+QVector<PlacedWord> screenWords(const QVector<DrawnRun>& runs, const QRectF& page, double perTwip) {
+    QVector<PlacedWord> out;
+    for (const DrawnRun& run : runs) {
+        // Word edges along the run, measured with the run's own font in its
+        // own units, then carried to the device like the run.
+        const QFontMetricsF metrics(run.font);
+        const double scale = run.toDevice.m11();
+        int start = 0;
+        const QString text = run.text;
+        while (start < text.size()) {
+            while (start < text.size() && text.at(start).isSpace()) ++start;
+            int end = start;
+            while (end < text.size() && !text.at(end).isSpace()) ++end;
+            if (end == start) break;
+            const double before = metrics.horizontalAdvance(text.left(start)) * scale;
+            const double width = metrics.horizontalAdvance(text.mid(start, end - start)) * scale;
+            double left = run.rtl ? run.box.right() - before - width : run.box.left() + before;
+            out.push_back({plain(text.mid(start, end - start)), (left - page.left()) / perTwip,
+                           (left + width - page.left()) / perTwip, (run.box.center().y() - page.top()) / perTwip});
+            start = end;
+        }
+    }
+    return out;
+}
+
+// The words of page 1 of a PDF as poppler reads them, in twips. Poppler
+// gives each Arabic letter a box of its own: letters whose boxes touch on one
+// line make a word, read right to left when it holds Arabic.
+QVector<PlacedWord> pdfWords(const QString& path) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", "-enc", "UTF-8", path, "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    struct Glyph {
+        QString text;
+        double left, right, top, bottom;
+    };
+    QVector<Glyph> glyphs;
+    static const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        QString text = w.captured(5);
+        text.replace("&apos;", "'").replace("&quot;", "\"").replace("&amp;", "&");
+        glyphs.push_back({plain(text), w.captured(1).toDouble() * 20, w.captured(3).toDouble() * 20,
+                          w.captured(2).toDouble() * 20, w.captured(4).toDouble() * 20});
+    }
+    std::sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) {
+        return std::abs(a.top - b.top) > 1 ? a.top < b.top : a.left < b.left;
+    });
+    QVector<PlacedWord> out;
+    QVector<Glyph> run;
+    const auto flush = [&] {
+        if (run.isEmpty()) return;
+        QStringList parts;
+        bool arabic = false;
+        for (const Glyph& g : run) {
+            parts << g.text;
+            for (const QChar c : g.text) arabic |= c.script() == QChar::Script_Arabic;
+        }
+        if (arabic) std::reverse(parts.begin(), parts.end());
+        out.push_back({parts.join(QString()), run.first().left, run.last().right,
+                       (run.first().top + run.first().bottom) / 2});
+        run.clear();
+    };
+    for (const Glyph& g : glyphs) {
+        if (!run.isEmpty() && (std::abs(g.top - run.last().top) > 1 || g.left - run.last().right > 10)) flush();
+        run.push_back(g);
+    }
+    flush();
+    return out;
+}
+
+} // namespace
+
+// The screen and the paper take one text path: the words of a header that
+// mixes Arabic and digits stand at the same places, in the same order, with
+// the same spaces between them, on the preview and in the PDF.
+TEST(Preview, ScreenAndPdfPlaceTheSameWords) {
+    auto layout = LayoutLoader::loadStored("StudentsNames");
+    layout->setDataSource(test::classRows(5));
+    // (No lam-alef in these words: the PDF's text keeps no letters for that
+    // ligature, so a reader could not find the word.)
+    const QStringList captions = {"1448 الفصل الدراسي الثاني", "الشعبة 1  رياضيات", "لجنة 3 ب"};
+    layout->control("Section4", "kl5").setCaption(captions[0]);
+    layout->control("Section4", "class").setCaption(captions[1]);
+    layout->control("Section4", "Label1").setCaption(captions[2]);
+    layout->Show();
+    PreviewWindow* w = layout->preview();
+    ASSERT_NE(w, nullptr);
+    w->resize(1000, 800);
+    QApplication::processEvents();
+    PageView* view = w->view();
+    view->setCurrentPage(1);
+    QApplication::processEvents();
+
+    RunDevice device(view->viewport()->size());
+    view->viewport()->render(&device);
+    const QVector<PlacedWord> screen = screenWords(device.engine.runs, view->pageRect(1), view->pixelsPerTwip());
+
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath("sheet.pdf");
+    writePdf(w->document(), pdf);
+    const QString keep = velmora::test::picturesFolder();
+    if (!keep.isEmpty()) {
+        // For a look: the screen and the paper side by side.
+        w->grab().save(QDir(keep).filePath("Preview-header-digits.png"));
+        QFile::copy(pdf, QDir(keep).filePath("Preview-header-digits.pdf"));
+    }
+    const QVector<PlacedWord> paper = pdfWords(pdf);
+    ASSERT_FALSE(paper.isEmpty());
+
+    auto find = [](const QVector<PlacedWord>& words, const QString& text, double middle) -> const PlacedWord* {
+        const PlacedWord* best = nullptr;
+        for (const PlacedWord& w : words)
+            if (w.text == text && (!best || std::abs(w.middle - middle) < std::abs(best->middle - middle))) best = &w;
+        return best;
+    };
+    int compared = 0;
+    for (const QString& caption : captions) {
+        for (const QString& text : caption.split(' ', Qt::SkipEmptyParts)) {
+            const QString word = plain(text);
+            const PlacedWord* printed = find(paper, word, 0);
+            if (!printed) {
+                QStringList all;
+                for (const PlacedWord& p : paper) all << p.text;
+                FAIL() << "not in the PDF: " << word.toStdString() << " among " << all.join(" | ").toStdString();
+            }
+            const PlacedWord* shown = find(screen, word, printed->middle);
+            ASSERT_NE(shown, nullptr) << "not on the screen: " << word.toStdString();
+            // Within half a point: the same place, so the same gaps and order.
+            EXPECT_NEAR(shown->left, printed->left, 10) << word.toStdString();
+            EXPECT_NEAR(shown->right, printed->right, 10) << word.toStdString();
+            EXPECT_NEAR(shown->middle, printed->middle, 60) << word.toStdString();
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 10);
+    w->close();
+}
+
+namespace {
+
+// The texts a person reads in a dialog (labels, buttons, group titles, tab
+// names, list entries, tips) of the widgets shown, with what each widget
+// needs and has of width. Lists of printers, paper sizes and units hold
+// names, not words, and are left out.
+struct ShownText {
+    QString where;
+    QString text;
+    int width = 0;
+    int needs = 0;
+};
+
+QVector<ShownText> shownTexts(QWidget* root) {
+    QVector<ShownText> out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root)) continue;
+        const QString where = QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
+        const int needs = w->sizeHint().width();
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (!l->wordWrap()) out.push_back({where, l->text(), l->width(), needs});
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            out.push_back({where, b->text(), b->width(), needs});
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            out.push_back({where, g->title(), g->width(), g->fontMetrics().horizontalAdvance(g->title())});
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < t->count(); ++i) out.push_back({where, t->tabText(i), 0, 0});
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->objectName() != "printers" && c->objectName() != "pageSizeCombo" && c->objectName() != "unitCombo")
+                for (int i = 0; i < c->count(); ++i) out.push_back({where, c->itemText(i), 0, 0});
+        }
+        if (!w->toolTip().isEmpty()) out.push_back({where + " tip", w->toolTip(), 0, 0});
+    }
+    return out;
+}
+
+// Latin words left in a text, "PDF" and the separators aside.
+bool hasLatinWords(QString text) {
+    text.remove("PDF");
+    return text.contains(QRegularExpression("[A-Za-z]{2,}"));
+}
+
+void expectArabicAndUncut(QWidget* dialog, const char* state) {
+    for (const ShownText& t : shownTexts(dialog)) {
+        if (t.text.isEmpty()) continue;
+        EXPECT_FALSE(hasLatinWords(t.text)) << state << ": " << t.where.toStdString() << " reads " << t.text.toStdString();
+        EXPECT_GE(t.width, t.needs) << state << ": " << t.where.toStdString() << " cut: " << t.text.toStdString();
+    }
+    const QSize wanted = dialog->sizeHint().boundedTo(dialog->screen()->availableGeometry().size());
+    EXPECT_GE(dialog->width(), wanted.width()) << state;
+    EXPECT_GE(dialog->height(), wanted.height()) << state;
+}
+
+QPushButton* buttonReading(QWidget* root, const QString& part) {
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+        if (b->isVisibleTo(root) && b->text().contains(part)) return b;
+    return nullptr;
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+    }
+}
+
+} // namespace
+
+// The print dialog reads Arabic from end to end (Qt's texts, and ours where
+// Qt has none), cuts nothing at its own size, collapsed, with its options
+// open and in its properties; printing to a file offers the sheet's own name
+// in Documents.
+TEST(Preview, PrintDialogInArabicUncutOfferingTheSheetsName) {
+    ASSERT_TRUE(loadQtTranslations());
+    QTemporaryDir documents;
+    PrintSession::setFallbackFolder(documents.path());
+    auto layout = LayoutLoader::loadStored("General");
+    layout->setDataSource(test::classRows(40));
+    layout->setDocumentTitle("كشف عام", "الشعبة 1 - الرياضيات 1-1");
+    layout->Show();
+    PreviewWindow* w = layout->preview();
+    ASSERT_NE(w, nullptr);
+    QFile(documents.filePath("كشف عام - الشعبة 1 - الرياضيات 1-1.pdf")).open(QIODevice::WriteOnly);
+    const QString offered = w->offeredPdfPath();
+    EXPECT_EQ(offered, documents.filePath("كشف عام - الشعبة 1 - الرياضيات 1-1 (2).pdf"));
+
+    QPrinter printer(QPrinter::HighResolution);
+    auto dialog = makePrintDialog(printer, w->document().pageCount(), offered, w);
+    dialog->show();
+    settle();
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("filename")->text(), QDir::toNativeSeparators(offered));
+    const QString keep = velmora::test::picturesFolder();
+    if (!keep.isEmpty()) dialog->grab().save(QDir(keep).filePath("PrintDialog-collapsed.png"));
+    expectArabicAndUncut(dialog.get(), "collapsed");
+    QPushButton* cancel = buttonReading(dialog.get(), "إلغاء");
+    ASSERT_NE(cancel, nullptr) << "Cancel reads as a whole word";
+
+    QPushButton* options = buttonReading(dialog.get(), "خيارات");
+    ASSERT_NE(options, nullptr);
+    options->click();
+    settle();
+    auto* tabs = dialog->findChild<QTabWidget*>("tabs");
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        settle();
+        if (!keep.isEmpty()) dialog->grab().save(QDir(keep).filePath(QString("PrintDialog-options-%1.png").arg(i)));
+        expectArabicAndUncut(dialog.get(), i == 0 ? "options, copies" : "options, options");
+    }
+    EXPECT_NE(dialog->findChild<QRadioButton*>("pagesRadioButton"), nullptr);
+
+    // The printer's properties: a dialog of its own, opened modally.
+    bool looked = false;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top == dialog.get() || top == w || !qobject_cast<QDialog*>(top)) continue;
+            auto* propertyTabs = top->findChild<QTabWidget*>("tabs");
+            for (int i = 0; propertyTabs && i < propertyTabs->count(); ++i) {
+                propertyTabs->setCurrentIndex(i);
+                settle();
+                expectArabicAndUncut(top, "properties");
+            }
+            if (!keep.isEmpty()) top->grab().save(QDir(keep).filePath("PrintDialog-properties.png"));
+            looked = true;
+            static_cast<QDialog*>(top)->reject();
+        }
+    });
+    QPushButton* properties = dialog->findChild<QPushButton*>("properties");
+    ASSERT_NE(properties, nullptr);
+    properties->click();
+    EXPECT_TRUE(looked);
+    dialog->reject();
+    PrintSession::setFallbackFolder({});
+    w->close();
 }

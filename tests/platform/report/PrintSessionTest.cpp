@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -108,8 +110,9 @@ TEST(PrintSession, BatchWithoutPrinterIsOnePdfAndOneMessage) {
         paths << out.pdfPath;
     }
     EXPECT_EQ(seams.lookups, 2) << "the printer is looked up once a session";
-    EXPECT_EQ(QFileInfo(paths[0]).fileName(), "كشوف الأسماء الصف الأولب " + date + ".pdf");
-    EXPECT_EQ(QFileInfo(paths[1]).fileName(), "كشوف الأسماء الصف الأولب " + date + " (2).pdf");
+    // What a file name cannot hold (":" and "/") is read as a space.
+    EXPECT_EQ(QFileInfo(paths[0]).fileName(), "كشوف الأسماء الصف الأول ب " + date + ".pdf");
+    EXPECT_EQ(QFileInfo(paths[1]).fileName(), "كشوف الأسماء الصف الأول ب " + date + " (2).pdf");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
     ASSERT_EQ(seams.texts.size(), 2);
     EXPECT_EQ(seams.titles[0], "تنبيه");
@@ -146,10 +149,12 @@ TEST(PrintSession, UnfinishedSingleAndPrinted) {
         ASSERT_EQ(seams.texts.size(), 1);
         EXPECT_EQ(readPdf(folder.filePath("دفعة " + QDate::currentDate().toString("yyyy-MM-dd") + ".pdf")).pages.size(), 1);
 
-        const PrintOutcome one = classSheet(3, "ب")->PrintReport();
+        auto single = classSheet(3, "ب");
+        single->setDocumentTitle("كشف عام", "الشعبة 1 - الرياضيات 1-1");
+        const PrintOutcome one = single->PrintReport();
         ASSERT_EQ(seams.texts.size(), 2);
         EXPECT_TRUE(seams.texts[1].startsWith("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:\r\n"));
-        EXPECT_TRUE(QFileInfo(one.pdfPath).fileName().startsWith("StudentsNames "));
+        EXPECT_EQ(QFileInfo(one.pdfPath).fileName(), "كشف عام - الشعبة 1 - الرياضيات 1-1.pdf");
         EXPECT_EQ(readPdf(one.pdfPath).pages.size(), 1);
     }
     {
@@ -203,4 +208,50 @@ TEST(PrintSession, PageScaledIntoThePrintableArea) {
     const QRectF moved = printableTransform(landscape, grid, printable).mapRect(grid);
     EXPECT_TRUE(printable.adjusted(-0.01, -0.01, 0.01, 0.01).contains(moved));
     EXPECT_NEAR(moved.width() / grid.width(), moved.height() / grid.height(), 1e-9) << "scaled alike both ways";
+}
+
+// Files named for people: the sheet's title and class, cleaned of what a
+// file name cannot hold, never over an existing file.
+TEST(PrintSession, FileNamesFromTitleAndClass) {
+    QTemporaryDir folder;
+    const auto touch = [&](const QString& name) {
+        QFile f(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    struct Case {
+        const char* title;
+        const char* classText;   // null: the header's class label
+        const char* classLabel;  // the header's class label as the preparer left it
+        QStringList existing;
+        const char* file;
+    } cases[] = {
+        {"كشف عام", "الشعبة 1 - الرياضيات 1-1", "", {}, "كشف عام - الشعبة 1 - الرياضيات 1-1.pdf"},
+        {"كشف عام", "الشعبة 1 - الرياضيات 1-1", "",
+         {"كشف عام - الشعبة 1 - الرياضيات 1-1.pdf", "كشف عام - الشعبة 1 - الرياضيات 1-1 (2).pdf"},
+         "كشف عام - الشعبة 1 - الرياضيات 1-1 (3).pdf"},
+        // The class read from the header: its brackets are separators.
+        {"استلام الكتب", nullptr, "الشعبة 2 [ الأحياء 2-1  ]", {}, "استلام الكتب - الشعبة 2 - الأحياء 2-1.pdf"},
+        {"متابعة موزع", nullptr, "الشعبة 3  الفيزياء  ", {}, "متابعة موزع - الشعبة 3 الفيزياء.pdf"},
+        // What a file name cannot hold becomes a space; marks and isolates go.
+        {"كشف: درجات/الفترة", "الأول الثانوي مسار 1*أ?", "", {}, "كشف درجات الفترة - الأول الثانوي مسار 1 أ.pdf"},
+        {"كشف", "\u2068الشعبة 4\u2069 <ب>", "", {}, "كشف - الشعبة 4 ب.pdf"},
+        // No title: "كشف"; no class: the title alone; dots at the end go.
+        {"", "الشعبة 5", "", {}, "كشف - الشعبة 5.pdf"},
+        {"دليل الهاتف", "", "", {"دليل الهاتف.pdf"}, "دليل الهاتف (2).pdf"},
+        {"كشف...", "", "", {}, "كشف.pdf"},
+    };
+    for (const Case& c : cases) {
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(name));
+        for (const QString& name : c.existing) touch(name);
+        auto layout = LayoutLoader::loadStored("StudentsNames");
+        layout->control("Section4", "class").setCaption(QString::fromUtf8(c.classLabel));
+        if (c.classText) layout->setDocumentTitle(QString::fromUtf8(c.title), QString::fromUtf8(c.classText));
+        else layout->setDocumentTitle(QString::fromUtf8(c.title));
+        const QString path = fallbackPdfPath(layout->snapshot(), folder.path());
+        EXPECT_EQ(QFileInfo(path).fileName(), QString::fromUtf8(c.file)) << c.title << " / " << (c.classText ? c.classText : c.classLabel);
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    }
+    // A very long name is cut, whole letters kept, and still ends in ".pdf".
+    const QString longName = QFileInfo(freshPdfPath(folder.path(), cleanFileName(QString(300, QChar(0x0628)), "x"))).fileName();
+    EXPECT_EQ(longName, QString(120, QChar(0x0628)) + ".pdf");
 }

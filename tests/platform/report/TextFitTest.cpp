@@ -7,6 +7,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Painter.h"
 
+#include <QFontMetricsF>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -49,16 +50,17 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         Clip clip;
     };
     const double floorSize = kSmallestSize;
+    // Box height 0: a one-line box, higher than a line of its font.
     const Case cases[] = {
-        {"fits", 500, 11.25, 0.5, true, 1, 1, 1, false, None},
+        {"fits", 0, 11.25, 0.5, true, 1, 1, 1, false, None},
         {"day-grid name, box lower than its font", 150, 11.25, 0.5, true, 1, 1, 1, false, Band},
         {"lowest day-grid box", 127, 11.25, 0.9, true, 1, 1, 1, false, Band},
-        {"a little too wide: narrowed to fill its box", 500, 11.25, 1.2, true, 1 / 1.2, 1, 1, false, None},
-        {"too wide: narrowed to the floor, then smaller", 500, 12, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, None},
-        {"far too wide: smallest, end cut", 500, 12, 3.0, true, 0, floorSize, 1, true, Sides},
+        {"a little too wide: narrowed to fill its box", 0, 11.25, 1.2, true, 1 / 1.2, 1, 1, false, None},
+        {"too wide: narrowed to the floor, then smaller", 0, 12, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, None},
+        {"far too wide: smallest, end cut", 0, 12, 3.0, true, 0, floorSize, 1, true, Sides},
         {"low and too wide", 150, 11.25, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, Band},
-        {"box of three lines: wraps at its size", 1500, 12, 2.0, true, 1, 1, 3, false, None},
-        {"box of three lines, no wrapping: one line, end cut", 1500, 12, 3.0, false, 0, floorSize, 1, true, Sides},
+        {"box of three lines: wraps at its size", 1000, 12, 2.0, true, 1, 1, 3, false, None},
+        {"box of three lines, no wrapping: one line, end cut", 1000, 12, 3.0, false, 0, floorSize, 1, true, Sides},
         {"box of two lines, text of four", 750, 12, 3.6, true, 0, 1, 2, true, Sides},
     };
     const QString text = "ثانوية الأمير عبدالله بن عبدالعزيز";
@@ -72,8 +74,9 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         run.text = text;
         run.font = nameFont;
         run.flags = textFlags(AlignCenterCode, c.wrap);
-        run.rect = QRectF(2000, 500, naturalWidth(text, font) / c.widthToBox, c.boxHeight);
-        run.band = QRectF(200, 485, 11280, c.boxHeight + 30); // a row of a grid
+        const double boxHeight = c.boxHeight > 0 ? c.boxHeight : 1.4 * QFontMetricsF(font).height();
+        run.rect = QRectF(2000, 500, naturalWidth(text, font) / c.widthToBox, boxHeight);
+        run.band = QRectF(200, 485, 11280, boxHeight + 30); // a row of a grid
         const TextFit fit = fitText(run);
 
         EXPECT_NEAR(fit.pointSize(), c.points * c.drawnSize, 0.06) << "set smaller than its width asks";

@@ -49,7 +49,7 @@ TEST(Fonts, SystemFontNamesResolveToInstalledArabicFonts) {
             << s.family.toStdString() << " -> " << resolved.toStdString();
     }
     // A plain QFont by the system's name works too once registered.
-    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Al Murn Cool"))).family(), QStringLiteral("Noto Naskh Arabic"));
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Al Murn Cool"))).family(), QStringLiteral("Noto Naskh Arabic UI"));
 }
 
 TEST(Fonts, FractionalPointSizesAndBoldAreKept) {

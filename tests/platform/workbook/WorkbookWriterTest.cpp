@@ -1,12 +1,16 @@
-// Writing .xlsx workbooks: texts stay texts, and a workbook that cannot be
-// saved leaves no file.
+// Writing .xlsx workbooks: texts stay texts, numbers keep their decimal
+// point whatever the locale, and a workbook that cannot be saved leaves no
+// file.
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "support/TestSupport.h"
+#include "support/ZipPart.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <clocale>
 #include <gtest/gtest.h>
 
 using namespace velmora::workbook;
@@ -57,4 +61,35 @@ TEST(WorkbookWriter, FailuresLeaveNoFile) {
     }
     EXPECT_FALSE(QFileInfo::exists(dropped));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The C library's numbers follow the locale of the process (Qt takes it from
+// the environment); a locale with a decimal comma must not reach the
+// workbook's XML, where "3,6" is no number.
+TEST(WorkbookWriter, NumbersKeepTheirPointUnderACommaLocale) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.xlsx");
+    {
+        const velmora::test::ScopedNumberLocale comma("de_DE");
+        if (!comma.cCommaSet()) GTEST_SKIP() << "no locale with a decimal comma can be built here";
+        WorkbookWriter book(path);
+        book.addSheet("ورقة");
+        book.setMargins(0.3, 0.3, 0.4, 0.4);
+        book.setColumnWidth("D:AD", 3.6);
+        book.setRowHeight(2, 18.75);
+        book.writeNumber("B2", 44.9);
+        book.close();
+    }
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+
+    const QByteArray sheet = velmora::test::zipPart(path, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(sheet.isEmpty());
+    for (const char* s : {"<v>44.9</v>", "ht=\"18.75\"", "left=\"0.3\"", "top=\"0.4\""})
+        EXPECT_TRUE(sheet.contains(s)) << s << "\n" << sheet.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(sheet).contains(QRegularExpression("=\"\\d+,\\d+\"|<v>\\d+,\\d+</v>")))
+        << sheet.toStdString();
+    WorkbookReader reader;
+    reader.open(path);
+    reader.selectSheet("ورقة");
+    EXPECT_EQ(reader.cell("B2"), "44.9");
 }

@@ -1,0 +1,354 @@
+// Every printed sheet shows every text whole: the check of SheetCheck.h over
+// every stored layout filled with a made-up class of 45 students (the
+// longest four-part names, ten-digit record numbers) and over the sheets the
+// program prepares at run time.
+#include "support/SheetCheck.h"
+#include "support/Pictures.h"
+
+#include "MadeUpClass.h"
+#include "printing/RosterFixture.h"
+
+#include "data/SchoolData.h"
+#include "data/SharedState.h"
+#include "exams/Committee.h"
+#include "exams/LabelRows.h"
+#include "platform/report/LayoutLoader.h"
+#include "platform/report/Output.h"
+#include "platform/ui/MessageBox.h"
+#include "printing/ClassRoster.h"
+#include "printing/DistributionTable.h"
+#include "printing/MarksSheet.h"
+#include "printing/Notices.h"
+#include "register/RegisterSummaries.h"
+
+#include <QDir>
+#include <QMap>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+constexpr int kClassSize = 45;
+
+// Faults the fixed geometry of a layout leaves no way around, with the reason.
+const QVector<AllowedFault>& allowedFaults() {
+    using F = SheetFault;
+    static const QVector<AllowedFault> list = {
+        // Name, serial and record cells lower than letters of their size
+        // (boxes of 127 to 200 twips for 11.25 pt): the letters are centred
+        // on the box and stay inside their row.
+        {"AbcentWeek", "Section1.NameField", F::OutOfBox, "box 135 high for 11.25 pt"},
+        {"Books", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
+        {"General", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
+        {"YearCPU", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
+        {"YearSport", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
+        {"Quran", "Section1.NameField", F::OutOfBox, "box 207 high for 11.25 pt"},
+        {"Lang4", "Section1.NameField", F::OutOfBox, "box 127 high for 11.25 pt"},
+        {"FollowUp", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
+        {"Land30", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
+        {"MyLangUnit", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
+        {"Weeks4", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
+        // The made-up class puts a record number in every d3 and a name in
+        // every d1: in the notice d3 is the year, on the stickers the seat
+        // number, in the name list d1 is the record number. Their prepared
+        // forms are checked below with their own rows.
+        {"Abcentees", "Section1.Text4", F::Cut, "d3 is the year of the notice"},
+        {"Abcentees", "Section1.Label12", F::Overlap, "d3 is the year of the notice"},
+        {"LabelP", "Section1.co1", F::Cut, "d3 is the seat number"},
+        {"LabelNames", "Section1.co1", F::Cut, "d1 is the record number"},
+        // Not mended yet: the word over the big seat number touches its
+        // digits (the seat box begins inside the word's box).
+        {"LabelP*", "Section1.Label2", F::Overlap, "the seat box begins inside the word's box"},
+        {"LabelP*", "Section1.Label4", F::Overlap, "the seat box begins inside the word's box"},
+        // Column heads longer than their columns, narrowed (and set smaller)
+        // to the width of their box: the ink reaches the box's sides, where
+        // the receipts' heads meet the next column's line (each head's box
+        // begins 15 twips inside its neighbour's).
+        {"ExSign prepared", "Section2.Label*", F::OnLine, "a course name fills its 680- to 775-twip head"},
+        {"marks sheet*", "Section2.La_up_11", F::OnLine, "the eleventh component's title fills its column"},
+        {"YearCPU", "Section2.Label19", F::OnLine, "head 19 twips lower than its row: a yeh's tail meets the line under it"},
+        // The maxima's boxes begin on the line above them.
+        {"Sport", "Section2.Max*", F::OnLine, "box begins on the line above it"},
+        // The marks sheet's rows: the name cell stands at the top of its
+        // 256-twip row and is 200 high; the letters take the row below it.
+        {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell at the top of its row"},
+    };
+    return list;
+}
+
+struct Sheet {
+    QString name;
+    report::ReportDocument doc;
+};
+
+QVector<Sheet> storedSheets() {
+    QVector<Sheet> out;
+    for (const QString& name : report::LayoutLoader::storedNames()) {
+        // The marks sheet and the distribution table are laid out at run
+        // time; they are checked as prepared (PreparedSheets).
+        if (name.startsWith(QLatin1String("aa_custum_report"))) continue;
+        std::unique_ptr<report::ReportLayout> l = report::LayoutLoader::loadStored(name);
+        tools::fillHeader(*l);
+        l->setDataSource(tools::madeUpClass(*l, kClassSize));
+        out.push_back({name, l->snapshot()});
+    }
+    return out;
+}
+
+} // namespace
+
+// The check finds each kind of fault on a page made by hand, names the
+// element, and passes the same texts set apart. A fill recorded after a text
+// no longer hides it: the engine paints the letters of a page after its
+// boxes, so "Covered" prints whole and is not a fault.
+TEST(SheetCheckItself, FindsEveryKindOfFault) {
+    const QString name = QStringLiteral("عبدالرحمن عبدالعزيز عبدالمحسن الشمراني");
+    const auto text = [&](const char* element, const QRectF& rect, const QRectF& band, bool wrap = true) {
+        report::DrawOp op;
+        op.kind = report::OpKind::Text;
+        op.section = QStringLiteral("Section1");
+        op.element = QString::fromLatin1(element);
+        op.rect = rect;
+        op.band = band;
+        op.text = name;
+        op.font.family = QStringLiteral("Al Murn Cool");
+        op.font.points = 11.25;
+        op.alignment = report::AlignRightCode;
+        op.wrap = wrap;
+        return op;
+    };
+    const QRectF page(0, 0, 11906, 16838);
+    report::ReportDocument doc;
+    doc.paperSize = page.size();
+    doc.pages.resize(1);
+    QVector<report::DrawOp>& ops = doc.pages[0].ops;
+    ops << text("Covered", {1000, 1000, 5000, 300}, page);
+    report::DrawOp fill;
+    fill.kind = report::OpKind::Box;
+    fill.rect = QRectF(1000, 1000, 5000, 300);
+    fill.fill = Qt::white;
+    ops << fill;
+    ops << text("First", {1000, 2000, 5000, 300}, page) << text("Second", {1000, 2100, 5000, 300}, page);
+    ops << text("Narrow", {1000, 3000, 800, 300}, page, false);
+    ops << text("Low", {1000, 4000, 5000, 100}, {0, 3800, 11906, 500});
+    report::DrawOp line;
+    line.kind = report::OpKind::Line;
+    line.rect = QRectF(0, 5150, 11906, 0);
+    ops << line << text("OnLine", {1000, 5000, 5000, 300}, page);
+    ops << text("Clear", {1000, 6000, 5000, 300}, page);
+
+    QStringList found;
+    for (const SheetFinding& f : checkSheet(QStringLiteral("made by hand"), doc))
+        found << f.element + ": " + QString::fromLatin1(sheetFaultName(f.kind));
+    found.sort();
+    const QStringList expected = {
+        "Section1.First: ink overlaps another text",
+        "Section1.Low: ink outside its box",
+        "Section1.Narrow: text cut",
+        "Section1.OnLine: ink on a line",
+    };
+    EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+// The sheets the program lays out at run time for a class of 45, beside the
+// stored layouts.
+class SheetCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        report::resetLayouts();
+        data::resetSharedState();
+        data::SchoolData& s = data::schoolData();
+        s.setField("kl1", "الفصل الدراسي الأول");
+        s.setField("kl2", "1446 - 1447");
+        s.setField("kl4", "ثانوية الملك عبدالعزيز");
+        ui::setMessageAnswerer([](const ui::ShownMessage&) { return ui::Answer::Ok; });
+        for (const QString& course : {Quran, Art}) {
+            for (int i = 0; i < kClassSize; ++i)
+                db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES (?, ?, '0', ?, '0', '', ?, ?)",
+                                {QString::number(i + 1), tools::studentName(i), tools::recordNumber(i), course, Section});
+            db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', ?, '1', '0', '0', '', ?, ?)",
+                            {QStringLiteral("أ. عبدالرحمن بن عبدالعزيز الشمراني"), course, Section});
+        }
+    }
+    void TearDown() override {
+        ui::clearMessageAnswerer();
+        report::resetLayouts();
+        data::schoolData().resetToDefaults();
+    }
+
+    QVector<Sheet> marksSheets() {
+        QVector<Sheet> out;
+        for (const QString& course : {Quran, Art}) {
+            printing::Header_Click(db.conn, Section, course);
+            for (bool semesterEnd : {false, true}) {
+                for (int orientation : {1, 2}) {
+                    printing::MarksSheetRequest r;
+                    r.section = Section;
+                    r.course = course;
+                    r.semesterEnd = semesterEnd;
+                    r.orientation = orientation;
+                    EXPECT_EQ(printing::layOutMarksSheet(r).result, printing::MarksSheetResult::Ready);
+                    out.push_back({QStringLiteral("marks sheet %1 %2 %3")
+                                       .arg(course, semesterEnd ? "semester-end" : "period",
+                                            orientation == 1 ? "portrait" : "landscape"),
+                                   report::layout(printing::MarksSheetLayout).snapshot()});
+                }
+            }
+        }
+        for (int kind = 1; kind <= 7; ++kind) {
+            EXPECT_TRUE(printing::layOutDistributionTable(QString::number(kind))) << kind;
+            out.push_back({QStringLiteral("distribution table %1").arg(kind),
+                           report::layout(printing::DistributionLayout).snapshot()});
+        }
+        return out;
+    }
+
+    QVector<Sheet> labelsAndNotices() {
+        QVector<Sheet> out;
+        QVector<exams::LabelStudent> students;
+        QVector<exams::SeatStudent> seats;
+        for (int i = 0; i < kClassSize; ++i) {
+            students << exams::LabelStudent{QString::number(i + 1), tools::studentName(i), tools::recordNumber(i), Section};
+            seats << exams::SeatStudent{tools::studentName(i), tools::recordNumber(i)};
+        }
+        exams::LabelRows stickers, names;
+        stickers.fillStickers(students, exams::LabelMode::Course, QStringLiteral("اللجنة الأولى"));
+        names.fillNameList(students);
+        exams::seatRows().fill(seats, QStringLiteral("1"), 0, QStringLiteral("اللجنة الأولى"),
+                               QStringLiteral("الأول الثانوي - مسار عام"));
+        for (const auto& [name, rows] : {std::pair<const char*, const db::RowData*>{"LabelPCus", &stickers},
+                                         {"LabelNames", &names},
+                                         {"LabelP", &exams::seatRows()}}) {
+            report::ReportLayout& l = report::layout(QString::fromLatin1(name));
+            l.setDataSource(rows);
+            out.push_back({QStringLiteral("%1 prepared").arg(QString::fromLatin1(name)), l.snapshot()});
+        }
+        // The receipts with the longest course names in their heads.
+        report::ReportLayout& receipts = report::layout(QStringLiteral("ExSign"));
+        tools::fillHeader(receipts);
+        exams::setReceiptHeads(receipts, {"الدراسات الاجتماعية", "التربية الإسلامية", "الكفايات اللغوية",
+                                          "الرياضيات", "الفيزياء", "الكيمياء", "الأحياء", "المهارات الرقمية"});
+        receipts.setDataSource(tools::madeUpClass(receipts, kClassSize));
+        out.push_back({QStringLiteral("ExSign prepared"), receipts.snapshot()});
+        printing::prepareNotices();
+        for (const QString& name : printing::noticeLayouts())
+            out.push_back({name + QStringLiteral(" prepared"), report::layout(name).snapshot()});
+        return out;
+    }
+
+    // The register's four summaries, laid out from summaries as the
+    // register builds them: the day list, the notice for one student, the
+    // class totals and the monthly lateness grid.
+    QVector<Sheet> registerSummaries() {
+        QVector<Sheet> out;
+        const auto rowSet = [](const QStringList& fields) {
+            auto rows = std::make_shared<db::RowSet>();
+            for (const QString& f : fields) rows->appendField(f);
+            rows->open();
+            return rows;
+        };
+        const auto fields = [](const QString& first, int last) {
+            QStringList f{first};
+            for (int i = 0; i <= last; ++i) f << QStringLiteral("d%1").arg(i);
+            return f;
+        };
+        const QString late = QStringLiteral("تأخر صباحي: وصل بعد بداية الحصة الأولى");
+        report::ReportLayout& abcentees = report::layout(QStringLiteral("Abcentees"));
+        reg::ListSummary list;
+        list.rows = rowSet(fields("se", 10) << "dt" << "hm");
+        for (int i = 0; i < kClassSize; ++i)
+            list.rows->appendRow({QString::number(i + 1), QString::number(i + 1), tools::studentName(i),
+                                  tools::recordNumber(i), "1446", "03", "15", "الأربعاء", "", "", late, "*",
+                                  "1446/03/15", "1:25"});
+        list.title = QStringLiteral(" تأخر  يوم 1446/03/15 هـ ");
+        list.excuseLine = QStringLiteral(" بدون عذر ");
+        reg::prepareList(abcentees, list);
+        out.push_back({QStringLiteral("Abcentees day list"), abcentees.snapshot()});
+        reg::restoreStored(abcentees);
+        reg::NoticeSummary notice;
+        notice.rows = rowSet(fields("se", 11));
+        for (int i = 0; i < 12; ++i)
+            notice.rows->appendRow({QString::number(i + 1), QString::number(i + 1), tools::studentName(6),
+                                    tools::recordNumber(6), "1446", "03", QString::number(i + 10), "الأربعاء", "",
+                                    "", late, "", "*"});
+        notice.title = QStringLiteral("إشعار بالمخالفات السلوكية في الفترة من1446/03/01 إلى 1446/03/30");
+        notice.studentName = tools::studentName(6);
+        reg::prepareNotice(abcentees, notice);
+        out.push_back({QStringLiteral("Abcentees notice"), abcentees.snapshot()});
+
+        report::ReportLayout& totalsLayout = report::layout(QStringLiteral("AbcenteesAll"));
+        reg::TotalsSummary totals;
+        totals.rows = rowSet(fields("se", 30).mid(1));
+        for (int i = 0; i < kClassSize; ++i) {
+            QVariantList row{QString::number(i + 1), tools::studentName(i), "12:45", "3:20",
+                             reg::unexcusedDaysText(60 * 7 * 3)};
+            while (row.size() < 31) row << QString();
+            totals.rows->appendRow(QVector<QVariant>(row.begin(), row.end()));
+        }
+        totals.title = QStringLiteral(" احصائية عامة  بالتأخر ");
+        reg::prepareTotals(totalsLayout, totals);
+        out.push_back({QStringLiteral("AbcenteesAll totals"), totalsLayout.snapshot()});
+
+        report::ReportLayout& gridLayout = report::layout(QStringLiteral("AbcentLand"));
+        reg::GridSummary grid;
+        grid.shape = {1446, 3, 3, 30};
+        grid.columns = reg::schoolDayColumns(grid.shape.firstWeekday, grid.shape.length);
+        grid.rows = rowSet(fields("se", 25).mid(1));
+        for (int i = 0; i < kClassSize; ++i) {
+            QVector<QVariant> row{QString::number(i + 1), tools::studentName(i)};
+            for (int c = 0; c < reg::MaxGridColumns; ++c)
+                row << ((i + c) % 3 == 0 ? reg::gridCell("1", "25", (i + c) % 2 == 0) : QString());
+            row << "12:45" << "[ 3:20 ]";
+            grid.rows->appendRow(row);
+        }
+        grid.title = QStringLiteral(" احصائية عامة  بالتأخر  لشهر ربيع الأول");
+        grid.monthLine = QStringLiteral("ربيع الأول ( 3 )");
+        grid.legend = QStringLiteral("الزمن داخل القوسين [] بدون عذر");
+        grid.className = QStringLiteral("الأول الثانوي - الشعبة 1");
+        reg::prepareGrid(gridLayout, grid);
+        out.push_back({QStringLiteral("AbcentLand grid"), gridLayout.snapshot()});
+        return out;
+    }
+
+    const QString Section = QStringLiteral("الشعبة 1");
+    const QString Quran = QStringLiteral("القرآن الكريم 1");     // eleven components
+    const QString Art = QStringLiteral("التربية الفنية 1");      // "السلوك والانضباط"
+    test::RosterDatabase db;
+};
+
+// One table over every sheet: each fault names the sheet, the element and
+// the kind; an allowed fault needs its entry, and every entry is needed.
+TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
+    QVector<Sheet> sheets = storedSheets();
+    sheets += marksSheets();
+    sheets += labelsAndNotices();
+    sheets += registerSummaries();
+    const QVector<AllowedFault>& allowed = allowedFaults();
+    QVector<int> used(allowed.size(), 0);
+    QStringList faults;
+    QMap<QString, int> byKind;
+    for (const Sheet& s : sheets) {
+        for (const SheetFinding& f : checkSheet(s.name, s.doc)) {
+            byKind[QString::fromLatin1(sheetFaultName(f.kind))] += 1;
+            const int entry = allowedBy(f, allowed);
+            if (entry >= 0) ++used[entry];
+            else faults << describe(f);
+        }
+    }
+    if (qEnvironmentVariableIsSet("VELMORA_SHEET_FAULTS")) {
+        for (auto it = byKind.begin(); it != byKind.end(); ++it)
+            std::printf("%s: %d\n", qPrintable(it.key()), it.value());
+        std::printf("%lld sheets, %lld faults not allowed\n", qint64(sheets.size()), qint64(faults.size()));
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    // To look at them: every sheet's first page at 200 dpi.
+    if (const QString dir = velmora::test::picturesFolder(); !dir.isEmpty())
+        for (const Sheet& s : sheets)
+            report::renderPageImage(s.doc, 0, 200).save(QDir(dir).filePath(QString(s.name).replace(' ', '_') + ".png"));
+    for (int i = 0; i < allowed.size(); ++i)
+        EXPECT_GT(used[i], 0) << "no sheet needs the entry " << allowed[i].sheet << " " << allowed[i].element << " "
+                              << sheetFaultName(allowed[i].kind) << " ("
+                              << allowed[i].reason << ")";
+}
