@@ -1,4 +1,4 @@
-// bench_import [--runs N] [[--tracks] WORKBOOK...]
+// bench_import [--runs N] [--without-libreoffice] [[--tracks] WORKBOOK...]
 //
 // The whole import that the import window runs (read, check, replace T1 or
 // masarat in one transaction, rebuild the section list) against the
@@ -186,13 +186,15 @@ double libreOfficeCsvMs(const QString& path, const QString& outDir, int runs) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int runs = 9;
+    bool compare = true;
     QList<QPair<QString, bool>> given; // a workbook and whether it is a tracks one
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size()) runs = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--tracks") && i + 1 < args.size()) given.append({args[++i], true});
+        else if (args[i] == QLatin1String("--without-libreoffice")) compare = false;
         else if (args[i].startsWith(QLatin1Char('-'))) {
-            std::fprintf(stderr, "usage: bench_import [--runs N] [[--tracks] WORKBOOK...]\n");
+            std::fprintf(stderr, "usage: bench_import [--runs N] [--without-libreoffice] [[--tracks] WORKBOOK...]\n");
             return 2;
         } else given.append({args[i], false});
     }
@@ -254,7 +256,7 @@ int main(int argc, char** argv) {
             std::printf("%-16s %12.1f %14.1f %7.2fx  within %s: %s\n", qPrintable(kind), figures[i].readerMs,
                         figures[i].importMs, ratio, qPrintable(b.goalText), ratio <= b.goal ? "met" : "NOT met");
         }
-        if (haveLibreOffice) {
+        if (haveLibreOffice && compare) {
             std::printf("LibreOffice headless, --convert-to csv of every sheet (median of 3 after a warm-up):\n");
             for (int i = 0; i < books.size(); ++i) {
                 const double lo = libreOfficeCsvMs(books[i].path, scratch.filePath("csv"), 3);

@@ -3,6 +3,7 @@
 #include "ClassRoster.h"
 
 #include "data/DataRoot.h"
+#include "data/MainShell.h"
 #include "data/SharedState.h"
 #include "platform/db/Connection.h"
 #include "platform/report/LayoutLoader.h"
@@ -125,10 +126,18 @@ QString marksSheetTeacher(const QString& course, const QString& section) {
     pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     pattern.replace(QLatin1Char('%'), QStringLiteral("\\%"));
     pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    db::Connection connection;
-    connection.Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false) + QStringLiteral(";Mode=Read"));
-    const db::Recordset rows =
-        connection.query(TeacherSql, {QLatin1Char('%') + pattern + QLatin1Char('%'), section});
+    const QVariantList values = {QLatin1Char('%') + pattern + QLatin1Char('%'), section};
+    // The main window's long-lived connection, where its statement stays
+    // prepared from sheet to sheet; a connection of its own without one.
+    db::Connection* kept = data::mainShell() ? data::mainShell()->mainConnection() : nullptr;
+    db::Recordset rows;
+    if (kept && kept->isOpen()) {
+        rows = kept->query(TeacherSql, values);
+    } else {
+        db::Connection connection;
+        connection.Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false) + QStringLiteral(";Mode=Read"));
+        rows = connection.query(TeacherSql, values);
+    }
     if (rows.recordCount() == 0) return TeacherPlaceholder;
     return rows.valueAt(0, 1).toString();
 }
@@ -140,14 +149,10 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
     QString teacher;
     report::ReportLayout* layout = nullptr;
     try {
-        {
-            db::Connection marks;
-            openMarksData(marks);
-            if (!readMarksScheme(marks, out.subjectKey, out.scheme)) {
-                out.result = MarksSheetResult::NoScheme;
-                ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey, 1, 0);
-                return out;
-            }
+        if (!findMarksScheme(out.subjectKey, out.scheme)) {
+            out.result = MarksSheetResult::NoScheme;
+            ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey, 1, 0);
+            return out;
         }
         teacher = marksSheetTeacher(request.course, request.section);
         layout = &report::layout(MarksSheetLayout);

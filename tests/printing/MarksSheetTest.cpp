@@ -220,6 +220,36 @@ TEST_F(MarksSheetTest, MissingSchemeAndMissingTeacher) {
     EXPECT_EQ(data::CurrentTeacherName, "أ. عبدالله الزهراني");
 }
 
+// The schemes are kept from sheet to sheet, but a school editing
+// marks_data.mdb, or copying another file over it, between two sheets
+// is seen at the next one.
+TEST_F(MarksSheetTest, SchemesEditedOrReplacedBetweenSheetsAreReadAgain) {
+    const MarksSheetOutcome first = sheet(test::Maths, false, 1);
+    ASSERT_EQ(first.result, MarksSheetResult::Ready);
+    ASSERT_FALSE(first.scheme.components.isEmpty());
+    const MarksComponent c = first.scheme.components[0];
+    const QString file = db.home.file("Database/marks_data.mdb");
+    const auto setMaximum = [&](const QString& path, int value) {
+        db::Connection w;
+        w.openFile(path);
+        w.Execute(QStringLiteral("UPDATE sujects_info SET %1 = ? WHERE subject = ?").arg(c.column),
+                  {QString::number(value), first.subjectKey});
+    };
+    EXPECT_EQ(sheet(test::Maths, false, 1).scheme.components[0].maximum, c.maximum);
+    setMaximum(file, c.maximum.toInt() + 1);
+    const MarksSheetOutcome edited = sheet(test::Maths, false, 1);
+    EXPECT_EQ(edited.scheme.components[0].maximum, QString::number(c.maximum.toInt() + 1));
+    EXPECT_EQ(edited.plan.total, first.plan.total + 1);
+
+    const QString copy = db.home.file("Database/other.mdb");
+    ASSERT_TRUE(QFile::copy(file, copy));
+    setMaximum(copy, c.maximum.toInt() + 2);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(copy, file));
+    EXPECT_EQ(sheet(test::Maths, false, 1).scheme.components[0].maximum, QString::number(c.maximum.toInt() + 2));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
 // Damaged schemes: one clear message, the layout left alone, the file too.
 TEST_F(MarksSheetTest, DamagedSchemesAreReportedAndKept) {
     const QString file = db.home.file("Database/marks_data.mdb");
