@@ -81,7 +81,7 @@ private:
 };
 
 struct Round {
-    double seconds = 0, render = 0;
+    double seconds = 0, render = 0, roster = 0;
     int sheets = 0, pages = 0, failures = 0;
 };
 
@@ -96,7 +96,11 @@ Round batchRound(db::Connection& conn, const QStringList& sections, QVector<repo
     batch.ask = [](const QString&, int) { return true; };
     batch.wait = [](double) {};
     batch.progress = [](const printing::SheetPair&, int, int) {};
-    batch.loadRoster = [&](const printing::SheetPair& pair) { printing::Header_Click(conn, pair.section, pair.subject); };
+    batch.loadRoster = [&](const printing::SheetPair& pair) {
+        part.start();
+        printing::Header_Click(conn, pair.section, pair.subject);
+        r.roster += part.nsecsElapsed() / 1e9;
+    };
     // What the batch does without a print seam, timed: the sheet into the
     // batch's print session.
     batch.print = [&](report::ReportLayout& layout) {
@@ -229,20 +233,21 @@ int main(int argc, char** argv) {
         const Round warm = batchRound(conn, sectionList, &docs);
         if (warm.failures > 0) std::fprintf(stderr, "%d sheets not printed\n", warm.failures);
         floorRound(docs, home.filePath("floor.pdf"));
-        QVector<double> rates, shares, floors;
+        QVector<double> rates, shares, floors, rosters;
         Round last;
         for (int i = 0; i < rounds; ++i) {
             last = batchRound(conn, sectionList, nullptr);
             rates << last.sheets / last.seconds;
             shares << 100.0 * (last.seconds - last.render) / last.render;
+            rosters << 100.0 * last.roster / last.render;
             floors << docs.size() / floorRound(docs, home.filePath("floor.pdf"));
         }
         const double rate = median(rates), share = median(shares), floor = median(floors);
         std::printf("whole school: %d sheets, %.0f sheets/s, preparation %.1f %% of rendering, floor %.0f sheets/s\n",
                     last.sheets, rate, share, floor);
         std::printf("  (%d pages; medians of %d rounds by turns; batch at %.0f %% of the floor, goal >= 80 %%; "
-                    "preparation goal <= 10 %%)\n",
-                    last.pages, rounds, 100.0 * rate / floor);
+                    "preparation goal <= 10 %%, of it the roster load %.1f %%)\n",
+                    last.pages, rounds, 100.0 * rate / floor, median(rosters));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
