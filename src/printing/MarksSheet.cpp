@@ -20,9 +20,12 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString NoSchemeText = QStringLiteral(" عفوًا حصل خطأ في الوصول إلى بيانات المادة");
 
 // The teacher row of the course and section: the course as listed, found
-// inside the stored course name; the section matched exactly.
+// inside the stored course name; the section matched exactly. The
+// section's few teacher rows are picked first (through the section index),
+// so the pattern is tried on those alone, not on every student row.
 const QString TeacherSql = QStringLiteral(
-    "select * from T1 Where d6  like ? ESCAPE '\\' and d7 = ? and d2 ='1' order by d3 ");
+    "select * from T1 Where rowid in (select rowid from T1 where d7 = ?2 and d2 = '1') "
+    "and d6 like ?1 ESCAPE '\\' order by d3, d6, rowid");
 
 struct Move {
     const char* section;

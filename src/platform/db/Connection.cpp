@@ -255,6 +255,11 @@ void Connection::openFile(const QString& requested, bool readOnly) {
     ++opening_;
     sqlite3_busy_timeout(db_, busyTimeoutRef());
     sqlite3_extended_result_codes(db_, 1);
+    // A kept statement is planned once, whatever values are bound later:
+    // without this, every new pattern bound to a LIKE prepares it again.
+    // (The program's indexes use the binary collation, which the default
+    // LIKE cannot use anyway.)
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
     registerArabicCollation(db_);
     try {
         checkWholeFile();
