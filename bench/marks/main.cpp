@@ -13,7 +13,8 @@
 // batch but the roster load (the Header button's work, which every printed
 // list shares): the marks scheme, the teacher, the layout. The second line
 // gives the roster load's share and everything but rendering together.
-// Medians of the timed rounds (default 3, --rounds N). Goals: batch at
+// Medians of the timed rounds (default 3, --rounds N); --keep DIR leaves
+// the batch's PDF and the floor's there. Goals: batch at
 // least 80 % of the floor, preparation at most 10 % of rendering.
 #include "data/DataRoot.h"
 #include "data/MainShell.h"
@@ -29,6 +30,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
@@ -202,8 +204,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     int rounds = 3;
-    for (int i = 1; i < argc; ++i)
+    QString keep; // where the batch's PDF and the floor's are left
+    for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--rounds" && i + 1 < argc) rounds = std::max(1, atoi(argv[++i]));
+        else if (QByteArray(argv[i]) == "--keep" && i + 1 < argc) keep = QString::fromLocal8Bit(argv[++i]);
+    }
     QTemporaryDir home;
     qputenv("VELMORA_HOME", home.path().toUtf8());
     ui::setMessageAnswerer([](const ui::ShownMessage& m) {
@@ -212,7 +217,8 @@ int main(int argc, char** argv) {
     });
     report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
     report::PrintSession::setMessageSink([](const QString&, const QString&) {});
-    report::PrintSession::setFallbackFolder(home.filePath("out"));
+    const QString out = keep.isEmpty() ? home.filePath("out") : keep;
+    report::PrintSession::setFallbackFolder(out);
     QString error;
     if (!data::DataRoot::ensureCreated(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -234,7 +240,7 @@ int main(int argc, char** argv) {
         QVector<report::ReportDocument> docs;
         const Round warm = batchRound(conn, sectionList, &docs);
         if (warm.failures > 0) std::fprintf(stderr, "%d sheets not printed\n", warm.failures);
-        floorRound(docs, home.filePath("floor.pdf"));
+        floorRound(docs, QDir(out).filePath("floor.pdf"));
         QVector<double> rates, shares, floors, rosters, besides;
         Round last;
         for (int i = 0; i < rounds; ++i) {
@@ -243,7 +249,7 @@ int main(int argc, char** argv) {
             shares << 100.0 * (last.seconds - last.render - last.roster) / last.render;
             rosters << 100.0 * last.roster / last.render;
             besides << 100.0 * (last.seconds - last.render) / last.render;
-            floors << docs.size() / floorRound(docs, home.filePath("floor.pdf"));
+            floors << docs.size() / floorRound(docs, QDir(out).filePath("floor.pdf"));
         }
         const double rate = median(rates), share = median(shares), floor = median(floors);
         std::printf("whole school: %d sheets, %.0f sheets/s, preparation %.1f %% of rendering, floor %.0f sheets/s\n",

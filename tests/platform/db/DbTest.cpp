@@ -483,7 +483,7 @@ TEST_F(DbTest, KeptStatementsGiveTheSameRowsAsFreshOnes) {
     }
     EXPECT_TRUE(c.query("SELECT d1 FROM T1 WHERE d0 = '35'").valueAt(0, 0).isNull()); // bound as NULL, not ""
     EXPECT_EQ(c.query("SELECT d1 FROM T1 WHERE d0 = '5'").valueAt(0, 0), QVariant(QStringLiteral("طالب 5")));
-    EXPECT_EQ(c.cachedStatements(), kept + 3); // the select, the count and the last query, once each
+    EXPECT_EQ(c.cachedStatements(), kept + 4); // the select, the count and the two last queries, once each
     EXPECT_EQ(busyStatements(c), 0);
 
     // The cache is bounded: many texts keep at most the set number.
