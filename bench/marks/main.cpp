@@ -177,7 +177,8 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
                     p.setFont(*f);
                     p.setPen(Qt::black);
                     p.setLayoutDirection(op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-                    p.drawText(op.rect, report::textFlags(op.alignment, op.wrap), op.text);
+                    // Not clipped to the box: as the engine, the letters stand whole.
+                    p.drawText(op.rect, report::textFlags(op.alignment, op.wrap) | Qt::TextDontClip, op.text);
                     break;
                 }
                 }

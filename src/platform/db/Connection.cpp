@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <limits>
 
 namespace velmora::db {
@@ -252,7 +253,10 @@ void Connection::openFile(const QString& requested, bool readOnly) {
     db_ = db;
     path_ = path;
     readOnly_ = readOnly;
-    ++opening_;
+    // Unique in the run, whichever connection object opens: a lease or a
+    // stamp of an earlier open never passes for one of this.
+    static std::atomic<quint64> openings{0};
+    opening_ = ++openings;
     sqlite3_busy_timeout(db_, busyTimeoutRef());
     sqlite3_extended_result_codes(db_, 1);
     // A kept statement is planned once, whatever values are bound later:
@@ -277,6 +281,15 @@ Connection::Stamp Connection::stampNow() {
     stamp.inode = id.inode;
     stamp.size = id.size;
     stamp.mtimeNs = id.mtimeNs;
+    return stamp;
+}
+
+Connection::WriteStamp Connection::writeStamp() {
+    requireOpen();
+    WriteStamp stamp;
+    stamp.opening = opening_;
+    stamp.own = sqlite3_total_changes64(db_);
+    stamp.others = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     return stamp;
 }
 

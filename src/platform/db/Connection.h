@@ -75,6 +75,18 @@ public:
     // since the first call. What was read from it and kept may be stale then.
     bool changedSinceOpen();
 
+    // What tells whether the file's rows may have changed between two looks:
+    // the open, the rows this connection changed so far, and SQLite's count
+    // of other connections' commits. Equal stamps: nothing was written.
+    struct WriteStamp {
+        quint64 opening = 0;
+        qint64 own = -1, others = -1;
+        bool operator==(const WriteStamp& o) const {
+            return opening == o.opening && own == o.own && others == o.others;
+        }
+    };
+    WriteStamp writeStamp();
+
     // Statements are prepared once per connection and kept, keyed by their
     // SQL text, for the next run of the same text (up to this many texts;
     // the least recently used one goes first). Each run binds its values
