@@ -638,7 +638,9 @@ void Statement::bindValue(int slot, const QString& value) {
     if (lease_.opening != c_.opening_ || !c_.isOpen()) return; // step() tells
     // Straight from the text, as UTF-16: no conversion of its own. A null
     // text is stored as "", as a variant holding it is.
-    const int rc = sqlite3_bind_text16(lease_.st, slot, value.utf16(), int(value.size() * 2), SQLITE_TRANSIENT);
+    const int rc = value.size() > std::numeric_limits<int>::max() / 2
+                       ? SQLITE_TOOBIG
+                       : sqlite3_bind_text16(lease_.st, slot, value.utf16(), int(value.size() * 2), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK && failed_ == 0) failed_ = rc;
 }
 
