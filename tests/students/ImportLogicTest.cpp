@@ -120,11 +120,26 @@ TEST_F(CoursesImportTest, FailureWhileWritingLeavesT1AsItWas) {
     // The database refuses the ninth row: nothing of the import stays.
     conn().Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T1 WHEN NEW.d1 = 'ماجد علي سعيد الدوسري' "
                                   "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    // T1's indexes are made again after the rows: a failure keeps them too.
+    const auto indexes = [&] {
+        QStringList sql;
+        const db::Recordset rs = conn().query(
+            "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'T1' AND sql IS NOT NULL ORDER BY name");
+        for (int i = 0; i < rs.recordCount(); ++i) sql << rs.valueAt(i, 0).toString();
+        return sql;
+    };
+    const QStringList before = indexes();
+    ASSERT_EQ(before.size(), 2);
     const ImportOutcome outcome = CoursesImport::run(fixture("courses_ok.xlsx"), conn());
     EXPECT_EQ(outcome.kind, Kind::Failed);
     EXPECT_TRUE(outcome.error.startsWith(ImportTexts::StoreFailed));
     EXPECT_TRUE(outcome.error.contains("injected"));
     EXPECT_EQ(t1(), test::KeptT1);
+    EXPECT_EQ(indexes(), before);
+    conn().Execute(QStringLiteral("DROP TRIGGER refuse"));
+    ASSERT_EQ(CoursesImport::run(fixture("courses_ok.xlsx"), conn()).kind, Kind::Imported);
+    EXPECT_EQ(t1(), CoursesOkT1);
+    EXPECT_EQ(indexes(), before);
 }
 
 TEST(CoursesImportRules, TeacherNameAndRecordColumn) {

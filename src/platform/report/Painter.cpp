@@ -2,8 +2,12 @@
 
 #include "platform/ui/Fonts.h"
 
+#include <QCache>
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QThread>
 #include <QPen>
 #include <QTextLayout>
 #include <QTextOption>
@@ -292,6 +296,108 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
     return fit;
 }
 
+// ---- texts set once and kept ----
+
+namespace {
+
+struct ShapeKey {
+    QString text;
+    QFont font;
+    QSizeF box;
+    QRectF band; // around the box, from its top left corner; invalid when the rule does not look at it
+    int flags = 0;
+    int direction = 0;
+    bool operator==(const ShapeKey& o) const {
+        return flags == o.flags && direction == o.direction && box == o.box && band == o.band && text == o.text &&
+               font == o.font;
+    }
+};
+
+size_t qHash(const ShapeKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.text, k.font, k.box.width(), k.box.height(), k.band.top(), k.band.height(),
+                      k.flags, k.direction);
+}
+
+// A kept fit: origin and clip from the box's top left corner.
+struct KeptFit {
+    TextFit fit;
+};
+
+struct ShapeCache {
+    QCache<ShapeKey, KeptFit> kept{int(shapedTexts::MaxBytes / 1024)}; // cost in KiB
+    qint64 hits = 0, misses = 0;
+};
+
+ShapeCache* shapeCache() {
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return nullptr;
+    // Made once and never destroyed: its text layouts hold fonts that must
+    // not outlive the application's font database at exit.
+    static ShapeCache* cache = [] {
+        auto* c = new ShapeCache;
+        if (qGuiApp) QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { shapedTexts::clear(); });
+        return c;
+    }();
+    return cache;
+}
+
+// What a kept text takes, in KiB: the layout and its glyphs, estimated
+// from the text's length (about a hundred bytes a letter with its glyph,
+// advance, offset and attributes).
+int costOf(const QString& text) { return 1 + int((512 + qint64(text.size()) * 96) / 1024); }
+
+TextFit moved(TextFit fit, const QPointF& by) {
+    fit.origin += by;
+    if (fit.clip.isValid()) fit.clip.translate(by);
+    return fit;
+}
+
+} // namespace
+
+namespace shapedTexts {
+
+Stats stats() {
+    Stats out;
+    if (ShapeCache* c = shapeCache()) {
+        out.entries = int(c->kept.count());
+        out.bytes = qint64(c->kept.totalCost()) * 1024;
+        out.hits = c->hits;
+        out.misses = c->misses;
+    }
+    return out;
+}
+
+void clear() {
+    if (ShapeCache* c = shapeCache()) {
+        c->kept.clear();
+        c->hits = c->misses = 0;
+    }
+}
+
+TextFit fit(const TextRun& run, const QRectF& box, const QFont& font) {
+    ShapeCache* cache = shapeCache();
+    if (!cache) return fitText(run, box, font);
+    // The rule sets a text in its box the same wherever the box stands, so
+    // it is set once at the page's corner and moved where it is drawn.
+    const QPointF corner = box.topLeft();
+    const bool bandUsed = run.band.isValid() && run.rotation == 0;
+    ShapeKey key{run.text, font, box.size(), bandUsed ? run.band.translated(-corner) : QRectF(), run.flags,
+                 int(run.direction)};
+    if (const KeptFit* kept = cache->kept.object(key)) {
+        ++cache->hits;
+        return moved(kept->fit, corner);
+    }
+    ++cache->misses;
+    TextRun atCorner = run;
+    atCorner.band = key.band;
+    const TextFit fit = fitText(atCorner, QRectF(QPointF(0, 0), box.size()), font);
+    const int cost = costOf(run.text);
+    cache->kept.insert(std::move(key), new KeptFit{fit}, cost);
+    return moved(fit, corner);
+}
+
+} // namespace shapedTexts
+
 QTransform printableTransform(const QSizeF& paper, const QRectF& printedArea, const QRectF& printable) {
     if (printedArea.isEmpty() || printable.isEmpty() || printable.contains(printedArea)) return {};
     const QPointF centre(paper.width() / 2, paper.height() / 2);
@@ -398,7 +504,7 @@ void QtPagePainter::drawText(const TextRun& run) {
         p_.rotate(run.rotation == 90 ? -90.0 : 90.0);
         box = QRectF(-run.rect.height() / 2, -run.rect.width() / 2, run.rect.height(), run.rect.width());
     }
-    const TextFit fit = fitText(run, box, fontFor(run.font));
+    const TextFit fit = shapedTexts::fit(run, box, fontFor(run.font));
     const bool clipped = fit.clip.isValid();
     const bool narrowed = fit.narrowing < 1.0;
     if (!turned && (clipped || narrowed)) p_.save();

@@ -96,6 +96,28 @@ struct TextFit {
 TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font);
 TextFit fitText(const TextRun& run);
 
+// The texts a print sets again and again (the headers, titles and legend of
+// every sheet of a batch, a class's names on each of its subjects' sheets)
+// are set by the rule once and kept: fitText through a cache keyed by all
+// the rule looks at (text, font and size, box, the band around it,
+// alignment, direction), bounded in memory (the least recently used go
+// first) and emptied when the installed fonts change. What is drawn from a
+// kept text is exactly what setting it afresh draws. GUI thread only;
+// elsewhere fitText runs every time.
+namespace shapedTexts {
+// What the kept texts may take, estimated from their lengths.
+constexpr qint64 MaxBytes = 8 * 1024 * 1024;
+struct Stats {
+    int entries = 0;
+    qint64 bytes = 0; // estimated
+    qint64 hits = 0, misses = 0;
+};
+Stats stats();
+void clear();
+// fitText(run, box, font) moved to `box`, set only when not kept already.
+TextFit fit(const TextRun& run, const QRectF& box, const QFont& font);
+} // namespace shapedTexts
+
 // Where a page goes on a device whose printable area is smaller than the
 // paper: a document page is drawn at full size when the printable area holds
 // its printed area (the paper within the layout's margins); otherwise it is
