@@ -15,8 +15,11 @@
 //
 // An .xlsx keeps only the selected sheet's cells in memory (opening reads
 // the list of sheets and the shared strings); an .xls is read whole at
-// open. A cell text longer than MaxCellCharacters makes the workbook
-// damaged. A file that cannot be read raises WorkbookError, never a crash.
+// open, each shared text crossing from the child once. A cell text longer
+// than MaxCellCharacters makes the workbook damaged. What one workbook may
+// cost is bounded as a whole (Budget): past it the workbook is refused as
+// too large (WorkbookError(TooLarge)) before it takes more memory or time.
+// A file that cannot be read raises WorkbookError, never a crash.
 #include "WorkbookError.h"
 
 #include <QString>
@@ -79,6 +82,23 @@ public:
     static void setLimits(qint64 maxCells, qint64 maxStrings);
     static qint64 maxCells();
     static qint64 maxStrings();
+
+    // What one open workbook may cost, all its sheets together (every sheet
+    // selected, and for an .xls every sheet, since it is read whole). The
+    // defaults stand far above any workbook Noor exports: a school's
+    // 60-sheet courses workbook keeps about 70,000 cells, 100,000
+    // characters and 3 MB of sheet XML, a tracks workbook of 3,000 students
+    // about 35,000 cells. At the defaults the reader's own memory stays
+    // below about 40 MB.
+    struct Budget {
+        qint64 cells = 600000;              // cells with a value
+        qint64 characters = 6000000;        // characters of text kept and shown: cell texts (at each cell), shared strings, sheet names
+        qint64 sheets = 5000;               // sheets in the workbook
+        qint64 xmlBytes = 160LL * 1024 * 1024; // .xlsx: bytes of XML read, after decompression
+        qint64 directoryBytes = 4LL * 1024 * 1024; // .xlsx: size of the zip's central directory
+    };
+    static void setBudget(const Budget& budget);
+    static Budget budget();
 
 private:
     void requireSheet() const;

@@ -2,6 +2,7 @@
 // The two file formats behind WorkbookReader. Internal to the workbook
 // library.
 #include "WorkbookError.h"
+#include "WorkbookReader.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,25 @@
 #include <sys/types.h>
 
 namespace velmora::workbook::detail {
+
+// What reading a workbook has cost so far, against WorkbookReader::Budget.
+struct Cost {
+    qint64 cells = 0;
+    qint64 characters = 0;
+    qint64 sheets = 0;
+    qint64 xmlBytes = 0;
+
+    Cost& operator+=(const Cost& o) {
+        cells += o.cells;
+        characters += o.characters;
+        sheets += o.sheets;
+        xmlBytes += o.xmlBytes;
+        return *this;
+    }
+    bool exceeds(const WorkbookReader::Budget& budget) const;
+    // Throws WorkbookError(TooLarge) when any count is past the budget.
+    void check(const WorkbookReader::Budget& budget) const;
+};
 
 class Source {
 public:
