@@ -84,17 +84,21 @@ public:
     static qint64 maxStrings();
 
     // What one open workbook may cost, all its sheets together (every sheet
-    // selected, and for an .xls every sheet, since it is read whole). The
-    // defaults stand far above any workbook Noor exports: a school's
-    // 60-sheet courses workbook keeps about 70,000 cells, 100,000
-    // characters and 3 MB of sheet XML, a tracks workbook of 3,000 students
-    // about 35,000 cells. At the defaults the reader's own memory stays
-    // below about 40 MB.
+    // selected, and for an .xls every sheet, since it is read whole). Past
+    // any bound the workbook is refused as too large. The bounds stand far
+    // above a school's workbook (the 60-sheet courses workbook of 2,400
+    // students that bench/import builds keeps about 48,000 cells, 60,000
+    // characters and 3 MB of sheet XML; a tracks workbook of 3,000 students
+    // about 30,000 cells) and keep the whole program, the import's own rows
+    // and the window included, under 250 MB whatever the file holds: at the
+    // bounds the reader keeps at most about 30 MB, and an import takes at
+    // most one row per cell.
     struct Budget {
-        qint64 cells = 600000;              // cells with a value
-        qint64 characters = 6000000;        // characters of text kept and shown: cell texts (at each cell), shared strings, sheet names
-        qint64 sheets = 5000;               // sheets in the workbook
-        qint64 xmlBytes = 160LL * 1024 * 1024; // .xlsx: bytes of XML read, after decompression
+        qint64 cells = 250000;      // cells with a value
+        qint64 characters = 3000000; // characters of text: kept (cell texts, shared strings, sheet
+                                     // names) and shown (a text again at each cell that shows it)
+        qint64 sheets = 5000;
+        qint64 xmlBytes = 160LL * 1024 * 1024;     // .xlsx: bytes of XML read, after decompression
         qint64 directoryBytes = 4LL * 1024 * 1024; // .xlsx: size of the zip's central directory
     };
     static void setBudget(const Budget& budget);

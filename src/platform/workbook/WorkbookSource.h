@@ -48,7 +48,7 @@ public:
 std::unique_ptr<Source> openXls(const QString& path);
 
 // The child process that reads an .xls workbook: its memory budget beyond
-// what it starts with (default 512 MiB) and its time limit (default 60 s).
+// what it starts with (default 160 MiB) and its time limit (default 60 s).
 void setXlsChildLimits(qint64 memoryBytes, int seconds);
 // For tests: runs in the child, with the pipe to the parent, before the
 // workbook is read (a test makes the child die, hang or write its own

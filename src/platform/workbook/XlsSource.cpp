@@ -49,7 +49,11 @@ using Kind = WorkbookError::Kind;
 
 // ------------------------------------------------------------ settings
 
-std::atomic<qint64> gMemoryBudget{512LL * 1024 * 1024};
+// The child's own memory beyond what it starts with: far more than FreeXL
+// needs for a school's workbook (under 30 MB for the largest the budget
+// lets through), small enough that the child and this process together
+// stay under 250 MB.
+std::atomic<qint64> gMemoryBudget{160LL * 1024 * 1024};
 std::atomic<int> gSeconds{60};
 std::atomic<int> gFreexlCalls{0};
 XlsChildHook gChildHook;
