@@ -60,7 +60,7 @@ inline const QStringList KeptMasarat = {QStringLiteral("01|قديم|9|الأول
 
 // The over-large workbooks of tests/fixtures/make_large_workbooks.py
 // --table, built once per test program (about ten seconds): texts, shared,
-// sheets, rows (.xls and .xlsx, each past one bound of the reader's budget)
+// sheets, cells, rows (.xls and .xlsx, each past one bound of the budget)
 // and edge (just within it). Empty when they could not be built.
 inline QString largeWorkbook(const QString& name) {
     static QTemporaryDir dir;

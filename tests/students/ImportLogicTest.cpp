@@ -175,7 +175,7 @@ TEST_F(CoursesImportTest, WorkbooksPastTheBudgetAreRefusedInBoundedMemory) {
         return m;
     };
     const QString tooLarge = workbook::WorkbookError::make(workbook::WorkbookError::Kind::TooLarge).message();
-    for (const char* kind : {"texts", "shared", "sheets", "rows", "edge"}) {
+    for (const char* kind : {"texts", "shared", "sheets", "cells", "rows", "edge"}) {
         for (const char* ext : {".xls", ".xlsx"}) {
             const QString name = QString::fromLatin1(kind) + QString::fromLatin1(ext);
             SCOPED_TRACE(name.toStdString());
@@ -190,8 +190,8 @@ TEST_F(CoursesImportTest, WorkbooksPastTheBudgetAreRefusedInBoundedMemory) {
             EXPECT_LT(m.readerPeakKb, 250 * 1024);
             if (QByteArray(kind) == "edge") {
                 EXPECT_EQ(m.kind, int(Kind::Imported)) << m.error;
-                EXPECT_EQ(m.students, 240000);
-                EXPECT_LT(growthKb, 180 * 1024); // with the window's 45 MB, under 250 MB
+                EXPECT_EQ(m.students, 95000);
+                EXPECT_LT(growthKb, 120 * 1024); // with the window and its record browser, under 250 MB
                 continue;
             }
             EXPECT_EQ(m.kind, int(Kind::Failed));

@@ -40,7 +40,7 @@ WorkbookReader::Budget WorkbookReader::budget() {
 namespace detail {
 
 bool Cost::exceeds(const WorkbookReader::Budget& budget) const {
-    return cells > budget.cells || characters > budget.characters || sheets > budget.sheets ||
+    return cells > budget.cells || rows > budget.rows || characters > budget.characters || sheets > budget.sheets ||
            xmlBytes > budget.xmlBytes;
 }
 

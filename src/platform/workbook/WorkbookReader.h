@@ -86,16 +86,18 @@ public:
     // What one open workbook may cost, all its sheets together (every sheet
     // selected, and for an .xls every sheet, since it is read whole). Past
     // any bound the workbook is refused as too large. The bounds stand far
-    // above a school's workbook (the 60-sheet courses workbook of 2,400
-    // students that bench/import builds keeps about 48,000 cells, 60,000
-    // characters and 3 MB of sheet XML; a tracks workbook of 3,000 students
-    // about 30,000 cells) and keep the whole program, the import's own rows
-    // and the window included, under 250 MB whatever the file holds: at the
-    // bounds the reader keeps at most about 30 MB, and an import takes at
-    // most one row per cell.
+    // above a school's workbook: the 60-sheet courses workbook of 2,400
+    // students that bench/import builds keeps about 48,000 cells in 2,800
+    // rows, 60,000 characters and 3 MB of sheet XML; a school of 3,000
+    // students in 15 courses each would bring 45,000 student rows. They also
+    // keep the whole program under 250 MB whatever the file holds: at the
+    // bounds the reader keeps at most about 60 MB, and an import, which
+    // takes a list row per sheet row, holds at most 100,000 of them (the
+    // import window's record browser then holds as many stored rows).
     struct Budget {
-        qint64 cells = 250000;      // cells with a value
-        qint64 characters = 3000000; // characters of text: kept (cell texts, shared strings, sheet
+        qint64 cells = 600000;       // cells with a value
+        qint64 rows = 100000;        // rows with a value in some cell, sheet by sheet
+        qint64 characters = 4000000; // characters of text: kept (cell texts, shared strings, sheet
                                      // names) and shown (a text again at each cell that shows it)
         qint64 sheets = 5000;
         qint64 xmlBytes = 160LL * 1024 * 1024;     // .xlsx: bytes of XML read, after decompression

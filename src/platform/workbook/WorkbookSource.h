@@ -16,12 +16,14 @@ namespace velmora::workbook::detail {
 // What reading a workbook has cost so far, against WorkbookReader::Budget.
 struct Cost {
     qint64 cells = 0;
+    qint64 rows = 0;
     qint64 characters = 0;
     qint64 sheets = 0;
     qint64 xmlBytes = 0;
 
     Cost& operator+=(const Cost& o) {
         cells += o.cells;
+        rows += o.rows;
         characters += o.characters;
         sheets += o.sheets;
         xmlBytes += o.xmlBytes;

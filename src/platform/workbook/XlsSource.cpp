@@ -144,6 +144,7 @@ struct CellPosition {
 struct ChildLimits {
     qint64 sheetCells;  // a sheet larger than this is marked, its cells not sent
     qint64 cells;       // the budget for the whole workbook
+    qint64 rows;
     qint64 characters;
     qint64 sheets;
 };
@@ -177,6 +178,7 @@ qint32 readWorkbook(const char* path, RecordWriter& out, const ChildLimits& limi
     std::unordered_map<const char*, Sent> sent;
     quint32 texts = 0;
     qint64 cells = 0;
+    qint64 rowsWithValues = 0;
     qint64 characters = 0;
     const auto sendText = [&](const char* text, size_t bytes, size_t chars) {
         characters += qint64(chars);
@@ -206,7 +208,8 @@ qint32 readWorkbook(const char* path, RecordWriter& out, const ChildLimits& limi
         head[6] = tooLarge ? 1 : 0;
         out.record('S', head, sizeof head, name, nameLength);
         if (tooLarge) continue;
-        for (unsigned int r = 0; status == StatusOk && r < rows; ++r)
+        for (unsigned int r = 0; status == StatusOk && r < rows; ++r) {
+            bool rowCounted = false;
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue v;
                 if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) continue;
@@ -243,11 +246,16 @@ qint32 readWorkbook(const char* path, RecordWriter& out, const ChildLimits& limi
                 } else {
                     continue;
                 }
-                if (cells > limits.cells || characters > limits.characters) {
+                if (!rowCounted) {
+                    rowCounted = true;
+                    ++rowsWithValues;
+                }
+                if (cells > limits.cells || rowsWithValues > limits.rows || characters > limits.characters) {
                     status = StatusTooLarge;
                     break;
                 }
             }
+        }
         if (status == StatusOk && characters > limits.characters) status = StatusTooLarge;
     }
     freexl_close(handle);
@@ -333,7 +341,8 @@ public:
         const quint64 nonce = QRandomGenerator::system()->generate64();
         const qint64 budget = gMemoryBudget;
         const int seconds = gSeconds;
-        const ChildLimits limits{WorkbookReader::maxCells(), budget_.cells, budget_.characters, budget_.sheets};
+        const ChildLimits limits{WorkbookReader::maxCells(), budget_.cells, budget_.rows, budget_.characters,
+                                 budget_.sheets};
 
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) throw WorkbookError::make(Kind::NoReader);
@@ -425,8 +434,9 @@ private:
     }
 
     // Counts what a record adds against the budget; past it, reading stops.
-    void spend(qint64 cells, qint64 characters, qint64 sheets = 0) {
+    void spend(qint64 cells, qint64 characters, qint64 sheets = 0, qint64 rows = 0) {
         cost_.cells += cells;
+        cost_.rows += rows;
         cost_.characters += characters;
         cost_.sheets += sheets;
         if (cost_.exceeds(budget_)) tooLarge_ = true;
@@ -487,7 +497,7 @@ private:
                 tooLarge_ = true;
                 return;
             }
-            spend(1, shown);
+            spend(1, shown, 0, sheet.cells.empty() || sheet.cells.back().row != cell.row ? 1 : 0);
             if (tooLarge_) return;
             if (!sheet.cells.empty() && sheet.cells.back().key() >= cell.key()) sheet.sorted = false;
             sheet.cells.push_back(cell);

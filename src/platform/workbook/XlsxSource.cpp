@@ -429,8 +429,9 @@ private:
     void readSheet(zip_int64_t partIndex, Cost& spent, const Cost& before) {
         PartXml part(package_, partIndex, spent, before, budget_);
         Cost total;
-        const auto spend = [&](qint64 cells, qint64 characters) {
+        const auto spend = [&](qint64 cells, qint64 characters, qint64 rows) {
             spent.cells += cells;
+            spent.rows += rows;
             spent.characters += characters;
             total = before;
             total += spent;
@@ -438,6 +439,7 @@ private:
         };
         QXmlStreamReader& xml = part.xml();
         qint64 cellCount = 0;
+        int lastRow = 0;        // of the last cell kept
         int row = 0;            // current row number
         int column = 0;         // column of the current cell
         QString type;           // t attribute of the current cell
@@ -509,7 +511,8 @@ private:
                     qint64 characters = 0;
                     if (hasValue && store(row, column, type, value, inlineText, &characters)) {
                         if (++cellCount > WorkbookReader::maxCells()) throw WorkbookError::make(Kind::TooLarge);
-                        spend(1, characters);
+                        spend(1, characters, row != lastRow ? 1 : 0);
+                        lastRow = row;
                     }
                 }
             } else if (t == QXmlStreamReader::Characters && inCell) {
