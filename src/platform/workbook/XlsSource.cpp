@@ -28,10 +28,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <unordered_map>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -50,9 +50,9 @@ using Kind = WorkbookError::Kind;
 // ------------------------------------------------------------ settings
 
 // The child's own memory beyond what it starts with: far more than FreeXL
-// needs for a school's workbook (under 30 MB for the largest the budget
-// lets through), small enough that the child and this process together
-// stay under 250 MB.
+// needs for a school's workbook (about 40 MB for the largest the budget
+// lets through, 65,000 rows on each of two sheets), small enough that the
+// child and this process together stay under 250 MB.
 std::atomic<qint64> gMemoryBudget{160LL * 1024 * 1024};
 std::atomic<int> gSeconds{60};
 std::atomic<int> gFreexlCalls{0};

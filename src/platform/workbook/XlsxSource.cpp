@@ -4,7 +4,7 @@
 // and the shared strings. Sheet XML is streamed from the zip in chunks, so
 // only the parsed cells of the selected sheet and the shared strings stay in
 // memory. What the workbook costs is counted as it is read (bytes of XML,
-// cells, characters kept) and reading stops at the reader's budget; a sheet
+// cells, rows, characters) and reading stops at the reader's budget; a sheet
 // read again is not counted twice.
 #include "CellText.h"
 #include "WorkbookReader.h"
