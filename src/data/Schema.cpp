@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace velmora::data {
@@ -155,7 +156,9 @@ bool ensureDatabaseFile(const QString& target, const std::function<void(const QS
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
     const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
-    db::sweepWorkFiles(folder.absolutePath(), prefix);
+    // The fixed work name of earlier versions (".marks_data.mdb.new") too.
+    db::sweepWorkFiles(folder.absolutePath(), prefix,
+                       QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(prefix) + QStringLiteral("new$")));
     if (info.exists() || info.isSymLink()) {
         if (!holdsNothing(target)) return true;
         // Half made by a run that was killed: it holds nothing to keep. Its
