@@ -357,12 +357,16 @@ TEST_F(MessageBoxTest, LongMessagesWrapAndScrollWithNothingCut) {
     const QString path = QStringLiteral("/home/school/Desktop/") + QString(160, QLatin1Char('x')) + QStringLiteral(".mdb");
     const QString words = QStringLiteral("تعذر مسح الأسماء، ولم يتغير شيء من البيانات ");
     QString longText = QStringLiteral("هل تريد مسح جميع البيانات؟\r\n") + QChar(0x2068) + path + QChar(0x2069) + QStringLiteral("\r\n");
-    while (longText.size() < 2000) longText += words;
-    longText.truncate(2000);
-    struct Case { const char* what; QString text; bool scrolls; };
+    while (longText.size() < 8000) longText += words;
+    // Whether two thousand characters outgrow the screen depends on the
+    // face's line height: that case is held to "nothing cut" either way,
+    // and eight thousand always scroll.
+    enum Scrolls { No, Yes, Either };
+    struct Case { const char* what; QString text; Scrolls scrolls; };
     const Case cases[] = {
-        {"six hundred characters", longText.left(600), false},
-        {"two thousand characters", longText, true},
+        {"six hundred characters", longText.left(600), No},
+        {"two thousand characters", longText.left(2000), Either},
+        {"eight thousand characters", longText.left(8000), Yes},
     };
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (const Case& c : cases) {
@@ -378,7 +382,8 @@ TEST_F(MessageBoxTest, LongMessagesWrapAndScrollWithNothingCut) {
             // The message within the box, left and right.
             const QRect onBox(msg->mapTo(form, QPoint(0, 0)), msg->size());
             EXPECT_GE(onBox.left(), tw(100));
-            if (c.scrolls) {
+            const bool scrolls = c.scrolls == Yes || (c.scrolls == Either && scroll && scroll->isVisibleTo(form));
+            if (scrolls) {
                 ASSERT_NE(scroll, nullptr);
                 EXPECT_TRUE(scroll->isVisibleTo(form));
                 const QRect frame(scroll->mapTo(form, QPoint(0, 0)), scroll->size());
@@ -416,7 +421,7 @@ TEST_F(MessageBoxTest, LongMessagesWrapAndScrollWithNothingCut) {
             const QByteArray shots = qgetenv("VELMORA_SHOTS");
             if (!shots.isEmpty())
                 image.save(QDir(QString::fromLocal8Bit(shots))
-                               .filePath(QStringLiteral("ui-msgbox-long-%1.png").arg(c.scrolls ? "scroll" : "wrap")));
+                               .filePath(QStringLiteral("ui-msgbox-long-%1.png").arg(scrolls ? "scroll" : "wrap")));
         });
         ShowMessage(Title, c.text, 2, 1);
     }
