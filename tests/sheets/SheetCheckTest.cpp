@@ -61,13 +61,10 @@ const QVector<AllowedFault>& allowedFaults() {
         // digits (the seat box begins inside the word's box).
         {"LabelP*", "Section1.Label2", F::Overlap, "the seat box begins inside the word's box"},
         {"LabelP*", "Section1.Label4", F::Overlap, "the seat box begins inside the word's box"},
-        // Column heads longer than their columns, narrowed (and set smaller)
-        // to the width of their box: the ink reaches the box's sides, where
-        // the receipts' heads meet the next column's line (each head's box
-        // begins 15 twips inside its neighbour's).
-        {"ExSign prepared", "Section2.Label*", F::OnLine, "a course name fills its 680- to 775-twip head"},
-        {"marks sheet*", "Section2.La_up_11", F::OnLine, "the eleventh component's title fills its column"},
-        {"YearCPU", "Section2.Label19", F::OnLine, "head 19 twips lower than its row: a yeh's tail meets the line under it"},
+        // The written test's head stands at top 59, 19 twips lower than the
+        // other heads, in a band whose maxima line is at 340: set at the top
+        // of its box, the dots of its final yeh reach 3.5 twips into the pen.
+        {"YearCPU", "Section2.Label19", F::OnLine, "head at top 59 over the maxima line at 340"},
         // The maxima's boxes begin on the line above them.
         {"Sport", "Section2.Max*", F::OnLine, "box begins on the line above it"},
         // The marks sheet's rows: the name cell stands at the top of its
@@ -136,6 +133,12 @@ TEST(SheetCheckItself, FindsEveryKindOfFault) {
     line.kind = report::OpKind::Line;
     line.rect = QRectF(0, 5150, 11906, 0);
     ops << line << text("OnLine", {1000, 5000, 5000, 300}, page);
+    // A line that a later box is filled over does not show.
+    report::DrawOp hidden = line;
+    hidden.rect = QRectF(0, 7150, 11906, 0);
+    report::DrawOp cover = fill;
+    cover.rect = QRectF(0, 7000, 11906, 300);
+    ops << hidden << cover << text("OverHiddenLine", {1000, 7000, 5000, 300}, page);
     ops << text("Clear", {1000, 6000, 5000, 300}, page);
 
     QStringList found;
@@ -331,6 +334,7 @@ TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
     for (const Sheet& s : sheets) {
         for (const SheetFinding& f : checkSheet(s.name, s.doc)) {
             byKind[QString::fromLatin1(sheetFaultName(f.kind))] += 1;
+            if (qEnvironmentVariableIsSet("VELMORA_SHEET_FAULTS")) std::printf("%s\n", qPrintable(describe(f)));
             const int entry = allowedBy(f, allowed);
             if (entry >= 0) ++used[entry];
             else faults << describe(f);

@@ -215,9 +215,13 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
         QTextLine line = oneLine(font, align, box.width());
         const double natural = line.naturalTextWidth();
         bool smaller = false;
+        // The width a text that does not fit is fitted to: its box less the
+        // inset on each side. A text that fits keeps its place.
+        QRectF fitBox = box;
         if (natural > box.width() + 0.5) {
-            fit.narrowing = std::max(kNarrowFloor, box.width() / natural);
-            smaller = natural * fit.narrowing > box.width() + 0.5;
+            if (box.width() > 4 * kFitInset) fitBox = box.adjusted(kFitInset, 0, -kFitInset, 0);
+            fit.narrowing = std::max(kNarrowFloor, fitBox.width() / natural);
+            smaller = natural * fit.narrowing > fitBox.width() + 0.5;
             if (!smaller) line.setLineWidth(natural);
         }
         double ascent = line.ascent();
@@ -227,17 +231,26 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             // Narrowed to the floor and still too wide (a long heading in
             // a narrow column): the letters are set smaller as well, down to
             // kSmallestSize of their size, and what still does not fit is cut
-            // at the end of reading.
-            const double size = std::max(kSmallestSize, box.width() / (natural * kNarrowFloor));
-            fit.font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * size))));
-            line = oneLine(fit.font, align, box.width() / kNarrowFloor);
-            fit.cut = line.naturalTextWidth() * kNarrowFloor > box.width() + 0.5;
+            // at the end of reading. The inset gives way before a letter
+            // is left out.
+            const auto setSmaller = [&] {
+                const double size = std::max(kSmallestSize, fitBox.width() / (natural * kNarrowFloor));
+                fit.font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * size))));
+                line = oneLine(fit.font, align, fitBox.width() / kNarrowFloor);
+                fit.cut = line.naturalTextWidth() * kNarrowFloor > fitBox.width() + 0.5;
+            };
+            setSmaller();
+            if (fit.cut && fitBox != box) {
+                fit.layout->endLayout();
+                fitBox = box;
+                setSmaller();
+            }
             ascent = line.ascent();
             height = line.height();
             fit.layout->endLayout();
             if (fit.cut) {
                 // The text starts at the side where reading begins.
-                oneLine(fit.font, startSide, box.width() / kNarrowFloor);
+                oneLine(fit.font, startSide, fitBox.width() / kNarrowFloor);
                 fit.layout->endLayout();
             }
         }
@@ -259,36 +272,44 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             if (inkTop - marks < band.top() || inkTop + ink.height() + marks > band.bottom()) fit.clip = band;
         }
         if (fit.cut) {
-            const QRectF sides(box.left(), band.top(), box.width(), band.height());
+            const QRectF sides(fitBox.left(), band.top(), fitBox.width(), band.height());
             fit.clip = fit.clip.isValid() ? fit.clip.intersected(sides) : sides;
         }
-        fit.origin = QPointF(box.left(), top);
+        fit.origin = QPointF(fitBox.left(), top);
         return fit;
     }
 
     // Several lines: wrapped at the box's width when they all fit; else
     // narrowed until they do, down to the floor; else the lines after the
-    // last one the box holds are left out.
+    // last one the box holds are left out. Narrowed lines are fitted to the
+    // box less the inset on each side.
     const QTextOption::WrapMode mode = wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap;
+    const QRectF inner = box.width() > 4 * kFitInset ? box.adjusted(kFitInset, 0, -kFitInset, 0) : box;
+    QRectF width = box;
     Lines lines;
-    for (double k : {1.0, 0.9, kNarrowFloor}) {
+    const auto attempt = [&](double k, const QRectF& w) {
+        width = w;
         fit.layout = std::make_shared<QTextLayout>(text, font);
         fit.layout->setTextOption(textOption(align, run.direction, mode));
         fit.narrowing = k;
-        const bool last = k == kNarrowFloor;
-        lines = layOut(*fit.layout, box.width() / k, last ? room : 0);
-        if (lines.count <= room && lines.widest * k <= box.width() + 0.5) break;
+        lines = layOut(*fit.layout, width.width() / k, k == kNarrowFloor ? room : 0);
+        fit.cut = lines.more || lines.widest * k > width.width() + 0.5;
+    };
+    for (double k : {1.0, 0.9, kNarrowFloor}) {
+        attempt(k, k < 1.0 ? inner : box);
+        if (lines.count <= room && !fit.cut) break;
     }
+    // The inset gives way before a line is left out.
+    if (fit.cut && width != box) attempt(kNarrowFloor, box);
     fit.lines = lines.count;
-    fit.cut = lines.more || lines.widest * fit.narrowing > box.width() + 0.5;
     double top = box.top();
     if (lines.height > box.height()) {
         top = box.top() + (box.height() - lines.height) / 2.0;
-        fit.clip = QRectF(box.left(), band.top(), box.width(), band.height());
+        fit.clip = QRectF(width.left(), band.top(), width.width(), band.height());
     } else if (fit.cut) {
-        fit.clip = QRectF(box.left(), band.top(), box.width(), band.height());
+        fit.clip = QRectF(width.left(), band.top(), width.width(), band.height());
     }
-    fit.origin = QPointF(box.left(), top);
+    fit.origin = QPointF(width.left(), top);
     return fit;
 }
 

@@ -75,9 +75,13 @@ QFont twipsFont(const FontSpec& fontSpec);
 // set smaller as well, down to kSmallestSize of its size; what still does not
 // fit is cut at the end of reading, so the beginning always shows. A
 // one-line text taller than its box is centred on the box and may use its
-// section band.
+// section band. A text that must be narrowed is fitted to its box less
+// kFitInset on each side (the pen of a cell's line and as much again), so
+// that letters fitted to a cell's width never touch its lines; the inset
+// gives way before a letter is left out. A text that fits keeps its place.
 constexpr double kNarrowFloor = 0.75;
 constexpr double kSmallestSize = 2.0 / 3.0;
+constexpr double kFitInset = 30.0;
 
 struct TextFit {
     QFont font;                 // the font drawn: the element's own, smaller only for width
