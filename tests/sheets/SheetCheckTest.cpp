@@ -35,9 +35,9 @@ constexpr int kClassSize = 45;
 const QVector<AllowedFault>& allowedFaults() {
     using F = SheetFault;
     static const QVector<AllowedFault> list = {
-        // Name, serial and record cells lower than letters of their size
-        // (boxes of 127 to 200 twips for 11.25 pt): the letters are centred
-        // on the box and stay inside their row.
+        // Name cells lower than letters of their size (boxes of 127 to 207
+        // twips for 11.25 pt): the letters are centred on the box and stay
+        // inside their row.
         {"AbcentWeek", "Section1.NameField", F::OutOfBox, "box 135 high for 11.25 pt"},
         {"Books", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
         {"General", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
@@ -45,10 +45,10 @@ const QVector<AllowedFault>& allowedFaults() {
         {"YearSport", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
         {"Quran", "Section1.NameField", F::OutOfBox, "box 207 high for 11.25 pt"},
         {"Lang4", "Section1.NameField", F::OutOfBox, "box 127 high for 11.25 pt"},
-        {"FollowUp", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
-        {"Land30", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
-        {"MyLangUnit", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
-        {"Weeks4", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
+        {"FollowUp", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
+        {"Land30", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
+        {"MyLangUnit", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
+        {"Weeks4", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
         // The made-up class puts a record number in every d3 and a name in
         // every d1: in the notice d3 is the year, on the stickers the seat
         // number, in the name list d1 is the record number. Their prepared
@@ -65,8 +65,6 @@ const QVector<AllowedFault>& allowedFaults() {
         // other heads, in a band whose maxima line is at 340: set at the top
         // of its box, the dots of its final yeh reach 3.5 twips into the pen.
         {"YearCPU", "Section2.Label19", F::OnLine, "head at top 59 over the maxima line at 340"},
-        // The maxima's boxes begin on the line above them.
-        {"Sport", "Section2.Max*", F::OnLine, "box begins on the line above it"},
         // The marks sheet's rows: the name cell stands at the top of its
         // 256-twip row and is 200 high; the letters take the row below it.
         {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell at the top of its row"},

@@ -3,8 +3,10 @@
 #include "platform/ui/Fonts.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -131,6 +133,21 @@ const FontMeasures& measures(const QFont& font) {
 }
 
 QRectF referenceInk(const QFont& font) { return measures(font).ink; }
+
+// The ink of the glyphs a laid-out line draws, in the layout's coordinates.
+QRectF glyphInk(const QTextLine& line) {
+    QRectF ink;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QVector<quint32> glyphs = run.glyphIndexes();
+        const QVector<QPointF> positions = run.positions();
+        for (int i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QRectF r = raw.boundingRect(glyphs[i]);
+            if (!r.isEmpty()) ink |= r.translated(positions[i]);
+        }
+    }
+    return ink;
+}
 
 QTextOption textOption(int alignment, Qt::LayoutDirection direction, QTextOption::WrapMode wrap) {
     QTextOption option;
@@ -260,8 +277,11 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             // Taller than its box: the letters are centred on the box at
             // their own size, and the band around it gives them room. The
             // band is a clip only where the letters (with room for marks
-            // above and below them) could reach beyond it.
-            const QRectF ink = referenceInk(fit.font);
+            // above and below them) could reach beyond it. A number (a text
+            // without letters) has neither the marks nor the tails of the
+            // script: its own ink is centred.
+            const bool number = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+            const QRectF ink = number ? glyphInk(fit.layout->lineAt(0)).translated(0, -ascent) : referenceInk(fit.font);
             const double marks = fit.font.pixelSize() * 0.05;
             double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
             // A box at the top or the foot of its band: the letters move

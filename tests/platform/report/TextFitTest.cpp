@@ -149,3 +149,24 @@ TEST(TextFit, OnThePage) {
     EXPECT_NEAR(ink.left(), 40 + kFitInset * k, 16) << "the name does not fill its box"; // a space may fall at the cut
     EXPECT_GT(ink.height(), 12 * 20 * k * 0.8) << "the name is set smaller";
 }
+
+// A number lower than its font (a maximum in a 226-twip box at the foot of
+// a page header, under the line of its heading's box) has neither marks nor
+// tails: its digits are centred on the box, clear of the line above.
+TEST(TextFit, NumberInALowBoxIsCentredByItsDigits) {
+    const QByteArray json = QStringLiteral(R"({"name": "Max", "reportWidth": 11000, "margins": 0, "sections": {
+      "Section4": {"height": 680, "elements": [
+        {"name": "Max", "type": "label", "left": 1000, "top": 454, "width": 750, "height": 226, "align": "center",
+         "caption": "30", "font": {"family": "Al Murn Cool-Free", "size": 11.25, "weight": 500}}]}}})")
+                               .toUtf8();
+    auto layout = LayoutLoader::parse(json, "Max.json", LayoutLoader::storedFolder());
+    const QImage page = renderPageImage(layout->snapshot(), 0, 288);
+    const double k = 288.0 / 1440.0;
+    const QRect box = QRectF(1000 * k, 454 * k, 750 * k, 226 * k).toAlignedRect();
+    const QRect ink = inkBox(page.copy(QRect(box.left(), 0, box.width(), box.bottom() + 1)));
+    ASSERT_TRUE(ink.isValid());
+    const int above = ink.top() - box.top();
+    const int below = box.bottom() - ink.bottom();
+    EXPECT_GT(above, 15 * k) << "the digits reach the line above their box";
+    EXPECT_NEAR(above, below, 2) << "the digits are not centred on their box: " << above << " above, " << below << " below";
+}
