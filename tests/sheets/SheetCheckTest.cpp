@@ -57,10 +57,6 @@ const QVector<AllowedFault>& allowedFaults() {
         {"Abcentees", "Section1.Label12", F::Overlap, "d3 is the year of the notice"},
         {"LabelP", "Section1.co1", F::Cut, "d3 is the seat number"},
         {"LabelNames", "Section1.co1", F::Cut, "d1 is the record number"},
-        // Not mended yet: the word over the big seat number touches its
-        // digits (the seat box begins inside the word's box).
-        {"LabelP*", "Section1.Label2", F::Overlap, "the seat box begins inside the word's box"},
-        {"LabelP*", "Section1.Label4", F::Overlap, "the seat box begins inside the word's box"},
         // The written test's head stands at top 59, 19 twips lower than the
         // other heads, in a band whose maxima line is at 340: set at the top
         // of its box, the dots of its final yeh reach 3.5 twips into the pen.

@@ -28,8 +28,8 @@ QString normaliseBreaks(QString text) {
 
 } // namespace
 
-int textFlags(int alignmentCode, bool wrap) {
-    int flags = Qt::AlignAbsolute | Qt::AlignTop;
+int textFlags(int alignmentCode, bool wrap, int vertical) {
+    int flags = Qt::AlignAbsolute | (vertical & Qt::AlignVertical_Mask);
     switch (alignmentCode) {
     case AlignRightCode: flags |= Qt::AlignRight; break;
     case AlignCenterCode: flags |= Qt::AlignHCenter; break;
@@ -79,7 +79,7 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
         run.band = op.band;
         run.text = normaliseBreaks(op.text);
         run.font = op.font;
-        run.flags = textFlags(op.alignment, op.wrap);
+        run.flags = textFlags(op.alignment, op.wrap, op.verticalAlignment);
         run.direction = op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
         run.rotation = op.rotation;
         run.color = op.color;
@@ -205,6 +205,14 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
                             ? QRectF(run.band.left(), run.band.top(), run.band.width(), run.band.height())
                             : box.adjusted(-box.height() / 4, -box.height() / 4, box.height() / 4, box.height() / 4);
 
+    // Where lines that fit their box stand: at its top, as the report
+    // runtime sets them, unless the element asks for its middle or its foot.
+    const auto placed = [&](double height) {
+        if (run.flags & Qt::AlignBottom) return box.bottom() - height;
+        if (run.flags & Qt::AlignVCenter) return box.top() + (box.height() - height) / 2.0;
+        return box.top();
+    };
+
     QString text = run.text;
     const bool breaks = text.contains(QLatin1Char('\n'));
     // How many lines the box holds: a box lower than one and a half lines
@@ -272,7 +280,7 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             }
         }
         fit.lines = 1;
-        double top = box.top(); // a line that fits stands at the top of its box
+        double top = placed(height); // a line that fits
         if (height > box.height()) {
             // Taller than its box: the letters are centred on the box at
             // their own size, and the band around it gives them room. The
@@ -322,7 +330,7 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
     // The inset gives way before a line is left out.
     if (fit.cut && width != box) attempt(kNarrowFloor, box);
     fit.lines = lines.count;
-    double top = box.top();
+    double top = placed(lines.height);
     if (lines.height > box.height()) {
         top = box.top() + (box.height() - lines.height) / 2.0;
         fit.clip = QRectF(width.left(), band.top(), width.width(), band.height());

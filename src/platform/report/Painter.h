@@ -31,7 +31,7 @@ struct TextRun {
     QRectF band;               // the section band around it (invalid: the box alone)
     QString text;              // line breaks as '\n'
     FontSpec font;
-    int flags = 0;             // Qt::AlignAbsolute | horizontal | Qt::AlignTop [| Qt::TextWordWrap]
+    int flags = 0;             // Qt::AlignAbsolute | horizontal | vertical [| Qt::TextWordWrap]
     Qt::LayoutDirection direction = Qt::RightToLeft;
     int rotation = 0;
     QColor color = Qt::black;
@@ -56,7 +56,7 @@ public:
 };
 
 // Qt alignment flags of a text element.
-int textFlags(int alignmentCode, bool wrap);
+int textFlags(int alignmentCode, bool wrap, int vertical = Qt::AlignTop);
 // The rectangle of an image of `imageSize` zoomed into `frame`, centred.
 QRectF zoomedRect(const QRectF& frame, const QSizeF& imageSize);
 
