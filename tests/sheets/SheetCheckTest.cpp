@@ -57,13 +57,10 @@ const QVector<AllowedFault>& allowedFaults() {
         {"Abcentees", "Section1.Label12", F::Overlap, "d3 is the year of the notice"},
         {"LabelP", "Section1.co1", F::Cut, "d3 is the seat number"},
         {"LabelNames", "Section1.co1", F::Cut, "d1 is the record number"},
-        // The written test's head stands at top 59, 19 twips lower than the
-        // other heads, in a band whose maxima line is at 340: set at the top
-        // of its box, the dots of its final yeh reach 3.5 twips into the pen.
-        {"YearCPU", "Section2.Label19", F::OnLine, "head at top 59 over the maxima line at 340"},
         // The marks sheet's rows: the name cell stands at the top of its
-        // 256-twip row and is 200 high; the letters take the row below it.
-        {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell at the top of its row"},
+        // 256-twip row and is 200 high; the letters are moved down into the
+        // row, which holds them clear of both its lines.
+        {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell 200 high at the top of its 256-twip row"},
     };
     return list;
 }
