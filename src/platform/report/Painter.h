@@ -31,7 +31,7 @@ struct TextRun {
     QRectF band;               // the section band around it (invalid: the box alone)
     QString text;              // line breaks as '\n'
     FontSpec font;
-    int flags = 0;             // Qt::AlignAbsolute | horizontal | Qt::AlignTop [| Qt::TextWordWrap]
+    int flags = 0;             // Qt::AlignAbsolute | horizontal | vertical [| Qt::TextWordWrap]
     Qt::LayoutDirection direction = Qt::RightToLeft;
     int rotation = 0;
     QColor color = Qt::black;
@@ -56,7 +56,7 @@ public:
 };
 
 // Qt alignment flags of a text element.
-int textFlags(int alignmentCode, bool wrap);
+int textFlags(int alignmentCode, bool wrap, int vertical = Qt::AlignTop);
 // The rectangle of an image of `imageSize` zoomed into `frame`, centred.
 QRectF zoomedRect(const QRectF& frame, const QSizeF& imageSize);
 
@@ -75,9 +75,13 @@ QFont twipsFont(const FontSpec& fontSpec);
 // set smaller as well, down to kSmallestSize of its size; what still does not
 // fit is cut at the end of reading, so the beginning always shows. A
 // one-line text taller than its box is centred on the box and may use its
-// section band.
+// section band. A text that must be narrowed is fitted to its box less
+// kFitInset on each side (the pen of a cell's line and as much again), so
+// that letters fitted to a cell's width never touch its lines; the inset
+// gives way before a letter is left out. A text that fits keeps its place.
 constexpr double kNarrowFloor = 0.75;
 constexpr double kSmallestSize = 2.0 / 3.0;
+constexpr double kFitInset = 30.0;
 
 struct TextFit {
     QFont font;                 // the font drawn: the element's own, smaller only for width
