@@ -2,8 +2,11 @@
 // Times writing the evaluation workbook (.xlsx) and the name-list document
 // (.docx, portrait and landscape) to disk, 30 runs each, and prints the
 // median and the slowest run (wall clock), and the median CPU time. With FOLDER, the last files written are kept
-// there (to look at them); otherwise a temporary folder is used.
+// there (to look at them); otherwise a temporary folder is used. When
+// LibreOffice is installed, its time to write a comparable workbook and
+// document of the same rows follows, with the ratio.
 #include "printing/NameExports.h"
+#include "support/LibreOffice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,8 +42,60 @@ printing::NameListInput classOf45() {
     return in;
 }
 
+// What a school would otherwise do: LibreOffice headless writing a
+// comparable workbook and document of the same 45 rows (from a CSV and from
+// an HTML table). Median of 3 runs after a warm-up that makes its profile.
+double libreOfficeMs(const QString& source, const QString& format, const QString& outDir) {
+    QList<double> ms;
+    for (int run = 0; run <= 3; ++run) {
+        QDir(outDir).removeRecursively();
+        QDir().mkpath(outDir);
+        QElapsedTimer t;
+        t.start();
+        QString error;
+        const QString out = test::convertWithLibreOffice({source}, format, outDir, &error).value(0);
+        if (out.isEmpty()) {
+            std::fprintf(stderr, "LibreOffice did not write %s: %s\n", qPrintable(format), qPrintable(error));
+            return -1;
+        }
+        if (run > 0) ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void writeText(const QString& path, const QString& text) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(text.toUtf8());
+}
+
+void compareWithLibreOffice(const printing::NameListInput& in, const QString& folder, double xlsxMs, double docxMs) {
+    QString csv = QStringLiteral("م,السجل المدني,اسم الطالب\n");
+    QString html = QStringLiteral("<html dir=\"rtl\"><head><meta charset=\"utf-8\"></head><body><p>%1 %2 %3</p>"
+                                  "<table border=\"1\"><tr><th>م</th><th>السجل المدني</th><th>اسم الطالب</th></tr>")
+                       .arg(in.school, in.section, in.teacher);
+    for (const auto& s : in.students) {
+        csv += s.serial + QLatin1Char(',') + s.record + QLatin1Char(',') + s.name + QLatin1Char('\n');
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>").arg(s.serial, s.record, s.name);
+    }
+    html += QStringLiteral("</table></body></html>");
+    const QString csvPath = QDir(folder).filePath("lo-names-45.csv");
+    const QString htmlPath = QDir(folder).filePath("lo-names-45.html");
+    writeText(csvPath, csv);
+    writeText(htmlPath, html);
+    const double loXlsx = libreOfficeMs(csvPath, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QDir(folder).filePath("lo-xlsx"));
+    const double loDocx = libreOfficeMs(htmlPath, QStringLiteral("docx:MS Word 2007 XML"), QDir(folder).filePath("lo-docx"));
+    std::printf("LibreOffice headless writing the same 45 rows (median of 3 after a warm-up):\n");
+    if (loXlsx > 0)
+        std::printf("  .xlsx  LibreOffice %8.1f ms   Velmora %6.2f ms   LibreOffice / Velmora %.0fx\n", loXlsx, xlsxMs,
+                    loXlsx / xlsxMs);
+    if (loDocx > 0)
+        std::printf("  .docx  LibreOffice %8.1f ms   Velmora %6.2f ms   LibreOffice / Velmora %.0fx\n", loDocx, docxMs,
+                    loDocx / docxMs);
+}
+
 template <typename F>
-void bench(const char* what, F&& write) {
+double bench(const char* what, F&& write) {
     QList<double> ms, cpu;
     for (int run = 0; run < 30; ++run) {
         QElapsedTimer t;
@@ -54,6 +109,7 @@ void bench(const char* what, F&& write) {
     std::sort(cpu.begin(), cpu.end());
     std::printf("%-28s median %6.2f ms   slowest %6.2f ms   CPU median %6.2f ms   (30 runs)\n", what,
                 ms[ms.size() / 2], ms.last(), cpu[cpu.size() / 2]);
+    return ms[ms.size() / 2];
 }
 
 } // namespace
@@ -69,7 +125,7 @@ int main(int argc, char** argv) {
     const QString portrait = QDir(folder).filePath("names-45-portrait.docx");
     const QString landscape = QDir(folder).filePath("names-45-landscape.docx");
     try {
-        bench("workbook (.xlsx)", [&] {
+        const double xlsxMs = bench("workbook (.xlsx)", [&] {
             QFile::remove(xlsx);
             printing::writeEvaluationWorkbook(in, xlsx);
         });
@@ -78,8 +134,9 @@ int main(int argc, char** argv) {
             volatile int n = d.documentXml().size() + d.headerXml().size() + d.stylesXml().size();
             (void)n;
         });
-        bench("document portrait (.docx)", [&] { printing::nameListDocument(in, false).save(portrait); });
+        const double docxMs = bench("document portrait (.docx)", [&] { printing::nameListDocument(in, false).save(portrait); });
         bench("document landscape (.docx)", [&] { printing::nameListDocument(in, true).save(landscape); });
+        if (!test::findSoffice().isEmpty()) compareWithLibreOffice(in, folder, xlsxMs, docxMs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());
         return 1;

@@ -1,25 +1,39 @@
-// bench_import [--tracks] [WORKBOOK]
+// bench_import [--runs N] [--without-libreoffice] [[--tracks] WORKBOOK...]
 //
-// Times the reading of a Noor workbook by the workbook reader alone (open,
-// then every used cell of every sheet) against the whole import that the
-// import window runs (read, check, replace T1 or masarat in one transaction,
-// rebuild the section list), into the database of the program folder
-// (VELMORA_HOME; a temporary folder when it is not set; the Database folder
-// is created when missing). Without a workbook a courses workbook of 60
-// sheets and 2,400 students is built (with --tracks, a tracks workbook of
-// 2,400 students in 60 classes). Each figure is the best of five runs.
+// The whole import that the import window runs (read, check, replace T1 or
+// masarat in one transaction, rebuild the section list) against the
+// workbook reader alone (open, then every used cell of every sheet), into
+// the database of the program folder (VELMORA_HOME; a temporary folder when
+// it is not set). The two run by turns, N times each (default 9), and the
+// medians are compared, so that a run slowed by other work on a busy machine
+// does not decide.
+//
+// Without workbooks it builds a courses workbook of 60 sheets and 6,000
+// students (.xlsx, and the same workbook as .xls through LibreOffice when it
+// is installed) and a tracks workbook of 6,000 students in 60 classes.
+// Goals: the whole import within 2x the reader for .xlsx and tracks, within
+// 3x for .xls (its reader is the quickest, so the database's own floor
+// weighs more).
+//
+// When LibreOffice is installed, the time a school would otherwise spend
+// to get the same workbook's rows out with it (soffice --headless
+// --convert-to csv, every sheet) is printed beside the import's.
 #include "data/DataRoot.h"
 #include "platform/db/Connection.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "students/CoursesImport.h"
 #include "students/TracksImport.h"
+#include "support/LibreOffice.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -28,7 +42,7 @@ using namespace velmora;
 namespace {
 
 constexpr int Sheets = 60;
-constexpr int PerSheet = 40;
+constexpr int PerSheet = 100;
 
 const char* const FirstNames[] = {"أحمد", "بدر", "تركي", "ثامر", "جابر", "حمد", "خالد", "راشد", "زيد", "سعد"};
 const char* const Families[] = {"الغامدي", "القحطاني", "العتيبي", "الشهري", "الزهراني", "الدوسري", "الحربي"};
@@ -86,30 +100,103 @@ bool buildTracks(const QString& path) {
     return workbook_close(wb) == LXW_NO_ERROR;
 }
 
-// Best of five runs, in milliseconds.
-double best(const std::function<void()>& run) {
-    double fastest = 1e18;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        fastest = std::min(fastest, t.nsecsElapsed() / 1e6);
+double median(QVector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+double msOf(const std::function<void()>& run) {
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The reader alone: open, then every used cell of every sheet.
+qint64 readEveryCell(const QString& path) {
+    qint64 cells = 0;
+    workbook::WorkbookReader reader;
+    reader.open(path);
+    for (const QString& sheet : reader.sheetNames()) {
+        reader.selectSheet(sheet);
+        for (int r = 1; r <= reader.rowCount(); ++r)
+            for (int c = 1; c <= reader.columnCount(); ++c) {
+                reader.cell(r, c);
+                ++cells;
+            }
     }
-    return fastest;
+    return cells;
+}
+
+struct Figures {
+    double readerMs = 0, importMs = 0;
+};
+
+// Reader and whole import by turns; medians.
+Figures measure(const QString& path, bool tracks, db::Connection& connection, int runs) {
+    qint64 cells = 0;
+    students::ImportOutcome outcome;
+    QStringList sections;
+    const auto import = [&] {
+        outcome = tracks ? students::TracksImport::run(path, connection) : students::CoursesImport::run(path, connection);
+        if (outcome.imported()) sections = students::sectionEntriesAfterImport(connection);
+    };
+    // One warm-up of each: the first run loads what every later run finds
+    // ready (the .xls reader's child program, the file in the page cache).
+    readEveryCell(path);
+    import();
+    QVector<double> reader, whole;
+    for (int i = 0; i < runs; ++i) {
+        reader << msOf([&] { cells = readEveryCell(path); });
+        whole << msOf(import);
+    }
+    if (!outcome.imported())
+        throw std::runtime_error(("import " + (outcome.kind == students::ImportOutcome::Kind::Rejected
+                                                   ? QStringLiteral("rejected")
+                                                   : QStringLiteral("failed: ") + outcome.error))
+                                     .toStdString());
+    std::printf("%s: %d %s, %d students, %d section-list entries, %lld cells\n",
+                qPrintable(QFileInfo(path).fileName()), outcome.sections, tracks ? "classes" : "sections (sheets)",
+                outcome.students, int(sections.size()), cells);
+    return {median(reader), median(whole)};
+}
+
+// soffice --convert-to csv of every sheet of the workbook, median of `runs`
+// after one warm-up (which makes LibreOffice's private profile).
+double libreOfficeCsvMs(const QString& path, const QString& outDir, int runs) {
+    // Comma, double quote, UTF-8, from row 1, ..., -1: every sheet into its own file.
+    const QString format = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
+    QString error;
+    QVector<double> times;
+    for (int i = 0; i <= runs; ++i) {
+        QDir(outDir).removeRecursively();
+        QDir().mkpath(outDir);
+        const double ms = msOf([&] { test::convertWithLibreOffice({path}, format, outDir, &error); });
+        if (QDir(outDir).entryList(QDir::Files).isEmpty()) {
+            std::fprintf(stderr, "LibreOffice did not convert %s: %s\n", qPrintable(path), qPrintable(error));
+            return -1;
+        }
+        if (i > 0) times << ms;
+    }
+    return median(times);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    bool tracks = false;
-    QString path;
-    for (const QString& arg : app.arguments().mid(1)) {
-        if (arg == QLatin1String("--tracks")) tracks = true;
-        else if (arg.startsWith(QLatin1Char('-'))) {
-            std::fprintf(stderr, "usage: bench_import [--tracks] [WORKBOOK]\n");
+    int runs = 9;
+    bool compare = true;
+    QList<QPair<QString, bool>> given; // a workbook and whether it is a tracks one
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size()) runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--tracks") && i + 1 < args.size()) given.append({args[++i], true});
+        else if (args[i] == QLatin1String("--without-libreoffice")) compare = false;
+        else if (args[i].startsWith(QLatin1Char('-'))) {
+            std::fprintf(stderr, "usage: bench_import [--runs N] [--without-libreoffice] [[--tracks] WORKBOOK...]\n");
             return 2;
-        } else path = arg;
+        } else given.append({args[i], false});
     }
 
     QTemporaryDir scratch;
@@ -120,55 +207,65 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "program folder: %s\n", qPrintable(error));
         return 1;
     }
-    const bool builtWorkbook = path.isEmpty();
-    if (builtWorkbook) {
-        path = scratch.filePath(tracks ? "tracks.xlsx" : "courses.xlsx");
-        if (!(tracks ? buildTracks(path) : buildCourses(path))) {
-            std::fprintf(stderr, "could not build %s\n", qPrintable(path));
+    const bool haveLibreOffice = !test::findSoffice().isEmpty();
+    struct Book {
+        QString path;
+        bool tracks;
+        QString goalText;
+        double goal;
+    };
+    QVector<Book> books;
+    if (given.isEmpty()) {
+        const QString courses = scratch.filePath("courses.xlsx");
+        const QString tracks = scratch.filePath("tracks.xlsx");
+        if (!buildCourses(courses) || !buildTracks(tracks)) {
+            std::fprintf(stderr, "could not build the workbooks in %s\n", qPrintable(scratch.path()));
             return 1;
+        }
+        if (haveLibreOffice) {
+            const QString xls = test::convertWithLibreOffice({courses}, QStringLiteral("xls:MS Excel 97"),
+                                                             scratch.path(), &error)
+                                    .value(0);
+            if (xls.isEmpty()) std::fprintf(stderr, "no .xls made (LibreOffice: %s)\n", qPrintable(error));
+            else books.push_back({xls, false, QStringLiteral("3x"), 3.0});
+        } else {
+            std::printf("LibreOffice not installed: no .xls workbook, no comparison\n");
+        }
+        books.push_back({courses, false, QStringLiteral("2x"), 2.0});
+        books.push_back({tracks, true, QStringLiteral("2x"), 2.0});
+    } else {
+        for (const auto& [p, tracks] : given) {
+            const bool xls = p.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
+            books.push_back({p, tracks, xls ? QStringLiteral("3x") : QStringLiteral("2x"), xls ? 3.0 : 2.0});
         }
     }
 
-    // The reader alone: open, then every used cell of every sheet.
-    qint64 cells = 0;
     try {
-        const double readerMs = best([&] {
-            cells = 0;
-            workbook::WorkbookReader reader;
-            reader.open(path);
-            for (const QString& sheet : reader.sheetNames()) {
-                reader.selectSheet(sheet);
-                for (int r = 1; r <= reader.rowCount(); ++r)
-                    for (int c = 1; c <= reader.columnCount(); ++c) {
-                        reader.cell(r, c);
-                        ++cells;
-                    }
-            }
-        });
-
         db::Connection connection;
         connection.Open(data::connectionText());
-        students::ImportOutcome outcome;
-        QStringList sections;
-        const double importMs = best([&] {
-            outcome = tracks ? students::TracksImport::run(path, connection)
-                             : students::CoursesImport::run(path, connection);
-            if (outcome.imported()) sections = students::sectionEntriesAfterImport(connection);
-        });
-        if (!outcome.imported()) {
-            std::fprintf(stderr, "import %s: %s\n", outcome.kind == students::ImportOutcome::Kind::Rejected ? "rejected" : "failed",
-                         qPrintable(outcome.error));
-            return 1;
-        }
-        std::printf("workbook      %s%s\n", qPrintable(path), builtWorkbook ? " (built, removed at exit)" : "");
-        std::printf("database      %s%s\n", qPrintable(data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"))),
+        std::printf("database %s%s\n", qPrintable(data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"))),
                     scratchHome ? " (VELMORA_HOME not set: removed at exit)" : "");
-        std::printf("imported      %d %s, %d students, %d section-list entries\n", outcome.sections,
-                    tracks ? "classes" : "sections (sheets)", outcome.students, int(sections.size()));
-        std::printf("%-28s %-28s %s\n", "reader alone", "whole import", "ratio");
-        std::printf("%-28s %-28s %.2fx (goal: within 5x)\n",
-                    qPrintable(QStringLiteral("%1 ms (%2 cells)").arg(readerMs, 0, 'f', 1).arg(cells)),
-                    qPrintable(QStringLiteral("%1 ms").arg(importMs, 0, 'f', 1)), importMs / readerMs);
+        std::printf("medians of %d runs by turns\n", runs);
+        QVector<Figures> figures;
+        for (const Book& b : books) figures << measure(b.path, b.tracks, connection, runs);
+        std::printf("%-16s %12s %14s %8s  %s\n", "workbook", "reader ms", "import ms", "ratio", "goal");
+        for (int i = 0; i < books.size(); ++i) {
+            const Book& b = books[i];
+            const QString kind = QFileInfo(b.path).suffix() + (b.tracks ? QStringLiteral(" tracks") : QStringLiteral(" courses"));
+            const double ratio = figures[i].importMs / figures[i].readerMs;
+            std::printf("%-16s %12.1f %14.1f %7.2fx  within %s: %s\n", qPrintable(kind), figures[i].readerMs,
+                        figures[i].importMs, ratio, qPrintable(b.goalText), ratio <= b.goal ? "met" : "NOT met");
+        }
+        if (haveLibreOffice && compare) {
+            std::printf("LibreOffice headless, --convert-to csv of every sheet (median of 3 after a warm-up):\n");
+            for (int i = 0; i < books.size(); ++i) {
+                const double lo = libreOfficeCsvMs(books[i].path, scratch.filePath("csv"), 3);
+                if (lo < 0) continue;
+                std::printf("  %-26s LibreOffice %8.1f ms   whole import %8.1f ms   LibreOffice / import %.1fx\n",
+                            qPrintable(QFileInfo(books[i].path).fileName()), lo, figures[i].importMs,
+                            lo / figures[i].importMs);
+            }
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

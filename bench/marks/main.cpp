@@ -1,26 +1,43 @@
-// bench/marks: the configurable marks sheet. Times, in a temporary program
-// folder,
-//  1. one period sheet of a 40-student class: the roster load (Header), the
-//     sheet's preparation (prepare_header without output) and rendering its
-//     pages to PDF;
-//  2. the whole-school print batch with no pause: every subject of every
-//     section of a 60-section, 2,400-student school, each sheet loaded,
-//     prepared and rendered to PDF as the batch prints it.
-// Prints sheets per second and how much preparing adds to rendering the same
-// pages with the layout already prepared (goal: at most 20 %).
+// bench/marks: the whole-school marks batch ("طباعة جميع شعب المدرسة") as the
+// lists panel runs it when no printer is installed: every subject of every
+// section of a 60-section, 2,400-student school (480 sheets), each sheet's
+// roster loaded, the sheet laid out and printed into the batch's one PDF,
+// with no pauses. Against it, in the same run and by turns, the floor: a
+// plain QPdfWriter program drawing the same pages' boxes, lines and texts
+// (same fonts, same places) directly into one PDF.
+//
+// Prints one line:
+//   whole school: N sheets, S sheets/s, preparation P % of rendering, floor F sheets/s
+// where rendering is the time spent printing the laid-out sheets into the
+// PDF (the pages made, drawn and written), and preparation the rest of the
+// batch but the roster load (the Header button's work, which every printed
+// list shares): the marks scheme, the teacher, the layout. The second line
+// gives the roster load's share and everything but rendering together.
+// Medians of the timed rounds (default 3, --rounds N); --keep DIR leaves
+// the batch's PDF and the floor's there. Goals: batch at
+// least 80 % of the floor, preparation at most 10 % of rendering.
 #include "data/DataRoot.h"
+#include "data/MainShell.h"
 #include "data/SchoolData.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Document.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
+#include "platform/report/Painter.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/ClassRoster.h"
-#include "printing/MarksSheet.h"
+#include "printing/MarksBatch.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace velmora;
@@ -32,13 +49,11 @@ const QStringList Subjects = {"رياضيات 1-1", "فيزياء 1", "كيمي�
 
 QString sectionName(int i) { return QStringLiteral("الشعبة %1").arg(i + 1); }
 
-void fillSchool(int sections, int perSection) {
+void fillSchool(db::Connection& c, int sections, int perSection) {
     static const QStringList first = {"محمد", "عبدالله", "فهد", "خالد", "سعود", "تركي", "ناصر",
                                       "عبدالرحمن", "يوسف", "إبراهيم", "سلطان", "ماجد"};
     static const QStringList family = {"القحطاني", "الشمري", "العتيبي", "الدوسري", "الحربي",
                                        "الزهراني", "الغامدي", "المطيري", "السبيعي"};
-    db::Connection c;
-    c.Open(data::connectionText());
     db::Transaction tx(c);
     const QString sql = "INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES (?, ?, ?, ?, '0', '', ?, ?)";
     for (int s = 0; s < sections; ++s)
@@ -53,40 +68,134 @@ void fillSchool(int sections, int perSection) {
     tx.commit();
 }
 
-struct Times {
-    double load = 0, prepare = 0, render = 0;
-    int sheets = 0, pages = 0;
+// The main window as far as the batch reaches it: the long-lived connection.
+class Shell : public data::MainShell {
+public:
+    explicit Shell(db::Connection& c) : c_(c) {}
+    QWidget* mainWidget() override { return nullptr; }
+    ui::SelectorCombo* sectionSelector() override { return nullptr; }
+    ui::SelectorCombo* subjectSelector() override { return nullptr; }
+    void rebuildSectionList() override {}
+    QString todayText() const override { return {}; }
+    int dayNumber() const override { return 0; }
+    db::Connection* mainConnection() override { return &c_; }
+
+private:
+    db::Connection& c_;
 };
 
-void oneSheet(db::Connection& conn, const QString& section, const QString& subject, const QString& pdf, Times& t) {
-    QElapsedTimer timer;
-    timer.start();
-    printing::Header_Click(conn, section, subject);
-    t.load += timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    printing::MarksSheetRequest r;
-    r.section = section;
-    r.course = subject;
-    r.showOrPrint = QStringLiteral("print");
-    if (printing::layOutMarksSheet(r).result != printing::MarksSheetResult::Ready)
-        std::fprintf(stderr, "no sheet for %s\n", qPrintable(subject));
-    t.prepare += timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    const report::ReportDocument doc = report::layout(printing::MarksSheetLayout).snapshot();
-    report::writePdf(doc, pdf);
-    t.render += timer.nsecsElapsed() / 1e9;
-    t.pages += doc.pageCount();
-    ++t.sheets;
+struct Round {
+    double seconds = 0, render = 0, roster = 0;
+    int sheets = 0, pages = 0, failures = 0;
+};
+
+// The batch as the lists panel runs it; `keep` collects the sheets' pages
+// (outside the clock) for the floor.
+Round batchRound(db::Connection& conn, const QStringList& sections, QVector<report::ReportDocument>* keep) {
+    Round r;
+    std::unique_ptr<report::PrintSession> session;
+    QElapsedTimer clock, part;
+    double keeping = 0;
+    printing::MarksBatch batch;
+    batch.ask = [](const QString&, int) { return true; };
+    batch.wait = [](double) {};
+    batch.progress = [](const printing::SheetPair&, int, int) {};
+    batch.loadRoster = [&](const printing::SheetPair& pair) {
+        part.start();
+        printing::Header_Click(conn, pair.section, pair.subject);
+        r.roster += part.nsecsElapsed() / 1e9;
+    };
+    // What the batch does without a print seam, timed: the sheet into the
+    // batch's print session.
+    batch.print = [&](report::ReportLayout& layout) {
+        part.start();
+        layout.PrintReport(*session);
+        r.render += part.nsecsElapsed() / 1e9;
+        if (keep) {
+            part.start();
+            keep->push_back(layout.snapshot());
+            keeping += part.nsecsElapsed() / 1e9;
+        }
+    };
+    clock.start();
+    session = std::make_unique<report::PrintSession>(QStringLiteral("كشوف درجات جميع الشعب"));
+    const printing::MarksBatchResult result = batch.printSchool(sections, false);
+    part.start();
+    const report::PrintOutcome out = session->finish();
+    r.render += part.nsecsElapsed() / 1e9;
+    r.seconds = clock.nsecsElapsed() / 1e9 - keeping;
+    r.sheets = result.printed;
+    r.pages = out.pages;
+    r.failures = int(result.failures.size());
+    return r;
 }
 
-void print(const char* what, const Times& t) {
-    const double all = t.load + t.prepare + t.render;
-    std::printf("%s: %d sheets, %d pages, %.2f s: %.1f sheets per second\n", what, t.sheets, t.pages, all,
-                t.sheets / all);
-    std::printf("  per sheet: roster load %.2f ms, preparation %.2f ms, rendering to PDF %.2f ms\n",
-                1000 * t.load / t.sheets, 1000 * t.prepare / t.sheets, 1000 * t.render / t.sheets);
-    std::printf("  preparation adds %.1f %% to rendering (%.1f %% with the roster load)\n",
-                100 * t.prepare / t.render, 100 * (t.prepare + t.load) / t.render);
+// The floor: the same pages drawn straight through QPainter into one PDF.
+double floorRound(const QVector<report::ReportDocument>& docs, const QString& path) {
+    QElapsedTimer clock;
+    clock.start();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    QPainter p;
+    const double k = 1200.0 / 1440.0;
+    const QPen pen(Qt::black, 15.0);
+    QHash<QString, QFont> fonts;
+    bool first = true;
+    for (const report::ReportDocument& doc : docs)
+        for (const report::Page& page : doc.pages) {
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                             doc.orientation == report::LandscapeCode ? QPageLayout::Landscape
+                                                                                     : QPageLayout::Portrait,
+                                             QMarginsF()));
+            if (first) p.begin(&writer);
+            else writer.newPage();
+            first = false;
+            p.save();
+            p.scale(k, k);
+            for (const report::DrawOp& op : page.ops) {
+                switch (op.kind) {
+                case report::OpKind::Box:
+                    p.setPen(op.outline ? pen : QPen(Qt::NoPen));
+                    p.setBrush(op.fill.isValid() ? QBrush(op.fill) : QBrush(Qt::NoBrush));
+                    p.drawRect(op.rect);
+                    break;
+                case report::OpKind::Line:
+                    p.setPen(pen);
+                    p.drawLine(op.rect.topLeft(), op.rect.bottomRight());
+                    break;
+                case report::OpKind::Image:
+                    if (!op.image.isNull()) p.drawImage(report::zoomedRect(op.rect, op.image.size()), op.image);
+                    break;
+                case report::OpKind::Text: {
+                    if (op.text.isEmpty()) break;
+                    const QString key = op.font.family + QString::number(op.font.points) +
+                                        QString::number(op.font.weight) + QLatin1Char(op.font.italic ? 'i' : 'n');
+                    auto f = fonts.find(key);
+                    if (f == fonts.end()) f = fonts.insert(key, report::twipsFont(op.font));
+                    p.setFont(*f);
+                    p.setPen(Qt::black);
+                    p.setLayoutDirection(op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+                    // Not clipped to the box: as the engine, the letters stand whole.
+                    p.drawText(op.rect, report::textFlags(op.alignment, op.wrap) | Qt::TextDontClip, op.text);
+                    break;
+                }
+                }
+            }
+            p.restore();
+        }
+    p.end();
+    QSaveFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(buffer.data());
+    file.commit();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+double median(QVector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -95,12 +204,22 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    int rounds = 3;
+    QString keep; // where the batch's PDF and the floor's are left
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--rounds" && i + 1 < argc) rounds = std::max(1, atoi(argv[++i]));
+        else if (QByteArray(argv[i]) == "--keep" && i + 1 < argc) keep = QString::fromLocal8Bit(argv[++i]);
+    }
     QTemporaryDir home;
     qputenv("VELMORA_HOME", home.path().toUtf8());
     ui::setMessageAnswerer([](const ui::ShownMessage& m) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+        if (!m.text.contains(QStringLiteral("لا توجد طابعة"))) std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
         return ui::Answer::Ok;
     });
+    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+    report::PrintSession::setMessageSink([](const QString&, const QString&) {});
+    const QString out = keep.isEmpty() ? home.filePath("out") : keep;
+    report::PrintSession::setFallbackFolder(out);
     QString error;
     if (!data::DataRoot::ensureCreated(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -108,26 +227,41 @@ int main(int argc, char** argv) {
     }
     data::schoolData().setField("kl4", "ثانوية الملك عبدالعزيز");
     const int sections = 60, perSection = 40;
-    fillSchool(sections, perSection);
-    const QString pdf = home.filePath("sheet.pdf");
     db::Connection conn;
     conn.Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false));
+    fillSchool(conn, sections, perSection);
+    Shell shell(conn);
+    data::setMainShell(&shell);
+    QStringList sectionList;
+    for (int s = 0; s < sections; ++s) sectionList << sectionName(s);
 
     try {
-        // A first sheet loads the layout and the fonts; then one sheet, timed.
-        Times warm;
-        oneSheet(conn, sectionName(0), Subjects[0], pdf, warm);
-        Times one;
-        for (int i = 0; i < 20; ++i) oneSheet(conn, sectionName(1), Subjects[i % Subjects.size()], pdf, one);
-        print("One 40-student period sheet (mean of 20)", one);
-
-        Times school;
-        for (int s = 0; s < sections; ++s)
-            for (const QString& subject : Subjects) oneSheet(conn, sectionName(s), subject, pdf, school);
-        print("Whole school, 60 sections x 8 subjects, 2,400 students", school);
+        // A first round loads the layout and the fonts and keeps the pages
+        // for the floor; the timed rounds follow, batch and floor by turns.
+        QVector<report::ReportDocument> docs;
+        const Round warm = batchRound(conn, sectionList, &docs);
+        if (warm.failures > 0) std::fprintf(stderr, "%d sheets not printed\n", warm.failures);
+        floorRound(docs, QDir(out).filePath("floor.pdf"));
+        QVector<double> rates, shares, floors, rosters, besides;
+        Round last;
+        for (int i = 0; i < rounds; ++i) {
+            last = batchRound(conn, sectionList, nullptr);
+            rates << last.sheets / last.seconds;
+            shares << 100.0 * (last.seconds - last.render - last.roster) / last.render;
+            rosters << 100.0 * last.roster / last.render;
+            besides << 100.0 * (last.seconds - last.render) / last.render;
+            floors << docs.size() / floorRound(docs, QDir(out).filePath("floor.pdf"));
+        }
+        const double rate = median(rates), share = median(shares), floor = median(floors);
+        std::printf("whole school: %d sheets, %.0f sheets/s, preparation %.1f %% of rendering, floor %.0f sheets/s\n",
+                    last.sheets, rate, share, floor);
+        std::printf("  (%d pages; medians of %d rounds by turns; batch at %.0f %% of the floor, goal >= 80 %%; "
+                    "preparation goal <= 10 %%; the roster load %.1f %% of rendering, all but rendering %.1f %%)\n",
+                    last.pages, rounds, 100.0 * rate / floor, median(rosters), median(besides));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    data::setMainShell(nullptr);
     return 0;
 }

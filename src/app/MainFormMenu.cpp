@@ -85,7 +85,7 @@ void MainForm::MainSelect_Click(int index) {
 }
 
 void MainForm::deleteAllStudents() {
-    ShowMessage(Title, QStringLiteral("هل تريد مسح جميع البيانات؟") + CrLf, 2, 1);
+    ShowMessage(Title, QStringLiteral("هل تريد مسح جميع البيانات؟") + CrLf, 2, 1, ui::Focus::Safe);
     if (MsgAnswerCancel) return;
     try {
         db::Connection conn;
@@ -103,7 +103,7 @@ void MainForm::deleteAllStudents() {
 }
 
 void MainForm::deleteAllCourseClasses() {
-    ShowMessage(Title, QStringLiteral("هل تريد مسح جميع بيانات الفصول"), 2, 1);
+    ShowMessage(Title, QStringLiteral("هل تريد مسح جميع بيانات الفصول"), 2, 1, ui::Focus::Safe);
     if (MsgAnswerCancel) return;
     try {
         db::Connection conn;

@@ -1,6 +1,7 @@
 #include "MarksData.h"
 
 #include "DataRoot.h"
+#include "Schema.h"
 
 #include "platform/db/DbError.h"
 
@@ -53,25 +54,9 @@ bool ensureMarksData(QString* error) {
         if (error) *error = QStringLiteral("مجلد قواعد البيانات غير موجود: %1").arg(folder);
         return false;
     }
-    // Any file of that name (whatever its case, sound or damaged) stays.
-    const QString target = DataRoot::databaseFile(MarksDataFile);
-    if (QFileInfo::exists(target)) return true;
-    const QString staging = QDir(folder).filePath(QStringLiteral(".marks_data.mdb.new"));
-    QFile::remove(staging);
-    try {
-        createMarksData(staging);
-    } catch (const db::DbError& e) {
-        QFile::remove(staging);
-        if (error) *error = e.message();
-        return false;
-    }
-    if (!QFile::rename(staging, QDir(folder).filePath(MarksDataFile))) {
-        QFile::remove(staging);
-        if (QFileInfo::exists(target)) return true; // made meanwhile by another copy
-        if (error) *error = QStringLiteral("تعذر إنشاء ملف توزيع الدرجات في %1").arg(folder);
-        return false;
-    }
-    return true;
+    // Any file of that name (whatever its case, sound or damaged) stays,
+    // but for one that holds nothing at all.
+    return ensureDatabaseFile(DataRoot::databaseFile(MarksDataFile), createMarksData, error);
 }
 
 QString marksConnectionText() { return connectionText(MarksDataFile, false) + QStringLiteral(";Mode=Read"); }

@@ -2,8 +2,12 @@
 #include "platform/BidiText.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/WorkFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace velmora::data {
@@ -64,6 +68,18 @@ const QVector<DatabaseSchema>& databaseSchemas() {
     return schemas;
 }
 
+namespace {
+std::function<void(CreationStep, const QString&)>& creationHook() {
+    static std::function<void(CreationStep, const QString&)> hook;
+    return hook;
+}
+void reach(CreationStep step, const QString& work) {
+    if (creationHook()) creationHook()(step, work);
+}
+} // namespace
+
+void setCreationHook(std::function<void(CreationStep, const QString&)> hook) { creationHook() = std::move(hook); }
+
 void createDatabase(const QString& path, const DatabaseSchema& schema) {
     QFile::remove(path);
     sqlite3* raw = nullptr;
@@ -93,15 +109,84 @@ void createDatabase(const QString& path, const DatabaseSchema& schema) {
         message = QString::fromUtf8(sqlite3_errmsg(raw));
         return false;
     };
-    bool ok = run(QStringLiteral("BEGIN"), {});
-    for (const QString& sql : schema.statements) ok = ok && run(sql, {});
-    for (const SeedRow& row : schema.rows) ok = ok && run(row.sql, row.values);
+    bool ok = true;
+    try {
+        reach(CreationStep::Opened, path);
+        ok = run(QStringLiteral("BEGIN"), {});
+        for (const QString& sql : schema.statements) ok = ok && run(sql, {});
+        for (const SeedRow& row : schema.rows) ok = ok && run(row.sql, row.values);
+        if (ok) reach(CreationStep::Filled, path);
+    } catch (...) {
+        sqlite3_close(raw);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        throw;
+    }
     ok = ok && run(QStringLiteral("COMMIT"), {});
     sqlite3_close(raw);
     if (!ok) {
         QFile::remove(path);
         throw db::DbError(db::ErrorKind::Io, QStringLiteral("تعذر إنشاء قاعدة البيانات %1: %2").arg(isolated(path), message));
     }
+}
+
+bool holdsNothing(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return false;
+    if (info.size() == 0) return true;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16)) return false;
+    f.close();
+    // Opening it lets SQLite roll back what a hot journal says was never
+    // committed; what stays is what the file holds.
+    sqlite3* raw = nullptr;
+    bool empty = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            empty = sqlite3_column_int64(st, 0) == 0;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+    return empty;
+}
+
+bool ensureDatabaseFile(const QString& target, const std::function<void(const QString&)>& build, QString* error) {
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
+    // The fixed work name of earlier versions (".marks_data.mdb.new") too.
+    db::sweepWorkFiles(folder.absolutePath(), prefix,
+                       QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(prefix) + QStringLiteral("new$")));
+    if (info.exists() || info.isSymLink()) {
+        if (!holdsNothing(target)) return true;
+        // Half made by a run that was killed: it holds nothing to keep. Its
+        // journal goes with it, or SQLite would apply it to the new file.
+        QFile::remove(target + QStringLiteral("-journal"));
+        if (!QFile::remove(target)) {
+            if (error) *error = QStringLiteral("تعذر إنشاء قاعدة البيانات %1").arg(isolated(target));
+            return false;
+        }
+    }
+    const QString work = folder.filePath(db::workFileName(prefix, QStringLiteral(".new")));
+    try {
+        build(work);
+        reach(CreationStep::Complete, work);
+    } catch (const db::DbError& e) {
+        QFile::remove(work);
+        QFile::remove(work + QStringLiteral("-journal"));
+        if (error) *error = e.message();
+        return false;
+    }
+    // QFile::rename never replaces a file: one made meanwhile by another copy stays.
+    if (!QFile::rename(work, target)) {
+        QFile::remove(work);
+        if (QFileInfo::exists(target)) return true;
+        if (error) *error = QStringLiteral("تعذر إنشاء قاعدة البيانات %1").arg(isolated(target));
+        return false;
+    }
+    return true;
 }
 
 } // namespace velmora::data

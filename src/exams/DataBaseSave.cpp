@@ -536,7 +536,8 @@ void DataBaseSave::Image5_Click() {
 
 void DataBaseSave::cmdSave_Click() {
     if (!boxesFilled()) return;
-    ui::ShowMessage(QStringLiteral("-"), AskSave, 2, 0);
+    // The current label is overwritten: the question opens on "إلغاء".
+    ui::ShowMessage(QStringLiteral("-"), AskSave, 2, 0, ui::Focus::Safe);
     if (!ui::MsgAnswerOk) return;
     db::Recordset& records = LabelRecords();
     try {

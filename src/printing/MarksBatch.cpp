@@ -257,11 +257,9 @@ bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, r
         // A course without a scheme is named at the end instead of stopping
         // the batch with its own message each time.
         try {
-            db::Connection marks;
-            openMarksData(marks);
             MarksScheme scheme;
             const QString key = SubjectKey(pair.subject);
-            if (!readMarksScheme(marks, key, scheme)) {
+            if (!findMarksScheme(key, scheme)) {
                 result.failures.append({pair, QStringLiteral("لا توجد بيانات للمادة ") + key, true});
                 return false;
             }

@@ -6,8 +6,10 @@
 #include "platform/db/Connection.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <cmath>
+#include <optional>
 
 namespace velmora::printing {
 
@@ -89,6 +91,35 @@ bool readMarksScheme(db::Connection& connection, const QString& subjectKey, Mark
     titles.MoveFirst();
     for (MarksComponent& c : s.components) c.title = titles.text(c.column);
     scheme = std::move(s);
+    return true;
+}
+
+namespace {
+struct KeptSchemes {
+    db::Connection connection;
+    QString connectionText;
+    QHash<QString, std::optional<MarksScheme>> byKey; // no value: the key has no scheme
+};
+} // namespace
+
+bool findMarksScheme(const QString& subjectKey, MarksScheme& scheme) {
+    static KeptSchemes kept;
+    const QString text = data::marksConnectionText();
+    if (!kept.connection.isOpen() || kept.connectionText != text || kept.connection.changedSinceOpen()) {
+        kept.byKey.clear();
+        kept.connection.Close();
+        openMarksData(kept.connection);
+        kept.connectionText = text;
+        kept.connection.changedSinceOpen(); // from here on, other writers are seen
+    }
+    auto it = kept.byKey.constFind(subjectKey);
+    if (it == kept.byKey.constEnd()) {
+        MarksScheme read;
+        const bool found = readMarksScheme(kept.connection, subjectKey, read);
+        it = kept.byKey.insert(subjectKey, found ? std::optional<MarksScheme>(std::move(read)) : std::nullopt);
+    }
+    if (!it->has_value()) return false;
+    scheme = **it;
     return true;
 }
 

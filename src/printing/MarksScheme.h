@@ -65,6 +65,14 @@ struct MarksScheme {
 // row has that key. A kind without a marks_head row throws db::DbError.
 bool readMarksScheme(db::Connection& connection, const QString& subjectKey, MarksScheme& scheme);
 
+// readMarksScheme through one read-only connection to marks_data.mdb kept
+// for the run, the schemes kept by key: a batch of sheets reads each
+// course's scheme once. What was kept is read again whenever the file
+// changed (a school editing it, or copying another file over it, between
+// two sheets or two runs) or another program folder is in use. Throws
+// db::DbError as openMarksData and readMarksScheme do.
+bool findMarksScheme(const QString& subjectKey, MarksScheme& scheme);
+
 // A title naming a final-exam component.
 bool isFinalComponent(const QString& title);
 

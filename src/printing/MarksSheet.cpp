@@ -3,6 +3,7 @@
 #include "ClassRoster.h"
 
 #include "data/DataRoot.h"
+#include "data/MainShell.h"
 #include "data/SharedState.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
@@ -18,9 +19,15 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString NoSchemeText = QStringLiteral(" عفوًا حصل خطأ في الوصول إلى بيانات المادة");
 
 // The teacher row of the course and section: the course as listed, found
-// inside the stored course name; the section matched exactly.
+// inside the stored course name; the section matched exactly. Rows of one
+// d3 come in the order of the section index.
 const QString TeacherSql = QStringLiteral(
-    "select * from T1 Where d6  like ? ESCAPE '\\' and d7 = ? and d2 ='1' order by d3 ");
+    "select * from T1 Where d6  like ? ESCAPE '\\' and d7 = ? and d2 ='1' order by d3, d6, rowid");
+// The same in two steps: the section's teacher rows in that order, then
+// the first whose course contains the course as LIKE finds it (ASCII
+// letters without regard to case).
+const QString SectionTeachersSql =
+    QStringLiteral("select * from T1 Where d7 = ? and d2 ='1' order by d3, d6, rowid");
 
 struct Move {
     const char* section;
@@ -107,11 +114,51 @@ void showFailure(const QString& reason) {
 
 } // namespace
 
+namespace {
+
+QString asciiLower(QString text) {
+    for (QChar& c : text)
+        if (c.unicode() < 128) c = c.toLower();
+    return text;
+}
+
+// The teacher rows of the last section asked for on the main window's
+// connection, kept while its file is written by no one: a batch asks for
+// every subject of one section in turn.
+const db::Recordset& sectionTeachers(db::Connection& connection, const QString& section) {
+    static struct {
+        db::Connection::WriteStamp stamp;
+        QString section;
+        db::Recordset rows;
+    } kept;
+    const db::Connection::WriteStamp stamp = connection.writeStamp();
+    if (!(kept.stamp == stamp) || kept.section != section) {
+        kept.rows = connection.query(SectionTeachersSql, {section});
+        kept.stamp = stamp;
+        kept.section = section;
+    }
+    return kept.rows;
+}
+
+} // namespace
+
 QString marksSheetTeacher(const QString& course, const QString& section) {
+    db::Connection* kept = data::mainShell() ? data::mainShell()->mainConnection() : nullptr;
+    if (kept && kept->isOpen()) {
+        const db::Recordset& rows = sectionTeachers(*kept, section);
+        const QString wanted = asciiLower(course);
+        for (int i = 0; i < rows.recordCount(); ++i) {
+            const QVariant stored = rows.valueAt(i, QStringLiteral("d6"));
+            if (!stored.isNull() && asciiLower(stored.toString()).contains(wanted))
+                return rows.valueAt(i, QStringLiteral("d1")).toString();
+        }
+        return TeacherPlaceholder;
+    }
     QString pattern = course;
     pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     pattern.replace(QLatin1Char('%'), QStringLiteral("\\%"));
     pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    // Without the main window: a connection of its own.
     db::Connection connection;
     connection.Open(data::connectionText(QStringLiteral("MyDatabase.mdb"), false) + QStringLiteral(";Mode=Read"));
     const db::Recordset rows =
@@ -127,14 +174,10 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
     QString teacher;
     report::ReportLayout* layout = nullptr;
     try {
-        {
-            db::Connection marks;
-            openMarksData(marks);
-            if (!readMarksScheme(marks, out.subjectKey, out.scheme)) {
-                out.result = MarksSheetResult::NoScheme;
-                ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey + CrLf + schemesKeptLine(), 1, 0);
-                return out;
-            }
+        if (!findMarksScheme(out.subjectKey, out.scheme)) {
+            out.result = MarksSheetResult::NoScheme;
+            ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey + CrLf + schemesKeptLine(), 1, 0);
+            return out;
         }
         teacher = marksSheetTeacher(request.course, request.section);
         layout = &report::layout(MarksSheetLayout);

@@ -4,6 +4,7 @@
 #include "FrmWait.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
+#include "platform/db/WorkFiles.h"
 #include "platform/desktop/Shell.h"
 #include "platform/desktop/UserFolders.h"
 #include "platform/document/DocumentError.h"
@@ -15,7 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -330,12 +331,17 @@ QString exportFolder() {
     return folder;
 }
 
+int sweepExportLeftovers(const QString& folder) {
+    // The form the names had before they carried the writer's id.
+    static const QRegularExpression unstamped(QStringLiteral("^\\.velmora-[0-9a-f]{1,16}\\.(xlsx|docx)\\.part"));
+    return db::sweepWorkFiles(folder, WorkPrefix, unstamped);
+}
+
 QString saveUnique(const QString& folder, const QString& base, const QString& ext,
                    const std::function<void(const QString&)>& write) {
     const QDir dir(folder);
-    const QString work = dir.filePath(QStringLiteral(".velmora-%1%2.part")
-                                          .arg(QRandomGenerator::global()->generate64(), 0, 16)
-                                          .arg(ext));
+    sweepExportLeftovers(folder);
+    const QString work = dir.filePath(db::workFileName(WorkPrefix, ext + QStringLiteral(".part")));
     try {
         write(work);
     } catch (...) {

@@ -75,11 +75,19 @@ QString exportBaseName(const NameListInput& input);
 // The user's Desktop folder, made when missing; the home folder when the
 // desktop names none. Throws ExportError when it cannot be made.
 QString exportFolder();
+// A file being saved is written under a hidden work name first:
+// WorkPrefix, the process id, a random part, the extension and ".part"
+// (the document writer adds its own temporary copy beside it).
+inline const QString WorkPrefix = QStringLiteral(".velmora-");
+// Removes from `folder` the work files that a killed earlier run left: those
+// of a process that no longer runs, and those of the older form without the
+// process id once ten minutes have passed without change. Returns how many.
+int sweepExportLeftovers(const QString& folder);
 // Writes a file through `write` (given a working path in `folder`) and gives
 // it the name base + ext, or base + " (2)" + ext, " (3)", ... when that name
 // is taken: an existing file is never overwritten. Returns the path written.
 // On failure nothing is left in the folder and the writer's error (or
-// ExportError) is thrown.
+// ExportError) is thrown. Leftovers of killed earlier runs go first.
 QString saveUnique(const QString& folder, const QString& base, const QString& ext,
                    const std::function<void(const QString&)>& write);
 

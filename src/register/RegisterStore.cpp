@@ -55,8 +55,6 @@ RegisterEntry RegisterEntry::forDate(const QString& hijriDateText, const QString
 QString RegisterStore::filePath() { return data::DataRoot::databaseFile(FileName); }
 
 bool RegisterStore::ensureFile(QString* error) {
-    const QString path = filePath();
-    if (QFileInfo::exists(path)) return true;
     // The Database folder itself is made by the first start; without it
     // there is no program folder to add the file to.
     if (!QFileInfo(data::DataRoot::databaseFolder()).isDir()) {
@@ -65,13 +63,11 @@ bool RegisterStore::ensureFile(QString* error) {
     }
     for (const data::DatabaseSchema& schema : data::databaseSchemas()) {
         if (schema.fileName.compare(FileName, Qt::CaseInsensitive) != 0) continue;
-        try {
-            data::createDatabase(path, schema);
-            return true;
-        } catch (const db::DbError& e) {
-            if (error) *error = e.message();
-            return false;
-        }
+        // Built beside its place and moved there when complete: a kill half
+        // way leaves no file, never an empty one that every later command
+        // would take for a stranger's.
+        return data::ensureDatabaseFile(
+            filePath(), [&schema](const QString& work) { data::createDatabase(work, schema); }, error);
     }
     return false;
 }

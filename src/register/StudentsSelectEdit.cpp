@@ -284,7 +284,7 @@ void StudentsSelect::ImEdit_Click() {
 
 void StudentsSelect::Stu_Abcet_del_Click() {
     if (editId_ == 0) return;
-    ShowMessage(QString(), QStringLiteral("هل تريد حذف هذا السجل"), 2, 1);
+    ShowMessage(QString(), QStringLiteral("هل تريد حذف هذا السجل"), 2, 1, ui::Focus::Safe);
     if (!MsgAnswerCancel && MsgAnswerOk) {
         int removed = 0;
         if (guarded(QStringLiteral("لم يحذف السجل"), [&] { removed = store_->remove(editTable(), editId_); }))
@@ -296,7 +296,7 @@ void StudentsSelect::Stu_Abcet_del_Click() {
 }
 
 void StudentsSelect::purge(RegisterTable table, const QString& question, const QString& confirmation) {
-    ShowMessage(QString(), question, 2, 1);
+    ShowMessage(QString(), question, 2, 1, ui::Focus::Safe);
     if (MsgAnswerCancel || !MsgAnswerOk) return;
     if (guarded(QStringLiteral("لم تمسح البيانات، ولم يتغير شيء"), [&] { store_->clear(table); }))
         ShowMessage(QString(), confirmation, 1, 0);

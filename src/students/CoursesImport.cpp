@@ -91,10 +91,10 @@ CoursesImport::Workbook CoursesImport::read(const QString& path, const ImportSta
 }
 
 void CoursesImport::store(db::Connection& connection, const QVector<data::CourseListRow>& rows) {
-    db::Transaction tx(connection);
-    connection.Execute(QStringLiteral("DELETE   * FROM  T1  "));
-    for (const data::CourseListRow& row : rows) connection.Execute(data::InsertCourseRowSql, row.values());
-    tx.commit();
+    // Its two indexes are made again after the rows: quicker.
+    replaceRows(connection, QStringLiteral("T1"), data::InsertCourseRowSql, true, [&rows](db::Statement& insert) {
+        for (const data::CourseListRow& r : rows) insert.run(r.d0, r.d1, r.d2, r.d3, r.d4, r.d5, r.d6, r.d7);
+    });
 }
 
 ImportOutcome CoursesImport::run(const QString& path, db::Connection& connection, const ImportStatus& status) {

@@ -44,6 +44,25 @@ ImportOutcome runImport(const QString& path, const std::function<bool()>& read,
     return outcome;
 }
 
+void replaceRows(db::Connection& connection, const QString& table, const QString& insertSql, bool indexesAfter,
+                 const std::function<void(db::Statement&)>& write) {
+    db::Transaction tx(connection);
+    connection.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(table));
+    const db::Recordset indexes =
+        indexesAfter ? connection.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                                                       "AND tbl_name = ? AND sql IS NOT NULL"),
+                                        {table})
+                     : db::Recordset();
+    for (int i = 0; i < indexes.recordCount(); ++i)
+        connection.Execute(QStringLiteral("DROP INDEX \"%1\"").arg(indexes.valueAt(i, 0).toString()));
+    {
+        db::Statement insert(connection, insertSql);
+        write(insert);
+    }
+    for (int i = 0; i < indexes.recordCount(); ++i) connection.Execute(indexes.valueAt(i, 1).toString());
+    tx.commit();
+}
+
 QString importedMessage(const QString& sectionWord, int sections, int students) {
     const QString counts = QStringLiteral("عدد %1: %2 - عدد الطلاب: %3")
                                .arg(sectionWord, QString::number(sections), QString::number(students));

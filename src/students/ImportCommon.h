@@ -8,6 +8,7 @@
 
 namespace velmora::db {
 class Connection;
+class Statement;
 }
 
 namespace velmora::students {
@@ -59,6 +60,15 @@ inline const QString NoPath = QStringLiteral("لم يتم اختيار ملف");
 // Arabic error text; the caller adds its own counts and layout text.
 ImportOutcome runImport(const QString& path, const std::function<bool()>& read,
                         const std::function<void(db::Connection&)>& store, const ImportConnection& connection);
+
+// What both imports' store() do: within one transaction, every row of
+// `table` deleted, then `write` given the one prepared `insertSql` statement
+// to run once per row. With `indexesAfter` the table's indexes are dropped
+// before the rows and made again after them (quicker than keeping two
+// indexes up to date row by row; for one it gains nothing); a failure rolls
+// all of it back, indexes included. Throws db::DbError.
+void replaceRows(db::Connection& connection, const QString& table, const QString& insertSql, bool indexesAfter,
+                 const std::function<void(db::Statement&)>& write);
 
 // The end message: "تم استيراد بيانات ", a line with the counts, and
 // "يمكن الآن العمل على البيانات الجديدة". sectionWord names what was

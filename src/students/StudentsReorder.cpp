@@ -789,7 +789,8 @@ void StudentsReorder::StuDelete_Click(int index) {
         tail = QStringLiteral("من ") + deleteSection_;
     else
         tail = QStringLiteral("من المدرسة");
-    ShowMessage(Title, QStringLiteral("هل تريد حذف بيانات الطالب:") + CrLf + secondPart + CrLf + tail, 2, 1);
+    ShowMessage(Title, QStringLiteral("هل تريد حذف بيانات الطالب:") + CrLf + secondPart + CrLf + tail, 2, 1,
+                ui::Focus::Safe);
     if (MsgAnswerCancel) return;
     int changed = 0;
     try {
@@ -840,7 +841,7 @@ void StudentsReorder::Renumber() {
 
 void StudentsReorder::Command8_Click() {
     if (SelectList->count() == 0) return;
-    ShowMessage(Title, QStringLiteral(" هل تريد مسح جميع بيانات الطلاب "), 5, 1);
+    ShowMessage(Title, QStringLiteral(" هل تريد مسح جميع بيانات الطلاب "), 5, 1, ui::Focus::Safe);
     if (!MsgAnswerYes) return;
     try {
         db::Connection c;
@@ -882,7 +883,7 @@ void StudentsReorder::Command2_Click() {
         ShowMessage(Title, QStringLiteral(" لا يمكن حذف مجموعة جميع الأسماء "), 1, 0);
         return;
     }
-    ShowMessage(Title, QStringLiteral(" سيتم حذف جميع الطلاب الذين في ") + text, 2, 0);
+    ShowMessage(Title, QStringLiteral(" سيتم حذف جميع الطلاب الذين في ") + text, 2, 0, ui::Focus::Safe);
     if (MsgAnswerCancel) return;
     Sho3bah_1->removeEntry(index);
     Combo1->removeEntry(index);

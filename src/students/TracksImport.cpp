@@ -88,10 +88,9 @@ TracksImport::Workbook TracksImport::read(const QString& path, const ImportStatu
 }
 
 void TracksImport::store(db::Connection& connection, const QVector<data::ClassListRow>& rows) {
-    db::Transaction tx(connection);
-    connection.Execute(QStringLiteral("DELETE   * FROM  masarat  "));
-    for (const data::ClassListRow& row : rows) connection.Execute(data::InsertClassRowSql, row.values());
-    tx.commit();
+    replaceRows(connection, QStringLiteral("masarat"), data::InsertClassRowSql, false, [&rows](db::Statement& insert) {
+        for (const data::ClassListRow& r : rows) insert.run(r.d0, r.d1, r.d3, r.d7);
+    });
 }
 
 ImportOutcome TracksImport::run(const QString& path, db::Connection& connection, const ImportStatus& status) {

@@ -75,6 +75,7 @@ TEST_F(MainMenu, DeleteAllNamesAnsweredOkAndCancel) {
     EXPECT_EQ(messages[0].text, QStringLiteral("هل تريد مسح جميع البيانات؟\r\n"));
     EXPECT_EQ(messages[0].buttons, 2);
     EXPECT_EQ(messages[0].style, 1);
+    EXPECT_EQ(messages[0].focus, ui::Focus::Safe); // Space does not delete
     EXPECT_EQ(rows(QStringLiteral("T1")), 2);
     EXPECT_EQ(rows(QStringLiteral("masarat")), 1);
     EXPECT_EQ(f->Sho3bah_1->entryCount(), 2);
@@ -115,6 +116,7 @@ TEST_F(MainMenu, DeleteAllClassesRebuildsSelectorAndWritesSchoolLine) {
     f->MainSelect_Click(9);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0].text, QStringLiteral("هل تريد مسح جميع بيانات الفصول"));
+    EXPECT_EQ(messages[0].focus, ui::Focus::Safe);
     EXPECT_EQ(messages[1].text, QStringLiteral("لقد تم مسح جمبع البيانات بنجاح"));
     EXPECT_EQ(rows(QStringLiteral("T1")), 0);
     EXPECT_EQ(rows(QStringLiteral("masarat")), 1);

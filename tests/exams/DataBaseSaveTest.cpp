@@ -145,6 +145,7 @@ TEST_F(LabelEditor, AddConfirmCancelAndSave) {
     w->DataRun_Click(4);
     EXPECT_EQ(shown.last().text, "هل تريد حفظ التغييرات");
     EXPECT_EQ(shown.last().title, "-");
+    EXPECT_EQ(shown.last().focus, ui::Focus::Safe); // it overwrites the shown label
     EXPECT_EQ(stored()[1], "صف 2|اسم 2|2|لجنة 2");
     answer = ui::Answer::Ok;
     w->DataRun_Click(4);

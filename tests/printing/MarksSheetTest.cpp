@@ -3,6 +3,7 @@
 #include "RosterFixture.h"
 #include "support/Pictures.h"
 
+#include "data/MainShell.h"
 #include "data/MarksData.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
@@ -252,6 +253,83 @@ TEST_F(MarksSheetTest, MissingSchemeAndMissingTeacher) {
     EXPECT_EQ(quran.subjectKey, "القرآن الكريم ت");
     EXPECT_EQ(quran.plan.columns.size(), 11);
     EXPECT_EQ(data::CurrentTeacherName, "أ. عبدالله الزهراني");
+}
+
+// The schemes are kept from sheet to sheet, but a school editing
+// marks_data.mdb, or copying another file over it, between two sheets
+// is seen at the next one.
+TEST_F(MarksSheetTest, SchemesEditedOrReplacedBetweenSheetsAreReadAgain) {
+    const MarksSheetOutcome first = sheet(test::Maths, false, 1);
+    ASSERT_EQ(first.result, MarksSheetResult::Ready);
+    ASSERT_FALSE(first.scheme.components.isEmpty());
+    const MarksComponent c = first.scheme.components[0];
+    const QString file = db.home.file("Database/marks_data.mdb");
+    const auto setMaximum = [&](const QString& path, int value) {
+        db::Connection w;
+        w.openFile(path);
+        w.Execute(QStringLiteral("UPDATE sujects_info SET %1 = ? WHERE subject = ?").arg(c.column),
+                  {QString::number(value), first.subjectKey});
+    };
+    EXPECT_EQ(sheet(test::Maths, false, 1).scheme.components[0].maximum, c.maximum);
+    setMaximum(file, c.maximum.toInt() + 1);
+    const MarksSheetOutcome edited = sheet(test::Maths, false, 1);
+    EXPECT_EQ(edited.scheme.components[0].maximum, QString::number(c.maximum.toInt() + 1));
+    EXPECT_EQ(edited.plan.total, first.plan.total + 1);
+
+    const QString copy = db.home.file("Database/other.mdb");
+    ASSERT_TRUE(QFile::copy(file, copy));
+    setMaximum(copy, c.maximum.toInt() + 2);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(copy, file));
+    EXPECT_EQ(sheet(test::Maths, false, 1).scheme.components[0].maximum, QString::number(c.maximum.toInt() + 2));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+// The sheet's teacher through the main window's connection (its section's
+// teacher rows kept from sheet to sheet) is the one a connection of its own
+// finds, and a change to T1 between two sheets is seen.
+TEST_F(MarksSheetTest, TeacherThroughTheMainConnectionAndAfterAChange) {
+    struct Shell : data::MainShell {
+        db::Connection* c = nullptr;
+        QWidget* mainWidget() override { return nullptr; }
+        ui::SelectorCombo* sectionSelector() override { return nullptr; }
+        ui::SelectorCombo* subjectSelector() override { return nullptr; }
+        void rebuildSectionList() override {}
+        QString todayText() const override { return {}; }
+        int dayNumber() const override { return 0; }
+        db::Connection* mainConnection() override { return c; }
+    } shell;
+    shell.c = &db.conn;
+    db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', ?, '1', '0', '0', '', ?, ?)",
+                    {"Mr. Smith", "English B 1", test::Section1});
+    const QList<QPair<QString, QString>> cases = {
+        {test::Maths, test::Section1},      {test::MathsLonger, test::Section1}, {"رياضيات", test::Section1},
+        {test::Chemistry, test::Section1},  {test::Maths, test::Quoted},         {test::Maths, test::Section12},
+        {"english b", test::Section1},      {"1-1%", test::Section1},            {"", test::Section12},
+    };
+    const auto both = [&](const QString& course, const QString& section) {
+        data::setMainShell(nullptr);
+        const QString own = marksSheetTeacher(course, section);
+        data::setMainShell(&shell);
+        const QString kept = marksSheetTeacher(course, section);
+        data::setMainShell(nullptr);
+        EXPECT_EQ(kept, own) << course.toStdString() << " / " << section.toStdString();
+        return kept;
+    };
+    for (const auto& [course, section] : cases) both(course, section);
+    EXPECT_EQ(both(test::Maths, test::Section1), test::Teacher11);
+    EXPECT_EQ(both("english b", test::Section1), "Mr. Smith");
+
+    // Written on the main connection, then by another program.
+    data::setMainShell(&shell);
+    EXPECT_EQ(marksSheetTeacher(test::Maths, test::Section1), test::Teacher11);
+    db.conn.Execute("UPDATE T1 SET d1 = ? WHERE d1 = ?", {"أ. معلم جديد", test::Teacher11});
+    EXPECT_EQ(marksSheetTeacher(test::Maths, test::Section1), "أ. معلم جديد");
+    db::Connection other;
+    other.openFile(db.conn.path());
+    other.Execute("UPDATE T1 SET d1 = ? WHERE d1 = ?", {"أ. معلم آخر", "أ. معلم جديد"});
+    EXPECT_EQ(marksSheetTeacher(test::Maths, test::Section1), "أ. معلم آخر");
+    data::setMainShell(nullptr);
 }
 
 // Damaged schemes: one clear message, the layout left alone, the file too.

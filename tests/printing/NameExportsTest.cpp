@@ -16,11 +16,16 @@
 #include "support/LibreOffice.h"
 #include "support/ZipPart.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::printing;
@@ -333,6 +338,53 @@ TEST_F(ExportFixture, ExistingFilesAreNeverOverwritten) {
                             }),
                  ExportError);
     EXPECT_EQ(desktopFiles().size(), 3) << desktopFiles().join(", ").toStdString();
+}
+
+// What a killed export left on the Desktop goes at the next export: its
+// work file, and the document writer's copy beside it. A work file of a
+// copy still running stays, and so does one of the older form without the
+// process id until ten minutes have passed; other files are never touched.
+TEST_F(ExportFixture, LeftoversOfAKilledExportGoAtTheNextOne) {
+    ASSERT_TRUE(QDir().mkpath(desktop()));
+    const auto killedWhileWriting = [&](const char* ext, bool copyBeside) {
+        const pid_t child = fork();
+        if (child == 0) {
+            saveUnique(desktop(), "x", QString::fromLatin1(ext), [&](const QString& work) {
+                test::writeFile(work, "half");
+                if (copyBeside) test::writeFile(work + ".Ab12Cd", "half");
+                ::kill(getpid(), SIGKILL);
+            });
+            _exit(7);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    };
+    killedWhileWriting(".xlsx", false);
+    ASSERT_EQ(desktopFiles().size(), 1);
+    // The next export, killed too, removed the first one's file first.
+    killedWhileWriting(".docx", true);
+    ASSERT_EQ(desktopFiles().size(), 2) << desktopFiles().join(", ").toStdString();
+    ASSERT_TRUE(desktopFiles()[0].endsWith(".docx.part")) << desktopFiles()[0].toStdString();
+
+    // A copy that runs: this process stands for it.
+    const QString running = QStringLiteral(".velmora-%1-00112233aabbccdd.xlsx.part").arg(getpid());
+    const QString oldForm = QStringLiteral(".velmora-9f3ac2e1.docx.part.Zx81Qa");
+    const QString freshOldForm = QStringLiteral(".velmora-ab12.xlsx.part");
+    const QStringList others = {".velmora-notes.txt", "درجات.xlsx.part", ".velmora-1-x.xlsx.part"};
+    for (const QString& name : QStringList{running, oldForm, freshOldForm} + others)
+        test::writeFile(QDir(desktop()).filePath(name), "x");
+    QFile old(QDir(desktop()).filePath(oldForm));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+
+    requestAndLoad(16, test::Section1, test::Maths);
+    QStringList expected = QStringList{running, freshOldForm, test::Maths + ".xlsx"} + others;
+    expected.sort();
+    QStringList files = desktopFiles();
+    files.sort();
+    EXPECT_EQ(files, expected);
 }
 
 TEST_F(ExportFixture, UnwritableDesktopIsToldAndCleanedUp) {

@@ -131,6 +131,7 @@ TEST_F(RegisterEdit, CorrectingOrDeletingTouchesOneEntry) {
     EXPECT_EQ(texts(), QStringList({QStringLiteral("هل تريد حذف هذا السجل")}));
     EXPECT_TRUE(shown[0].title.isEmpty());
     EXPECT_EQ(shown[0].buttons, 2);
+    EXPECT_EQ(shown[0].focus, ui::Focus::Safe);
     EXPECT_TRUE(w->Picture2->isHidden());
     EXPECT_EQ(w->Labedit.size(), 2);   // listed again, nothing gone
     answer = ui::Answer::Ok;
@@ -221,6 +222,7 @@ TEST_F(RegisterEdit, PurgesAskAndAStaleRowSaysItIsGone) {
         shown.clear();
         c.press();
         EXPECT_EQ(texts(), QStringList({c.question}));
+        EXPECT_EQ(shown[0].focus, ui::Focus::Safe);
         EXPECT_EQ(store.count(c.table == "S1" ? RegisterTable::Absence : RegisterTable::Behaviour), 1);
         answer = ui::Answer::Ok;
         shown.clear();

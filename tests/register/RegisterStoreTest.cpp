@@ -2,7 +2,12 @@
 // the statements the register runs.
 #include "RegisterFixture.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -66,6 +71,79 @@ TEST_F(RegisterStoreTest, MissingFileIsMadeAndDamagedFileIsKept) {
     EXPECT_TRUE(RegisterStore::ensureFile());
     EXPECT_THROW(RegisterStore::addIdColumns(), db::DbError);
     EXPECT_EQ(readFile(RegisterStore::filePath()), "not a database");
+}
+
+// Making Employee.mdb, stopped at each step by a failure or by a kill of
+// the process, leaves no file or a complete one at its place; the next
+// attempt makes it, and removes what a killed run left beside it. A file
+// half made in place by an earlier version (no bytes, or no table) is made
+// anew with its journal gone; one with rows or of another kind stays.
+TEST_F(RegisterStoreTest, CreationInterruptedAtAnyStepLeavesNoFileOrACompleteOne) {
+    const QString path = RegisterStore::filePath();
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const auto workFiles = [&] { return folder.entryList({".Employee.mdb.*"}, QDir::Files | QDir::Hidden); };
+    const auto complete = [&] {
+        const bool ok = columns("S1").size() == 14 && columns("S2").size() == 15;
+        emp_.Close();
+        return ok;
+    };
+    emp_.Close();
+    const data::CreationStep steps[] = {data::CreationStep::Opened, data::CreationStep::Filled,
+                                        data::CreationStep::Complete};
+    for (const data::CreationStep step : steps) {
+        for (const bool kill : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "step " << int(step) << (kill ? " kill" : " failure"));
+            ASSERT_TRUE(QFile::remove(path));
+            data::setCreationHook([&](data::CreationStep at, const QString&) {
+                if (at != step) return;
+                if (kill) ::kill(getpid(), SIGKILL);
+                throw db::DbError(db::ErrorKind::Io, QStringLiteral("stopped"));
+            });
+            if (kill) {
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    RegisterStore::ensureFile();
+                    _exit(7); // the hook was not reached
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+                EXPECT_FALSE(workFiles().isEmpty()); // what the killed run left beside
+            } else {
+                QString error;
+                EXPECT_FALSE(RegisterStore::ensureFile(&error));
+                EXPECT_EQ(error, QStringLiteral("stopped"));
+                EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(' ').toStdString();
+            }
+            data::setCreationHook({});
+            EXPECT_FALSE(QFile::exists(path));
+            ASSERT_TRUE(RegisterStore::ensureFile());
+            EXPECT_TRUE(complete());
+            EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(' ').toStdString();
+        }
+    }
+
+    struct Left { const char* what; std::function<void()> make; bool madeAnew; };
+    const Left lefts[] = {
+        {"no bytes and a journal", [&] { writeFile(path, ""); writeFile(path + "-journal", QByteArray(512, 'j')); }, true},
+        {"a database without tables", [&] { data::createDatabase(path, {RegisterStore::FileName, {}, {}}); }, true},
+        {"a database with rows", [&] { oldFile(true, true, {QStringLiteral("أ")}, {}); emp_.Close(); }, false},
+        {"another program's file", [&] { writeFile(path, "Standard Jet DB"); }, false},
+    };
+    for (const Left& left : lefts) {
+        SCOPED_TRACE(left.what);
+        QFile::remove(path);
+        left.make();
+        const QByteArray before = readFile(path);
+        ASSERT_TRUE(RegisterStore::ensureFile());
+        EXPECT_FALSE(QFile::exists(path + "-journal"));
+        if (left.madeAnew) {
+            EXPECT_TRUE(complete());
+        } else {
+            EXPECT_EQ(readFile(path), before);
+        }
+    }
 }
 
 TEST_F(RegisterStoreTest, UpgradeAddsIdToEachTableThatLacksItKeepingRowOrder) {

@@ -36,9 +36,9 @@ constexpr int kClassSize = 45;
 const QVector<AllowedFault>& allowedFaults() {
     using F = SheetFault;
     static const QVector<AllowedFault> list = {
-        // Name, serial and record cells lower than letters of their size
-        // (boxes of 127 to 200 twips for 11.25 pt): the letters are centred
-        // on the box and stay inside their row.
+        // Name cells lower than letters of their size (boxes of 127 to 207
+        // twips for 11.25 pt): the letters are centred on the box and stay
+        // inside their row.
         {"AbcentWeek", "Section1.NameField", F::OutOfBox, "box 135 high for 11.25 pt"},
         {"Books", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
         {"General", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
@@ -46,10 +46,10 @@ const QVector<AllowedFault>& allowedFaults() {
         {"YearSport", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
         {"Quran", "Section1.NameField", F::OutOfBox, "box 207 high for 11.25 pt"},
         {"Lang4", "Section1.NameField", F::OutOfBox, "box 127 high for 11.25 pt"},
-        {"FollowUp", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
-        {"Land30", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
-        {"MyLangUnit", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
-        {"Weeks4", "Section1.*", F::OutOfBox, "boxes 150 high for 11.25 pt"},
+        {"FollowUp", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
+        {"Land30", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
+        {"MyLangUnit", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
+        {"Weeks4", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
         // The made-up class puts a record number in every d3 and a name in
         // every d1: in the notice d3 is the year, on the stickers the seat
         // number, in the name list d1 is the record number. Their prepared
@@ -58,22 +58,10 @@ const QVector<AllowedFault>& allowedFaults() {
         {"Abcentees", "Section1.Label12", F::Overlap, "d3 is the year of the notice"},
         {"LabelP", "Section1.co1", F::Cut, "d3 is the seat number"},
         {"LabelNames", "Section1.co1", F::Cut, "d1 is the record number"},
-        // Not mended yet: the word over the big seat number touches its
-        // digits (the seat box begins inside the word's box).
-        {"LabelP*", "Section1.Label2", F::Overlap, "the seat box begins inside the word's box"},
-        {"LabelP*", "Section1.Label4", F::Overlap, "the seat box begins inside the word's box"},
-        // Column heads longer than their columns, narrowed (and set smaller)
-        // to the width of their box: the ink reaches the box's sides, where
-        // the receipts' heads meet the next column's line (each head's box
-        // begins 15 twips inside its neighbour's).
-        {"ExSign prepared", "Section2.Label*", F::OnLine, "a course name fills its 680- to 775-twip head"},
-        {"marks sheet*", "Section2.La_up_11", F::OnLine, "the eleventh component's title fills its column"},
-        {"YearCPU", "Section2.Label19", F::OnLine, "head 19 twips lower than its row: a yeh's tail meets the line under it"},
-        // The maxima's boxes begin on the line above them.
-        {"Sport", "Section2.Max*", F::OnLine, "box begins on the line above it"},
         // The marks sheet's rows: the name cell stands at the top of its
-        // 256-twip row and is 200 high; the letters take the row below it.
-        {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell at the top of its row"},
+        // 256-twip row and is 200 high; the letters are moved down into the
+        // row, which holds them clear of both its lines.
+        {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell 200 high at the top of its 256-twip row"},
     };
     return list;
 }
@@ -137,6 +125,12 @@ TEST(SheetCheckItself, FindsEveryKindOfFault) {
     line.kind = report::OpKind::Line;
     line.rect = QRectF(0, 5150, 11906, 0);
     ops << line << text("OnLine", {1000, 5000, 5000, 300}, page);
+    // A line that a later box is filled over does not show.
+    report::DrawOp hidden = line;
+    hidden.rect = QRectF(0, 7150, 11906, 0);
+    report::DrawOp cover = fill;
+    cover.rect = QRectF(0, 7000, 11906, 300);
+    ops << hidden << cover << text("OverHiddenLine", {1000, 7000, 5000, 300}, page);
     ops << text("Clear", {1000, 6000, 5000, 300}, page);
 
     QStringList found;
@@ -332,6 +326,7 @@ TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
     for (const Sheet& s : sheets) {
         for (const SheetFinding& f : checkSheet(s.name, s.doc)) {
             byKind[QString::fromLatin1(sheetFaultName(f.kind))] += 1;
+            if (qEnvironmentVariableIsSet("VELMORA_SHEET_FAULTS")) std::printf("%s\n", qPrintable(describe(f)));
             const int entry = allowedBy(f, allowed);
             if (entry >= 0) ++used[entry];
             else faults << describe(f);

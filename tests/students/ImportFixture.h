@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QEvent>
 #include <QStringList>
 #include <QWidget>
@@ -56,6 +58,24 @@ public:
 // What a table held before an import.
 inline const QStringList KeptT1 = {QStringLiteral("1|قديم|0|9|0||مادة قديمة|الشعبة 9")};
 inline const QStringList KeptMasarat = {QStringLiteral("01|قديم|9|الأول الثانوي -9")};
+
+// The over-large workbooks of tests/fixtures/make_large_workbooks.py
+// --table, built once per test program (about ten seconds): texts, shared,
+// sheets, cells, rows (.xls and .xlsx, each past one bound of the budget)
+// and edge (just within it). Empty when they could not be built.
+inline QString largeWorkbook(const QString& name) {
+    static QTemporaryDir dir;
+    static const bool built = [] {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {fixture(QStringLiteral("make_large_workbooks.py")), QStringLiteral("--table"), dir.path()});
+        const bool ok = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!ok) ADD_FAILURE() << p.readAll().toStdString();
+        return ok;
+    }();
+    return built ? dir.filePath(name) : QString();
+}
 
 class ImportFixture : public ::testing::Test {
 protected:

@@ -7,6 +7,15 @@
 #include "students/CoursesImport.h"
 #include "students/OrigRebuild.h"
 #include "students/TracksImport.h"
+#include "platform/workbook/WorkbookError.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::students;
@@ -116,15 +125,107 @@ TEST_F(CoursesImportTest, RejectedOrFailingWorkbooksLeaveT1AsItWas) {
     }
 }
 
+// The reader's budget: a workbook past any of its bounds (long texts, one
+// long shared text in many cells, many sheets, many cells), in either
+// format, is refused with the one message and T1 stays as it was; one just
+// within it is imported. Each import runs in a child process of its own, so
+// that its peak memory (getrusage) is its own: the growth past what the
+// child started with stays small for a refusal and within what leaves the
+// program under 250 MB for the largest import; the .xls reading process
+// stays under 250 MB as well.
+TEST_F(CoursesImportTest, WorkbooksPastTheBudgetAreRefusedInBoundedMemory) {
+    struct Measured {
+        int kind = -1;
+        int students = 0;
+        long startKb = 0, peakKb = 0, readerPeakKb = 0;
+        char error[512] = {};
+    };
+    const auto importInChild = [](const QString& path) {
+        Measured m;
+        int fds[2];
+        if (pipe(fds) != 0) return m;
+        const pid_t child = fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            Measured r;
+            QFile statm(QStringLiteral("/proc/self/statm"));
+            if (statm.open(QIODevice::ReadOnly))
+                r.startKb = statm.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+            db::Connection c;
+            c.Open(data::connectionText());
+            const ImportOutcome outcome = CoursesImport::run(path, c);
+            c.Close();
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            r.peakKb = usage.ru_maxrss;
+            getrusage(RUSAGE_CHILDREN, &usage);
+            r.readerPeakKb = usage.ru_maxrss;
+            r.kind = int(outcome.kind);
+            r.students = outcome.students;
+            std::strncpy(r.error, outcome.error.toUtf8().constData(), sizeof r.error - 1);
+            (void)!::write(fds[1], &r, sizeof r);
+            _exit(0);
+        }
+        ::close(fds[1]);
+        if (child > 0) {
+            (void)!::read(fds[0], &m, sizeof m);
+            waitpid(child, nullptr, 0);
+        }
+        ::close(fds[0]);
+        return m;
+    };
+    const QString tooLarge = workbook::WorkbookError::make(workbook::WorkbookError::Kind::TooLarge).message();
+    for (const char* kind : {"texts", "shared", "sheets", "cells", "rows", "edge"}) {
+        for (const char* ext : {".xls", ".xlsx"}) {
+            const QString name = QString::fromLatin1(kind) + QString::fromLatin1(ext);
+            SCOPED_TRACE(name.toStdString());
+            const QString path = test::largeWorkbook(name);
+            ASSERT_FALSE(path.isEmpty());
+            const Measured m = importInChild(path);
+            const long growthKb = m.peakKb - m.startKb;
+            std::printf("%-12s %-9s peak %6ld MB, grew %6ld MB, reading process %6ld MB\n", qPrintable(name),
+                        m.kind == int(Kind::Imported) ? "imported" : "refused", m.peakKb / 1024, growthKb / 1024,
+                        m.readerPeakKb / 1024);
+            EXPECT_LT(m.peakKb, 250 * 1024);
+            EXPECT_LT(m.readerPeakKb, 250 * 1024);
+            if (QByteArray(kind) == "edge") {
+                EXPECT_EQ(m.kind, int(Kind::Imported)) << m.error;
+                EXPECT_EQ(m.students, 95000);
+                EXPECT_LT(growthKb, 120 * 1024); // with the window and its record browser, under 250 MB
+                continue;
+            }
+            EXPECT_EQ(m.kind, int(Kind::Failed));
+            EXPECT_EQ(QString::fromUtf8(m.error), tooLarge);
+            EXPECT_LT(growthKb, 64 * 1024);
+            EXPECT_EQ(t1(), test::KeptT1);
+        }
+    }
+}
+
 TEST_F(CoursesImportTest, FailureWhileWritingLeavesT1AsItWas) {
     // The database refuses the ninth row: nothing of the import stays.
     conn().Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T1 WHEN NEW.d1 = 'ماجد علي سعيد الدوسري' "
                                   "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    // T1's indexes are made again after the rows: a failure keeps them too.
+    const auto indexes = [&] {
+        QStringList sql;
+        const db::Recordset rs = conn().query(
+            "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'T1' AND sql IS NOT NULL ORDER BY name");
+        for (int i = 0; i < rs.recordCount(); ++i) sql << rs.valueAt(i, 0).toString();
+        return sql;
+    };
+    const QStringList before = indexes();
+    ASSERT_EQ(before.size(), 2);
     const ImportOutcome outcome = CoursesImport::run(fixture("courses_ok.xlsx"), conn());
     EXPECT_EQ(outcome.kind, Kind::Failed);
     EXPECT_TRUE(outcome.error.startsWith(ImportTexts::StoreFailed));
     EXPECT_TRUE(outcome.error.contains("injected"));
     EXPECT_EQ(t1(), test::KeptT1);
+    EXPECT_EQ(indexes(), before);
+    conn().Execute(QStringLiteral("DROP TRIGGER refuse"));
+    ASSERT_EQ(CoursesImport::run(fixture("courses_ok.xlsx"), conn()).kind, Kind::Imported);
+    EXPECT_EQ(t1(), CoursesOkT1);
+    EXPECT_EQ(indexes(), before);
 }
 
 TEST(CoursesImportRules, TeacherNameAndRecordColumn) {

@@ -7,12 +7,14 @@
 #include "data/Schema.h"
 #include "platform/ui/HoverLabel.h"
 #include "students/CoursesImport.h"
+#include "platform/workbook/WorkbookError.h"
 #include "students/ImportHandOff.h"
 #include "students/Imp_Masarat.h"
 #include "students/Imp_SSL.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QFrame>
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <cstdio>
 
 using namespace velmora;
 using namespace velmora::students;
@@ -179,6 +183,48 @@ TEST_F(ImportWindowsTest, UnreadableWorkbookSaysWhatFailedAndGivesTheMainWindowB
         EXPECT_TRUE(window.isNull()) << file;
         EXPECT_EQ(Imp_SSL::existing(), nullptr);
         EXPECT_EQ(Imp_Masarat::existing(), nullptr);
+    }
+}
+
+// The two over-large workbooks a school could be sent: 60,000 inline cells
+// of 4,000 characters (.xlsx) and 60,000 cells showing one shared text of
+// 4,000 characters (.xls). Through the window each is refused within
+// seconds with the one message, the stored lists as they were, and the
+// windows are painted and timers run all along.
+TEST_F(ImportWindowsTest, OverLargeWorkbooksAreRefusedWhileTheWindowsKeepRunning) {
+    const QString refused = failedMessage(
+        workbook::WorkbookError::make(workbook::WorkbookError::Kind::TooLarge).message());
+    for (const char* name : {"texts.xlsx", "shared.xls"}) {
+        SCOPED_TRACE(name);
+        const QString path = test::largeWorkbook(QString::fromLatin1(name));
+        ASSERT_FALSE(path.isEmpty());
+        shown.clear();
+        data::schoolData().setField(QStringLiteral("LoadFile"), path);
+        importHandOff()->startCoursesImport();
+        Imp_SSL* w = Imp_SSL::existing();
+        ASSERT_NE(w, nullptr);
+        QElapsedTimer clock, sinceTick;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTick.restart());
+        });
+        clock.start();
+        sinceTick.start();
+        ticker.start(10);
+        w->AddNames->click();
+        const qint64 took = clock.elapsed();
+        ticker.stop();
+        std::printf("%s: refused in %lld ms, longest wait between timer ticks %lld ms\n", name, took, longestGap);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, refused);
+        EXPECT_EQ(shown[0].style, 1);
+        EXPECT_LT(took, 10000);
+        EXPECT_LT(longestGap, 1000);
+        EXPECT_EQ(t1(), test::KeptT1);
+        EXPECT_EQ(masarat(), test::KeptMasarat);
+        settle();
+        EXPECT_EQ(ui::busyCount(), 0);
     }
 }
 

@@ -126,6 +126,7 @@ TEST_F(SchoolInfoTest, EditorAddsAndRemovesClassEntries) {
     w->Command2->click();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, " سيتم حذف جميع الطلاب الذين في " + K1);
+    EXPECT_EQ(shown[0].focus, ui::Focus::Safe);
     EXPECT_EQ(w->Sho3bah_1->entries(), (QStringList{S1, entry}));
     EXPECT_EQ(w->Combo1->entries(), (QStringList{S1, entry}));
     EXPECT_EQ(rows("SELECT count(*) FROM masarat"), QStringList{"2"});

@@ -200,12 +200,19 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
                 note(p, run, SheetFault::OutOfBox, QString(), outside(ink.bounds, ink.box));
             if (run.band.isValid() && beyond(ink.bounds, run.band) > kTouch)
                 note(p, run, SheetFault::OutOfBand, QString(), outside(ink.bounds, run.band));
+            // A stroke shows where no later box or picture is filled over
+            // it (letters are painted after every fill of the page).
+            const auto hidden = [&](int j, const QRectF& part) {
+                for (int k = j + 1; k < calls.size(); ++k)
+                    if (calls[k].kind != OpKind::Text && opaqueRect(calls[k]).contains(part)) return true;
+                return false;
+            };
             for (int j = 0; j < calls.size(); ++j) {
                 bool hit = false;
                 for (const QRectF& stroke : strokes(calls[j])) {
                     if (!overlaps(stroke, ink.bounds)) continue;
                     for (const QRectF& g : ink.glyphs)
-                        if ((hit = overlaps(g, stroke))) break;
+                        if ((hit = overlaps(g, stroke) && !hidden(j, g.intersected(stroke)))) break;
                     if (hit) break;
                 }
                 if (hit) note(p, run, SheetFault::OnLine, QString(), opName(calls[j]));

@@ -9,7 +9,7 @@
 // - two texts whose inks overlap;
 // - a text that is cut (left out at the end of reading, or clipped);
 // - a text whose ink runs into a line or a box's outline (the pen is 15
-//   twips wide).
+//   twips wide) where no later box or picture is filled over it.
 #include "platform/report/Document.h"
 
 #include <QString>

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <limits>
 
 namespace velmora::db {
@@ -43,47 +44,41 @@ ErrorKind kindOf(int code, const QString& msg) {
     }
 }
 
-// Binds every value; the first bind SQLite refuses (a text or blob past its
-// size limit, say) gives its return code, so that no value is silently
-// stored as NULL.
+// Binds one value; gives SQLite's return code (a text or blob past its
+// size limit is refused, never silently stored as NULL).
+int bindValue(sqlite3_stmt* st, int slot, const QVariant& v) {
+    if (v.isNull()) return sqlite3_bind_null(st, slot);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return sqlite3_bind_int64(st, slot, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, slot, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return b.size() > std::numeric_limits<int>::max()
+                   ? SQLITE_TOOBIG
+                   : sqlite3_bind_blob(st, slot, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return t.size() > std::numeric_limits<int>::max()
+                   ? SQLITE_TOOBIG
+                   : sqlite3_bind_text(st, slot, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Binds every value; the first bind SQLite refuses gives its return code.
 int bindAll(sqlite3_stmt* st, const QVariantList& params) {
     for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params[i];
-        const int slot = i + 1;
-        int rc = SQLITE_OK;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(st, slot);
-            if (rc != SQLITE_OK) return rc;
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-            rc = sqlite3_bind_int64(st, slot, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(st, slot, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = b.size() > std::numeric_limits<int>::max()
-                     ? SQLITE_TOOBIG
-                     : sqlite3_bind_blob(st, slot, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            rc = t.size() > std::numeric_limits<int>::max()
-                     ? SQLITE_TOOBIG
-                     : sqlite3_bind_text(st, slot, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
-        }
+        const int rc = bindValue(st, i + 1, params[i]);
         if (rc != SQLITE_OK) return rc;
     }
     return SQLITE_OK;
@@ -258,15 +253,54 @@ void Connection::openFile(const QString& requested, bool readOnly) {
     db_ = db;
     path_ = path;
     readOnly_ = readOnly;
+    // Unique in the run, whichever connection object opens: a lease or a
+    // stamp of an earlier open never passes for one of this.
+    static std::atomic<quint64> openings{0};
+    opening_ = ++openings;
     sqlite3_busy_timeout(db_, busyTimeoutRef());
     sqlite3_extended_result_codes(db_, 1);
+    // A kept statement is planned once, whatever values are bound later:
+    // without this, every new pattern bound to a LIKE prepares it again.
+    // (The program's indexes use the binary collation, which the default
+    // LIKE cannot use anyway.)
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
     registerArabicCollation(db_);
     try {
         checkWholeFile();
+        opened_ = stampNow();
     } catch (const DbError&) {
         Close();
         throw;
     }
+}
+
+Connection::Stamp Connection::stampNow() {
+    Stamp stamp;
+    const FileIdentity id = identityOf(path_);
+    stamp.device = id.device;
+    stamp.inode = id.inode;
+    stamp.size = id.size;
+    stamp.mtimeNs = id.mtimeNs;
+    return stamp;
+}
+
+Connection::WriteStamp Connection::writeStamp() {
+    requireOpen();
+    WriteStamp stamp;
+    stamp.opening = opening_;
+    stamp.own = sqlite3_total_changes64(db_);
+    stamp.others = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    return stamp;
+}
+
+bool Connection::changedSinceOpen() {
+    requireOpen();
+    const Stamp now = stampNow();
+    // Changes committed by other connections, whatever the file's times say.
+    const qint64 version = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    if (opened_.dataVersion < 0) opened_.dataVersion = version;
+    return now.device != opened_.device || now.inode != opened_.inode || now.size != opened_.size ||
+           now.mtimeNs != opened_.mtimeNs || version != opened_.dataVersion;
 }
 
 void Connection::checkWholeFile() {
@@ -315,6 +349,7 @@ void Connection::checkWholeFile() {
 
 void Connection::Close() {
     if (db_) {
+        dropStatements();
         sqlite3_close_v2(db_);
         db_ = nullptr;
         // The file as this connection leaves it is the file that was
@@ -375,34 +410,105 @@ void Connection::fail(int code, const QString& context) const {
     throw DbError(kind, text);
 }
 
-sqlite3_stmt* Connection::prepare(const QString& sql, const QVariantList& params) {
-    requireOpen();
-    const QByteArray text = rewriteJetSql(sql).toUtf8();
+// A run of a statement: reset and its values released when the run ends,
+// however it ends, so that no half-read statement keeps the file locked.
+class Connection::Use {
+public:
+    Use(Connection& c, const QString& sql, bool tableRead) : c_(c), lease_(c.lease(sql, tableRead)) {}
+    ~Use() { c_.letGo(lease_); }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    sqlite3_stmt* get() const { return lease_.st; }
+    const QString& table() const { return lease_.table; }
+
+private:
+    Connection& c_;
+    Lease lease_;
+};
+
+sqlite3_stmt* Connection::compile(const QString& sql, const QString& text) {
+    const QByteArray utf8 = rewriteJetSql(text).toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, &tail);
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
     if (rc != SQLITE_OK) fail(rc, QString());
     if (!st) throw DbError(ErrorKind::Syntax, QStringLiteral("نص SQL فارغ"));
     // Only the first statement of the text runs here: a further one would be
     // dropped without a word, so the text is refused instead.
-    for (const char* p = tail; p && p < text.constData() + text.size(); ++p) {
+    for (const char* p = tail; p && p < utf8.constData() + utf8.size(); ++p) {
         if (*p == ';' || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') continue;
         sqlite3_finalize(st);
         throw DbError(ErrorKind::Syntax, QStringLiteral("النص يحوي أكثر من جملة واحدة: %1").arg(isolated(sql)));
     }
-    if (sqlite3_bind_parameter_count(st) != params.size()) {
-        sqlite3_finalize(st);
+    return st;
+}
+
+Connection::Lease Connection::lease(const QString& sql, bool tableRead) {
+    requireOpen();
+    Lease out;
+    out.opening = opening_;
+    Cache& cache = tableRead ? reads_ : plain_;
+    const auto found = cache.find(sql);
+    if (found != cache.end() && found->second.held == 0) {
+        Cached& entry = found->second;
+        entry.lastUse = ++uses_;
+        ++entry.held;
+        out.entry = &entry;
+        out.st = entry.st;
+        out.table = entry.table;
+        return out;
+    }
+    // Prepared now. A schema changed later is SQLite's to notice: a kept
+    // statement is prepared again at its next step.
+    if (tableRead) out.table = singleTable(sql);
+    out.st = compile(sql, out.table.isEmpty() ? sql : withRowid(sql));
+    if (found != cache.end()) return out; // the kept one is in use: this one is let go after the run
+    if (int(cache.size()) >= StatementCacheSize) {
+        auto oldest = cache.end();
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (it->second.held == 0 && (oldest == cache.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest != cache.end()) {
+            sqlite3_finalize(oldest->second.st);
+            cache.erase(oldest);
+        }
+    }
+    Cached& entry = cache[sql];
+    entry = {out.st, out.table, ++uses_, 1};
+    out.entry = &entry;
+    return out;
+}
+
+void Connection::letGo(Lease& lease) noexcept {
+    if (!lease.st) return;
+    if (!lease.entry) {
+        sqlite3_finalize(lease.st);
+    } else if (db_ && lease.opening == opening_) {
+        sqlite3_reset(lease.st);
+        sqlite3_clear_bindings(lease.st);
+        --lease.entry->held;
+    }
+    lease.st = nullptr;
+    lease.entry = nullptr;
+}
+
+void Connection::dropStatements() {
+    for (Cache* cache : {&plain_, &reads_}) {
+        for (auto& [sql, entry] : *cache) sqlite3_finalize(entry.st);
+        cache->clear();
+    }
+}
+
+void Connection::bind(sqlite3_stmt* st, const QVariantList& params) {
+    if (sqlite3_bind_parameter_count(st) != params.size())
         throw DbError(ErrorKind::Syntax,
                       QStringLiteral("عدد القيم (%1) لا يطابق عدد المواضع في الجملة").arg(params.size()));
-    }
     const int bound = bindAll(st, params);
     if (bound != SQLITE_OK) {
-        sqlite3_finalize(st);
         if ((bound & 0xff) == SQLITE_TOOBIG)
             throw DbError(ErrorKind::TooBig, QStringLiteral("قيمة أكبر مما تحفظه قاعدة البيانات"));
         fail(bound, QString());
     }
-    return st;
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {
@@ -431,20 +537,25 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
         }
         return changed;
     }
-    sqlite3_stmt* st = prepare(sql, params);
+    Use use(*this, sql, false);
+    bind(use.get(), params);
     int rc;
-    do { rc = sqlite3_step(st); } while (rc == SQLITE_ROW);
-    sqlite3_finalize(st);
+    do { rc = sqlite3_step(use.get()); } while (rc == SQLITE_ROW);
     if (rc != SQLITE_DONE) fail(rc, QString());
     return sqlite3_changes(db_);
 }
 
 Recordset Connection::read(const QString& sql, const QVariantList& params, bool tableBacked) {
-    const QString table = singleTable(sql);
+    Use use(*this, sql, true);
+    const QString& table = use.table();
     if (tableBacked && table.isEmpty())
         throw DbError(ErrorKind::Syntax, QStringLiteral("لا يمكن تعديل نتيجة هذا الاستعلام: %1").arg(isolated(sql)));
-    sqlite3_stmt* st = prepare(table.isEmpty() ? sql : withRowid(sql), params);
+    sqlite3_stmt* st = use.get();
+    bind(st, params);
     Recordset rs;
+    // The columns are read after the first step: a kept statement whose
+    // table changed since is prepared again there, with its new columns.
+    int rc = sqlite3_step(st);
     const int n = sqlite3_column_count(st);
     int rowidCol = -1;
     for (int i = 0; i < n; ++i) {
@@ -452,8 +563,7 @@ Recordset Connection::read(const QString& sql, const QVariantList& params, bool 
         if (rowidCol < 0 && name == QLatin1String(RowidColumn)) rowidCol = i;
         else rs.fields_.append(name);
     }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         QVector<QVariant> row;
         row.reserve(rs.fields_.size());
         for (int i = 0; i < n; ++i) {
@@ -463,7 +573,6 @@ Recordset Connection::read(const QString& sql, const QVariantList& params, bool 
         if (rowidCol < 0) rs.rowids_.append(-1);
         rs.rows_.append(std::move(row));
     }
-    sqlite3_finalize(st);
     if (rc != SQLITE_DONE) fail(rc, QString());
     rs.pos_ = 0;
     if (tableBacked) {
@@ -482,11 +591,11 @@ Recordset Connection::openTable(const QString& sql, const QVariantList& params) 
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
-    sqlite3_stmt* st = prepare(sql, params);
+    Use use(*this, sql, false);
+    bind(use.get(), params);
     QVariant out;
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW && sqlite3_column_count(st) > 0) out = columnValue(st, 0);
-    sqlite3_finalize(st);
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_ROW && sqlite3_column_count(use.get()) > 0) out = columnValue(use.get(), 0);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(rc, QString());
     return out;
 }
@@ -511,6 +620,55 @@ int Command::Execute() const { return activeConnection(*this).Execute(CommandTex
 Recordset Command::open(bool editable) const {
     Connection& c = activeConnection(*this);
     return editable ? c.openTable(CommandText, Parameters) : c.query(CommandText, Parameters);
+}
+
+Statement::Statement(Connection& connection, const QString& sql)
+    : c_(connection), lease_(connection.lease(sql, false)) {}
+
+Statement::~Statement() { c_.letGo(lease_); }
+
+void Statement::bindValue(int slot, const QVariant& value) {
+    if (lease_.opening != c_.opening_ || !c_.isOpen()) return; // step() tells
+    if (value.typeId() == QMetaType::QString) return bindValue(slot, *static_cast<const QString*>(value.constData()));
+    const int rc = velmora::db::bindValue(lease_.st, slot, value);
+    if (rc != SQLITE_OK && failed_ == 0) failed_ = rc;
+}
+
+void Statement::bindValue(int slot, const QString& value) {
+    if (lease_.opening != c_.opening_ || !c_.isOpen()) return; // step() tells
+    // Straight from the text, as UTF-16: no conversion of its own. A null
+    // text is stored as "", as a variant holding it is.
+    const int rc = value.size() > std::numeric_limits<int>::max() / 2
+                       ? SQLITE_TOOBIG
+                       : sqlite3_bind_text16(lease_.st, slot, value.utf16(), int(value.size() * 2), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK && failed_ == 0) failed_ = rc;
+}
+
+int Statement::step(int bound) {
+    c_.requireOpen();
+    if (lease_.opening != c_.opening_)
+        throw DbError(ErrorKind::NotOpen, QStringLiteral("الاتصال بقاعدة البيانات أغلق"));
+    sqlite3_stmt* st = lease_.st;
+    struct Reset {
+        sqlite3_stmt* st;
+        ~Reset() {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    } reset{st};
+    const int refused = failed_;
+    failed_ = 0;
+    if (sqlite3_bind_parameter_count(st) != bound)
+        throw DbError(ErrorKind::Syntax, QStringLiteral("عدد القيم (%1) لا يطابق عدد المواضع في الجملة").arg(bound));
+    if (refused != SQLITE_OK) {
+        if ((refused & 0xff) == SQLITE_TOOBIG)
+            throw DbError(ErrorKind::TooBig, QStringLiteral("قيمة أكبر مما تحفظه قاعدة البيانات"));
+        c_.fail(refused, QString());
+    }
+    int rc;
+    do { rc = sqlite3_step(st); } while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE) c_.fail(rc, QString());
+    return sqlite3_changes(c_.db_);
 }
 
 Transaction::Transaction(Connection& connection) : c_(connection) {

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <unordered_map>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -68,10 +70,55 @@ public:
     // every file checks it again.
     static void forgetFileChecks();
 
+    // Whether the file changed behind this connection: replaced by another
+    // file (or touched) since it was opened, or written by another connection
+    // since the first call. What was read from it and kept may be stale then.
+    bool changedSinceOpen();
+
+    // What tells whether the file's rows may have changed between two looks:
+    // the open, the rows this connection changed so far, and SQLite's count
+    // of other connections' commits. Equal stamps: nothing was written.
+    struct WriteStamp {
+        quint64 opening = 0;
+        qint64 own = -1, others = -1;
+        bool operator==(const WriteStamp& o) const {
+            return opening == o.opening && own == o.own && others == o.others;
+        }
+    };
+    WriteStamp writeStamp();
+
+    // Statements are prepared once per connection and kept, keyed by their
+    // SQL text, for the next run of the same text (up to this many texts;
+    // the least recently used one goes first). Each run binds its values
+    // afresh and leaves the statement reset, whether it succeeded or not.
+    static constexpr int StatementCacheSize = 64;
+    int cachedStatements() const { return int(plain_.size() + reads_.size()); }
+
 private:
     friend class Recordset;
     friend class Transaction;
-    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
+    friend class Statement;
+    struct Cached {
+        sqlite3_stmt* st = nullptr;
+        QString table;   // reads: the one table whose rows carry their rowid
+        quint64 lastUse = 0;
+        int held = 0;    // runs or Statement objects using it now
+    };
+    using Cache = std::unordered_map<QString, Cached>;
+    // A statement taken for a run: the cached one, or (when that is held
+    // already) one of its own, finalised when let go.
+    struct Lease {
+        Cached* entry = nullptr;
+        sqlite3_stmt* st = nullptr;
+        QString table;
+        quint64 opening = 0;
+    };
+    class Use;
+    Lease lease(const QString& sql, bool tableRead);
+    void letGo(Lease& lease) noexcept;
+    sqlite3_stmt* compile(const QString& sql, const QString& text);
+    void bind(sqlite3_stmt* st, const QVariantList& params);
+    void dropStatements();
     Recordset read(const QString& sql, const QVariantList& params, bool tableBacked);
     void checkWholeFile();
     void requireOpen() const;
@@ -79,6 +126,48 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     bool readOnly_ = false;
+    Cache plain_;  // Execute, scalar: the text as given
+    Cache reads_;  // query, openTable: with the rowid of a single table
+    quint64 uses_ = 0;
+    quint64 opening_ = 0; // counts the opens: a lease of an earlier one is not reset
+    struct Stamp {
+        quint64 device = 0, inode = 0;
+        qint64 size = -1, mtimeNs = 0;
+        qint64 dataVersion = -1;
+    } opened_;
+    Stamp stampNow();
+};
+
+// A statement run many times with new values, as the rows of an import are
+// written: prepared once (kept in the connection's cache), each run binds
+// the values given to ?1, ?2, ... in order, steps it to its end and resets
+// it. A Statement must not outlive its connection's open file.
+//
+//     db::Statement insert(connection, data::InsertClassRowSql);
+//     for (const auto& r : rows) insert.run(r.d0, r.d1, r.d3, r.d7);
+class Statement {
+public:
+    Statement(Connection& connection, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Returns the rows changed. Throws DbError; the statement is reset and
+    // ready for the next values either way.
+    template <typename... V>
+    int run(const V&... values) {
+        int slot = 0;
+        (bindValue(++slot, values), ...);
+        return step(slot);
+    }
+
+private:
+    void bindValue(int slot, const QVariant& value);
+    void bindValue(int slot, const QString& value);
+    int step(int bound);
+    Connection& c_;
+    Connection::Lease lease_;
+    int failed_ = 0; // the first bind SQLite refused, kept to the step
 };
 
 // A command of text type: SQL with "?" marks, the values for them, and the

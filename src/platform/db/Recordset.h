@@ -1,6 +1,6 @@
 #pragma once
 // A static recordset: every row of a query, fetched at once, with the
-// statement finalised before the caller sees it. Each row carries its rowid
+// statement reset before the caller sees it. Each row carries its rowid
 // when the query reads a single table. A set opened with
 // Connection::openTable also writes back through AddNew/Update/Delete.
 #include "RowData.h"

@@ -35,6 +35,7 @@ struct DrawOp {
     QString text;
     FontSpec font;
     int alignment = AlignLeftCode;
+    int verticalAlignment = Qt::AlignTop; // of a text that fits its box
     bool rightToLeft = true;
     bool wrap = true;
     int rotation = 0;

@@ -109,6 +109,9 @@ public:
     int rotation() const { return rotation_; }    // 0, or 90 for text read bottom to top
     // A label or field that grows downwards with its text, within its section.
     bool grows() const { return grows_; }
+    // Where a text that fits stands in its box: Qt::AlignTop (as the report
+    // runtime sets it), Qt::AlignVCenter or Qt::AlignBottom.
+    int verticalAlignment() const { return verticalAlignment_; }
 
 private:
     friend class LayoutLoader;
@@ -135,6 +138,7 @@ private:
     bool dotted_ = false;
     int rotation_ = 0;
     bool grows_ = false;
+    int verticalAlignment_ = Qt::AlignTop;
 };
 
 class Section {

@@ -101,6 +101,13 @@ int alignment(const Context& ctx, const QString& text, const QString& where) {
     fail(ctx, QStringLiteral("%1: \"align\" must be left, right or center").arg(where));
 }
 
+int verticalAlignment(const Context& ctx, const QString& text, const QString& where) {
+    if (text == QLatin1String("top")) return Qt::AlignTop;
+    if (text == QLatin1String("center")) return Qt::AlignVCenter;
+    if (text == QLatin1String("bottom")) return Qt::AlignBottom;
+    fail(ctx, QStringLiteral("%1: \"valign\" must be top, center or bottom").arg(where));
+}
+
 // ---- styles and repeats: both are expanded on the JSON objects, before any
 // element is built, so that what follows sees ordinary elements ----
 
@@ -447,7 +454,7 @@ std::unique_ptr<ReportLayout> LayoutLoader::parse(const QByteArray& json, const 
 
             const QString type = string(ctx, eo, "type", ew);
             QStringList allowed = {"name", "type", "left", "top", "width", "height", "hidden", "note"};
-            const QStringList textKeys = {"font", "align", "rtl", "wrap", "back", "color", "border", "grow"};
+            const QStringList textKeys = {"font", "align", "valign", "rtl", "wrap", "back", "color", "border", "grow"};
             if (type == QLatin1String("label")) {
                 e->kind_ = ElementKind::Label;
                 allowed << textKeys << "caption" << "rotate";
@@ -487,6 +494,7 @@ std::unique_ptr<ReportLayout> LayoutLoader::parse(const QByteArray& json, const 
             if (e->isText()) {
                 e->font_ = font(ctx, eo.value("font"), L.defaultFont_, ew);
                 e->alignment_ = alignment(ctx, string(ctx, eo, "align", ew, QStringLiteral("left")), ew);
+                e->verticalAlignment_ = verticalAlignment(ctx, string(ctx, eo, "valign", ew, QStringLiteral("top")), ew);
                 e->rightToLeft_ = boolean(ctx, eo, "rtl", ew, rtlDefault);
                 e->wordWrap_ = boolean(ctx, eo, "wrap", ew, true);
                 if (eo.contains("back")) e->backColor_ = colour(ctx, string(ctx, eo, "back", ew), ew);

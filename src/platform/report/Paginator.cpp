@@ -119,6 +119,7 @@ public:
                 }
                 op.font = e->font();
                 op.alignment = e->Alignment();
+                op.verticalAlignment = e->verticalAlignment();
                 op.rightToLeft = e->rightToLeft();
                 op.wrap = e->wordWrap();
                 op.rotation = e->rotation();

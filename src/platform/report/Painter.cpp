@@ -2,9 +2,15 @@
 
 #include "platform/ui/Fonts.h"
 
+#include <QCache>
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QThread>
 #include <QPen>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -26,8 +32,8 @@ QString normaliseBreaks(QString text) {
 
 } // namespace
 
-int textFlags(int alignmentCode, bool wrap) {
-    int flags = Qt::AlignAbsolute | Qt::AlignTop;
+int textFlags(int alignmentCode, bool wrap, int vertical) {
+    int flags = Qt::AlignAbsolute | (vertical & Qt::AlignVertical_Mask);
     switch (alignmentCode) {
     case AlignRightCode: flags |= Qt::AlignRight; break;
     case AlignCenterCode: flags |= Qt::AlignHCenter; break;
@@ -77,7 +83,7 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
         run.band = op.band;
         run.text = normaliseBreaks(op.text);
         run.font = op.font;
-        run.flags = textFlags(op.alignment, op.wrap);
+        run.flags = textFlags(op.alignment, op.wrap, op.verticalAlignment);
         run.direction = op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
         run.rotation = op.rotation;
         run.color = op.color;
@@ -131,6 +137,21 @@ const FontMeasures& measures(const QFont& font) {
 }
 
 QRectF referenceInk(const QFont& font) { return measures(font).ink; }
+
+// The ink of the glyphs a laid-out line draws, in the layout's coordinates.
+QRectF glyphInk(const QTextLine& line) {
+    QRectF ink;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QVector<quint32> glyphs = run.glyphIndexes();
+        const QVector<QPointF> positions = run.positions();
+        for (int i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QRectF r = raw.boundingRect(glyphs[i]);
+            if (!r.isEmpty()) ink |= r.translated(positions[i]);
+        }
+    }
+    return ink;
+}
 
 QTextOption textOption(int alignment, Qt::LayoutDirection direction, QTextOption::WrapMode wrap) {
     QTextOption option;
@@ -188,6 +209,14 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
                             ? QRectF(run.band.left(), run.band.top(), run.band.width(), run.band.height())
                             : box.adjusted(-box.height() / 4, -box.height() / 4, box.height() / 4, box.height() / 4);
 
+    // Where lines that fit their box stand: at its top, as the report
+    // runtime sets them, unless the element asks for its middle or its foot.
+    const auto placed = [&](double height) {
+        if (run.flags & Qt::AlignBottom) return box.bottom() - height;
+        if (run.flags & Qt::AlignVCenter) return box.top() + (box.height() - height) / 2.0;
+        return box.top();
+    };
+
     QString text = run.text;
     const bool breaks = text.contains(QLatin1Char('\n'));
     // How many lines the box holds: a box lower than one and a half lines
@@ -215,9 +244,13 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
         QTextLine line = oneLine(font, align, box.width());
         const double natural = line.naturalTextWidth();
         bool smaller = false;
+        // The width a text that does not fit is fitted to: its box less the
+        // inset on each side. A text that fits keeps its place.
+        QRectF fitBox = box;
         if (natural > box.width() + 0.5) {
-            fit.narrowing = std::max(kNarrowFloor, box.width() / natural);
-            smaller = natural * fit.narrowing > box.width() + 0.5;
+            if (box.width() > 4 * kFitInset) fitBox = box.adjusted(kFitInset, 0, -kFitInset, 0);
+            fit.narrowing = std::max(kNarrowFloor, fitBox.width() / natural);
+            smaller = natural * fit.narrowing > fitBox.width() + 0.5;
             if (!smaller) line.setLineWidth(natural);
         }
         double ascent = line.ascent();
@@ -227,28 +260,40 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             // Narrowed to the floor and still too wide (a long heading in
             // a narrow column): the letters are set smaller as well, down to
             // kSmallestSize of their size, and what still does not fit is cut
-            // at the end of reading.
-            const double size = std::max(kSmallestSize, box.width() / (natural * kNarrowFloor));
-            fit.font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * size))));
-            line = oneLine(fit.font, align, box.width() / kNarrowFloor);
-            fit.cut = line.naturalTextWidth() * kNarrowFloor > box.width() + 0.5;
+            // at the end of reading. The inset gives way before a letter
+            // is left out.
+            const auto setSmaller = [&] {
+                const double size = std::max(kSmallestSize, fitBox.width() / (natural * kNarrowFloor));
+                fit.font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * size))));
+                line = oneLine(fit.font, align, fitBox.width() / kNarrowFloor);
+                fit.cut = line.naturalTextWidth() * kNarrowFloor > fitBox.width() + 0.5;
+            };
+            setSmaller();
+            if (fit.cut && fitBox != box) {
+                fit.layout->endLayout();
+                fitBox = box;
+                setSmaller();
+            }
             ascent = line.ascent();
             height = line.height();
             fit.layout->endLayout();
             if (fit.cut) {
                 // The text starts at the side where reading begins.
-                oneLine(fit.font, startSide, box.width() / kNarrowFloor);
+                oneLine(fit.font, startSide, fitBox.width() / kNarrowFloor);
                 fit.layout->endLayout();
             }
         }
         fit.lines = 1;
-        double top = box.top(); // a line that fits stands at the top of its box
+        double top = placed(height); // a line that fits
         if (height > box.height()) {
             // Taller than its box: the letters are centred on the box at
             // their own size, and the band around it gives them room. The
             // band is a clip only where the letters (with room for marks
-            // above and below them) could reach beyond it.
-            const QRectF ink = referenceInk(fit.font);
+            // above and below them) could reach beyond it. A number (a text
+            // without letters) has neither the marks nor the tails of the
+            // script: its own ink is centred.
+            const bool number = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+            const QRectF ink = number ? glyphInk(fit.layout->lineAt(0)).translated(0, -ascent) : referenceInk(fit.font);
             const double marks = fit.font.pixelSize() * 0.05;
             double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
             // A box at the top or the foot of its band: the letters move
@@ -259,38 +304,148 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             if (inkTop - marks < band.top() || inkTop + ink.height() + marks > band.bottom()) fit.clip = band;
         }
         if (fit.cut) {
-            const QRectF sides(box.left(), band.top(), box.width(), band.height());
+            const QRectF sides(fitBox.left(), band.top(), fitBox.width(), band.height());
             fit.clip = fit.clip.isValid() ? fit.clip.intersected(sides) : sides;
         }
-        fit.origin = QPointF(box.left(), top);
+        fit.origin = QPointF(fitBox.left(), top);
         return fit;
     }
 
     // Several lines: wrapped at the box's width when they all fit; else
     // narrowed until they do, down to the floor; else the lines after the
-    // last one the box holds are left out.
+    // last one the box holds are left out. Narrowed lines are fitted to the
+    // box less the inset on each side.
     const QTextOption::WrapMode mode = wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap;
+    const QRectF inner = box.width() > 4 * kFitInset ? box.adjusted(kFitInset, 0, -kFitInset, 0) : box;
+    QRectF width = box;
     Lines lines;
-    for (double k : {1.0, 0.9, kNarrowFloor}) {
+    const auto attempt = [&](double k, const QRectF& w) {
+        width = w;
         fit.layout = std::make_shared<QTextLayout>(text, font);
         fit.layout->setTextOption(textOption(align, run.direction, mode));
         fit.narrowing = k;
-        const bool last = k == kNarrowFloor;
-        lines = layOut(*fit.layout, box.width() / k, last ? room : 0);
-        if (lines.count <= room && lines.widest * k <= box.width() + 0.5) break;
+        lines = layOut(*fit.layout, width.width() / k, k == kNarrowFloor ? room : 0);
+        fit.cut = lines.more || lines.widest * k > width.width() + 0.5;
+    };
+    for (double k : {1.0, 0.9, kNarrowFloor}) {
+        attempt(k, k < 1.0 ? inner : box);
+        if (lines.count <= room && !fit.cut) break;
     }
+    // The inset gives way before a line is left out.
+    if (fit.cut && width != box) attempt(kNarrowFloor, box);
     fit.lines = lines.count;
-    fit.cut = lines.more || lines.widest * fit.narrowing > box.width() + 0.5;
-    double top = box.top();
+    double top = placed(lines.height);
     if (lines.height > box.height()) {
         top = box.top() + (box.height() - lines.height) / 2.0;
-        fit.clip = QRectF(box.left(), band.top(), box.width(), band.height());
+        fit.clip = QRectF(width.left(), band.top(), width.width(), band.height());
     } else if (fit.cut) {
-        fit.clip = QRectF(box.left(), band.top(), box.width(), band.height());
+        fit.clip = QRectF(width.left(), band.top(), width.width(), band.height());
     }
-    fit.origin = QPointF(box.left(), top);
+    fit.origin = QPointF(width.left(), top);
     return fit;
 }
+
+// ---- texts set once and kept ----
+
+namespace {
+
+struct ShapeKey {
+    QString text;
+    QFont font;
+    QSizeF box;
+    QRectF band; // around the box, from its top left corner; invalid when the rule does not look at it
+    int flags = 0;
+    int direction = 0;
+    bool operator==(const ShapeKey& o) const {
+        return flags == o.flags && direction == o.direction && box == o.box && band == o.band && text == o.text &&
+               font == o.font;
+    }
+};
+
+size_t qHash(const ShapeKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.text, k.font, k.box.width(), k.box.height(), k.band.top(), k.band.height(),
+                      k.flags, k.direction);
+}
+
+// A kept fit: origin and clip from the box's top left corner.
+struct KeptFit {
+    TextFit fit;
+};
+
+struct ShapeCache {
+    QCache<ShapeKey, KeptFit> kept{int(shapedTexts::MaxBytes / 1024)}; // cost in KiB
+    qint64 hits = 0, misses = 0;
+};
+
+ShapeCache* shapeCache() {
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return nullptr;
+    // Made once and never destroyed: its text layouts hold fonts that must
+    // not outlive the application's font database at exit.
+    static ShapeCache* cache = [] {
+        auto* c = new ShapeCache;
+        if (qGuiApp) QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { shapedTexts::clear(); });
+        return c;
+    }();
+    return cache;
+}
+
+// What a kept text takes, in KiB: the layout and its glyphs, estimated
+// from the text's length (about a hundred bytes a letter with its glyph,
+// advance, offset and attributes).
+int costOf(const QString& text) { return 1 + int((512 + qint64(text.size()) * 96) / 1024); }
+
+TextFit moved(TextFit fit, const QPointF& by) {
+    fit.origin += by;
+    if (fit.clip.isValid()) fit.clip.translate(by);
+    return fit;
+}
+
+} // namespace
+
+namespace shapedTexts {
+
+Stats stats() {
+    Stats out;
+    if (ShapeCache* c = shapeCache()) {
+        out.entries = int(c->kept.count());
+        out.bytes = qint64(c->kept.totalCost()) * 1024;
+        out.hits = c->hits;
+        out.misses = c->misses;
+    }
+    return out;
+}
+
+void clear() {
+    if (ShapeCache* c = shapeCache()) {
+        c->kept.clear();
+        c->hits = c->misses = 0;
+    }
+}
+
+TextFit fit(const TextRun& run, const QRectF& box, const QFont& font) {
+    ShapeCache* cache = shapeCache();
+    if (!cache) return fitText(run, box, font);
+    // The rule sets a text in its box the same wherever the box stands, so
+    // it is set once at the page's corner and moved where it is drawn.
+    const QPointF corner = box.topLeft();
+    const bool bandUsed = run.band.isValid() && run.rotation == 0;
+    ShapeKey key{run.text, font, box.size(), bandUsed ? run.band.translated(-corner) : QRectF(), run.flags,
+                 int(run.direction)};
+    if (const KeptFit* kept = cache->kept.object(key)) {
+        ++cache->hits;
+        return moved(kept->fit, corner);
+    }
+    ++cache->misses;
+    TextRun atCorner = run;
+    atCorner.band = key.band;
+    const TextFit fit = fitText(atCorner, QRectF(QPointF(0, 0), box.size()), font);
+    const int cost = costOf(run.text);
+    cache->kept.insert(std::move(key), new KeptFit{fit}, cost);
+    return moved(fit, corner);
+}
+
+} // namespace shapedTexts
 
 QTransform printableTransform(const QSizeF& paper, const QRectF& printedArea, const QRectF& printable) {
     if (printedArea.isEmpty() || printable.isEmpty() || printable.contains(printedArea)) return {};
@@ -398,7 +553,7 @@ void QtPagePainter::drawText(const TextRun& run) {
         p_.rotate(run.rotation == 90 ? -90.0 : 90.0);
         box = QRectF(-run.rect.height() / 2, -run.rect.width() / 2, run.rect.height(), run.rect.width());
     }
-    const TextFit fit = fitText(run, box, fontFor(run.font));
+    const TextFit fit = shapedTexts::fit(run, box, fontFor(run.font));
     const bool clipped = fit.clip.isValid();
     const bool narrowed = fit.narrowing < 1.0;
     if (!turned && (clipped || narrowed)) p_.save();

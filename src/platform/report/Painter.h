@@ -31,7 +31,7 @@ struct TextRun {
     QRectF band;               // the section band around it (invalid: the box alone)
     QString text;              // line breaks as '\n'
     FontSpec font;
-    int flags = 0;             // Qt::AlignAbsolute | horizontal | Qt::AlignTop [| Qt::TextWordWrap]
+    int flags = 0;             // Qt::AlignAbsolute | horizontal | vertical [| Qt::TextWordWrap]
     Qt::LayoutDirection direction = Qt::RightToLeft;
     int rotation = 0;
     QColor color = Qt::black;
@@ -56,7 +56,7 @@ public:
 };
 
 // Qt alignment flags of a text element.
-int textFlags(int alignmentCode, bool wrap);
+int textFlags(int alignmentCode, bool wrap, int vertical = Qt::AlignTop);
 // The rectangle of an image of `imageSize` zoomed into `frame`, centred.
 QRectF zoomedRect(const QRectF& frame, const QSizeF& imageSize);
 
@@ -75,9 +75,13 @@ QFont twipsFont(const FontSpec& fontSpec);
 // set smaller as well, down to kSmallestSize of its size; what still does not
 // fit is cut at the end of reading, so the beginning always shows. A
 // one-line text taller than its box is centred on the box and may use its
-// section band.
+// section band. A text that must be narrowed is fitted to its box less
+// kFitInset on each side (the pen of a cell's line and as much again), so
+// that letters fitted to a cell's width never touch its lines; the inset
+// gives way before a letter is left out. A text that fits keeps its place.
 constexpr double kNarrowFloor = 0.75;
 constexpr double kSmallestSize = 2.0 / 3.0;
+constexpr double kFitInset = 30.0;
 
 struct TextFit {
     QFont font;                 // the font drawn: the element's own, smaller only for width
@@ -95,6 +99,28 @@ struct TextFit {
 // run's font as twipsFont() gives it.
 TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font);
 TextFit fitText(const TextRun& run);
+
+// The texts a print sets again and again (the headers, titles and legend of
+// every sheet of a batch, a class's names on each of its subjects' sheets)
+// are set by the rule once and kept: fitText through a cache keyed by all
+// the rule looks at (text, font and size, box, the band around it,
+// alignment, direction), bounded in memory (the least recently used go
+// first) and emptied when the installed fonts change. What is drawn from a
+// kept text is exactly what setting it afresh draws. GUI thread only;
+// elsewhere fitText runs every time.
+namespace shapedTexts {
+// What the kept texts may take, estimated from their lengths.
+constexpr qint64 MaxBytes = 8 * 1024 * 1024;
+struct Stats {
+    int entries = 0;
+    qint64 bytes = 0; // estimated
+    qint64 hits = 0, misses = 0;
+};
+Stats stats();
+void clear();
+// fitText(run, box, font) moved to `box`, set only when not kept already.
+TextFit fit(const TextRun& run, const QRectF& box, const QFont& font);
+} // namespace shapedTexts
 
 // Where a page goes on a device whose printable area is smaller than the
 // paper: a document page is drawn at full size when the printable area holds

@@ -18,8 +18,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::ui {
 
@@ -43,6 +47,7 @@ constexpr int RowGap = 200;          // between www's height and the button rows
 constexpr int ButtonWidth = 795;
 constexpr int ButtonHeight = 375;
 constexpr int Code4Interval = 700;   // ms
+constexpr int MessageMargin = 120;   // between a wrapped message and the box's sides
 
 struct RowSize { const char* name; int width; int height; };
 constexpr RowSize Rows[4] = {{"MyR1", 1695, 390}, {"MyR2", 1695, 420}, {"MyR3", 2355, 555}, {"MyR5", 1635, 555}};
@@ -76,6 +81,60 @@ struct ActiveForm {
 
 } // namespace
 
+// MyMsg: a label that, when given a wrap width, lays its text out in lines
+// of that width itself, breaking between words or, for a word wider than
+// the line (a long path), inside it; a plain label otherwise.
+class MessageLabel : public HoverLabel {
+public:
+    using HoverLabel::HoverLabel;
+
+    void setWrapWidth(int width) {
+        wrapWidth_ = width;
+        update();
+    }
+    int wrapWidth() const { return wrapWidth_; }
+
+    // Height of the text laid out in lines of `width`.
+    int wrappedHeight(int width) const { return layOut(width, nullptr); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (wrapWidth_ <= 0) {
+            HoverLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        layOut(width(), &painter);
+    }
+
+private:
+    // Lays the text out paragraph by paragraph (its own line breaks kept),
+    // each line centred; draws when given a painter. Returns the height.
+    int layOut(int width, QPainter* painter) const {
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(layoutDirection());
+        const QFontMetricsF fm(font());
+        qreal y = 0;
+        for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, font());
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                line.setPosition(QPointF(0, y));
+                y += std::max(line.height(), fm.height());
+            }
+            layout.endLayout();
+            if (painter) layout.draw(painter, QPointF(0, 0));
+        }
+        return int(std::ceil(y));
+    }
+
+    int wrapWidth_ = 0;
+};
+
 void setMessageAnswerer(MessageAnswerer answerer) { answererRef() = std::move(answerer); }
 
 void clearMessageAnswerer() { answererRef() = nullptr; }
@@ -91,19 +150,20 @@ QString normalizeLineBreaks(QString text) {
     return text;
 }
 
-QString ShowMessage(const QString& title, const QString& text, int buttons, int style) {
+QString ShowMessage(const QString& title, const QString& text, int buttons, int style, Focus focus) {
     const int code = (buttons >= 1 && buttons <= 5) ? buttons : 1;
     MGForm form;
     form.setTitle(title);
     form.setMessage(text);
     form.setButtonCode(code);
+    form.setFocusAnswer(focus);
     form.Command2_Click();
     form.setStyle(style);
 
     ActiveForm active(&form);
     const MessageAnswerer answerer = answererRef();
     if (answerer) {
-        const Answer answer = answerer(ShownMessage{title, text, buttons, style});
+        const Answer answer = answerer(ShownMessage{title, text, buttons, style, focus});
         if (!form.isClosed()) {
             if (code == 4) {
                 form.waitUntilClosed();
@@ -151,7 +211,7 @@ MGForm::MGForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     titleMassage_->setPalette(titlePalette);
     titleMassage_->setAutoFillBackground(false);
 
-    myMsg_ = new HoverLabel(client_);
+    myMsg_ = new MessageLabel(client_);
     myMsg_->setObjectName(QStringLiteral("MyMsg"));
     myMsg_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     myMsg_->setWordWrap(false);
@@ -241,7 +301,8 @@ void MGForm::setTitle(const QString& title) { titleMassage_->setText(normalizeLi
 
 void MGForm::setMessage(const QString& text) {
     // The label takes the size of its text: the longest line wide, all lines
-    // high. Lines break only at the text's own line breaks.
+    // high. Lines break at the text's own line breaks, and a line wider than
+    // the box wraps.
     const QString shown = normalizeLineBreaks(text);
     myMsg_->setText(shown);
     // Each line gets the height of the tallest line, so that every line has
@@ -257,7 +318,34 @@ void MGForm::setMessage(const QString& text) {
         lineHeight = std::max(lineHeight, drawn.height());
     }
     const int height = int(lines.size()) * lineHeight;
-    myMsg_->resize(width, height);
+    const int widest = tw(BoxWidth - 2 * MessageMargin);
+    if (width <= widest) {
+        myMsg_->setWrapWidth(0);
+        myMsg_->resize(width, height);
+    } else {
+        myMsg_->setWrapWidth(widest);
+        myMsg_->resize(widest, myMsg_->wrappedHeight(widest));
+    }
+}
+
+void MGForm::setFocusAnswer(Focus focus) { focus_ = focus; }
+
+QPushButton* MGForm::initialFocusButton() const {
+    const char* name = nullptr;
+    const bool safe = focus_ == Focus::Safe;
+    switch (myBotton_->text().toInt()) {
+    case 1: name = "Command3"; break;
+    case 2: name = safe ? "Command1" : "ClearData"; break;
+    case 3: name = safe ? "Command5" : "Command6"; break;
+    case 5: name = safe ? "Command8" : "Command7"; break;
+    default: return nullptr;
+    }
+    return findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+void MGForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QPushButton* button = initialFocusButton()) button->setFocus(Qt::OtherFocusReason);
 }
 
 void MGForm::setButtonCode(int code) { myBotton_->setText(QString::number(code)); }
@@ -281,13 +369,43 @@ void MGForm::setLinkColor(quint32 vb) {
 }
 
 void MGForm::Command2_Click() {
-    const int messageHeight = toTwips(myMsg_->height());
-    const int messageWidth = toTwips(myMsg_->width());
-    const int boxHeight = messageHeight + TitleHeight + Row1Height + BoxExtraHeight;
-
-    // The box in the middle of the screen.
     QRect screen(0, 0, 800, 600);
     if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry();
+
+    // A message taller than the screen leaves room for scrolls in a frame
+    // of the height that is left; the box is then as tall as the screen.
+    const int chrome = TitleHeight + Row1Height + BoxExtraHeight;
+    const int roomForMessage = toTwips(screen.height()) - chrome;
+    const bool scrolls = toTwips(myMsg_->height()) > roomForMessage && roomForMessage > 0;
+    if (scrolls) {
+        if (!msgScroll_) {
+            msgScroll_ = new QScrollArea(client_);
+            msgScroll_->setObjectName(QStringLiteral("MyMsgScroll"));
+            msgScroll_->setFrameShape(QFrame::NoFrame);
+            msgScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            msgScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            msgScroll_->viewport()->setAutoFillBackground(false);
+            msgScroll_->setWidget(myMsg_);
+        }
+        // The text keeps clear of the scroll bar.
+        const int widest = tw(BoxWidth - 2 * MessageMargin) - msgScroll_->verticalScrollBar()->sizeHint().width();
+        if (myMsg_->width() > widest || myMsg_->wrapWidth() > 0) {
+            myMsg_->setWrapWidth(widest);
+            myMsg_->resize(widest, myMsg_->wrappedHeight(widest));
+        }
+        msgScroll_->show();
+    } else if (msgScroll_) {
+        msgScroll_->takeWidget();
+        myMsg_->setParent(client_);
+        myMsg_->show();
+        msgScroll_->hide();
+    }
+    const int messageHeight = scrolls ? roomForMessage : toTwips(myMsg_->height());
+    const int messageWidth =
+        scrolls ? toTwips(myMsg_->width() + msgScroll_->verticalScrollBar()->sizeHint().width()) : toTwips(myMsg_->width());
+    const int boxHeight = messageHeight + chrome;
+
+    // The box in the middle of the screen.
     const double top = toTwips(screen.height()) / 2.0 - boxHeight / 2.0;
     const double left = toTwips(screen.width()) / 2.0 - BoxWidth / 2.0;
     setFixedSize(tw(BoxWidth), tw(boxHeight));
@@ -297,7 +415,12 @@ void MGForm::Command2_Click() {
     titleMassage_->setGeometry(twRect(60, -150, BoxWidth - 100, 450));
 
     const double messageLeft = BoxWidth / 2.0 - messageWidth / 2.0;
-    myMsg_->move(tw(messageLeft), tw(MessageTop));
+    if (scrolls) {
+        msgScroll_->setGeometry(tw(messageLeft), tw(MessageTop), tw(messageWidth), tw(messageHeight));
+        myMsg_->move(0, 0);
+    } else {
+        myMsg_->move(tw(messageLeft), tw(MessageTop));
+    }
     www_->setGeometry(twRect(messageLeft, LinkTop, LinkWidth, LinkHeight));
 
     const int rowTop = messageHeight + TitleHeight + LinkHeight + RowGap;
@@ -313,6 +436,7 @@ void MGForm::Command2_Click() {
     case 5: rows_[3]->show(); break;
     default: break;
     }
+    if (QPushButton* button = initialFocusButton()) button->setFocus(Qt::OtherFocusReason);
 }
 
 void MGForm::closeBox() {

@@ -7,17 +7,26 @@
 // the box closes itself 700 ms after it is laid out; 5 Yes and No.
 // Styles: 0 title strip in the system highlight colour, 1 red (errors and
 // destructive confirmations); any other value as 0.
+//
+// The message keeps its own line breaks; a line wider than the box wraps
+// (between words, or inside a word such as a path when it alone is wider),
+// and a message taller than the screen scrolls inside a box as tall as the
+// screen. No button is the default, so Enter and Escape answer nothing; a
+// question that deletes or discards data opens with the focus on its
+// answer that changes nothing (Focus::Safe), so that Space does no harm.
 #include <QDialog>
 #include <QString>
 #include <functional>
 
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QLabel;
 
 namespace velmora::ui {
 
 class HoverLabel;
+class MessageLabel;
 
 extern bool MsgAnswerOk;
 extern bool MsgAnswerCancel;
@@ -26,11 +35,17 @@ extern bool MsgAnswerNo;
 
 enum class Answer { Ok, Cancel, Yes, No, None };
 
+// Which button has the focus when the box opens: the first of its row
+// ("موافق" or "نعم"), or the one that changes nothing ("إلغاء" of codes 2
+// and 3, "لا" of code 5).
+enum class Focus { First, Safe };
+
 struct ShownMessage {
     QString title;
     QString text; // as the caller passed it (CR LF or CR line breaks kept)
     int buttons = 0;
     int style = 0;
+    Focus focus = Focus::First;
 };
 
 using MessageAnswerer = std::function<Answer(const ShownMessage&)>;
@@ -47,7 +62,7 @@ void clearMessageAnswerer();
 // Shows the box modally (application-modal, topmost, no owner) and returns
 // after it has closed; the result is always an empty text. A code outside
 // 1..5 gets the OK button of code 1, so the box can always be closed.
-QString ShowMessage(const QString& title, const QString& text, int buttons, int style);
+QString ShowMessage(const QString& title, const QString& text, int buttons, int style, Focus focus = Focus::First);
 
 // The box being shown by ShowMessage (innermost when nested), or null.
 class MGForm;
@@ -73,6 +88,9 @@ public:
     void setTitle(const QString& title);     // caption of TitleMassage
     void setMessage(const QString& text);    // caption of MyMsg; sizes MyMsg to the text
     void setButtonCode(int code);            // MyBotton
+    void setFocusAnswer(Focus focus);        // the button focused when the box opens
+    // The button that has the focus when the box is shown; null for code 4.
+    QPushButton* initialFocusButton() const;
     void setStyle(int style);                // colour of the title strip
     void setLinkCaption(const QString& text);
     QString linkCaption() const;
@@ -108,6 +126,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -117,9 +136,11 @@ private:
     void setLinkColor(quint32 vb);
 
     QWidget* client_ = nullptr;
+    QScrollArea* msgScroll_ = nullptr; // MyMsg's frame when the message is taller than the screen allows
+    Focus focus_ = Focus::First;
     QWidget* titlePic_ = nullptr;
     QLabel* titleMassage_ = nullptr;
-    HoverLabel* myMsg_ = nullptr;
+    MessageLabel* myMsg_ = nullptr;
     HoverLabel* www_ = nullptr;
     QWidget* rows_[4] = {};   // MyR1, MyR2, MyR3, MyR5
     QLabel* myBotton_ = nullptr;

@@ -16,7 +16,9 @@ WorkbookError WorkbookError::make(Kind kind, const QString& detail) {
     case Kind::NotAWorkbook: text = QStringLiteral("الملف ليس ملف إكسل"); break;
     case Kind::Damaged: text = QStringLiteral("ملف الإكسل تالف أو غير مكتمل"); break;
     case Kind::Encrypted: text = QStringLiteral("ملف الإكسل محمي بكلمة مرور"); break;
-    case Kind::TooLarge: text = QStringLiteral("ملف الإكسل أكبر من أن يقرأ"); break;
+    case Kind::TooLarge:
+        text = QStringLiteral("ملف الإكسل أكبر من أي ملف يصدره نظام نور، فلم يقرأ ولم يتغير شيء من البيانات");
+        break;
     case Kind::NoSuchSheet: text = QStringLiteral("لا توجد في ملف الإكسل ورقة باسم"); break;
     case Kind::NotOpen: text = QStringLiteral("لم يفتح ملف الإكسل"); break;
     case Kind::NoReader:

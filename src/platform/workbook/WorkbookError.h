@@ -17,7 +17,7 @@ public:
         NotAWorkbook, // neither an Excel 97-2003 (.xls) nor an Excel (.xlsx) workbook
         Damaged,      // a workbook whose contents cannot be read
         Encrypted,    // protected by a password
-        TooLarge,     // more cells or strings than the reader keeps in memory
+        TooLarge,     // more than the reader's budget for one workbook: no Noor workbook is that large
         NoSuchSheet,  // the sheet asked for is not in the workbook
         NotOpen,      // no workbook is open, or no sheet is selected
         NoReader,     // no process could be started to read an .xls workbook

@@ -7,12 +7,15 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <mutex>
 
 namespace velmora::workbook {
 
 namespace {
 std::atomic<qint64> gMaxCells{5000000};
 std::atomic<qint64> gMaxStrings{5000000};
+std::mutex gBudgetMutex;
+WorkbookReader::Budget gBudget;
 
 using Kind = WorkbookError::Kind;
 }
@@ -23,6 +26,29 @@ void WorkbookReader::setLimits(qint64 maxCells, qint64 maxStrings) {
 }
 qint64 WorkbookReader::maxCells() { return gMaxCells; }
 qint64 WorkbookReader::maxStrings() { return gMaxStrings; }
+
+void WorkbookReader::setBudget(const Budget& budget) {
+    std::lock_guard<std::mutex> lock(gBudgetMutex);
+    gBudget = budget;
+}
+
+WorkbookReader::Budget WorkbookReader::budget() {
+    std::lock_guard<std::mutex> lock(gBudgetMutex);
+    return gBudget;
+}
+
+namespace detail {
+
+bool Cost::exceeds(const WorkbookReader::Budget& budget) const {
+    return cells > budget.cells || rows > budget.rows || characters > budget.characters || sheets > budget.sheets ||
+           xmlBytes > budget.xmlBytes;
+}
+
+void Cost::check(const WorkbookReader::Budget& budget) const {
+    if (exceeds(budget)) throw WorkbookError::make(Kind::TooLarge);
+}
+
+} // namespace detail
 
 WorkbookReader::WorkbookReader() = default;
 WorkbookReader::~WorkbookReader() = default;

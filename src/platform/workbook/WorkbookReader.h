@@ -15,8 +15,11 @@
 //
 // An .xlsx keeps only the selected sheet's cells in memory (opening reads
 // the list of sheets and the shared strings); an .xls is read whole at
-// open. A cell text longer than MaxCellCharacters makes the workbook
-// damaged. A file that cannot be read raises WorkbookError, never a crash.
+// open, each shared text crossing from the child once. A cell text longer
+// than MaxCellCharacters makes the workbook damaged. What one workbook may
+// cost is bounded as a whole (Budget): past it the workbook is refused as
+// too large (WorkbookError(TooLarge)) before it takes more memory or time.
+// A file that cannot be read raises WorkbookError, never a crash.
 #include "WorkbookError.h"
 
 #include <QString>
@@ -79,6 +82,29 @@ public:
     static void setLimits(qint64 maxCells, qint64 maxStrings);
     static qint64 maxCells();
     static qint64 maxStrings();
+
+    // What one open workbook may cost, all its sheets together (every sheet
+    // selected, and for an .xls every sheet, since it is read whole). Past
+    // any bound the workbook is refused as too large. The bounds stand far
+    // above a school's workbook: the 60-sheet courses workbook of 2,400
+    // students that bench/import builds keeps about 48,000 cells in 2,800
+    // rows, 60,000 characters and 3 MB of sheet XML; a school of 3,000
+    // students in 15 courses each would bring 45,000 student rows. They also
+    // keep the whole program under 250 MB whatever the file holds: at the
+    // bounds the reader keeps at most about 60 MB, and an import, which
+    // takes a list row per sheet row, holds at most 100,000 of them (the
+    // import window's record browser then holds as many stored rows).
+    struct Budget {
+        qint64 cells = 600000;       // cells with a value
+        qint64 rows = 100000;        // rows with a value in some cell, sheet by sheet
+        qint64 characters = 4000000; // characters of text: kept (cell texts, shared strings, sheet
+                                     // names) and shown (a text again at each cell that shows it)
+        qint64 sheets = 5000;
+        qint64 xmlBytes = 160LL * 1024 * 1024;     // .xlsx: bytes of XML read, after decompression
+        qint64 directoryBytes = 4LL * 1024 * 1024; // .xlsx: size of the zip's central directory
+    };
+    static void setBudget(const Budget& budget);
+    static Budget budget();
 
 private:
     void requireSheet() const;

@@ -2,6 +2,7 @@
 // The two file formats behind WorkbookReader. Internal to the workbook
 // library.
 #include "WorkbookError.h"
+#include "WorkbookReader.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,27 @@
 #include <sys/types.h>
 
 namespace velmora::workbook::detail {
+
+// What reading a workbook has cost so far, against WorkbookReader::Budget.
+struct Cost {
+    qint64 cells = 0;
+    qint64 rows = 0;
+    qint64 characters = 0;
+    qint64 sheets = 0;
+    qint64 xmlBytes = 0;
+
+    Cost& operator+=(const Cost& o) {
+        cells += o.cells;
+        rows += o.rows;
+        characters += o.characters;
+        sheets += o.sheets;
+        xmlBytes += o.xmlBytes;
+        return *this;
+    }
+    bool exceeds(const WorkbookReader::Budget& budget) const;
+    // Throws WorkbookError(TooLarge) when any count is past the budget.
+    void check(const WorkbookReader::Budget& budget) const;
+};
 
 class Source {
 public:
@@ -28,7 +50,7 @@ public:
 std::unique_ptr<Source> openXls(const QString& path);
 
 // The child process that reads an .xls workbook: its memory budget beyond
-// what it starts with (default 512 MiB) and its time limit (default 60 s).
+// what it starts with (default 160 MiB) and its time limit (default 60 s).
 void setXlsChildLimits(qint64 memoryBytes, int seconds);
 // For tests: runs in the child, with the pipe to the parent, before the
 // workbook is read (a test makes the child die, hang or write its own

@@ -5,7 +5,10 @@
 // through bad pointers, and a few kilobytes can make it set aside gigabytes.
 // So FreeXL runs only in a short-lived child process, never in this one:
 // the child reads the whole workbook under a memory and a time limit and
-// sends every sheet and cell back through a pipe in framed records. Its last
+// sends every sheet and cell back through a pipe in framed records, each
+// text once however many cells show it. Both sides count what the workbook
+// costs against the reader's budget: the child stops sending past it, and
+// this process stops taking, whatever the child does. Its last
 // record carries a number drawn by this process before the child was made;
 // without that record, in full and last, the workbook counts as damaged,
 // whatever the child's exit looked like. When no child can be made the
@@ -28,6 +31,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -45,7 +49,11 @@ using Kind = WorkbookError::Kind;
 
 // ------------------------------------------------------------ settings
 
-std::atomic<qint64> gMemoryBudget{512LL * 1024 * 1024};
+// The child's own memory beyond what it starts with: far more than FreeXL
+// needs for a school's workbook (about 40 MB for the largest the budget
+// lets through, 65,000 rows on each of two sheets), small enough that the
+// child and this process together stay under 250 MB.
+std::atomic<qint64> gMemoryBudget{160LL * 1024 * 1024};
 std::atomic<int> gSeconds{60};
 std::atomic<int> gFreexlCalls{0};
 XlsChildHook gChildHook;
@@ -55,11 +63,13 @@ ForkFunction gFork;
 //
 // Each record: one type byte, a 32-bit length, then that many bytes.
 //   'S' a sheet:  u32 rows, u16 columns, u8 too-large flag, the name (UTF-8)
+//   'X' a text:   the text (UTF-8); texts are numbered from 0 in the order sent
 //   'N' a number: u32 row, u16 column (both from 1), a double
-//   'T' a text:   u32 row, u16 column, the text (UTF-8)
+//   'R' a text cell: u32 row, u16 column, u32 the number of an 'X' sent before
 //   'E' the end:  u64 the parent's number, i32 the status
 // Sheets come in workbook order; the cells after a sheet record are that
-// sheet's.
+// sheet's. A text of the workbook's shared list is sent once, however many
+// cells of whatever sheets show it.
 
 constexpr quint32 MaxRecordLength = 64 * 1024;
 constexpr int HeaderLength = 5;
@@ -70,6 +80,7 @@ enum ChildStatus : qint32 {
     StatusEncrypted = 1,
     StatusTextTooLong = 2,
     StatusNoSheets = 3,
+    StatusTooLarge = 4, // past the budget
     // FreeXL's own errors are negative.
 };
 
@@ -130,7 +141,15 @@ struct CellPosition {
     quint16 column;
 } __attribute__((packed));
 
-qint32 readWorkbook(const char* path, RecordWriter& out, qint64 maxCells) {
+struct ChildLimits {
+    qint64 sheetCells;  // a sheet larger than this is marked, its cells not sent
+    qint64 cells;       // the budget for the whole workbook
+    qint64 rows;
+    qint64 characters;
+    qint64 sheets;
+};
+
+qint32 readWorkbook(const char* path, RecordWriter& out, const ChildLimits& limits) {
     gFreexlCalls.fetch_add(1);
     const void* handle = nullptr;
     int rc = freexl_open(path, &handle);
@@ -147,7 +166,25 @@ qint32 readWorkbook(const char* path, RecordWriter& out, qint64 maxCells) {
         status = rc;
     } else if (count == 0) {
         status = StatusNoSheets; // every workbook has a sheet
+    } else if (qint64(count) > limits.sheets) {
+        status = StatusTooLarge;
     }
+    // Texts already sent, by FreeXL's own copy of a shared text: the same
+    // shared text has the same address in every cell that shows it.
+    struct Sent {
+        quint32 id;
+        size_t characters;
+    };
+    std::unordered_map<const char*, Sent> sent;
+    quint32 texts = 0;
+    qint64 cells = 0;
+    qint64 rowsWithValues = 0;
+    qint64 characters = 0;
+    const auto sendText = [&](const char* text, size_t bytes, size_t chars) {
+        characters += qint64(chars);
+        out.record('X', text, bytes);
+        return texts++;
+    };
     for (unsigned int i = 0; status == StatusOk && i < count && i < 65535; ++i) {
         const char* name = nullptr;
         if ((rc = freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name)) != FREEXL_OK ||
@@ -161,8 +198,9 @@ qint32 readWorkbook(const char* path, RecordWriter& out, qint64 maxCells) {
             status = rc;
             break;
         }
-        const bool tooLarge = qint64(rows) * columns > maxCells;
+        const bool tooLarge = qint64(rows) * columns > limits.sheetCells;
         const size_t nameLength = name ? std::min<size_t>(std::strlen(name), 4096) : 0;
+        characters += qint64(nameLength);
         char head[7];
         const quint32 r32 = rows;
         std::memcpy(head, &r32, 4);
@@ -170,7 +208,8 @@ qint32 readWorkbook(const char* path, RecordWriter& out, qint64 maxCells) {
         head[6] = tooLarge ? 1 : 0;
         out.record('S', head, sizeof head, name, nameLength);
         if (tooLarge) continue;
-        for (unsigned int r = 0; status == StatusOk && r < rows; ++r)
+        for (unsigned int r = 0; status == StatusOk && r < rows; ++r) {
+            bool rowCounted = false;
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue v;
                 if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) continue;
@@ -178,18 +217,46 @@ qint32 readWorkbook(const char* path, RecordWriter& out, qint64 maxCells) {
                 if (v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE) {
                     const double number = v.type == FREEXL_CELL_INT ? double(v.value.int_value) : v.value.double_value;
                     out.record('N', &at, sizeof at, &number, sizeof number);
+                    ++cells;
                 } else if ((v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT ||
                             v.type == FREEXL_CELL_DATE || v.type == FREEXL_CELL_DATETIME ||
                             v.type == FREEXL_CELL_TIME) &&
                            v.value.text_value) {
                     const char* text = v.value.text_value;
-                    if (utf8Characters(text, WorkbookReader::MaxCellCharacters) > WorkbookReader::MaxCellCharacters) {
-                        status = StatusTextTooLong;
-                        break;
+                    quint32 id;
+                    const auto known = v.type == FREEXL_CELL_SST_TEXT ? sent.find(text) : sent.end();
+                    if (known != sent.end()) {
+                        id = known->second.id;
+                        characters += qint64(known->second.characters);
+                    } else {
+                        const size_t chars = utf8Characters(text, WorkbookReader::MaxCellCharacters);
+                        if (chars > WorkbookReader::MaxCellCharacters) {
+                            status = StatusTextTooLong;
+                            break;
+                        }
+                        id = sendText(text, std::strlen(text), chars);
+                        characters += qint64(chars);
+                        if (v.type == FREEXL_CELL_SST_TEXT) sent.emplace(text, Sent{id, chars});
                     }
-                    out.record('T', &at, sizeof at, text, std::strlen(text));
+                    char cell[sizeof at + 4];
+                    std::memcpy(cell, &at, sizeof at);
+                    std::memcpy(cell + sizeof at, &id, 4);
+                    out.record('R', cell, sizeof cell);
+                    ++cells;
+                } else {
+                    continue;
+                }
+                if (!rowCounted) {
+                    rowCounted = true;
+                    ++rowsWithValues;
+                }
+                if (cells > limits.cells || rowsWithValues > limits.rows || characters > limits.characters) {
+                    status = StatusTooLarge;
+                    break;
                 }
             }
+        }
+        if (status == StatusOk && characters > limits.characters) status = StatusTooLarge;
     }
     freexl_close(handle);
     return status;
@@ -206,7 +273,8 @@ qint64 currentAddressSpace() {
     return qint64(std::strtoll(text, nullptr, 10)) * sysconf(_SC_PAGESIZE);
 }
 
-[[noreturn]] void childMain(const char* path, int fd, quint64 nonce, qint64 budget, int seconds, qint64 maxCells) {
+[[noreturn]] void childMain(const char* path, int fd, quint64 nonce, qint64 budget, int seconds,
+                            const ChildLimits& limits) {
     // A file that needs more than the budget, or keeps FreeXL busy past the
     // time limit, is not one to read.
     std::signal(SIGALRM, SIG_DFL);
@@ -218,7 +286,7 @@ qint64 currentAddressSpace() {
 
     RecordWriter out(fd);
     if (gChildHook) gChildHook(fd);
-    const qint32 status = readWorkbook(path, out, maxCells);
+    const qint32 status = readWorkbook(path, out, limits);
     char end[12];
     std::memcpy(end, &nonce, 8);
     std::memcpy(end + 8, &status, 4);
@@ -232,6 +300,7 @@ qint64 currentAddressSpace() {
 WorkbookError errorFor(qint32 status) {
     switch (status) {
     case StatusEncrypted: return WorkbookError::make(Kind::Encrypted);
+    case StatusTooLarge: return WorkbookError::make(Kind::TooLarge);
     case FREEXL_FILE_NOT_FOUND: return WorkbookError::make(Kind::NotFound);
     case FREEXL_INVALID_CFBF_HEADER:
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return WorkbookError::make(Kind::NotAWorkbook);
@@ -242,10 +311,15 @@ WorkbookError errorFor(qint32 status) {
 }
 
 struct XlsCell {
-    int column;
+    quint32 row;
+    quint16 column;
     bool text;
-    double number;
-    int index; // into the sheet's texts
+    union {
+        double number;
+        quint32 index; // into the workbook's texts
+    };
+
+    quint64 key() const { return (quint64(row) << 16) | column; }
 };
 
 struct XlsSheet {
@@ -253,21 +327,22 @@ struct XlsSheet {
     int rows = 0;
     int columns = 0;
     bool tooLarge = false;
-    qint64 cellCount = 0;
-    std::vector<std::vector<XlsCell>> cells; // one vector per row, row 1 first
-    std::vector<QString> texts;
+    bool sorted = true;
+    std::vector<XlsCell> cells; // in row and column order once read
 };
 
 class ChildReader {
 public:
-    explicit ChildReader(std::vector<XlsSheet>& sheets) : sheets_(sheets) {}
+    ChildReader(std::vector<XlsSheet>& sheets, std::vector<QString>& texts)
+        : sheets_(sheets), texts_(texts), budget_(WorkbookReader::budget()) {}
 
     void run(const QString& path) {
         const QByteArray name = QFile::encodeName(path);
         const quint64 nonce = QRandomGenerator::system()->generate64();
         const qint64 budget = gMemoryBudget;
         const int seconds = gSeconds;
-        const qint64 maxCells = WorkbookReader::maxCells();
+        const ChildLimits limits{WorkbookReader::maxCells(), budget_.cells, budget_.rows, budget_.characters,
+                                 budget_.sheets};
 
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) throw WorkbookError::make(Kind::NoReader);
@@ -279,7 +354,7 @@ public:
         }
         if (pid == 0) {
             ::close(fds[0]);
-            childMain(name.constData(), fds[1], nonce, budget, seconds, maxCells);
+            childMain(name.constData(), fds[1], nonce, budget, seconds, limits);
         }
         ::close(fds[1]);
         const int fd = fds[0];
@@ -294,7 +369,7 @@ public:
         const qint64 deadline = qint64(seconds) * 1000 + 2000;
         bool eof = false;
         std::vector<char> chunk(64 * 1024);
-        while (!eof && !failed_) {
+        while (!eof && !failed_ && !tooLarge_) {
             pollfd p{fd, POLLIN, 0};
             const int ready = poll(&p, 1, 20);
             if (ready > 0) {
@@ -302,7 +377,7 @@ public:
                     const ssize_t n = ::read(fd, chunk.data(), chunk.size());
                     if (n > 0) {
                         consume(chunk.data(), size_t(n));
-                        if (failed_) break;
+                        if (failed_ || tooLarge_) break;
                         continue;
                     }
                     if (n == 0) eof = true;
@@ -329,7 +404,7 @@ public:
         const bool exitedCleanly =
             (done == pid && WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) || (done < 0 && errno == ECHILD);
 
-        if (tooManyCells_) throw WorkbookError::make(Kind::TooLarge);
+        if (tooLarge_) throw WorkbookError::make(Kind::TooLarge);
         if (failed_ || !ended_ || !pending_.isEmpty() || endNonce_ != nonce || !exitedCleanly)
             throw WorkbookError::make(Kind::Damaged);
         if (status_ != StatusOk) throw errorFor(status_);
@@ -339,7 +414,7 @@ private:
     void consume(const char* data, size_t n) {
         pending_.append(data, qsizetype(n));
         qsizetype at = 0;
-        while (!failed_ && pending_.size() - at >= HeaderLength) {
+        while (!failed_ && !tooLarge_ && pending_.size() - at >= HeaderLength) {
             if (ended_) { // nothing may follow the end record
                 failed_ = true;
                 return;
@@ -358,6 +433,15 @@ private:
         pending_.remove(0, at);
     }
 
+    // Counts what a record adds against the budget; past it, reading stops.
+    void spend(qint64 cells, qint64 characters, qint64 sheets = 0, qint64 rows = 0) {
+        cost_.cells += cells;
+        cost_.rows += rows;
+        cost_.characters += characters;
+        cost_.sheets += sheets;
+        if (cost_.exceeds(budget_)) tooLarge_ = true;
+    }
+
     void take(char type, const char* p, quint32 length) {
         switch (type) {
         case 'S': {
@@ -372,11 +456,19 @@ private:
             sheet.columns = columns;
             sheet.tooLarge = p[6] != 0;
             sheet.name = QString::fromUtf8(p + 7, qsizetype(length - 7));
+            spend(0, sheet.name.size(), 1);
             sheets_.push_back(std::move(sheet));
             return;
         }
+        case 'X': {
+            QString text = QString::fromUtf8(p, qsizetype(length));
+            if (text.size() > WorkbookReader::MaxCellCharacters * 2) break;
+            spend(0, text.size());
+            texts_.push_back(std::move(text));
+            return;
+        }
         case 'N':
-        case 'T': {
+        case 'R': {
             if (sheets_.empty() || length < sizeof(CellPosition)) break;
             XlsSheet& sheet = sheets_.back();
             CellPosition at;
@@ -384,24 +476,31 @@ private:
             if (sheet.tooLarge || at.row < 1 || int(at.row) > sheet.rows || at.column < 1 ||
                 at.column > sheet.columns)
                 break;
-            if (++sheet.cellCount > WorkbookReader::maxCells()) {
-                tooManyCells_ = true;
-                break;
-            }
-            XlsCell cell{at.column, type == 'T', 0.0, -1};
+            XlsCell cell;
+            cell.row = at.row;
+            cell.column = at.column;
+            cell.text = type == 'R';
             const char* value = p + sizeof at;
             const quint32 valueLength = length - quint32(sizeof at);
             if (type == 'N') {
                 if (valueLength != sizeof(double)) break;
                 std::memcpy(&cell.number, value, sizeof(double));
             } else {
-                QString text = QString::fromUtf8(value, qsizetype(valueLength));
-                if (text.size() > WorkbookReader::MaxCellCharacters * 2) break;
-                sheet.texts.push_back(std::move(text));
-                cell.index = int(sheet.texts.size() - 1);
+                if (valueLength != 4) break;
+                std::memcpy(&cell.index, value, 4);
+                if (cell.index >= texts_.size()) break;
             }
-            if (sheet.cells.size() < at.row) sheet.cells.resize(at.row);
-            sheet.cells[at.row - 1].push_back(cell);
+            // A text counts at each cell that shows it, besides once as kept:
+            // what the import may take from the workbook is bounded too.
+            const qint64 shown = cell.text ? texts_[cell.index].size() : 0;
+            if (qint64(sheet.cells.size()) >= WorkbookReader::maxCells()) {
+                tooLarge_ = true;
+                return;
+            }
+            spend(1, shown, 0, sheet.cells.empty() || sheet.cells.back().row != cell.row ? 1 : 0);
+            if (tooLarge_) return;
+            if (!sheet.cells.empty() && sheet.cells.back().key() >= cell.key()) sheet.sorted = false;
+            sheet.cells.push_back(cell);
             return;
         }
         case 'E': {
@@ -417,10 +516,13 @@ private:
     }
 
     std::vector<XlsSheet>& sheets_;
+    std::vector<QString>& texts_;
+    const WorkbookReader::Budget budget_;
+    Cost cost_;
     QByteArray pending_;
     bool failed_ = false;
     bool ended_ = false;
-    bool tooManyCells_ = false;
+    bool tooLarge_ = false;
     quint64 endNonce_ = 0;
     qint32 status_ = StatusOk;
 };
@@ -430,19 +532,22 @@ public:
     explicit XlsSource(const QString& path) {
         if (!QFile(path).open(QIODevice::ReadOnly))
             throw WorkbookError::make(Kind::Unreadable, path);
-        ChildReader(sheets_).run(path);
+        ChildReader(sheets_, texts_).run(path);
         for (XlsSheet& sheet : sheets_) {
             names_ << sheet.name;
-            // FreeXL gives the cells row by row in column order; keep the
-            // last of a cell given twice.
-            for (std::vector<XlsCell>& row : sheet.cells) {
-                std::stable_sort(row.begin(), row.end(),
-                                 [](const XlsCell& a, const XlsCell& b) { return a.column < b.column; });
-                auto last = std::unique(row.rbegin(), row.rend(),
-                                        [](const XlsCell& a, const XlsCell& b) { return a.column == b.column; });
-                row.erase(row.begin(), last.base());
+            // FreeXL gives the cells row by row in column order; otherwise
+            // they are put in order, and a cell given twice keeps its last.
+            std::vector<XlsCell>& cells = sheet.cells;
+            if (!sheet.sorted) {
+                std::stable_sort(cells.begin(), cells.end(),
+                                 [](const XlsCell& a, const XlsCell& b) { return a.key() < b.key(); });
+                auto last = std::unique(cells.rbegin(), cells.rend(),
+                                        [](const XlsCell& a, const XlsCell& b) { return a.key() == b.key(); });
+                cells.erase(cells.begin(), last.base());
             }
+            cells.shrink_to_fit();
         }
+        texts_.shrink_to_fit();
     }
 
     QStringList sheetNames() const override { return names_; }
@@ -457,12 +562,12 @@ public:
     QString cell(int row, int column) const override {
         if (selected_ < 0) return QString();
         const XlsSheet& sheet = sheets_[size_t(selected_)];
-        if (row > int(sheet.cells.size()) || column > sheet.columns) return QString();
-        const std::vector<XlsCell>& cells = sheet.cells[size_t(row - 1)];
-        const auto it = std::lower_bound(cells.begin(), cells.end(), column,
-                                         [](const XlsCell& c, int col) { return c.column < col; });
-        if (it == cells.end() || it->column != column) return QString();
-        return it->text ? sheet.texts[size_t(it->index)] : numberText(it->number);
+        if (row > sheet.rows || column > sheet.columns) return QString();
+        const quint64 key = (quint64(row) << 16) | quint64(column);
+        const auto it = std::lower_bound(sheet.cells.begin(), sheet.cells.end(), key,
+                                         [](const XlsCell& c, quint64 k) { return c.key() < k; });
+        if (it == sheet.cells.end() || it->key() != key) return QString();
+        return it->text ? texts_[it->index] : numberText(it->number);
     }
 
     int rowCount() const override { return selected_ < 0 ? 0 : sheets_[size_t(selected_)].rows; }
@@ -470,6 +575,7 @@ public:
 
 private:
     std::vector<XlsSheet> sheets_;
+    std::vector<QString> texts_; // of all sheets, each once
     QStringList names_;
     int selected_ = -1;
 };

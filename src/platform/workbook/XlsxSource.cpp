@@ -3,19 +3,25 @@
 // _rels/.rels names the workbook part, its relationships name the sheets
 // and the shared strings. Sheet XML is streamed from the zip in chunks, so
 // only the parsed cells of the selected sheet and the shared strings stay in
-// memory.
+// memory. What the workbook costs is counted as it is read (bytes of XML,
+// cells, rows, characters) and reading stops at the reader's budget; a sheet
+// read again is not counted twice.
 #include "CellText.h"
 #include "WorkbookReader.h"
 #include "WorkbookSource.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <zip.h>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace velmora::workbook::detail {
@@ -38,9 +44,46 @@ struct ZipFileClose {
 using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 using ZipFileHandle = std::unique_ptr<zip_file_t, ZipFileClose>;
 
+// The size of the zip's central directory, from its end record (zip64 or
+// not); -1 when there is none to be found (libzip then says what is wrong).
+// libzip keeps an entry in memory for each one the directory lists, so a
+// directory far larger than a workbook's is refused before it is read.
+qint64 centralDirectorySize(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const qint64 size = f.size();
+    const qint64 tail = std::min<qint64>(size, 22 + 65535 + 20);
+    if (!f.seek(size - tail)) return -1;
+    const QByteArray bytes = f.read(tail);
+    const auto u32 = [](const char* p) {
+        quint32 v;
+        std::memcpy(&v, p, 4);
+        return qFromLittleEndian(v);
+    };
+    const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0 || bytes.size() - end < 22) return -1;
+    const quint32 directory = u32(bytes.constData() + end + 12);
+    if (directory != 0xFFFFFFFFu) return directory;
+    // zip64: the locator just before the end record gives the zip64 end record.
+    if (end < 20 || bytes.mid(end - 20, 4) != QByteArray("PK\x06\x07", 4)) return -1;
+    quint64 at;
+    std::memcpy(&at, bytes.constData() + end - 20 + 8, 8);
+    at = qFromLittleEndian(at);
+    if (at > quint64(size) || !f.seek(qint64(at))) return -1;
+    const QByteArray record = f.read(56);
+    if (record.size() < 56 || !record.startsWith(QByteArray("PK\x06\x06", 4))) return -1;
+    quint64 directory64;
+    std::memcpy(&directory64, record.constData() + 40, 8);
+    directory64 = qFromLittleEndian(directory64);
+    return directory64 > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                     : qint64(directory64);
+}
+
 class Package {
 public:
     explicit Package(const QString& path) {
+        if (centralDirectorySize(path) > WorkbookReader::budget().directoryBytes)
+            throw WorkbookError::make(Kind::TooLarge);
         int code = 0;
         const QByteArray name = QFile::encodeName(path);
         zip_.reset(zip_open(name.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
@@ -87,10 +130,17 @@ void appendBounded(QString& text, QStringView more) {
     text += more;
 }
 
-// Pulls a part through QXmlStreamReader in chunks of 64 KiB.
+// Pulls a part through QXmlStreamReader in chunks of 64 KiB, counting the
+// bytes in `spent` against the budget. While a long part is read the
+// windows stay painted and timers run; user input waits.
 class PartXml {
 public:
-    PartXml(const Package& package, zip_int64_t index) : file_(package.openPart(index)) { pull(); }
+    PartXml(const Package& package, zip_int64_t index, Cost& spent, const Cost& before,
+            const WorkbookReader::Budget& budget)
+        : spent_(spent), before_(before), budget_(budget), file_(package.openPart(index)) {
+        clock_.start();
+        pull();
+    }
     PartXml(const PartXml&) = delete;
     PartXml& operator=(const PartXml&) = delete;
 
@@ -119,6 +169,14 @@ private:
             return;
         }
         chunk.truncate(int(n));
+        spent_.xmlBytes += n;
+        Cost total = before_;
+        total += spent_;
+        total.check(budget_);
+        if (QCoreApplication::instance() && clock_.elapsed() >= 50) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            clock_.restart();
+        }
         // The XML reader holds a whole text in memory before it reports any
         // of it, so an endless text is stopped here, in the raw bytes: no
         // sound part runs this long without a "<" (a cell's text is at most
@@ -140,6 +198,10 @@ private:
 
     static constexpr qint64 kMaxRunWithoutTag = 256 * 1024;
     qint64 runWithoutTag_ = 0;
+    Cost& spent_;
+    const Cost& before_;
+    const WorkbookReader::Budget& budget_;
+    QElapsedTimer clock_;
 
     ZipFileHandle file_;
     QXmlStreamReader xml_;
@@ -180,11 +242,13 @@ struct Relationship {
 };
 
 QHash<QString, Relationship> readRelationships(const Package& package, const QString& sourcePart,
-                                               const QString& relsPart) {
+                                               const QString& relsPart, Cost& spent,
+                                               const WorkbookReader::Budget& budget) {
     QHash<QString, Relationship> rels;
     const zip_int64_t index = package.locate(relsPart);
     if (index < 0) return rels;
-    PartXml part(package, index);
+    const Cost none;
+    PartXml part(package, index, spent, none, budget);
     for (;;) {
         const auto t = part.next();
         if (t == QXmlStreamReader::EndDocument) break;
@@ -195,7 +259,10 @@ QHash<QString, Relationship> readRelationships(const Package& package, const QSt
         Relationship r;
         r.type = type.mid(type.lastIndexOf(QLatin1Char('/')) + 1);
         r.target = resolveTarget(sourcePart, a.value(QLatin1String("Target")).toString());
-        rels.insert(a.value(QLatin1String("Id")).toString(), r);
+        const QString id = a.value(QLatin1String("Id")).toString();
+        spent.characters += id.size() + r.target.size() + r.type.size();
+        spent.check(budget);
+        rels.insert(id, r);
     }
     return rels;
 }
@@ -213,18 +280,24 @@ QString relationshipId(const QXmlStreamAttributes& attributes) {
 enum class CellKind : quint8 { Number, Shared, Text, Boolean };
 
 struct Cell {
-    int column;
+    quint32 row;
+    quint16 column;
     CellKind kind;
-    double number;   // Number, Boolean
-    int index;       // Shared: shared-string index; Text: index into the sheet's texts
+    union {
+        double number; // Number, Boolean
+        quint32 index; // Shared: shared-string index; Text: index into the sheet's texts
+    };
+
+    quint64 key() const { return (quint64(row) << 16) | column; }
 };
 
 class XlsxSource final : public Source {
 public:
-    explicit XlsxSource(const QString& path) : package_(path) {
+    explicit XlsxSource(const QString& path) : package_(path), budget_(WorkbookReader::budget()) {
         // The workbook part: named by the package relationships, or the usual place.
         QString workbookPart = QStringLiteral("xl/workbook.xml");
-        for (const Relationship& r : readRelationships(package_, QString(), QStringLiteral("_rels/.rels")))
+        for (const Relationship& r :
+             readRelationships(package_, QString(), QStringLiteral("_rels/.rels"), opened_, budget_))
             if (r.type == QLatin1String("officeDocument")) {
                 workbookPart = r.target;
                 break;
@@ -232,9 +305,11 @@ public:
         const zip_int64_t wbIndex = package_.locate(workbookPart);
         if (wbIndex < 0) throw WorkbookError::make(Kind::NotAWorkbook);
 
-        const QHash<QString, Relationship> rels = readRelationships(package_, workbookPart, relsOf(workbookPart));
+        const QHash<QString, Relationship> rels =
+            readRelationships(package_, workbookPart, relsOf(workbookPart), opened_, budget_);
         {
-            PartXml part(package_, wbIndex);
+            const Cost none;
+            PartXml part(package_, wbIndex, opened_, none, budget_);
             for (;;) {
                 const auto t = part.next();
                 if (t == QXmlStreamReader::EndDocument) break;
@@ -243,8 +318,12 @@ public:
                 const Relationship r = rels.value(relationshipId(a));
                 names_ << a.value(QLatin1String("name")).toString();
                 sheetParts_ << r.target; // empty when the relationship is missing
+                opened_.sheets += 1;
+                opened_.characters += names_.last().size();
+                opened_.check(budget_);
             }
         }
+        sheetCost_.resize(size_t(names_.size()));
         for (const Relationship& r : rels)
             if (r.type == QLatin1String("sharedStrings")) {
                 readSharedStrings(r.target);
@@ -255,35 +334,36 @@ public:
     QStringList sheetNames() const override { return names_; }
 
     void select(int index) override {
-        rows_.clear();
-        texts_.clear();
-        rowCount_ = 0;
-        columnCount_ = 0;
+        clearSheet();
         const zip_int64_t partIndex =
             sheetParts_.value(index).isEmpty() ? -1 : package_.locate(sheetParts_.value(index));
         if (partIndex < 0) throw damaged();
+        // What the workbook has cost without this sheet: a sheet read again
+        // counts once.
+        Cost before = opened_;
+        for (size_t i = 0; i < sheetCost_.size(); ++i)
+            if (int(i) != index) before += sheetCost_[i];
+        Cost spent;
         try {
-            readSheet(partIndex);
+            readSheet(partIndex, spent, before);
         } catch (...) {
-            rows_.clear();
-            texts_.clear();
-            rowCount_ = 0;
-            columnCount_ = 0;
+            clearSheet();
             throw;
         }
+        sheetCost_[size_t(index)] = spent;
     }
 
     QString cell(int row, int column) const override {
-        if (row > int(rows_.size()) || column > columnCount_) return QString();
-        const std::vector<Cell>& cells = rows_[size_t(row - 1)];
-        const auto it = std::lower_bound(cells.begin(), cells.end(), column,
-                                         [](const Cell& c, int col) { return c.column < col; });
-        if (it == cells.end() || it->column != column) return QString();
+        if (row > rowCount_ || column > columnCount_) return QString();
+        const quint64 key = (quint64(row) << 16) | quint64(column);
+        const auto it = std::lower_bound(cells_.begin(), cells_.end(), key,
+                                         [](const Cell& c, quint64 k) { return c.key() < k; });
+        if (it == cells_.end() || it->key() != key) return QString();
         switch (it->kind) {
         case CellKind::Number: return numberText(it->number);
         case CellKind::Boolean: return it->number != 0 ? QStringLiteral("True") : QStringLiteral("False");
-        case CellKind::Shared: return it->index >= 0 && it->index < int(shared_.size()) ? shared_[size_t(it->index)] : QString();
-        case CellKind::Text: return texts_[size_t(it->index)];
+        case CellKind::Shared: return it->index < shared_.size() ? shared_[it->index] : QString();
+        case CellKind::Text: return texts_[it->index];
         }
         return QString();
     }
@@ -292,10 +372,21 @@ public:
     int columnCount() const override { return columnCount_; }
 
 private:
+    void clearSheet() {
+        cells_.clear();
+        cells_.shrink_to_fit();
+        texts_.clear();
+        texts_.shrink_to_fit();
+        sorted_ = true;
+        rowCount_ = 0;
+        columnCount_ = 0;
+    }
+
     void readSharedStrings(const QString& partName) {
         const zip_int64_t index = package_.locate(partName);
         if (index < 0) return;
-        PartXml part(package_, index);
+        const Cost none;
+        PartXml part(package_, index, opened_, none, budget_);
         QXmlStreamReader& xml = part.xml();
         QString current;
         bool inItem = false;
@@ -319,6 +410,8 @@ private:
                 if (n == QLatin1String("si")) {
                     if (qint64(shared_.size()) >= WorkbookReader::maxStrings())
                         throw WorkbookError::make(Kind::TooLarge);
+                    opened_.characters += current.size();
+                    opened_.check(budget_);
                     shared_.push_back(current);
                     inItem = false;
                 } else if (n == QLatin1String("rPh")) {
@@ -333,10 +426,20 @@ private:
         shared_.shrink_to_fit();
     }
 
-    void readSheet(zip_int64_t partIndex) {
-        PartXml part(package_, partIndex);
+    void readSheet(zip_int64_t partIndex, Cost& spent, const Cost& before) {
+        PartXml part(package_, partIndex, spent, before, budget_);
+        Cost total;
+        const auto spend = [&](qint64 cells, qint64 characters, qint64 rows) {
+            spent.cells += cells;
+            spent.rows += rows;
+            spent.characters += characters;
+            total = before;
+            total += spent;
+            total.check(budget_);
+        };
         QXmlStreamReader& xml = part.xml();
         qint64 cellCount = 0;
+        int lastRow = 0;        // of the last cell kept
         int row = 0;            // current row number
         int column = 0;         // column of the current cell
         QString type;           // t attribute of the current cell
@@ -405,8 +508,11 @@ private:
                     --textDepth;
                 } else if (n == QLatin1String("c") && inCell) {
                     inCell = false;
-                    if (hasValue && store(row, column, type, value, inlineText)) {
+                    qint64 characters = 0;
+                    if (hasValue && store(row, column, type, value, inlineText, &characters)) {
                         if (++cellCount > WorkbookReader::maxCells()) throw WorkbookError::make(Kind::TooLarge);
+                        spend(1, characters, row != lastRow ? 1 : 0);
+                        lastRow = row;
                     }
                 }
             } else if (t == QXmlStreamReader::Characters && inCell) {
@@ -414,65 +520,77 @@ private:
                 else if (inInline && textDepth > 0 && phoneticDepth == 0) appendBounded(inlineText, xml.text());
             }
         }
-        // Rows normally come in order with their cells in column order; sort
-        // any that did not, so that lookups can search.
-        for (std::vector<Cell>& cells : rows_) {
-            if (!std::is_sorted(cells.begin(), cells.end(),
-                                [](const Cell& a, const Cell& b) { return a.column < b.column; }))
-                std::stable_sort(cells.begin(), cells.end(),
-                                 [](const Cell& a, const Cell& b) { return a.column < b.column; });
-            // A cell given twice keeps its last value.
-            auto last = std::unique(cells.rbegin(), cells.rend(),
-                                    [](const Cell& a, const Cell& b) { return a.column == b.column; });
-            cells.erase(cells.begin(), last.base());
+        // Rows normally come in order with their cells in column order; put
+        // any that did not in order, so that lookups can search. A cell
+        // given twice keeps its last value.
+        if (!sorted_) {
+            std::stable_sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) { return a.key() < b.key(); });
+            auto last = std::unique(cells_.rbegin(), cells_.rend(),
+                                    [](const Cell& a, const Cell& b) { return a.key() == b.key(); });
+            cells_.erase(cells_.begin(), last.base());
         }
-        rowCount_ = int(rows_.size());
+        cells_.shrink_to_fit();
+        texts_.shrink_to_fit();
     }
 
-    // Adds one cell; false when it has nothing to keep.
-    bool store(int row, int column, const QString& type, const QString& value, const QString& inlineText) {
-        Cell c{column, CellKind::Number, 0.0, -1};
+    // Adds one cell; false when it has nothing to keep. `characters`: the
+    // text it keeps besides the shared strings.
+    bool store(int row, int column, const QString& type, const QString& value, const QString& inlineText,
+               qint64* characters) {
+        Cell c;
+        c.row = quint32(row);
+        c.column = quint16(column);
+        c.kind = CellKind::Number;
+        c.number = 0.0;
         if (type.isEmpty() || type == QLatin1String("n")) {
             if (value.isEmpty()) return false;
             bool ok = false;
             c.number = value.trimmed().toDouble(&ok);
             if (!ok) {
                 c.kind = CellKind::Text;
-                c.index = addText(value);
+                c.index = addText(value, characters);
             }
         } else if (type == QLatin1String("s")) {
             bool ok = false;
             c.kind = CellKind::Shared;
-            c.index = value.trimmed().toInt(&ok);
-            if (!ok || c.index < 0 || c.index >= int(shared_.size())) throw damaged();
+            const int index = value.trimmed().toInt(&ok);
+            if (!ok || index < 0 || index >= int(shared_.size())) throw damaged();
+            c.index = quint32(index);
+            *characters += shared_[c.index].size(); // shown once more: counted at each cell
         } else if (type == QLatin1String("b")) {
             c.kind = CellKind::Boolean;
             c.number = value.trimmed() == QLatin1String("1") || value.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
         } else if (type == QLatin1String("inlineStr")) {
             c.kind = CellKind::Text;
-            c.index = addText(inlineText.isEmpty() ? value : inlineText);
+            c.index = addText(inlineText.isEmpty() ? value : inlineText, characters);
         } else { // "str" (formula text), "e" (error), "d" (ISO date): the text as stored
             c.kind = CellKind::Text;
-            c.index = addText(value);
+            c.index = addText(value, characters);
         }
-        if (row > int(rows_.size())) rows_.resize(size_t(row));
-        rows_[size_t(row - 1)].push_back(c);
+        if (!cells_.empty() && cells_.back().key() >= c.key()) sorted_ = false;
+        cells_.push_back(c);
+        rowCount_ = std::max(rowCount_, row);
         columnCount_ = std::max(columnCount_, column);
         return true;
     }
 
-    int addText(const QString& text) {
+    quint32 addText(const QString& text, qint64* characters) {
+        *characters += text.size();
         texts_.push_back(text);
-        return int(texts_.size() - 1);
+        return quint32(texts_.size() - 1);
     }
 
     Package package_;
+    const WorkbookReader::Budget budget_;
+    Cost opened_;                 // the package's parts read at open
+    std::vector<Cost> sheetCost_; // of each sheet read so far
     QStringList names_;
     QStringList sheetParts_;
     std::vector<QString> shared_;
-    // Cells of the selected sheet: one vector per row (row 1 first), in
-    // column order; texts that are not shared strings kept beside them.
-    std::vector<std::vector<Cell>> rows_;
+    // Cells of the selected sheet in row and column order; texts that are
+    // not shared strings kept beside them.
+    std::vector<Cell> cells_;
+    bool sorted_ = true;
     std::vector<QString> texts_;
     int rowCount_ = 0;
     int columnCount_ = 0;

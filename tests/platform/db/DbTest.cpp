@@ -473,3 +473,132 @@ TEST_F(DbTest, ReadOnlyFolderIsNamed) {
     EXPECT_EQ(WEXITSTATUS(status), Named) << "1: written into a read-only folder, 2: not a read-only error, "
                                              "3: the message does not name the folder, 4: could not become nobody";
 }
+
+namespace {
+// Statements of the connection that are stepping still (a half-read query
+// keeps the file locked for every other program).
+int busyStatements(const Connection& c) {
+    int busy = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(c.handle(), nullptr); st; st = sqlite3_next_stmt(c.handle(), st))
+        if (sqlite3_stmt_busy(st)) ++busy;
+    return busy;
+}
+} // namespace
+
+TEST_F(DbTest, KeptStatementsGiveTheSameRowsAsFreshOnes) {
+    const QString insert = "INSERT INTO T1 (d0, d1, d7) VALUES (?, ?, ?)";
+    for (int i = 0; i < 30; ++i) c.Execute(insert, {QString::number(i), QStringLiteral("طالب %1").arg(i), i % 3 ? "أ" : "ب"});
+    {
+        // The bulk form writes through the same kept statement.
+        db::Statement bulk(c, insert);
+        for (int i = 30; i < 40; ++i) bulk.run(QVariant(QString::number(i)), QVariant(), QStringLiteral("ب"));
+    }
+    const QString select = "SELECT d0, d1 FROM T1 WHERE d7 = ? ORDER BY rowid";
+    const int kept = c.cachedStatements();
+    // The same texts again and again, with other values each time: each run
+    // gives what a connection that never saw the text gives.
+    Connection fresh;
+    for (const QString& section : {QStringLiteral("أ"), QStringLiteral("ب"), QStringLiteral("أ")}) {
+        const db::Recordset again = c.query(select, {section});
+        fresh.openFile(path);
+        const db::Recordset first = fresh.query(select, {section});
+        fresh.Close();
+        ASSERT_EQ(again.recordCount(), first.recordCount());
+        for (int r = 0; r < first.recordCount(); ++r)
+            for (int f = 0; f < 2; ++f) EXPECT_EQ(again.valueAt(r, f), first.valueAt(r, f)) << r << ' ' << f;
+        EXPECT_EQ(c.scalar("SELECT count(*) FROM T1 WHERE d7 = ?", {section}).toLongLong(), 20);
+    }
+    EXPECT_TRUE(c.query("SELECT d1 FROM T1 WHERE d0 = '35'").valueAt(0, 0).isNull()); // bound as NULL, not ""
+    EXPECT_EQ(c.query("SELECT d1 FROM T1 WHERE d0 = '5'").valueAt(0, 0), QVariant(QStringLiteral("طالب 5")));
+    EXPECT_EQ(c.cachedStatements(), kept + 4); // the select, the count and the two last queries, once each
+    EXPECT_EQ(busyStatements(c), 0);
+
+    // The cache is bounded: many texts keep at most the set number.
+    for (int i = 0; i < Connection::StatementCacheSize + 20; ++i)
+        c.scalar(QStringLiteral("SELECT count(*) + %1 FROM T1 WHERE d0 = ?").arg(i), {"1"});
+    EXPECT_LE(c.cachedStatements(), 2 * Connection::StatementCacheSize);
+    EXPECT_EQ(c.query(select, {QStringLiteral("ب")}).recordCount(), 20);
+    c.Close();
+    EXPECT_EQ(c.cachedStatements(), 0);
+}
+
+TEST_F(DbTest, KeptStatementsFollowAChangedSchema) {
+    c.Execute("INSERT INTO T1 (d0) VALUES (?)", {"1"});
+    const QString all = "SELECT * FROM T1 WHERE d0 = ?";
+    ASSERT_EQ(c.query(all, {"1"}).fieldCount(), 8);
+    // Another connection (another program) changes the table.
+    Connection other;
+    other.openFile(path);
+    other.Execute("ALTER TABLE T1 ADD COLUMN d8 TEXT");
+    other.Execute("UPDATE T1 SET d8 = ?", {"ثامن"});
+    const db::Recordset wider = c.query(all, {"1"});
+    ASSERT_EQ(wider.fieldCount(), 9);
+    EXPECT_EQ(wider.valueAt(0, "d8").toString(), QStringLiteral("ثامن"));
+    // This connection drops and makes it again with other columns.
+    c.Execute("DROP TABLE T1");
+    EXPECT_EQ(kindOf([&] { c.query(all, {"1"}); }), ErrorKind::MissingTable);
+    c.Execute("CREATE TABLE T1 (d0 TEXT, x TEXT)");
+    c.Execute("INSERT INTO T1 VALUES (?, ?)", {"1", "x1"});
+    const db::Recordset remade = c.query(all, {"1"});
+    ASSERT_EQ(remade.fieldCount(), 2);
+    EXPECT_EQ(remade.valueAt(0, "x").toString(), "x1");
+    EXPECT_EQ(busyStatements(c), 0);
+}
+
+TEST_F(DbTest, FailingOrHalfReadStatementsAreResetAndRunAgain) {
+    c.Execute("CREATE UNIQUE INDEX T1_key ON T1 (d0)");
+    const QString insert = "INSERT INTO T1 (d0, d1) VALUES (?, ?)";
+    c.Execute(insert, {"1", "a"});
+    db::Statement bulk(c, insert);
+    bulk.run(QStringLiteral("2"), QStringLiteral("b"));
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        ErrorKind kind;
+    } cases[] = {
+        {"kept statement, constraint", [&] { c.Execute(insert, {"1", "again"}); }, ErrorKind::Constraint},
+        {"bulk statement, constraint", [&] { bulk.run(QStringLiteral("2"), QStringLiteral("again")); }, ErrorKind::Constraint},
+        {"too few values", [&] { c.Execute(insert, {"3"}); }, ErrorKind::Syntax},
+        {"bulk, too few values", [&] { bulk.run(QStringLiteral("3")); }, ErrorKind::Syntax},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(kindOf(k.run), k.kind) << k.what;
+        EXPECT_EQ(busyStatements(c), 0) << k.what;
+    }
+    // The same statements run again with sound values; nothing of the
+    // failed runs was kept (no stale value bound).
+    c.Execute(insert, {"3", "c"});
+    bulk.run(QStringLiteral("4"), QStringLiteral("d"));
+    EXPECT_EQ(c.scalar("SELECT group_concat(d0 || d1, ',') FROM (SELECT * FROM T1 ORDER BY d0)").toString(),
+              "1a,2b,3c,4d");
+
+    // scalar() reads one row of many: the statement must not stay open, or
+    // another program could not write (no wait allowed here).
+    for (int i = 5; i < 50; ++i) c.Execute(insert, {QString::number(i), "x"});
+    EXPECT_EQ(c.scalar("SELECT d0 FROM T1 ORDER BY d0").toString(), "1");
+    EXPECT_EQ(busyStatements(c), 0);
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
+    sqlite3_busy_timeout(writer, 0);
+    EXPECT_EQ(sqlite3_exec(writer, "INSERT INTO T1 (d0) VALUES ('other program')", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(writer);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM T1").toLongLong(), 50);
+}
+
+TEST_F(DbTest, ChangedSinceOpenSeesOtherWritersAndAReplacedFile) {
+    Connection reader;
+    reader.openFile(path, true);
+    EXPECT_FALSE(reader.changedSinceOpen());
+    c.Execute("INSERT INTO T1 (d0) VALUES (?)", {"1"}); // another connection writes
+    EXPECT_TRUE(reader.changedSinceOpen());
+    reader.openFile(path, true);
+    EXPECT_FALSE(reader.changedSinceOpen());
+    EXPECT_FALSE(reader.changedSinceOpen());
+    // The file replaced by a copy (a school copying a file over it).
+    c.Close();
+    const QString copy = home.file("Database/copy.mdb");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(copy, path));
+    EXPECT_TRUE(reader.changedSinceOpen());
+}

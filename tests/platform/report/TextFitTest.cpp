@@ -43,8 +43,8 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         double points;
         double widthToBox; // the text's natural width over its box's width
         bool wrap;
-        double narrowing;  // 0: the floor
-        double drawnSize;  // share of the font size drawn
+        double narrowing;  // 0: the floor; -1: fills its box less the inset on each side
+        double drawnSize;  // share of the font size drawn; -1: at the floor, fills its box less the insets
         int lines;
         bool cut;
         Clip clip;
@@ -55,10 +55,10 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         {"fits", 0, 11.25, 0.5, true, 1, 1, 1, false, None},
         {"day-grid name, box lower than its font", 150, 11.25, 0.5, true, 1, 1, 1, false, Band},
         {"lowest day-grid box", 127, 11.25, 0.9, true, 1, 1, 1, false, Band},
-        {"a little too wide: narrowed to fill its box", 0, 11.25, 1.2, true, 1 / 1.2, 1, 1, false, None},
-        {"too wide: narrowed to the floor, then smaller", 0, 12, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, None},
+        {"a little too wide: narrowed to fill its box less the insets", 0, 11.25, 1.2, true, -1, 1, 1, false, None},
+        {"too wide: narrowed to the floor, then smaller", 0, 12, 1.6, true, 0, -1, 1, false, None},
         {"far too wide: smallest, end cut", 0, 12, 3.0, true, 0, floorSize, 1, true, Sides},
-        {"low and too wide", 150, 11.25, 1.6, true, 0, 1 / (1.6 * kNarrowFloor), 1, false, Band},
+        {"low and too wide", 150, 11.25, 1.6, true, 0, -1, 1, false, Band},
         {"box of three lines: wraps at its size", 1000, 12, 2.0, true, 1, 1, 3, false, None},
         {"box of three lines, no wrapping: one line, end cut", 1000, 12, 3.0, false, 0, floorSize, 1, true, Sides},
         {"box of two lines, text of four", 750, 12, 3.6, true, 0, 1, 2, true, Sides},
@@ -78,9 +78,13 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         run.rect = QRectF(2000, 500, naturalWidth(text, font) / c.widthToBox, boxHeight);
         run.band = QRectF(200, 485, 11280, boxHeight + 30); // a row of a grid
         const TextFit fit = fitText(run);
+        const double natural = naturalWidth(text, font);
+        const double inner = run.rect.width() - 2 * kFitInset;
+        const double narrowing = c.narrowing == 0 ? kNarrowFloor : c.narrowing < 0 ? inner / natural : c.narrowing;
+        const double drawnSize = c.drawnSize < 0 ? inner / (natural * kNarrowFloor) : c.drawnSize;
 
-        EXPECT_NEAR(fit.pointSize(), c.points * c.drawnSize, 0.06) << "set smaller than its width asks";
-        EXPECT_NEAR(fit.narrowing, c.narrowing == 0 ? kNarrowFloor : c.narrowing, 0.01);
+        EXPECT_NEAR(fit.pointSize(), c.points * drawnSize, 0.06) << "set smaller than its width asks";
+        EXPECT_NEAR(fit.narrowing, narrowing, 0.01);
         EXPECT_GE(fit.narrowing, kNarrowFloor);
         EXPECT_EQ(fit.lines, c.lines);
         EXPECT_EQ(fit.cut, c.cut);
@@ -88,6 +92,7 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         case None: EXPECT_FALSE(fit.clip.isValid()) << "clip " << fit.clip.width() << "x" << fit.clip.height(); break;
         case Band: EXPECT_EQ(fit.clip, run.band); break;
         case Sides:
+            // The inset gives way before letters are left out.
             EXPECT_DOUBLE_EQ(fit.clip.left(), run.rect.left());
             EXPECT_DOUBLE_EQ(fit.clip.right(), run.rect.right());
             EXPECT_GE(fit.clip.top(), run.band.top());
@@ -100,7 +105,8 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
 // On the page: a name in a day-grid row lower than its font prints at the
 // same size as in a tall box, inside its band; a school name far too long
 // for its header box keeps its beginning (the right end, read right to
-// left) at the box's right edge and fills the box.
+// left) at the box's right edge less the inset and fills the box less the
+// insets.
 TEST(TextFit, OnThePage) {
     const QByteArray json = QStringLiteral(R"({"name": "Fit", "reportWidth": 11000, "margins": 0, "sections": {
       "Section4": {"height": 1200, "elements": [
@@ -140,7 +146,28 @@ TEST(TextFit, OnThePage) {
     const QRect schoolBox = px(QRectF(6779, 800, 4095, 345));
     const QRect ink = inkBox(page.copy(schoolBox.adjusted(-40, 0, 40, 0)));
     ASSERT_TRUE(ink.isValid());
-    EXPECT_NEAR(ink.right(), schoolBox.width() + 40, 8) << "the beginning of the name is lost";
-    EXPECT_NEAR(ink.left(), 40, 16) << "the name does not fill its box"; // a space may fall at the cut
+    EXPECT_NEAR(ink.right(), schoolBox.width() + 40 - kFitInset * k, 8) << "the beginning of the name is lost";
+    EXPECT_NEAR(ink.left(), 40 + kFitInset * k, 16) << "the name does not fill its box"; // a space may fall at the cut
     EXPECT_GT(ink.height(), 12 * 20 * k * 0.8) << "the name is set smaller";
+}
+
+// A number lower than its font (a maximum in a 226-twip box at the foot of
+// a page header, under the line of its heading's box) has neither marks nor
+// tails: its digits are centred on the box, clear of the line above.
+TEST(TextFit, NumberInALowBoxIsCentredByItsDigits) {
+    const QByteArray json = QStringLiteral(R"({"name": "Max", "reportWidth": 11000, "margins": 0, "sections": {
+      "Section4": {"height": 680, "elements": [
+        {"name": "Max", "type": "label", "left": 1000, "top": 454, "width": 750, "height": 226, "align": "center",
+         "caption": "30", "font": {"family": "Al Murn Cool-Free", "size": 11.25, "weight": 500}}]}}})")
+                               .toUtf8();
+    auto layout = LayoutLoader::parse(json, "Max.json", LayoutLoader::storedFolder());
+    const QImage page = renderPageImage(layout->snapshot(), 0, 288);
+    const double k = 288.0 / 1440.0;
+    const QRect box = QRectF(1000 * k, 454 * k, 750 * k, 226 * k).toAlignedRect();
+    const QRect ink = inkBox(page.copy(QRect(box.left(), 0, box.width(), box.bottom() + 1)));
+    ASSERT_TRUE(ink.isValid());
+    const int above = ink.top() - box.top();
+    const int below = box.bottom() - ink.bottom();
+    EXPECT_GT(above, 15 * k) << "the digits reach the line above their box";
+    EXPECT_NEAR(above, below, 2) << "the digits are not centred on their box: " << above << " above, " << below << " below";
 }

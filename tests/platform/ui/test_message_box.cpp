@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -346,4 +348,117 @@ TEST_F(MessageBoxTest, ModalBoxWaitsForItsButton) {
     EXPECT_TRUE(modalAndShown);
     EXPECT_TRUE(survivedEscape);
     EXPECT_EQ(flags(), (Flags{false, false, false, true}));
+}
+
+// A long message wraps inside the box: a line wider than the box breaks
+// between words, a path wider than a line breaks inside it, and no ink
+// reaches the box's sides. Taller than the screen, it scrolls in a box as
+// tall as the screen, every line within reach of the scroll bar.
+TEST_F(MessageBoxTest, LongMessagesWrapAndScrollWithNothingCut) {
+    const QString path = QStringLiteral("/home/school/Desktop/") + QString(160, QLatin1Char('x')) + QStringLiteral(".mdb");
+    const QString words = QStringLiteral("تعذر مسح الأسماء، ولم يتغير شيء من البيانات ");
+    QString longText = QStringLiteral("هل تريد مسح جميع البيانات؟\r\n") + QChar(0x2068) + path + QChar(0x2069) + QStringLiteral("\r\n");
+    while (longText.size() < 8000) longText += words;
+    // Whether two thousand characters outgrow the screen depends on the
+    // face's line height: that case is held to "nothing cut" either way,
+    // and eight thousand always scroll.
+    enum Scrolls { No, Yes, Either };
+    struct Case { const char* what; QString text; Scrolls scrolls; };
+    const Case cases[] = {
+        {"six hundred characters", longText.left(600), No},
+        {"two thousand characters", longText.left(2000), Either},
+        {"eight thousand characters", longText.left(8000), Yes},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answerWith(Answer::Cancel, [&](MGForm* form) {
+            form->show();
+            QApplication::processEvents();
+            auto* msg = form->findChild<QLabel*>(QStringLiteral("MyMsg"));
+            auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("MyMsgScroll"));
+            EXPECT_EQ(form->width(), tw(6825));
+            EXPECT_LE(form->height(), screen.height());
+            EXPECT_EQ(msg->text(), normalizeLineBreaks(c.text));
+            // The message within the box, left and right.
+            const QRect onBox(msg->mapTo(form, QPoint(0, 0)), msg->size());
+            EXPECT_GE(onBox.left(), tw(100));
+            const bool scrolls = c.scrolls == Yes || (c.scrolls == Either && scroll && scroll->isVisibleTo(form));
+            if (scrolls) {
+                ASSERT_NE(scroll, nullptr);
+                EXPECT_TRUE(scroll->isVisibleTo(form));
+                const QRect frame(scroll->mapTo(form, QPoint(0, 0)), scroll->size());
+                EXPECT_LE(frame.right(), form->width() - tw(100));
+                EXPECT_GE(frame.left(), tw(100));
+                EXPECT_LE(frame.bottom(), form->height());
+                // Every line can be scrolled into view.
+                EXPECT_GE(scroll->verticalScrollBar()->maximum(), msg->height() - scroll->viewport()->height());
+                EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+                EXPECT_LE(msg->width(), scroll->viewport()->width());
+            } else {
+                EXPECT_TRUE(scroll == nullptr || !scroll->isVisibleTo(form));
+                EXPECT_LE(onBox.right(), form->width() - tw(100));
+                EXPECT_GT(msg->height(), 5 * QFontMetrics(msg->font()).height()); // wrapped into lines
+                // The button row stands below the message.
+                auto* row = form->findChild<QWidget*>(QStringLiteral("MyR2"));
+                EXPECT_GT(row->y(), onBox.bottom());
+            }
+            // No ink at either side of the box, where a cut line would run out.
+            const QImage image = form->grab().toImage();
+            const int top = tw(420), bottom = std::min(image.height() - 1, onBox.bottom());
+            int inkAtSides = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x : {3, 4, 5, image.width() - 6, image.width() - 5, image.width() - 4})
+                    inkAtSides += qGray(image.pixel(x, y)) < 128;
+            EXPECT_EQ(inkAtSides, 0);
+            // Ink on many rows: the text is drawn, not lost.
+            int inkedRows = 0;
+            for (int y = top; y < bottom; ++y) {
+                bool ink = false;
+                for (int x = 0; x < image.width() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 100;
+                inkedRows += ink;
+            }
+            EXPECT_GT(inkedRows, 40);
+            const QByteArray shots = velmora::test::picturesFolder().toUtf8();
+            if (!shots.isEmpty())
+                image.save(QDir(QString::fromLocal8Bit(shots))
+                               .filePath(QStringLiteral("ui-msgbox-long-%1.png").arg(scrolls ? "scroll" : "wrap")));
+        });
+        ShowMessage(Title, c.text, 2, 1);
+    }
+}
+
+// A question that deletes or discards data opens with the focus on the
+// answer that changes nothing; Space answers with it, Enter with nothing.
+TEST_F(MessageBoxTest, SafeFocusOpensOnTheAnswerThatChangesNothing) {
+    struct Case { int code; Focus focus; const char* focused; Flags afterSpace; };
+    const Case cases[] = {
+        {2, Focus::First, "ClearData", {true, false, false, false}},
+        {2, Focus::Safe, "Command1", {false, true, false, false}},
+        {3, Focus::First, "Command6", {false, false, true, false}},
+        {3, Focus::Safe, "Command5", {false, true, false, false}},
+        {5, Focus::First, "Command7", {false, false, true, false}},
+        {5, Focus::Safe, "Command8", {false, false, false, true}},
+        {1, Focus::Safe, "Command3", {true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focused);
+        QString focused;
+        bool openAfterKeys = false;
+        answerWith(Answer::None, [&](MGForm* form) {
+            form->show();
+            form->activateWindow();
+            QApplication::processEvents();
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            openAfterKeys = !form->isClosed();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        });
+        ShowMessage(Title, QStringLiteral("هل تريد مسح جميع البيانات؟"), c.code, 1, c.focus);
+        EXPECT_EQ(focused, QString::fromLatin1(c.focused));
+        EXPECT_TRUE(openAfterKeys);
+        EXPECT_EQ(flags(), c.afterSpace);
+        EXPECT_EQ(shown.last().focus, c.focus);
+    }
 }

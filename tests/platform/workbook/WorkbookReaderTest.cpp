@@ -344,3 +344,45 @@ TEST(WorkbookError, PathsAreIsolatedInTheMessage) {
         EXPECT_EQ(f.message(), QStringLiteral("المسار مجلد وليس ملفا ") + QChar(0x2068) + folder + QChar(0x2069));
     }
 }
+
+// The budget covers the workbook as a whole: the sheets an .xlsx reads add
+// up, a sheet selected again counts once, and an .xls, read whole, is
+// refused at open. Every refusal is the one too-large message.
+TEST(WorkbookReader, BudgetCountsTheWholeWorkbookAndEachSheetOnce) {
+    const auto cellsOf = [](WorkbookReader& r, const char* sheet) {
+        r.selectSheet(QString::fromLatin1(sheet));
+        int n = 0;
+        for (int row = 1; row <= r.rowCount(); ++row)
+            for (int column = 1; column <= r.columnCount(); ++column) n += !r.cell(row, column).isEmpty();
+        return n;
+    };
+    WorkbookReader r;
+    r.open(fixture("courses_ok.xlsx"));
+    const int first = cellsOf(r, "Sheet1"), second = cellsOf(r, "Sheet2");
+    ASSERT_GT(cellsOf(r, "Sheet3"), 0);
+
+    const WorkbookReader::Budget defaults;
+    WorkbookReader::Budget budget;
+    budget.cells = first + second;
+    WorkbookReader::setBudget(budget);
+    r.open(fixture("courses_ok.xlsx"));
+    for (int i = 0; i < 20; ++i) {
+        r.selectSheet(i % 2 ? "Sheet2" : "Sheet1");
+        EXPECT_FALSE(r.cell("I17").isEmpty());
+    }
+    try {
+        r.selectSheet("Sheet3");
+        ADD_FAILURE() << "past the budget";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.kind(), Kind::TooLarge);
+        EXPECT_EQ(e.message(), QStringLiteral("ملف الإكسل أكبر من أي ملف يصدره نظام نور، فلم يقرأ ولم يتغير شيء من البيانات"));
+    }
+    EXPECT_EQ(errorKind([&] { r.open(fixture("courses_ok.xls")); }), Kind::TooLarge);
+    budget = defaults;
+    budget.sheets = 6; // seven sheets
+    WorkbookReader::setBudget(budget);
+    for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"})
+        EXPECT_EQ(errorKind([&] { r.open(fixture(name)); }), Kind::TooLarge) << name;
+    WorkbookReader::setBudget(defaults);
+    r.open(fixture("courses_ok.xls"));
+}
