@@ -254,10 +254,10 @@ Registry& registry() {
     return r;
 }
 
-bool g_emptiedWithApplication = false;
+bool g_postRoutineAdded = false;
 
 void emptyRegistry() {
-    g_emptiedWithApplication = false;
+    g_postRoutineAdded = false;
     Registry& r = registry();
     // Moved out first: a layout's destructor must not find itself in the map.
     auto live = std::move(r.live);
@@ -267,9 +267,9 @@ void emptyRegistry() {
 }
 
 Registry& liveRegistry() {
-    if (!g_emptiedWithApplication && QCoreApplication::instance()) {
+    if (!g_postRoutineAdded && QCoreApplication::instance()) {
         qAddPostRoutine(emptyRegistry);
-        g_emptiedWithApplication = true;
+        g_postRoutineAdded = true;
     }
     return registry();
 }
