@@ -1,22 +1,17 @@
-// Velmora: start-up. Prepares the application (fonts, right to left), makes
-// sure the program folder with its databases exists, then creates the main
-// window, whose load routine prepares the rest of the run.
+// Velmora: start-up. Prepares the application, makes sure the program folder
+// with its databases exists, wires the program's services (app/Wiring.h, the
+// one place that does), then creates the main window, whose load routine
+// prepares the rest of the run.
 #include "app/MainForm.h"
+#include "app/Wiring.h"
 #include "data/DataRoot.h"
-#include "platform/ui/Fonts.h"
-#include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("velmora"));
-    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_TEXT));
-    velmora::ui::registerFontSubstitutions();
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    // Qt's own dialogs (print, files) in Arabic.
-    velmora::report::loadQtTranslations();
+    velmora::app::prepareApplication();
 
     QString error;
     if (!velmora::data::DataRoot::ensureCreated(&error)) {
@@ -27,6 +22,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    velmora::app::installServices();
     velmora::MainForm* form = velmora::MainForm::instance();
     form->show();
     return app.exec();

@@ -5,6 +5,7 @@
 // at most 1.5.
 #include "app/InfoMain.h"
 #include "app/MainForm.h"
+#include "app/Wiring.h"
 #include "data/DataRoot.h"
 #include "data/Rows.h"
 #include "data/SchoolData.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     hooks.anotherCopyRunning = [] { return false; };
     hooks.endProcess = [](int) {};
     MainForm::setHooks(hooks);
+    app::installServices();
     ui::setMessageAnswerer([](const ui::ShownMessage&) { return ui::Answer::Ok; });
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;

@@ -6,6 +6,7 @@
 #include "app/InfoMain.h"
 #include "app/MyHelp.h"
 #include "app/OpenFile.h"
+#include "app/Wiring.h"
 #include "calendar/Clock.h"
 #include "calendar/MyCalendar.h"
 #include "calendar/PickTargets.h"
@@ -123,7 +124,9 @@ private:
 
 MainForm* MainForm::instance() {
     if (!s_instance) {
+        // The window is built, handed to the folders that reach it, then loaded.
         s_instance = new MainForm();
+        app::attachMainWindow(*s_instance);
         s_instance->Form_Load();
     }
     return s_instance.data();
@@ -135,40 +138,14 @@ void MainForm::setHooks(const Hooks& h) { hooks() = h; }
 
 void MainForm::resetHooks() { hooks() = Hooks(); }
 
-namespace {
-// What the lower subsystems reach of the windows of this folder.
-void installServices() {
-    students::ImportServices& imports = students::importServices();
-    imports.showFileChooser = [](const QString& okCaption, const QString& pattern) {
-        OpenFile::openForMode(okCaption, pattern);
-    };
-    imports.showHelpPage = [](int page) { MyHelp::showPage(page); };
-    static bool importsInstalled = false;
-    if (!importsInstalled) {
-        students::installImportWindows();
-        exams::installLabelsWindow();
-        importsInstalled = true;
-    }
-}
-} // namespace
-
 MainForm::MainForm() : QWidget(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    installServices();
     buildFrame();
-    // The logo of every report header is this window's MinLogo.
-    printing::setMinLogo(std::make_shared<const QImage>(MinLogo->pixmap().toImage()));
-    // The roster load runs the workbook and document exports the lists panel asks for.
-    printing::installNameExports();
-    reg::StudentsSelect::installAsRegisterWindow();
     calendarHost_ = std::make_unique<MainFormCalendarHost>(this);
-    ui::setMainWindow(this);
-    data::setMainShell(this);
 }
 
 MainForm::~MainForm() {
-    if (data::mainShell() == this) data::setMainShell(nullptr);
-    if (ui::mainWindow() == this) ui::setMainWindow(nullptr);
+    app::detachMainWindow(*this);
     delete calendar_.data();
 }
 

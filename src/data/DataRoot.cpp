@@ -13,21 +13,18 @@
 
 namespace velmora::data {
 
+QString DataRoot::choosePath(const QString& velmoraHome, const QString& exeDir, const QString& dataHome) {
+    if (!velmoraHome.isEmpty()) return velmoraHome;
+    const QFileInfo portable(QDir(exeDir).filePath(QStringLiteral("Database")));
+    if (!exeDir.isEmpty() && portable.isDir() && portable.isWritable()) return exeDir;
+    return QDir(dataHome).filePath(QStringLiteral("velmora"));
+}
+
 QString DataRoot::path() {
-    QString root;
-    const QString env = qEnvironmentVariable("VELMORA_HOME");
-    if (!env.isEmpty()) {
-        root = env;
-    } else {
-        const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-        const QFileInfo portable(QDir(exeDir).filePath(QStringLiteral("Database")));
-        if (!exeDir.isEmpty() && portable.isDir() && portable.isWritable()) {
-            root = exeDir;
-        } else {
-            root = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                       .filePath(QStringLiteral("velmora"));
-        }
-    }
+    const QString root =
+        choosePath(qEnvironmentVariable("VELMORA_HOME"),
+                   QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(),
+                   QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QDir().mkpath(root);
     return QDir(root).absolutePath();
 }

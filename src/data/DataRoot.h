@@ -11,6 +11,9 @@ public:
     // a writable Database folder (a portable copy); otherwise
     // $XDG_DATA_HOME/velmora. Created when missing.
     static QString path();
+    // The rule of path() on given values: the VELMORA_HOME text, the
+    // executable's folder and the XDG data folder. Nothing is created.
+    static QString choosePath(const QString& velmoraHome, const QString& exeDir, const QString& dataHome);
     // <program folder>/Database
     static QString databaseFolder();
     // A file of the program folder or of Database, resolved without regard to case.

@@ -8,7 +8,6 @@ bool ExportToExcel = false;
 bool ExportToWord = false;
 int PrintMenuChoice = 0;
 QString ClassCountsList;
-bool WordConnectionLost = false;
 QString SheetLayouts;
 bool BatchPrintConfirmed = false;
 QString BatchGradeText;
@@ -21,7 +20,6 @@ void resetSharedState() {
     ExportToWord = false;
     PrintMenuChoice = 0;
     ClassCountsList.clear();
-    WordConnectionLost = false;
     SheetLayouts.clear();
     BatchPrintConfirmed = false;
     BatchGradeText.clear();

@@ -19,8 +19,6 @@ extern bool ExportToWord;
 extern int PrintMenuChoice;
 // "|" and a student count per subject entry, appended by StudentsCount.
 extern QString ClassCountsList;
-// Word could no longer be reached.
-extern bool WordConnectionLost;
 // Result of an import's workbook check ("NO Names" when rejected).
 extern QString SheetLayouts;
 // The user has confirmed the printing of the current batch.

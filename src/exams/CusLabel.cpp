@@ -53,13 +53,9 @@ CusLabel::Output& outputSlot() {
 
 QString css(quint32 vb) { return ui::vbColor(vb).name(); }
 
-
-class LabelsWindowOpener final : public data::LabelsWindow {
-public:
-    void Show() override { CusLabel::Show(); }
-};
-
 } // namespace
+
+void LabelsWindowOpener::Show() { CusLabel::Show(); }
 
 // The close picture: a white power symbol on a red square, 26 x 25 pixels.
 QPixmap closePowerPicture() {
@@ -100,11 +96,6 @@ CusLabel* CusLabel::Show() {
 
 void CusLabel::setOutput(Output output) { outputSlot() = std::move(output); }
 void CusLabel::resetOutput() { outputSlot() = Output(); }
-
-void installLabelsWindow() {
-    static LabelsWindowOpener opener;
-    data::setLabelsWindow(&opener);
-}
 
 CusLabel::CusLabel() : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("CusLabel"));

@@ -9,6 +9,7 @@
 // and for every print, so a later change in the main window cannot make a
 // print query the other table. The window is modeless, leaves the main
 // window enabled, and shows and enables it when it unloads.
+#include "data/LabelsWindow.h"
 #include "exams/LabelRows.h"
 
 #include <QMap>
@@ -96,8 +97,11 @@ private:
 // square, 26 x 25 pixels.
 QPixmap closePowerPicture();
 
-// Registers the labels window as the one the lists panel opens
-// (data::setLabelsWindow). Called once at start-up.
-void installLabelsWindow();
+// The labels window as the lists panel opens it (data::LabelsWindow); the
+// program's wiring (app/Wiring.cpp) installs one.
+class LabelsWindowOpener final : public data::LabelsWindow {
+public:
+    void Show() override;
+};
 
 } // namespace velmora::exams

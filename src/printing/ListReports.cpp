@@ -1,7 +1,6 @@
 #include "ListReports.h"
 
 #include "data/SharedState.h"
-#include "platform/report/LayoutLoader.h"
 
 namespace velmora::printing {
 
@@ -27,19 +26,6 @@ namespace {
 const QString L1 = QStringLiteral("Label1");
 const QString L2 = QStringLiteral("Label2");
 
-// Copies caption (and, when asked, alignment) of the named elements of one
-// section from the stored layout into the long-lived one.
-void restoreFromStored(report::ReportLayout& live, const report::ReportLayout& stored, const QString& section,
-                       const QStringList& names, bool alignment) {
-    for (const QString& n : names) {
-        const report::Element& from = stored.control(section, n);
-        report::Element& to = live.control(section, n);
-        to.setCaption(from.Caption());
-        if (alignment)
-            to.setAlignment(from.Alignment());
-    }
-}
-
 } // namespace
 
 const std::vector<ListLayoutPlan>& listLayoutPlans() {
@@ -62,16 +48,15 @@ const std::vector<ListLayoutPlan>& listLayoutPlans() {
 }
 
 void restoreRelabelledHeadings() {
-    const auto weeks4 = report::LayoutLoader::loadStored(QStringLiteral("Weeks4"));
-    restoreFromStored(report::layout(QStringLiteral("Weeks4")), *weeks4, QStringLiteral("Section2"),
-                      {QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3"), QStringLiteral("L4")}, true);
-    const auto quran1 = report::LayoutLoader::loadStored(QStringLiteral("Quran1"));
-    report::ReportLayout& live = report::layout(QStringLiteral("Quran1"));
-    restoreFromStored(live, *quran1, QStringLiteral("Section4"), {QStringLiteral("Label18")}, false);
+    report::restoreElements(report::layout(QStringLiteral("Weeks4")), QStringLiteral("Section2"),
+                            {QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3"), QStringLiteral("L4")},
+                            report::RestoreCaption | report::RestoreAlignment);
+    report::ReportLayout& quran1 = report::layout(QStringLiteral("Quran1"));
+    report::restoreElements(quran1, QStringLiteral("Section4"), {QStringLiteral("Label18")}, report::RestoreCaption);
     QStringList headings;
     for (int i = 6; i <= 17; ++i)
         headings << QStringLiteral("Label%1").arg(i);
-    restoreFromStored(live, *quran1, QStringLiteral("Section2"), headings, false);
+    report::restoreElements(quran1, QStringLiteral("Section2"), headings, report::RestoreCaption);
 }
 
 void Reports(const QString& section, const QString& subject) {

@@ -6,7 +6,6 @@
 #include "data/MainShell.h"
 #include "data/SharedState.h"
 #include "platform/db/Connection.h"
-#include "platform/report/LayoutLoader.h"
 #include "platform/ui/MessageBox.h"
 
 #include <memory>
@@ -51,13 +50,6 @@ const Move LandscapeMoves[] = {
 
 constexpr double LandscapeWindowWidth = 16700;
 
-// The layout as stored, read once: the portrait geometry that a portrait
-// sheet puts back after a landscape one.
-const report::ReportLayout& storedMarksLayout() {
-    static std::unique_ptr<report::ReportLayout> stored = report::LayoutLoader::loadStored(MarksSheetLayout);
-    return *stored;
-}
-
 void applyOrientation(report::ReportLayout& layout, bool landscape) {
     if (landscape) {
         layout.setOrientation(report::LandscapeCode);
@@ -71,15 +63,10 @@ void applyOrientation(report::ReportLayout& layout, bool landscape) {
     }
     // Portrait: every element the landscape branch moves goes back to its
     // stored place, so a portrait sheet after a landscape one is not cut.
-    const report::ReportLayout& stored = storedMarksLayout();
     layout.setOrientation(report::PortraitCode);
-    layout.setWidth(stored.Width());
-    for (const Move& m : LandscapeMoves) {
-        const report::Element& from = stored.control(QLatin1String(m.section), QLatin1String(m.element));
-        report::Element& e = layout.control(QLatin1String(m.section), QLatin1String(m.element));
-        e.setLeft(from.Left());
-        e.setWidth(from.Width());
-    }
+    layout.setWidth(report::storedLayout(MarksSheetLayout).Width());
+    for (const Move& m : LandscapeMoves)
+        report::restoreElements(layout, QLatin1String(m.section), {QLatin1String(m.element)}, report::RestoreGeometry);
 }
 
 void applyColumns(report::ReportLayout& layout, const MarksColumnPlan& plan) {
@@ -194,7 +181,9 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
         }
         teacher = marksSheetTeacher(request.course, request.section);
         layout = &report::layout(MarksSheetLayout);
-        storedMarksLayout();
+        // The stored copy the portrait branch puts back from, read here so
+        // that a layout that cannot be loaded fails before anything changes.
+        report::storedLayout(MarksSheetLayout);
     } catch (const db::DbError& e) {
         showFailure(e.message());
         return out;

@@ -423,11 +423,9 @@ void runWordExport() {
         tell(NotOpenedText + CR + SavedText + CR + QFileInfo(written).fileName(), 0);
 }
 
-void installNameExports() {
-    setExportRunner([](ExportKind kind) {
-        if (kind == ExportKind::Excel) runExcelExport();
-        else runWordExport();
-    });
+void runNameExport(ExportKind kind) {
+    if (kind == ExportKind::Excel) runExcelExport();
+    else runWordExport();
 }
 
 } // namespace velmora::printing

@@ -6,6 +6,7 @@
 // opened with the desktop's default application. While they run FrmWait is
 // shown; any failure is told in one Arabic message and leaves no file behind.
 #include "platform/document/DocxWriter.h"
+#include "printing/ClassRoster.h"
 
 #include <QList>
 #include <QPair>
@@ -100,7 +101,8 @@ void runExcelExport();
 // opened; a message naming it when nothing opens it. A failure gives one
 // message instead.
 void runWordExport();
-// Makes the two exports the roster load's export runner.
-void installNameExports();
+// The roster load's export runner (setExportRunner): the workbook or the
+// document export. The program's wiring (app/Wiring.cpp) installs it.
+void runNameExport(ExportKind kind);
 
 } // namespace velmora::printing

@@ -8,21 +8,6 @@
 
 namespace velmora::printing {
 
-namespace {
-report::PictureRef& logoSlot() {
-    static report::PictureRef logo;
-    return logo;
-}
-} // namespace
-
-report::PictureRef minLogo() {
-    report::PictureRef& logo = logoSlot();
-    if (!logo) logo = std::make_shared<const QImage>(QStringLiteral(":/layouts/images/logo.png"));
-    return logo;
-}
-
-void setMinLogo(report::PictureRef picture) { logoSlot() = std::move(picture); }
-
 QString yearLine(YearLine variant) {
     const data::SchoolData& school = data::schoolData();
     switch (variant) {

@@ -4,6 +4,7 @@
 // the caption formats built from them, the school logo, binding the roster,
 // and the output rule (a single class is previewed, a batch printed). The
 // preparation of each list sheet is in ListReports.h.
+#include "data/SchoolHeader.h"
 #include "platform/report/Layout.h"
 
 #include <QString>
@@ -14,10 +15,10 @@ namespace velmora::printing {
 
 // ---- the school logo (the main window's MinLogo) ----
 
-// The picture every preparer puts into a layout's logo element, by reference.
-// Until the main window hands in its own, the program's logo is used.
-report::PictureRef minLogo();
-void setMinLogo(report::PictureRef picture);
+// The picture every preparer puts into a layout's logo element, by reference
+// (kept in data, below the register's summaries, which show it too).
+using data::minLogo;
+using data::setMinLogo;
 
 // ---- year line (kl5) ----
 
@@ -69,8 +70,8 @@ void FillReportHeader(report::ReportLayout& layout, const QString& yearLine, con
                       const QString& teacherLabel, const QString& teacherText,
                       const QString& logoElement = QStringLiteral("image1"));
 
-inline const QString KingdomLine = QStringLiteral("المملكة العربية السعودية");
-inline const QString MinistryLine = QStringLiteral("وزارة التعليم");
+using data::KingdomLine;
+using data::MinistryLine;
 
 // Binds the class roster as the layout's data source.
 void bindClassRoster(report::ReportLayout& layout);

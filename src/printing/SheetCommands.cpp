@@ -5,7 +5,6 @@
 #include "ReportHeader.h"
 
 #include "data/SharedState.h"
-#include "platform/report/LayoutLoader.h"
 #include "platform/report/ReportError.h"
 
 namespace velmora::printing {
@@ -95,12 +94,9 @@ QString quranSheetLayout(int item) {
 }
 
 void restoreOralTestHeadings() {
-    const auto stored = report::LayoutLoader::loadStored(QStringLiteral("YearCPU"));
-    report::ReportLayout& live = report::layout(QStringLiteral("YearCPU"));
-    for (const char* name : {"Label17", "Label18", "Label20"}) {
-        const QString n = QString::fromLatin1(name);
-        live.control(Section2, n).setCaption(stored->control(Section2, n).Caption());
-    }
+    report::restoreElements(report::layout(QStringLiteral("YearCPU")), Section2,
+                            {QStringLiteral("Label17"), QStringLiteral("Label18"), QStringLiteral("Label20")},
+                            report::RestoreCaption);
 }
 
 report::ReportLayout& prepareQuranSheet(int item, const QString& title) {

@@ -3,12 +3,10 @@
 #include "calendar/DateValue.h"
 #include "calendar/HijriDates.h"
 #include "data/SchoolData.h"
+#include "data/SchoolHeader.h"
 #include "data/SharedState.h"
 #include "platform/report/Layout.h"
-#include "platform/report/LayoutLoader.h"
-#include "printing/ReportHeader.h"
 
-#include <map>
 
 namespace velmora::reg {
 
@@ -69,18 +67,15 @@ int keyMonth(qint64 key) { return int((key / 100) % 100); }
 void fillSchoolLines(report::ReportLayout& layout) {
     const report::Section& header = layout.Sections(QStringLiteral("Section4"));
     const data::SchoolData& school = data::schoolData();
-    header.Controls(QStringLiteral("kl1")).setCaption(printing::KingdomLine);
-    header.Controls(QStringLiteral("kl2")).setCaption(printing::MinistryLine);
+    header.Controls(QStringLiteral("kl1")).setCaption(data::KingdomLine);
+    header.Controls(QStringLiteral("kl2")).setCaption(data::MinistryLine);
     header.Controls(QStringLiteral("kl3")).setCaption(school.admin());
     header.Controls(QStringLiteral("kl4")).setCaption(school.school());
-    header.Controls(QStringLiteral("Image1")).setPicture(printing::minLogo());
+    header.Controls(QStringLiteral("Image1")).setPicture(data::minLogo());
     const report::Section& footer = layout.Sections(QStringLiteral("Section5"));
     footer.Controls(QStringLiteral("Label9")).setCaption(school.field(QStringLiteral("kl6")));
     footer.Controls(QStringLiteral("Headmaster")).setCaption(school.field(QStringLiteral("kl7")));
 }
-
-const QStringList SectionNames = {QStringLiteral("Section1"), QStringLiteral("Section2"), QStringLiteral("Section3"),
-                                  QStringLiteral("Section4"), QStringLiteral("Section5")};
 
 } // namespace
 
@@ -315,15 +310,6 @@ GridSummary buildGrid(RegisterStore& store, const GridRequest& request, const Mo
 
 namespace {
 
-// The stored layouts, loaded once, to put run-time changes back.
-const report::ReportLayout& storedCopy(const QString& name) {
-    static std::map<QString, std::unique_ptr<report::ReportLayout>> copies;
-    const QString key = name.toLower();
-    auto it = copies.find(key);
-    if (it == copies.end()) it = copies.emplace(key, report::LayoutLoader::loadStored(name)).first;
-    return *it->second;
-}
-
 void setCaption(report::ReportLayout& layout, const char* section, const char* element, const QString& text) {
     layout.control(QString::fromLatin1(section), QString::fromLatin1(element)).setCaption(text);
 }
@@ -342,29 +328,14 @@ void showListParts(report::ReportLayout& l, bool list) {
     // The list has no title line and no student line under the frame.
     report::Section& header = l.Sections(QStringLiteral("Section4"));
     const report::Element& title = header.Controls(QStringLiteral("Label2"));
-    header.setHeight(list ? title.Top() : storedCopy(l.name()).Sections(QStringLiteral("Section4")).Height());
+    header.setHeight(list ? title.Top() : report::storedLayout(l.name()).Sections(QStringLiteral("Section4")).Height());
 }
 
 } // namespace
 
 void restoreStored(report::ReportLayout& layout) {
-    const report::ReportLayout& stored = storedCopy(layout.name());
-    for (const QString& s : SectionNames) {
-        const report::Section& from = stored.Sections(s);
-        report::Section& to = layout.Sections(s);
-        to.setHeight(from.Height());
-        for (int i = 0; i < from.count(); ++i) {
-            const report::Element& e = from.at(i);
-            report::Element* t = to.find(e.name());
-            if (!t) continue;
-            t->setVisible(e.Visible());
-            if (e.kind() == report::ElementKind::Label) t->setCaption(e.Caption());
-            if (e.kind() == report::ElementKind::Field) t->setDataField(e.DataField());
-            if (e.kind() != report::ElementKind::Line) t->setBackColor(e.BackColor());
-        }
-    }
-    layout.setOrientation(stored.Orientation());
-    layout.setWidth(stored.Width());
+    report::restoreSections(layout, report::RestoreVisible | report::RestoreCaption | report::RestoreDataField |
+                                         report::RestoreBackColor);
 }
 
 void prepareList(report::ReportLayout& l, const ListSummary& list) {

@@ -152,8 +152,9 @@ GridSummary buildGrid(RegisterStore& store, const GridRequest& request, const Mo
 
 // ---- layouts ----
 
-// Puts the named elements of a long-lived layout back as the stored file has
-// them (caption, visibility, colour, data field, section heights).
+// Puts a long-lived layout back as the stored file has it (caption,
+// visibility, colour, data field, section heights, orientation and width):
+// report::restoreSections with those parts.
 void restoreStored(report::ReportLayout& layout);
 
 // Each sets the layout's header and footer (school lines, logo, signatory),

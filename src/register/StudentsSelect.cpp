@@ -87,13 +87,7 @@ void StudentsSelect::openFromPrintMenu() {
     w->raise();
 }
 
-void StudentsSelect::installAsRegisterWindow() {
-    struct Opener final : data::RegisterWindow {
-        void openForMonthlyForm() override { StudentsSelect::openForMonthlyForm(); }
-    };
-    static Opener opener;
-    data::setRegisterWindow(&opener);
-}
+void RegisterWindowOpener::openForMonthlyForm() { StudentsSelect::openForMonthlyForm(); }
 
 void StudentsSelect::openForMonthlyForm() {
     // The class chosen in the main window, taken before the register's load

@@ -12,6 +12,7 @@
 // asked (RegisterField), and the hand-back writes only that field and its
 // weekday; closing the picker drops the request.
 #include "calendar/PickTargets.h"
+#include "data/RegisterWindow.h"
 #include "platform/ui/BusyToken.h"
 #include "platform/db/Recordset.h"
 #include "register/RegisterStore.h"
@@ -40,6 +41,13 @@ class SelectorCombo;
 
 namespace velmora::reg {
 
+// The register as the window the lists panel's item "الغياب" opens
+// (data::RegisterWindow); the program's wiring (app/Wiring.cpp) installs one.
+class RegisterWindowOpener final : public data::RegisterWindow {
+public:
+    void openForMonthlyForm() override;
+};
+
 class StudentsSelect : public QWidget, public calendar::RegisterPickTarget {
     Q_OBJECT
 public:
@@ -58,9 +66,6 @@ public:
     // the monthly grid and asks the calendar for a day of the month; the
     // register shows itself when that day comes back.
     static void openForMonthlyForm();
-    // Registers the register as the window the lists panel's item "الغياب"
-    // opens (data::setRegisterWindow). Called once at start-up.
-    static void installAsRegisterWindow();
 
     ~StudentsSelect() override;
 

@@ -11,18 +11,9 @@ ImportServices& importServices() {
     return services;
 }
 
-namespace {
-// The file chooser's OK, routed to the import windows.
-class ImportWindowsHandOff final : public ImportHandOff {
-public:
-    void startCoursesImport() override { Imp_SSL::instance()->showForImport(); }
-    void startTracksImport() override { Imp_Masarat::instance()->showForImport(); }
-};
-} // namespace
+void setImportServices(ImportServices services) { importServices() = std::move(services); }
 
-void installImportWindows() {
-    static ImportWindowsHandOff handOff;
-    setImportHandOff(&handOff);
-}
+void ImportWindowsHandOff::startCoursesImport() { Imp_SSL::instance()->showForImport(); }
+void ImportWindowsHandOff::startTracksImport() { Imp_Masarat::instance()->showForImport(); }
 
 } // namespace velmora::students

@@ -2,6 +2,8 @@
 // What the import windows reach of the windows above them (the file chooser
 // and the help window live in app/): small hooks that the application sets
 // at start-up and tests replace. An unset hook does nothing.
+#include "students/ImportHandOff.h"
+
 #include <QString>
 #include <functional>
 
@@ -17,10 +19,15 @@ struct ImportServices {
 };
 
 ImportServices& importServices();
+void setImportServices(ImportServices services);
 
-// Registers the courses and tracks import windows as the file chooser's
-// hand-off (students::setImportHandOff): the chooser's OK then shows the
-// chosen import window. Called once at start-up.
-void installImportWindows();
+// The courses and tracks import windows as the file chooser's hand-off
+// (students::setImportHandOff): the chooser's OK then shows the chosen
+// import window. The program's wiring (app/Wiring.cpp) installs one.
+class ImportWindowsHandOff final : public ImportHandOff {
+public:
+    void startCoursesImport() override;
+    void startTracksImport() override;
+};
 
 } // namespace velmora::students

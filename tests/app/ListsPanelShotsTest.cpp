@@ -1,8 +1,9 @@
-// Pictures of the lists panel at work, for a look: a real courses workbook
-// and a tracks workbook imported, then every visible item clicked with the
-// real previews, the main window and the screen saved as PNG. Runs only when
-// VELMORA_RENDER_DIR names a folder (under xvfb-run for real windows).
+// Pictures of the lists panel at work: a real courses workbook and a tracks
+// workbook imported, then every visible item clicked with the real previews;
+// each screen must show the main window and the preview drawn. Kept as PNG
+// with VELMORA_PICTURES (under xvfb-run for real windows).
 #include "MainFormSupport.h"
+#include "support/Pictures.h"
 
 #include "app/MyHelp.h"
 #include "platform/report/Layout.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QThread>
 
 using namespace velmora;
@@ -32,17 +34,24 @@ void settle() {
     }
 }
 
-void saveScreen(const QString& dir, const QString& name) {
+// The screen, with ink where each shown top-level window stands.
+void saveScreen(const QString& name) {
     settle();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    screen->grabWindow(0).save(QDir(dir).filePath(name + ".png"));
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QList<QRectF> inked;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->frameGeometry().intersected(QRect(QPoint(0, 0), screen.size())).isEmpty())
+            inked << test::regionOf(w->frameGeometry().intersected(QRect(QPoint(0, 0), screen.size())), screen.size());
+    EXPECT_FALSE(inked.isEmpty()) << name.toStdString();
+    test::checkPicture(screen, name, inked);
 }
 
 } // namespace
 
 TEST_F(MainFormTest, ListsPanelShots) {
-    const QString dir = qEnvironmentVariable("VELMORA_RENDER_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "VELMORA_RENDER_DIR not set";
+    // The batch's PDF goes to the pictures folder, or to a temporary one.
+    QTemporaryDir scratch;
+    const QString dir = velmora::test::picturesFolder().isEmpty() ? scratch.path() : velmora::test::picturesFolder();
     QDir().mkpath(dir);
     completeSchoolData();
     {
@@ -68,7 +77,7 @@ TEST_F(MainFormTest, ListsPanelShots) {
     for (const Shot& s : shots) {
         f->Label2_Click(s.tab);
         f->PrNames_Click(s.item);
-        saveScreen(dir, QStringLiteral("panel-item-%1").arg(s.item, 2, 10, QLatin1Char('0')));
+        saveScreen(QStringLiteral("panel-item-%1").arg(s.item, 2, 10, QLatin1Char('0')));
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<report::PreviewWindow*>(w)) w->close();
     }
@@ -76,7 +85,7 @@ TEST_F(MainFormTest, ListsPanelShots) {
     f->Sho3bah_1->setListIndex(f->Sho3bah_1->entryCount() - 1);
     f->Label2_Click(0);
     f->PrNames_Click(14);
-    saveScreen(dir, "panel-track-item-14");
+    saveScreen("panel-track-item-14");
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<report::PreviewWindow*>(w)) w->close();
 
@@ -88,7 +97,7 @@ TEST_F(MainFormTest, ListsPanelShots) {
     report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
     int pause = 0;
     f->marksBatch().wait = [&](double) {
-        if (pause++ == 0) saveScreen(dir, "panel-batch-wait");
+        if (pause++ == 0) saveScreen("panel-batch-wait");
     };
     f->PrNames_Click(19);
     report::PrintSession::setFallbackFolder({});
@@ -96,7 +105,7 @@ TEST_F(MainFormTest, ListsPanelShots) {
     for (const ui::ShownMessage& m : messages) std::printf("message: %s\n", qPrintable(m.text));
     // The help page that tells how the panel's sheets are printed.
     MyHelp::showPage(2);
-    saveScreen(dir, "help-page-2");
+    saveScreen("help-page-2");
     delete MyHelp::existing();
     report::resetLayouts();
 }

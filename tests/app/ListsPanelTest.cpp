@@ -168,9 +168,9 @@ TEST_F(ListsPanelTest, EveryItemLoadsPreparesAndProducesItsSheet) {
             EXPECT_EQ(shown[0].width, r.width == Stored ? storedWidth(r.layout) : r.width);
             EXPECT_EQ(shown[0].rows, 2);
             // Named for people: the item's sheet, the section and the subject.
-            if (r.item == 14) EXPECT_EQ(shown[0].title, "كشف عام - " + S1 + " - " + Lughati);
-            if (r.item == 9) EXPECT_EQ(shown[0].title, "دليل الهاتف - " + S1 + " - " + Lughati);
-            if (r.item == 0) EXPECT_EQ(shown[0].title, printing::MarksSheetTitle + " - " + S1 + " - " + Lughati);
+            if (r.item == 14) { EXPECT_EQ(shown[0].title, "كشف عام - " + S1 + " - " + Lughati); }
+            if (r.item == 9) { EXPECT_EQ(shown[0].title, "دليل الهاتف - " + S1 + " - " + Lughati); }
+            if (r.item == 0) { EXPECT_EQ(shown[0].title, printing::MarksSheetTitle + " - " + S1 + " - " + Lughati); }
         }
     }
     EXPECT_EQ(questions.size(), 3); // items 6, 7 and 19 asked and were cancelled

@@ -3,6 +3,7 @@
 // previewed for one class or printed for every class in one print session
 // (no printer: one PDF, read back with pdftotext).
 #include "MainFormSupport.h"
+#include "support/Pictures.h"
 
 #include "exams/Committee.h"
 #include "exams/DataBaseSave.h"
@@ -127,9 +128,9 @@ protected:
         return pages;
     }
 
-    // Keeps the first page of a sheet for a look when VELMORA_RENDER_DIR is set.
+    // Keeps the first page of a sheet for a look when VELMORA_PICTURES is set.
     static void keep(report::ReportLayout& l, const QString& file) {
-        const QString dir = qEnvironmentVariable("VELMORA_RENDER_DIR");
+        const QString dir = velmora::test::picturesFolder();
         if (!dir.isEmpty()) report::renderPageImage(l.snapshot(), 0, 110).save(QDir(dir).filePath(file));
     }
 
@@ -155,8 +156,8 @@ TEST_F(CommitteePanel, PanelControlsAndBars) {
 
     // The closing bar hides the panel.
     panel->show();
-    if (!qEnvironmentVariableIsEmpty("VELMORA_RENDER_DIR"))
-        panel->grab().save(QDir(qEnvironmentVariable("VELMORA_RENDER_DIR")).filePath("CommeteePic.png"));
+    if (!velmora::test::picturesFolder().isEmpty())
+        panel->grab().save(QDir(velmora::test::picturesFolder()).filePath("CommeteePic.png"));
     f->Image5_Click(2);
     EXPECT_TRUE(panel->isHidden());
 

@@ -1,5 +1,6 @@
 // The main-menu commands and the print menu.
 #include "MainFormSupport.h"
+#include "support/Pictures.h"
 
 #include "app/MyHelp.h"
 #include "app/OpenFile.h"
@@ -295,7 +296,7 @@ TEST_F(MainMenu, MarksPanelAndMarksSheet) {
     EXPECT_EQ(table.DataSource()->valueAt(0, QStringLiteral("subject")).toString(), QStringLiteral("الرياضيات"));
     EXPECT_FALSE(f->pic_subject_list->isHidden());
     EXPECT_TRUE(messages.isEmpty());
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) {
         f->grab().save(QDir(keep).filePath(QStringLiteral("panel-subject-list.png")));
         table.preview()->resize(1200, 800);

@@ -63,7 +63,7 @@ protected:
         EXPECT_TRUE(printMessages.isEmpty());
         EXPECT_TRUE(QDir(outDir.path()).entryList(QDir::Files).isEmpty());
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) EXPECT_EQ(w, MainForm::existing()) << w->objectName().toStdString();
+            if (w->isVisible()) { EXPECT_EQ(w, MainForm::existing()) << w->objectName().toStdString(); }
     }
 
     QTemporaryDir outDir;

@@ -1,7 +1,8 @@
 // Pictures of the main window as a person sees it: the home view, each menu
-// open, the lists panel and the credits. Written as PNG files into the folder
-// named by VELMORA_SHOTS (skipped when it is not set), to be looked at.
+// open, the lists panel and the credits; each of the window's size and not
+// blank, kept as PNG files with VELMORA_PICTURES (support/Pictures.h).
 #include "MainFormSupport.h"
+#include "support/Pictures.h"
 
 #include "calendar/Clock.h"
 #include "platform/ui/HoverLabel.h"
@@ -22,17 +23,7 @@ namespace {
 
 class MainFormScreens : public MainFormTest {
 protected:
-    void SetUp() override {
-        MainFormTest::SetUp();
-        folder = qEnvironmentVariable("VELMORA_SHOTS");
-        if (folder.isEmpty()) GTEST_SKIP() << "VELMORA_SHOTS not set";
-        QDir().mkpath(folder);
-    }
-    void save(QWidget* w, const QString& name) {
-        const QPixmap pm = w->grab();
-        ASSERT_TRUE(pm.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    }
-    QString folder;
+    void save(QWidget* w, const QString& name) { test::checkWindow(w, name); }
 };
 
 TEST_F(MainFormScreens, MainWindow) {
@@ -97,8 +88,10 @@ TEST_F(MainFormScreens, RegisterBesideTheMainWindow) {
     r->MainSelect_Click(0);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     // The screen as a person sees it: both windows in their places.
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(screen.save(QDir(folder).filePath(QStringLiteral("register-beside-main.png"))));
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // Both windows drawn where they stand.
+    test::checkPicture(screen, QStringLiteral("register-beside-main"),
+                       {test::regionOf(f->frameGeometry(), screen.size()), test::regionOf(r->frameGeometry(), screen.size())});
     save(r, QStringLiteral("register-entry"));
     r->close();
 }

@@ -54,7 +54,7 @@ TEST(MainFormStatic, CreditsTextHeadingThenThirteenLines) {
         {9, QStringLiteral("  قائد مدرسة تحفيظ القرآن الكريم المتوسطة والثانوية  ")},
     };
     for (int i = 0; i < lines.size(); ++i) {
-        if (fixed.contains(i)) EXPECT_EQ(lines[i], fixed[i]) << i;
+        if (fixed.contains(i)) { EXPECT_EQ(lines[i], fixed[i]) << i; }
         else EXPECT_FALSE(lines[i].trimmed().isEmpty()) << i;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "app/InfoMain.h"
 #include "app/MainForm.h"
+#include "app/Wiring.h"
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
@@ -25,6 +26,7 @@ protected:
         ASSERT_TRUE(data::DataRoot::ensureCreated(&error)) << error.toStdString();
         data::resetSharedState();
         data::schoolData().resetToDefaults();
+        app::installServices();
         MainForm::Hooks h;
         h.anotherCopyRunning = [] { return false; };
         h.endProcess = [this](int code) { ended << code; };
@@ -44,7 +46,7 @@ protected:
         delete InfoMain::existing();
         ui::clearMessageAnswerer();
         desktop::KeyboardLayout::setSwitcher({});
-        MainForm::resetHooks();
+        app::resetServices();
     }
 
     // Stores the school's data, so that the school-information window loads

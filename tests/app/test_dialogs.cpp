@@ -1,5 +1,6 @@
 // The school-information window, the file chooser and the help window.
 #include "app/InfoMain.h"
+#include "support/Pictures.h"
 #include "app/MyHelp.h"
 #include "app/OpenFile.h"
 #include "data/DataRoot.h"
@@ -728,17 +729,11 @@ TEST_F(DialogsTest, ClosingHelpRestoresTheMainWindowAndEnablesItUnlessAnotherWin
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Pictures of the chooser and the help window as a person sees them, written
-// as PNG files into the folder named by VELMORA_SHOTS (skipped when it is not
-// set), to be looked at.
+// Pictures of the chooser and the help window as a person sees them: each of
+// its window's size and not blank, kept as PNG with VELMORA_PICTURES.
 
 TEST_F(DialogsTest, ScreenshotsOfTheChooserAndTheHelpPages) {
-    const QString shots = qEnvironmentVariable("VELMORA_SHOTS");
-    if (shots.isEmpty()) GTEST_SKIP() << "VELMORA_SHOTS not set";
-    QDir().mkpath(shots);
-    auto save = [&](QWidget* w, const QString& name) {
-        ASSERT_TRUE(w->grab().save(QDir(shots).filePath(name + QStringLiteral(".png"))));
-    };
+    auto save = [&](QWidget* w, const QString& name) { test::checkWindow(w, name); };
 
     Folders f;
     const ChooserFolders folders = f.make(true, true, true);

@@ -1,6 +1,7 @@
 // The calendar window offscreen: today's date at start-up, the month grid and
 // its navigation, picks and their hand-back, closing.
 #include "CalendarFakes.h"
+#include "support/Pictures.h"
 
 #include "calendar/Clock.h"
 #include "calendar/HijriDates.h"
@@ -421,7 +422,7 @@ TEST_F(CalendarWindow, RegisterDestroyedWhileThePickerIsUp) {
     EXPECT_EQ(w.registerTarget(), &reg);
 }
 
-// Saves the window showing a month when VELMORA_SCREENSHOTS names a folder,
+// Saves the window showing a month when VELMORA_PICTURES names a folder,
 // so that a person can look at it.
 TEST_F(CalendarWindow, GrabOfAMonth) {
     MyCalendar& w = open();
@@ -433,7 +434,7 @@ TEST_F(CalendarWindow, GrabOfAMonth) {
     w.show();
     const QPixmap shot = w.grab();
     EXPECT_EQ(shot.size(), w.size() * shot.devicePixelRatio());
-    const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    const QString dir = velmora::test::picturesFolder();
     if (!dir.isEmpty()) {
         shot.save(dir + QStringLiteral("/calendar.png"));
         showMonth(1446, 5);

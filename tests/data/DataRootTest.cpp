@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -126,4 +127,49 @@ TEST(DataRootTest, AFolderThatCannotBeMadeIsReportedAndLeftAlone) {
         EXPECT_FALSE(QFileInfo::exists(QDir(c.home).filePath(".Database.new")));
     }
     qputenv("VELMORA_HOME", home.path().toUtf8());
+}
+
+// Where the program folder is, in order: VELMORA_HOME; the executable's folder
+// when it holds a writable Database folder (a portable copy); the XDG data
+// folder's "velmora".
+TEST(DataRootTest, ProgramFolderOrder) {
+    test::ScopedHome scratch;
+    const QString home = scratch.file("home"), xdg = scratch.file("xdg");
+    const QString portable = scratch.file("portable"), readOnly = scratch.file("read-only");
+    const QString noDatabase = scratch.file("plain"), fileNotFolder = scratch.file("file-not-folder");
+    QDir().mkpath(portable + "/Database");
+    QDir().mkpath(readOnly + "/Database");
+    QFile::setPermissions(readOnly + "/Database", QFile::ReadOwner | QFile::ExeOwner);
+    QDir().mkpath(noDatabase);
+    test::writeFile(fileNotFolder + "/Database", "x");
+    // Permissions do not bind root: for root the read-only folder is writable.
+    const QString readOnlyChoice = geteuid() == 0 ? readOnly : xdg + "/velmora";
+    struct Case {
+        const char* what;
+        QString velmoraHome, exeDir, expected;
+    };
+    const Case cases[] = {
+        {"VELMORA_HOME first, even beside a portable copy", home, portable, home},
+        {"a portable copy before XDG", QString(), portable, portable},
+        {"a read-only Database folder is no portable copy", QString(), readOnly, readOnlyChoice},
+        {"no Database folder beside the executable", QString(), noDatabase, xdg + "/velmora"},
+        {"a file named Database is no portable copy", QString(), fileNotFolder, xdg + "/velmora"},
+        {"no executable folder known", QString(), QString(), xdg + "/velmora"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(data::DataRoot::choosePath(c.velmoraHome, c.exeDir, xdg), c.expected) << c.what;
+    QFile::setPermissions(readOnly + "/Database", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // And path() reads them from the environment: without VELMORA_HOME (and
+    // no Database folder beside the test program) it is $XDG_DATA_HOME/velmora, created.
+    const QByteArray savedHome = qgetenv("VELMORA_HOME"), savedXdg = qgetenv("XDG_DATA_HOME");
+    qunsetenv("VELMORA_HOME");
+    qputenv("XDG_DATA_HOME", xdg.toUtf8());
+    const QString chosen = data::DataRoot::path();
+    qputenv("VELMORA_HOME", savedHome);
+    if (savedXdg.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", savedXdg);
+    EXPECT_EQ(chosen, QDir(xdg + "/velmora").absolutePath());
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+    EXPECT_EQ(data::DataRoot::path(), QDir(QString::fromUtf8(savedHome)).absolutePath());
 }

@@ -169,7 +169,8 @@ TEST_F(CusLabelWindow, AFailureShowsAMessageAndNoPreview) {
 }
 
 TEST_F(CusLabelWindow, OpenedByTheListsPanelAndClosedByItsPicture) {
-    installLabelsWindow();
+    LabelsWindowOpener opener;
+    data::setLabelsWindow(&opener);
     ASSERT_NE(data::labelsWindow(), nullptr);
     data::labelsWindow()->Show();
     CusLabel* w = CusLabel::existing();

@@ -1,7 +1,8 @@
 // Pictures of the labels window and of both prints for an imported course
-// section and track class, written when LABEL_SHOTS is set (for looking at
-// them): into the folder it names, or as /tmp/labels-*.png when it names none.
+// section and track class: the window of its size and the pages drawn, kept
+// as PNG with VELMORA_PICTURES.
 #include "LabelsFixture.h"
+#include "support/Pictures.h"
 
 #include "exams/CusLabel.h"
 #include "platform/report/Layout.h"
@@ -19,18 +20,11 @@ using namespace velmora::exams;
 
 namespace {
 
-QString shotPath(const QString& name) {
-    const QString dir = qEnvironmentVariable("LABEL_SHOTS");
-    if (QDir(dir).exists()) return QDir(dir).filePath(name + QStringLiteral(".png"));
-    return QStringLiteral("/tmp/labels-%1.png").arg(name);
-}
-
 class LabelShots : public test::LabelsFixture {};
 
 } // namespace
 
 TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
-    if (qEnvironmentVariableIsEmpty("LABEL_SHOTS")) GTEST_SKIP() << "LABEL_SHOTS not set";
     ASSERT_TRUE(students::CoursesImport::run(test::fixture("courses_ok.xlsx"), conn()).imported());
     ASSERT_TRUE(students::TracksImport::run(test::fixture("tracks_ok.xlsx"), conn()).imported());
     fillMainSelector();
@@ -38,7 +32,7 @@ TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
     const CusLabel::Output record = [&](report::ReportLayout& l) {
         const report::ReportDocument doc = l.snapshot();
         for (int p = 0; p < doc.pageCount() && p < 2; ++p)
-            EXPECT_TRUE(report::renderPageImage(doc, p, 96).save(shotPath(prefix + l.name() + QString::number(p + 1))));
+            test::checkPicture(report::renderPageImage(doc, p, 96), "labels-" + prefix + l.name() + QString::number(p + 1));
     };
     CusLabel::setOutput(record);
     for (const bool course : {true, false}) {
@@ -57,15 +51,16 @@ TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
         }
         w->Text1->setText(QStringLiteral("لجنة الاختبار رقم 3"));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(shotPath(prefix + QStringLiteral("window"))));
+        test::checkWindow(w, "labels-" + prefix + QStringLiteral("window"));
         w->Image3->click();
         w->Image4->click();
         // The preview a person sees.
         CusLabel::resetOutput();
         w->Image3->click();
-        if (QWidget* preview = report::layout(QStringLiteral("LabelPCus")).preview()) {
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(preview->grab().save(shotPath(prefix + QStringLiteral("preview"))));
+        QWidget* preview = report::layout(QStringLiteral("LabelPCus")).preview();
+        EXPECT_NE(preview, nullptr);
+        if (preview) {
+            test::checkWindow(preview, "labels-" + prefix + QStringLiteral("preview"));
             preview->close();
         }
         CusLabel::setOutput(record);

@@ -2,6 +2,7 @@
 // taken, what is asked, printed and previewed, how errors end or skip a
 // class, and that the confirmation never outlives its run.
 #include "RosterFixture.h"
+#include "support/Pictures.h"
 
 #include "printing/BatchRunner.h"
 #include "printing/ClassRoster.h"
@@ -166,7 +167,7 @@ TEST(BatchRunner, RunsTable) {
         EXPECT_EQ(waits, c.waits);
         EXPECT_FALSE(data::BatchPrintConfirmed);
         EXPECT_EQ(finished, c.printed.isEmpty() ? 0 : 1);
-        if (!c.printed.isEmpty() && c.question == Q::OncePerRun) EXPECT_TRUE(confirmedWhilePrinting);
+        if (!c.printed.isEmpty() && c.question == Q::OncePerRun) { EXPECT_TRUE(confirmedWhilePrinting); }
         // Printing runs keep the user out and name each class, n of N.
         const bool printing = c.scope != SC::Selection && c.entries.size() > 1 && r.passes > 0;
         if (printing) {
@@ -228,7 +229,7 @@ TEST(BatchRunner, WaitWindow) {
     auto* text = window->findChild<QLabel*>("BatchWaitText");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "جارٍ طباعة " + S + " [ ع-1-ب ]\n2 من 3");
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) window->grab().save(QDir(keep).filePath("batch-wait-window.png"));
     runner.hooks().progress({}, 0, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -95,8 +95,8 @@ void expectPrepared(const QString& section, const QString& subject, const QStrin
         EXPECT_EQ(l.control("Section4", "kl4").Caption(), "ثانوية الملك عبدالعزيز");
         EXPECT_EQ(l.control("Section4", "image1").Picture(), minLogo());
         EXPECT_EQ(l.DataSource(), &classRoster().rows());
-        if (r.orientation) EXPECT_EQ(l.Orientation(), r.orientation);
-        if (r.width > 0) EXPECT_EQ(l.Width(), r.width);
+        if (r.orientation) { EXPECT_EQ(l.Orientation(), r.orientation); }
+        if (r.width > 0) { EXPECT_EQ(l.Width(), r.width); }
     }
     EXPECT_FALSE(report::layout("Quran").control("Section4", "Label2").Visible());
     EXPECT_FALSE(report::layout("Quran1").control("Section1", "Text2").Visible());

@@ -1,6 +1,7 @@
 // The marks preparation of the ten marks layouts and the class caption of
 // the marks-sheet buttons.
 #include "RosterFixture.h"
+#include "support/Pictures.h"
 
 #include "printing/ClassRoster.h"
 #include "printing/MarksReports.h"
@@ -22,10 +23,10 @@ using namespace velmora;
 using namespace velmora::printing;
 
 namespace {
-// Keeps the first page of a prepared sheet for a look when VELMORA_RENDER_DIR
+// Keeps the first page of a prepared sheet for a look when VELMORA_PICTURES
 // is set.
 void keepForALook(const report::ReportLayout& l, const QString& name) {
-    const QString dir = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString dir = velmora::test::picturesFolder();
     if (dir.isEmpty()) return;
     report::renderPageImage(l.snapshot(), 0, 110).save(QDir(dir).filePath(name + ".png"));
 }

@@ -1,6 +1,7 @@
 // The configurable marks sheet and the marks-distribution table laid out on
 // their stored layouts, and what their pages show.
 #include "RosterFixture.h"
+#include "support/Pictures.h"
 
 #include "data/MainShell.h"
 #include "data/MarksData.h"
@@ -538,19 +539,22 @@ TEST(MarksLayouts, StoredValues) {
         EXPECT_EQ(table->control("Section1", QStringLiteral("Text%1").arg(i)).DataField(), i % 2 ? "D1" : "D2");
 }
 
-// Portrait and landscape period sheets (the landscape one as a PDF too), a
-// semester-end sheet and a distribution table, kept for a look when
-// VELMORA_RENDER_DIR is set.
+// Portrait and landscape period sheets, a semester-end sheet and a
+// distribution table: pages of their orientation with the header (top tenth)
+// and the table under it drawn; the class has three students, so the rest
+// of the page stays empty (kept as pictures, the landscape one as a PDF too,
+// with VELMORA_PICTURES).
 TEST_F(MarksSheetTest, SheetsKeptForALook) {
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
-    if (keep.isEmpty()) GTEST_SKIP() << "set VELMORA_RENDER_DIR to keep the pages";
     auto save = [&](report::ReportLayout& l, const QString& name) {
         const QImage page = report::renderPageImage(l.snapshot(), 0, 110);
-        ASSERT_TRUE(page.save(QDir(keep).filePath(name + ".png")));
+        const bool landscape = l.Orientation() == report::LandscapeCode;
+        EXPECT_EQ(page.width() > page.height(), landscape) << name.toStdString();
+        test::checkPicture(page, name, {QRectF(0, 0, 1, 0.1), QRectF(0, 0.1, 1, 0.08)});
     };
     ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
     save(marks(), "marks-period-landscape");
-    report::writePdf(marks().snapshot(), QDir(keep).filePath("marks-period-landscape.pdf"));
+    if (!velmora::test::picturesFolder().isEmpty())
+        report::writePdf(marks().snapshot(), QDir(velmora::test::picturesFolder()).filePath("marks-period-landscape.pdf"));
     ASSERT_EQ(sheet(test::Maths, false, 1, "quran").result, MarksSheetResult::Ready);
     save(marks(), "marks-period-portrait-quran");
     ASSERT_EQ(sheet(test::Physics, true, 1).result, MarksSheetResult::Ready);

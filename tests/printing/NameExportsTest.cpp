@@ -1,6 +1,7 @@
 // The workbook and document exports of the chosen class, run by the roster
 // load when an export is requested, and read back by LibreOffice.
 #include "RosterFixture.h"
+#include "support/Pictures.h"
 
 #include "printing/ClassRoster.h"
 #include "printing/FrmWait.h"
@@ -65,7 +66,7 @@ protected:
             return opens;
         });
         ui::setMainWindow(&mainWindow);
-        installNameExports();
+        setExportRunner(runNameExport);
     }
     void TearDown() override {
         setExportRunner({});
@@ -515,8 +516,8 @@ TEST_F(ExportFixture, TwentyFiveStudentsFitOnePage) {
         ASSERT_TRUE(p.waitForFinished(30000));
         const QString page = QString::fromUtf8(p.readAll());
         for (const QString& r : records) EXPECT_TRUE(page.contains(r)) << r.toStdString() << " is not whole on one line";
-        if (!qEnvironmentVariableIsEmpty("VELMORA_RENDER_DIR"))
-            QFile::copy(pdfs[i], QDir(qEnvironmentVariable("VELMORA_RENDER_DIR")).filePath(i ? "names-landscape.pdf"
+        if (!velmora::test::picturesFolder().isEmpty())
+            QFile::copy(pdfs[i], QDir(velmora::test::picturesFolder()).filePath(i ? "names-landscape.pdf"
                                                                                               : "names-portrait.pdf"));
     }
 }

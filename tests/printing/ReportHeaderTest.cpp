@@ -1,5 +1,6 @@
 // Preparing a layout for a class: the header step, captions, output.
 #include "RosterFixture.h"
+#include "support/Pictures.h"
 
 #include "printing/ClassRoster.h"
 #include "printing/ListReports.h"
@@ -151,7 +152,7 @@ TEST(ReportHeader, StudentsNamesOfTheChosenClass) {
     rec = {};
     report::paintDocument(layout.preview()->document(), rec);
     EXPECT_EQ(rec.textOf("Label1")->text, test::Teacher11);
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) layout.preview()->grab().save(QDir(keep).filePath("StudentsNames-preview.png"));
     report::resetLayouts();
 }

@@ -1,6 +1,7 @@
 // The sheet buttons' and Quran items' preparations: layout, caption, teacher,
 // page set-up, the two relabellings and what puts them back.
 #include "RosterFixture.h"
+#include "support/Pictures.h"
 
 #include "printing/ClassRoster.h"
 #include "printing/ListReports.h"
@@ -20,10 +21,10 @@ using namespace velmora;
 using namespace velmora::printing;
 
 namespace {
-// Keeps the first page of a prepared sheet for a look when VELMORA_RENDER_DIR
+// Keeps the first page of a prepared sheet for a look when VELMORA_PICTURES
 // is set.
 void keepForALook(const report::ReportLayout& l, const QString& name) {
-    const QString dir = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString dir = velmora::test::picturesFolder();
     if (dir.isEmpty()) return;
     report::renderPageImage(l.snapshot(), 0, 110).save(QDir(dir).filePath(name + ".png"));
 }
@@ -165,7 +166,7 @@ TEST(SheetCommands, QuranItems) {
         EXPECT_EQ(l.control("Section4", "image1").Picture(), logo);
         EXPECT_EQ(l.DataSource(), &classRoster().rows());
         EXPECT_EQ(l.Orientation(), r.orientation);
-        if (r.item != 8) EXPECT_EQ(l.Width(), 16700);
+        if (r.item != 8) { EXPECT_EQ(l.Width(), 16700); }
         keepForALook(l, QString("sheet-quran-item-%1").arg(r.item));
     }
     report::ReportLayout& year = report::layout("YearCPU");

@@ -1,7 +1,7 @@
-// Pictures of the register with each panel, written when REGISTER_SHOTS is
-// set (for looking at them): into the folder it names, or as
-// /tmp/register-*.png when it names none.
+// Pictures of the register with each panel: each of the window's size and
+// not blank, kept as PNG with VELMORA_PICTURES.
 #include "RegisterFixture.h"
+#include "support/Pictures.h"
 
 #include "platform/ui/HoverLabel.h"
 
@@ -20,19 +20,11 @@ namespace {
 
 class RegisterShots : public RegisterFixture {};
 
-QString shotPath(const QString& name) {
-    const QString dir = qEnvironmentVariable("REGISTER_SHOTS");
-    if (QDir(dir).exists()) return QDir(dir).filePath(name + QStringLiteral(".png"));
-    return QStringLiteral("/tmp/register-%1.png").arg(name);
-}
+void save(QWidget* w, const QString& name) { test::checkWindow(w, "register-" + name); }
 
-void save(QWidget* w, const QString& name) {
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(w->grab().save(shotPath(name)));
-}
+} // namespace
 
 TEST_F(RegisterShots, EveryPanel) {
-    if (qEnvironmentVariableIsEmpty("REGISTER_SHOTS")) GTEST_SKIP() << "REGISTER_SHOTS not set";
     seedClasses();
     fillMainSelector();
     calendar();
@@ -49,7 +41,7 @@ TEST_F(RegisterShots, EveryPanel) {
         p.drawPixmap(0, 0, shell->window.grab());
         p.drawPixmap(w->x() - shell->window.x(), 0, w->grab());
         p.end();
-        both.save(shotPath("beside"));
+        test::checkPicture(both.toImage(), "register-beside");
     }
     w->MainSelect_Click(0);
     save(w, "new");
@@ -95,5 +87,3 @@ TEST_F(RegisterShots, EveryPanel) {
     w->MainSelect_Click(4);
     save(w, "clear");
 }
-
-} // namespace

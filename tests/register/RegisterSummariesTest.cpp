@@ -2,6 +2,7 @@
 // the monthly grid, their rows and texts, their layouts as they print, and
 // the query panel's commands that preview them.
 #include "RegisterFixture.h"
+#include "support/Pictures.h"
 
 #include "register/RegisterSummaries.h"
 
@@ -535,11 +536,11 @@ TEST_F(SummaryCommands, MonthlyFormCoversTheClassChosenInTheMainWindow) {
 
 // ---------------------------------------------------------------- pictures
 
-// The four summaries over a made-up week, written as PDF and PNG pages when
-// SUMMARY_SHOTS names a folder (for looking at them).
+// The four summaries over a made-up week: every page of its orientation with
+// its header and body drawn, and the grid's preview window; kept as PDF and
+// PNG pages with VELMORA_PICTURES.
 TEST_F(Summaries, PicturesOfAWeek) {
-    const QString dir = qEnvironmentVariable("SUMMARY_SHOTS");
-    if (dir.isEmpty() || !QDir(dir).exists()) GTEST_SKIP() << "SUMMARY_SHOTS not set";
+    const QString dir = velmora::test::picturesFolder();
     setSchool();
     const QStringList names = {"عبدالرحمن بن عبدالعزيز القحطاني", "محمد أحمد الشمري", "فهد سليمان العتيبي",
                                "خالد حمد الدوسري", "سلطان صالح الحربي", "يوسف علي الزهراني"};
@@ -557,9 +558,17 @@ TEST_F(Summaries, PicturesOfAWeek) {
     }
     auto save = [&](report::ReportLayout& l, const QString& name) {
         const report::ReportDocument doc = l.snapshot();
-        report::writePdf(doc, QDir(dir).filePath(name + ".pdf"));
-        for (int p = 0; p < doc.pageCount(); ++p)
-            report::renderPageImage(doc, p, 110).save(QDir(dir).filePath(QStringLiteral("%1-%2.png").arg(name).arg(p + 1)));
+        ASSERT_GT(doc.pageCount(), 0) << name.toStdString();
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            report::writePdf(doc, QDir(dir).filePath(name + ".pdf"));
+        }
+        const bool landscape = l.Orientation() == report::LandscapeCode;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QImage page = report::renderPageImage(doc, p, 110);
+            EXPECT_EQ(page.width() > page.height(), landscape) << name.toStdString();
+            test::checkPicture(page, QStringLiteral("%1-%2").arg(name).arg(p + 1), test::PageBands);
+        }
     };
     report::ReportLayout& a = report::layout("Abcentees");
     prepareList(a, buildList(store, {RegisterTable::Behaviour, ExcuseFilter::All, ListScope::Period, "1446/05/01", "1446/05/05"}));
@@ -578,7 +587,7 @@ TEST_F(Summaries, PicturesOfAWeek) {
     g.Show();
     QCoreApplication::processEvents();
     ASSERT_NE(g.preview(), nullptr);
-    g.preview()->grab().save(QDir(dir).filePath("grid-preview.png"));
+    test::checkWindow(g.preview(), "grid-preview");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // longest four-part names, ten-digit record numbers) and over the sheets the
 // program prepares at run time.
 #include "support/SheetCheck.h"
+#include "support/Pictures.h"
 
 #include "MadeUpClass.h"
 #include "printing/RosterFixture.h"
@@ -338,7 +339,7 @@ TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     // To look at them: every sheet's first page at 200 dpi.
-    if (const QString dir = qEnvironmentVariable("VELMORA_RENDER_DIR"); !dir.isEmpty())
+    if (const QString dir = velmora::test::picturesFolder(); !dir.isEmpty())
         for (const Sheet& s : sheets)
             report::renderPageImage(s.doc, 0, 200).save(QDir(dir).filePath(QString(s.name).replace(' ', '_') + ".png"));
     for (int i = 0; i < allowed.size(); ++i)

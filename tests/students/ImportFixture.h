@@ -5,6 +5,7 @@
 // the file chooser and the help page that record their calls, and an
 // answerer that records every message.
 #include "data/DataRoot.h"
+#include "support/Pictures.h"
 #include "data/MainShell.h"
 #include "data/Rows.h"
 #include "data/SchoolData.h"
@@ -94,8 +95,8 @@ protected:
         ui::setMainWindow(&shell->window);
         ui::setMessageAnswerer([this](const ui::ShownMessage& m) {
             shown << m;
-            // VELMORA_SHOTS=<folder>: each box as the user would see it.
-            const QByteArray shots = qgetenv("VELMORA_SHOTS");
+            // VELMORA_PICTURES=<folder>: each box as the user would see it.
+            const QByteArray shots = velmora::test::picturesFolder().toUtf8();
             if (!shots.isEmpty() && ui::currentMessageForm()) {
                 QDir().mkpath(QString::fromUtf8(shots));
                 ui::currentMessageForm()->grab().save(QDir(QString::fromUtf8(shots)).filePath(

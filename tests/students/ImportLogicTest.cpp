@@ -134,6 +134,9 @@ TEST_F(CoursesImportTest, RejectedOrFailingWorkbooksLeaveT1AsItWas) {
 // program under 250 MB for the largest import; the .xls reading process
 // stays under 250 MB as well.
 TEST_F(CoursesImportTest, WorkbooksPastTheBudgetAreRefusedInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine make memory bounds meaningless";
+#endif
     struct Measured {
         int kind = -1;
         int students = 0;

@@ -2,6 +2,7 @@
 // the end message, the rejection with its offer of help, a damaged workbook,
 // the close box refused during an import, the focus, and the record browser.
 #include "ImportFixture.h"
+#include "support/Pictures.h"
 
 #include "data/Schema.h"
 #include "platform/ui/HoverLabel.h"
@@ -38,7 +39,7 @@ QString rejectionText(const QString& first) {
 }
 
 void saveShot(QWidget* w, const QString& name) {
-    const QByteArray folder = qgetenv("VELMORA_SHOTS");
+    const QByteArray folder = velmora::test::picturesFolder().toUtf8();
     if (folder.isEmpty()) return;
     QDir().mkpath(QString::fromUtf8(folder));
     w->grab().save(QDir(QString::fromUtf8(folder)).filePath(name));
@@ -50,7 +51,7 @@ class ImportWindowsTest : public test::ImportFixture {
 protected:
     void SetUp() override {
         test::ImportFixture::SetUp();
-        installImportWindows();
+        setImportHandOff(&importWindows);
     }
     void TearDown() override {
         if (Imp_SSL* w = Imp_SSL::existing()) w->close();
@@ -59,6 +60,7 @@ protected:
         setImportHandOff(nullptr);
         test::ImportFixture::TearDown();
     }
+    ImportWindowsHandOff importWindows;
     void choose(const char* name) { data::schoolData().setField(QStringLiteral("LoadFile"), fixture(name)); }
 };
 

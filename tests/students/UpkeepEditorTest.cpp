@@ -268,7 +268,7 @@ TEST_F(EditorTest, OperationsStoreWhatTheAnswerAsks) {
         EXPECT_EQ(rows(c.sql, c.params), c.expected);
         // The question that deletes opens with the focus on "إلغاء".
         for (const auto& m : shown)
-            if (m.text.startsWith(QStringLiteral("هل تريد حذف بيانات الطالب"))) EXPECT_EQ(m.focus, ui::Focus::Safe);
+            if (m.text.startsWith(QStringLiteral("هل تريد حذف بيانات الطالب"))) { EXPECT_EQ(m.focus, ui::Focus::Safe); }
         if (!c.lastMessage.isEmpty()) {
             ASSERT_FALSE(shown.isEmpty());
             EXPECT_EQ(shown.last().text, c.lastMessage);

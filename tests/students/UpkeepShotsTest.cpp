@@ -1,7 +1,7 @@
-// Pictures of the editor with each panel and of the repair window, written
-// when UPKEEP_SHOTS is set (for looking at them): into the folder it names,
-// or as /tmp/upkeep-*.png when it names none.
+// Pictures of the editor with each panel and of the repair window: each of
+// its window's size and not blank, kept as PNG with VELMORA_PICTURES.
 #include "UpkeepFixture.h"
+#include "support/Pictures.h"
 
 #include "students/Reset_ids.h"
 #include "students/StudentsReorder.h"
@@ -22,21 +22,13 @@ using namespace velmora::students;
 namespace {
 class ShotsTest : public UpkeepFixture {};
 
-QString shotPath(const QString& name) {
-    const QString dir = qEnvironmentVariable("UPKEEP_SHOTS");
-    if (QDir(dir).exists()) return QDir(dir).filePath(name + QStringLiteral(".png"));
-    return QStringLiteral("/tmp/upkeep-%1.png").arg(name);
-}
-
 void save(QWidget* w, const QString& name) {
     w->show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(w->grab().save(shotPath(name)));
+    test::checkWindow(w, "upkeep-" + name);
 }
 } // namespace
 
 TEST_F(ShotsTest, EditorPanelsAndRepairWindow) {
-    if (qEnvironmentVariableIsEmpty("UPKEEP_SHOTS")) GTEST_SKIP() << "UPKEEP_SHOTS not set";
     course("1", "عبد الرحمن بن عبد العزيز آل سعود", "1100223344", C1, S1);
     course("2", "محمد عبدالله O'Brien", "1100223355", C1, S1);
     course("3", "سعد بلا سجل", "", C1, S1);
@@ -93,12 +85,11 @@ TEST_F(ShotsTest, EditorPanelsAndRepairWindow) {
 // numbers, names with trailing blanks, a class label ending in a blank, and
 // classes "-1" beside "-10". Every question and report is pictured too.
 TEST_F(ShotsTest, AwkwardDataTour) {
-    if (qEnvironmentVariableIsEmpty("UPKEEP_SHOTS")) GTEST_SKIP() << "UPKEEP_SHOTS not set";
     int boxes = 0;
     ui::setMessageAnswerer([&](const ui::ShownMessage& m) {
         shown << m;
         if (ui::MGForm* box = ui::currentMessageForm())
-            box->grab().save(shotPath(QStringLiteral("tour-box-%1").arg(++boxes, 2, 10, QLatin1Char('0'))));
+            test::checkWindow(box, QStringLiteral("upkeep-tour-box-%1").arg(++boxes, 2, 10, QLatin1Char('0')));
         return m.buttons == 1 ? ui::Answer::Ok : answer;
     });
     const QString A1 = "الشعبة 1", A10 = "الشعبة 10", English = "English 'A'", Maths = "رياضيات";

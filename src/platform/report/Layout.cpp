@@ -8,6 +8,8 @@
 
 #include "platform/db/RowData.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <map>
 
@@ -236,16 +238,46 @@ bool applyIfPresent(ReportLayout& layout, const QString& section, const QString&
 // ---- long-lived instances ----
 
 namespace {
-// By name in lower case; the registry owns the layouts for the whole run.
-std::map<QString, std::unique_ptr<ReportLayout>>& instances() {
-    static std::map<QString, std::unique_ptr<ReportLayout>> map;
-    return map;
+// By name in lower case; the registry owns the layouts, and through them
+// their preview windows. It lives as long as the application object, not as
+// long as the process: a preview is a widget, and a widget deleted after the
+// QApplication (by a function-local static at exit) crashes. So the registry
+// is emptied by a post routine, which ~QCoreApplication runs while widgets
+// can still be deleted; returning from main with previews open is clean.
+struct Registry {
+    std::map<QString, std::unique_ptr<ReportLayout>> live;
+    std::map<QString, std::unique_ptr<const ReportLayout>> stored;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+bool g_postRoutineAdded = false;
+
+void emptyRegistry() {
+    g_postRoutineAdded = false;
+    Registry& r = registry();
+    // Moved out first: a layout's destructor must not find itself in the map.
+    auto live = std::move(r.live);
+    r.live.clear();
+    live.clear();
+    r.stored.clear();
+}
+
+Registry& liveRegistry() {
+    if (!g_postRoutineAdded && QCoreApplication::instance()) {
+        qAddPostRoutine(emptyRegistry);
+        g_postRoutineAdded = true;
+    }
+    return registry();
 }
 } // namespace
 
 ReportLayout& layout(const QString& name) {
     const QString key = name.toLower();
-    auto& map = instances();
+    auto& map = liveRegistry().live;
     auto it = map.find(key);
     if (it == map.end()) it = map.emplace(key, LayoutLoader::loadStored(name)).first;
     return *it->second;
@@ -253,6 +285,49 @@ ReportLayout& layout(const QString& name) {
 
 QStringList storedLayoutNames() { return LayoutLoader::storedNames(); }
 
-void resetLayouts() { instances().clear(); }
+const ReportLayout& storedLayout(const QString& name) {
+    const QString key = name.toLower();
+    auto& map = liveRegistry().stored;
+    auto it = map.find(key);
+    if (it == map.end()) it = map.emplace(key, LayoutLoader::loadStored(name)).first;
+    return *it->second;
+}
+
+namespace {
+void restoreElement(Element& to, const Element& from, RestoreParts parts) {
+    const ElementKind kind = from.kind();
+    if (parts & RestoreCaption && kind == ElementKind::Label) to.setCaption(from.Caption());
+    if (parts & RestoreAlignment && from.isText()) to.setAlignment(from.Alignment());
+    if (parts & RestoreVisible) to.setVisible(from.Visible());
+    if (parts & RestoreDataField && kind == ElementKind::Field) to.setDataField(from.DataField());
+    if (parts & RestoreBackColor && kind != ElementKind::Line) to.setBackColor(from.BackColor());
+    if (parts & RestoreGeometry) {
+        to.setLeft(from.Left());
+        to.setTop(from.Top());
+        to.setWidth(from.Width());
+        to.setHeight(from.Height());
+    }
+}
+} // namespace
+
+void restoreElements(ReportLayout& layout, const QString& section, const QStringList& names, RestoreParts parts) {
+    const ReportLayout& stored = storedLayout(layout.name());
+    for (const QString& n : names) restoreElement(layout.control(section, n), stored.control(section, n), parts);
+}
+
+void restoreSections(ReportLayout& layout, RestoreParts parts) {
+    const ReportLayout& stored = storedLayout(layout.name());
+    for (const char* name : kSectionNames) {
+        const Section& from = stored.Sections(QLatin1String(name));
+        Section& to = layout.Sections(QLatin1String(name));
+        to.setHeight(from.Height());
+        for (int i = 0; i < from.count(); ++i)
+            if (Element* t = to.find(from.at(i).name())) restoreElement(*t, from.at(i), parts);
+    }
+    layout.setOrientation(stored.Orientation());
+    layout.setWidth(stored.Width());
+}
+
+void resetLayouts() { registry().live.clear(); }
 
 } // namespace velmora::report

@@ -260,8 +260,39 @@ bool applyIfPresent(ReportLayout& layout, const QString& section, const QString&
 ReportLayout& layout(const QString& name);
 // Names of all stored layouts.
 QStringList storedLayoutNames();
+
+// ---- the stored copy, and putting a long-lived layout back ----
+//
+// Long-lived layouts keep what one command changed for the next. A command
+// that edits one (relabels columns, moves elements, hides parts) first puts
+// back, from the stored copy, what other commands may have changed.
+
+// The layout as its file stores it: loaded once per name, never changed.
+// Throws ReportError(BadLayout) as layout() does.
+const ReportLayout& storedLayout(const QString& name);
+
+// What a restore puts back, each only on the elements whose kind has it
+// (a caption on labels, a data field on fields, a colour on all but lines,
+// an alignment on labels and fields).
+enum RestorePart : unsigned {
+    RestoreCaption = 1u << 0,
+    RestoreAlignment = 1u << 1,
+    RestoreVisible = 1u << 2,
+    RestoreDataField = 1u << 3,
+    RestoreBackColor = 1u << 4,
+    RestoreGeometry = 1u << 5, // left, top, width and height
+};
+using RestoreParts = unsigned;
+
+// The named elements of one section of `layout`, from its stored copy. A
+// name the layout lacks throws ReportError(MissingElement).
+void restoreElements(ReportLayout& layout, const QString& section, const QStringList& names, RestoreParts parts);
+// Every section of `layout` from its stored copy: the section heights, the
+// given parts of every element both have, the orientation and the preview
+// window width.
+void restoreSections(ReportLayout& layout, RestoreParts parts);
 // Drops every long-lived instance (and closes their previews); the next use
-// loads them again. For tests.
+// loads them again. The stored copies stay. For tests.
 void resetLayouts();
 
 } // namespace velmora::report

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 
 using namespace velmora;
 using velmora::db::Connection;
@@ -431,20 +433,45 @@ TEST_F(DbTest, ValueTooLargeToBindIsRefused) {
     EXPECT_EQ(c.scalar("SELECT count(*) FROM T1").toInt(), 0);
 }
 
-// A write into a Database folder that is read-only says so (permissions do
-// not bind root, so the case runs only for other users).
+// A write into a Database folder that is read-only says so. Permissions do
+// not bind root (CI runs as root), so the write runs in a child process that
+// runs as an ordinary user: as root it hands the folder to "nobody" (65534)
+// and drops to that user first. The child answers through its exit code.
 TEST_F(DbTest, ReadOnlyFolderIsNamed) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    enum Outcome { Named = 0, NotRefused = 1, WrongKind = 2, WrongMessage = 3, NoUser = 4 };
+    const uid_t nobody = 65534;
     const QString folder = home.file("Database");
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    try {
-        c.Execute("INSERT INTO T1 (d0) VALUES (?)", {"1"});
-        ADD_FAILURE() << "written into a read-only folder";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.kind(), ErrorKind::ReadOnly);
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("مجلد قاعدة البيانات للقراءة فقط"))) << e.message().toStdString();
+    c.Close();
+    if (geteuid() == 0) {
+        for (const QString& p : {home.path(), folder, path})
+            ASSERT_EQ(chown(QFile::encodeName(p).constData(), nobody, nobody), 0) << p.toStdString();
     }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(NoUser);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        int outcome = NotRefused;
+        try {
+            Connection writer;
+            writer.openFile(path);
+            writer.Execute("INSERT INTO T1 (d0) VALUES (?)", {"1"});
+        } catch (const DbError& e) {
+            outcome = e.kind() != ErrorKind::ReadOnly ? WrongKind
+                      : e.message().startsWith(QStringLiteral("مجلد قاعدة البيانات للقراءة فقط")) ? Named
+                                                                                                : WrongMessage;
+        } catch (...) {
+            outcome = WrongKind;
+        }
+        _exit(outcome);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child did not finish";
+    EXPECT_EQ(WEXITSTATUS(status), Named) << "1: written into a read-only folder, 2: not a read-only error, "
+                                             "3: the message does not name the folder, 4: could not become nobody";
 }
 
 namespace {

@@ -31,7 +31,6 @@ TEST(DesktopUserFolders, AreAbsolutePaths) {
 // The keyboard switch at exit, on a private X server: it locks the user's US
 // group when there is one, and leaves the configured groups as they were.
 
-#ifdef VELMORA_TEST_X11
 #include "platform/desktop/KeyboardLayout.h"
 
 #include <QFileInfo>
@@ -138,4 +137,3 @@ TEST_F(PrivateXServer, LocksTheUsGroupAndKeepsTheConfiguredGroups) {
 }
 
 } // namespace
-#endif

@@ -4,6 +4,7 @@
 // page and zoom; what it shows is what the PDF holds, word for word; the
 // print dialog reads Arabic, uncut.
 #include "ReportTestData.h"
+#include "support/Pictures.h"
 
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
@@ -76,7 +77,7 @@ TEST(Preview, PagesZoomPrintAndClose) {
     EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
     const QRect area = w->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(w->geometry()));
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) {
         // For a look: the window, the whole screen, and Qt's print dialog.
         w->grab().save(QDir(keep).filePath("Preview-StudentsNames.png"));
@@ -148,7 +149,7 @@ TEST(Preview, LandscapeFitsItsWidth) {
     EXPECT_GT(page.width(), view->viewport()->width() * 0.9);
     EXPECT_GE(page.left(), 0);
     EXPECT_LE(page.right(), view->viewport()->width());
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) w->grab().save(QDir(keep).filePath("Preview-landscape.png"));
 }
 
@@ -423,7 +424,7 @@ TEST(Preview, ScreenAndPdfPlaceTheSameWords) {
     QTemporaryDir tmp;
     const QString pdf = tmp.filePath("sheet.pdf");
     writePdf(w->document(), pdf);
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) {
         // For a look: the screen and the paper side by side.
         w->grab().save(QDir(keep).filePath("Preview-header-digits.png"));
@@ -552,7 +553,7 @@ TEST(Preview, PrintDialogInArabicUncutOfferingTheSheetsName) {
     dialog->show();
     settle();
     EXPECT_EQ(dialog->findChild<QLineEdit*>("filename")->text(), QDir::toNativeSeparators(offered));
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) dialog->grab().save(QDir(keep).filePath("PrintDialog-collapsed.png"));
     expectArabicAndUncut(dialog.get(), "collapsed");
     QPushButton* cancel = buttonReading(dialog.get(), "إلغاء");

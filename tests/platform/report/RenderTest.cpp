@@ -2,6 +2,7 @@
 // PNG pages. The pages are checked for Arabic that is shaped, set right to
 // left and kept inside its boxes.
 #include "ReportTestData.h"
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
 
 #include "platform/report/Layout.h"
@@ -27,9 +28,9 @@ using namespace velmora::report;
 
 namespace {
 
-// Where renders are kept for a look: $VELMORA_RENDER_DIR, else a temporary folder.
+// Where renders are kept for a look: VELMORA_PICTURES, else a temporary folder.
 QString renderDir(QTemporaryDir& tmp) {
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) {
         QDir().mkpath(keep);
         return keep;
@@ -138,17 +139,18 @@ TEST(Render, ArabicShapedRightToLeft) {
     }
 }
 
-// The other list layouts, page 1 with a few rows, kept for a look when
-// VELMORA_RENDER_DIR is set.
+// The other list layouts, page 1 with a few rows: an A4 portrait page with
+// its header and its rows drawn (kept as pictures with VELMORA_PICTURES).
 TEST(Render, ListLayoutsFirstPages) {
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
-    if (keep.isEmpty()) GTEST_SKIP() << "set VELMORA_RENDER_DIR to keep the pages";
     for (const QString name : {"Quran1", "Books", "General", "StudentsNames"}) {
         auto layout = LayoutLoader::loadStored(name);
         layout->setDataSource(test::classRows(5));
         const ReportDocument doc = layout->snapshot();
         const QImage page = renderPageImage(doc, 0, 200);
-        ASSERT_TRUE(page.copy(0, 0, page.width(), page.height() * 3 / 10).save(QDir(keep).filePath(name + "-top.png")));
+        EXPECT_NEAR(page.width(), 8.27 * 200, 4) << name.toStdString();
+        EXPECT_NEAR(page.height(), 11.69 * 200, 4) << name.toStdString();
+        test::checkPicture(page.copy(0, 0, page.width(), page.height() * 3 / 10), name + "-top",
+                           {QRectF(0, 0, 1, 0.5), QRectF(0, 0.5, 1, 0.5)});
     }
 }
 
@@ -191,7 +193,7 @@ TEST(Render, PdfThatCannotBeWrittenInFullIsAFailure) {
 // A landscape day grid as the thirty-day sheet lays it out (rows 250 high,
 // names in boxes 150 high at 11.25 pt): the names print at their font size,
 // centred on their boxes, inside their rows. Kept for a look when
-// VELMORA_RENDER_DIR is set.
+// VELMORA_PICTURES is set.
 TEST(Render, LandscapeDayGridNamesKeepTheirSize) {
     QString days;
     for (int d = 0; d < 30; ++d)
@@ -218,7 +220,7 @@ TEST(Render, LandscapeDayGridNamesKeepTheirSize) {
     const ReportDocument doc = layout->snapshot();
     const double dpi = 150, k = dpi / 1440.0;
     const QImage page = renderPageImage(doc, 0, dpi);
-    const QString keep = qEnvironmentVariable("VELMORA_RENDER_DIR");
+    const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) page.save(QDir(keep).filePath("LandscapeGrid-1.png"));
 
     const QFont font = twipsFont(layout->control("Section1", "D1").font());

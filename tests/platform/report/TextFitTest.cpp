@@ -2,6 +2,7 @@
 // is narrowed, then set smaller, each down to a floor, then cut at the end
 // of reading.
 #include "platform/db/Recordset.h"
+#include "support/Pictures.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
 #include "platform/report/Painter.h"
@@ -127,8 +128,8 @@ TEST(TextFit, OnThePage) {
     layout->setDataSource(rows);
     const ReportDocument doc = layout->snapshot();
     const QImage page = renderPageImage(doc, 0, 288);
-    if (!qEnvironmentVariableIsEmpty("VELMORA_RENDER_DIR"))
-        page.copy(0, 0, page.width(), 300).save(qEnvironmentVariable("VELMORA_RENDER_DIR") + "/TextFit.png");
+    if (!velmora::test::picturesFolder().isEmpty())
+        page.copy(0, 0, page.width(), 300).save(velmora::test::picturesFolder() + "/TextFit.png");
     const double k = 288.0 / 1440.0;
     const auto px = [&](const QRectF& r) { return QRectF(r.topLeft() * k, r.size() * k).toAlignedRect(); };
 

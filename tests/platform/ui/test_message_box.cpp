@@ -1,4 +1,5 @@
 #include "platform/desktop/Shell.h"
+#include "support/Pictures.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
@@ -321,7 +322,7 @@ TEST_F(MessageBoxTest, LooksRightWithThreeArabicLines) {
     int inked = 0;
     for (int y = 1; y < strip.height() - 1; ++y) inked += whiteIn(y) > 0;
     EXPECT_GE(inked, strip.height() / 2);
-    const QByteArray shots = qgetenv("VELMORA_SHOTS");
+    const QByteArray shots = velmora::test::picturesFolder().toUtf8();
     if (!shots.isEmpty()) image.save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("ui-msgbox.png")));
 }
 
@@ -418,7 +419,7 @@ TEST_F(MessageBoxTest, LongMessagesWrapAndScrollWithNothingCut) {
                 inkedRows += ink;
             }
             EXPECT_GT(inkedRows, 40);
-            const QByteArray shots = qgetenv("VELMORA_SHOTS");
+            const QByteArray shots = velmora::test::picturesFolder().toUtf8();
             if (!shots.isEmpty())
                 image.save(QDir(QString::fromLocal8Bit(shots))
                                .filePath(QStringLiteral("ui-msgbox-long-%1.png").arg(scrolls ? "scroll" : "wrap")));

@@ -1,0 +1,81 @@
+#include "app/Wiring.h"
+
+#include "app/MainForm.h"
+#include "app/MyHelp.h"
+#include "app/OpenFile.h"
+#include "data/LabelsWindow.h"
+#include "data/MainShell.h"
+#include "data/RegisterWindow.h"
+#include "data/SchoolHeader.h"
+#include "exams/CusLabel.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/ui/BusyToken.h"
+#include "platform/ui/Fonts.h"
+#include "printing/ClassRoster.h"
+#include "printing/NameExports.h"
+#include "register/StudentsSelect.h"
+#include "students/ImportHandOff.h"
+#include "students/ImportServices.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace velmora::app {
+
+namespace {
+// The windows of the upper folders as the lower ones reach them; they hold
+// no state of their own and live for the whole run.
+students::ImportWindowsHandOff g_importWindows;
+exams::LabelsWindowOpener g_labelsWindow;
+reg::RegisterWindowOpener g_registerWindow;
+} // namespace
+
+void prepareApplication() {
+    QApplication::setApplicationName(QStringLiteral("velmora"));
+    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_TEXT));
+    ui::registerFontSubstitutions();
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    // Qt's own dialogs (print, files) in Arabic.
+    report::loadQtTranslations();
+}
+
+void installServices() {
+    // The imports: the file chooser and the help window live in app/, the
+    // import windows in students/ above the chooser's hand-off.
+    students::ImportServices imports;
+    imports.showFileChooser = [](const QString& okCaption, const QString& pattern) {
+        OpenFile::openForMode(okCaption, pattern);
+    };
+    imports.showHelpPage = [](int page) { MyHelp::showPage(page); };
+    students::setImportServices(std::move(imports));
+    students::setImportHandOff(&g_importWindows);
+    // The lists panel's labels and register items.
+    data::setLabelsWindow(&g_labelsWindow);
+    data::setRegisterWindow(&g_registerWindow);
+    // The roster load runs the workbook and document exports the lists panel asks for.
+    printing::setExportRunner(printing::runNameExport);
+}
+
+void attachMainWindow(MainForm& form) {
+    // The logo of every report header is this window's MinLogo.
+    data::setMinLogo(std::make_shared<const QImage>(form.MinLogo->pixmap().toImage()));
+    ui::setMainWindow(&form);
+    data::setMainShell(&form);
+}
+
+void detachMainWindow(MainForm& form) {
+    if (data::mainShell() == &form) data::setMainShell(nullptr);
+    if (ui::mainWindow() == &form) ui::setMainWindow(nullptr);
+}
+
+void resetServices() {
+    students::setImportServices({});
+    students::setImportHandOff(nullptr);
+    data::setLabelsWindow(nullptr);
+    data::setRegisterWindow(nullptr);
+    printing::setExportRunner({});
+    data::setMinLogo({});
+    MainForm::resetHooks();
+}
+
+} // namespace velmora::app

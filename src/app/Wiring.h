@@ -1,0 +1,29 @@
+#pragma once
+// The composition root: the one place that hands each folder the services it
+// reaches of the folders above it. A lower folder declares a slot (an
+// interface or a std::function) with a setter; only this file fills them,
+// always through those setters. main() calls it; tests that start the main
+// window call the same functions, and resetServices() empties every slot.
+//
+//   prepareApplication()   fonts, right to left, Qt's own dialogs in Arabic
+//   installServices()      what the imports, the lists panel and the roster
+//                          load reach of the windows above them
+//   attachMainWindow()     the main window as the main shell, the window the
+//                          busy tokens disable, and its logo in every report
+namespace velmora {
+class MainForm;
+}
+
+namespace velmora::app {
+
+void prepareApplication();
+void installServices();
+// Called by MainForm::instance() between building the window and its load
+// routine, and undone by the window's destructor.
+void attachMainWindow(MainForm& form);
+void detachMainWindow(MainForm& form);
+// Every slot installServices() and attachMainWindow() fill, back to empty,
+// and the main window's start-up hooks back to the desktop's (tests).
+void resetServices();
+
+} // namespace velmora::app
