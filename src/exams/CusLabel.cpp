@@ -279,6 +279,13 @@ void CusLabel::print(Print kind) {
             layout = &report::layout(QStringLiteral("LabelNames"));
             layout->Sections(QStringLiteral("Section4")).Controls(QStringLiteral("Class")).setCaption(committee);
         }
+        // A file written or offered for this print is named after what it
+        // holds and for whom: the committee, the class and its course.
+        QStringList forWhom;
+        for (const QString& part : {committee, section, course})
+            if (!part.trimmed().isEmpty()) forWhom << part.trimmed();
+        layout->setDocumentTitle(kind == Print::Stickers ? QStringLiteral("ملصقات الطلاب") : QStringLiteral("قائمة بأسماء الطلاب"),
+                                 forWhom.join(QStringLiteral(" - ")));
         layout->setDataSource(&rows);
     });
     if (!done) {

@@ -586,6 +586,9 @@ void DataBaseSave::Image3_Click() {
     }
     try {
         report::ReportLayout& layout = report::layout(QStringLiteral("LabelPCus"));
+        // The stickers of the editor's own table, for no one class: the
+        // labels window's committee and class are not carried over.
+        layout.setDocumentTitle(QStringLiteral("ملصقات"), QString());
         layout.setDataSource(&rows);
         if (outputSlot())
             outputSlot()(layout);

@@ -299,6 +299,8 @@ private:
     RegisterTable queryTable() const;
     ExcuseFilter queryExcuse() const;
     QStringList listedRecords() const;
+    // The class chosen in the window ("subject - section"), or empty.
+    QString chosenClassName() const;
 
     // Daily entry helpers
     void endWalk();

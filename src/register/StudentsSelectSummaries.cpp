@@ -3,7 +3,8 @@
 // then a click in the student list, which presses Command8), the class
 // totals (Command3) and the monthly morning-lateness grid (Command10). The
 // rows and texts come from RegisterSummaries; this file reads the controls,
-// says what is missing and previews.
+// says what is missing and previews. A file written or offered for a summary
+// is named after it, in the words its failure messages use.
 #include "register/StudentsSelect.h"
 
 #include "register/RegisterSummaries.h"
@@ -52,6 +53,11 @@ ExcuseFilter StudentsSelect::queryExcuse() const {
     return ExcuseFilter::Unexcused;
 }
 
+QString StudentsSelect::chosenClassName() const {
+    if (Sho3bah_2->listIndex() < 0) return QString();
+    return Sho3bah_2->listText() + QStringLiteral(" - ") + Sho3bah_1->listText();
+}
+
 QStringList StudentsSelect::listedRecords() const {
     QStringList out;
     for (int i = 0; i < List1->count(); ++i) out << List1->item(i)->text();
@@ -73,6 +79,7 @@ void StudentsSelect::Command7_Click() {
         const ListSummary list = buildList(*store_, request);
         report::ReportLayout& l = report::layout(QStringLiteral("Abcentees"));
         prepareList(l, list);
+        l.setDocumentTitle(QStringLiteral("قائمة"), chosenClassName());
         summaryRows_ = list.rows;
         l.Show();
     });
@@ -112,6 +119,7 @@ void StudentsSelect::Command8_Click() {
         const NoticeSummary notice = buildNotice(*store_, request);
         report::ReportLayout& l = report::layout(QStringLiteral("Abcentees"));
         prepareNotice(l, notice);
+        l.setDocumentTitle(QStringLiteral("إشعار"), request.name);
         summaryRows_ = notice.rows;
         l.Show();
     });
@@ -130,6 +138,7 @@ void StudentsSelect::Command3_Click() {
         const TotalsSummary totals = buildTotals(*store_, listedRecords());
         report::ReportLayout& l = report::layout(QStringLiteral("AbcenteesAll"));
         prepareTotals(l, totals);
+        l.setDocumentTitle(QStringLiteral("إحصائية"), chosenClassName());
         summaryRows_ = totals.rows;
         if (List1->count() > 0) List1->setCurrentRow(List1->count() - 1);
         l.Show();
@@ -154,12 +163,12 @@ void StudentsSelect::Command10_Click() {
     request.start = Label5->text();
     request.records = listedRecords();
     for (int i = 0; i < SelectList->count(); ++i) request.names << SelectList->item(i)->text();
-    if (Sho3bah_2->listIndex() >= 0)
-        request.className = Sho3bah_2->listText() + QStringLiteral(" - ") + Sho3bah_1->listText();
+    request.className = chosenClassName();
     runSummary(QStringLiteral("تعذر إعداد نموذج التأخر"), [&] {
         const GridSummary grid = buildGrid(*store_, request, *shape);
         report::ReportLayout& l = report::layout(QStringLiteral("AbcentLand"));
         prepareGrid(l, grid);
+        l.setDocumentTitle(QStringLiteral("نموذج التأخر"), request.className);
         summaryRows_ = grid.rows;
         if (List1->count() > 0) {
             List1->setCurrentRow(List1->count() - 1);

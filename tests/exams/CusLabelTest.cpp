@@ -21,6 +21,7 @@ struct Printed {
     QString layout;
     QStringList rows;
     QString classCaption;
+    QString documentTitle; // what a file of this print is named after
     QStringList texts; // every text drawn on the pages, in drawing order
 };
 
@@ -38,6 +39,7 @@ protected:
             Printed p;
             p.layout = l.name();
             p.rows = test::rowTexts(*l.DataSource());
+            p.documentTitle = l.documentTitle();
             if (l.name() == QLatin1String("LabelNames"))
                 p.classCaption = l.Sections("Section4").Controls("Class").Caption();
             const report::ReportDocument doc = l.snapshot();
@@ -104,6 +106,10 @@ TEST_F(CusLabelWindow, CourseSectionPrintsStickersAndNameList) {
     ASSERT_FALSE(printed[1].texts.isEmpty());
     EXPECT_EQ(printed[1].texts.first(), committee); // the heading, above the rows
     EXPECT_EQ(printed[1].texts.count(n), 2);
+    // Their files are named after what they hold and for whom.
+    const QString forWhom = committee + " - " + test::Quoted + " - " + test::Maths;
+    EXPECT_EQ(printed[0].documentTitle, "ملصقات الطلاب - " + forWhom);
+    EXPECT_EQ(printed[1].documentTitle, "قائمة بأسماء الطلاب - " + forWhom);
 
     // Printed as the user typed, and the shared set stays bound to the
     // layout shown last.

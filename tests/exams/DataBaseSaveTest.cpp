@@ -179,6 +179,7 @@ TEST_F(LabelEditor, PrintPairsTheRecords) {
         w->Image3_Click();
         ASSERT_NE(printed, nullptr);
         EXPECT_EQ(printed->name(), "LabelPCus");
+        EXPECT_EQ(printed->documentTitle(), "ملصقات"); // no class of the labels window carried over
         const CustomLabelRowSet& rows = DataBaseSave::CustomLabelRows();
         EXPECT_EQ(printed->DataSource(), &rows);
         EXPECT_EQ(rows.fieldNames(), QStringList({"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7"}));

@@ -432,12 +432,14 @@ TEST_F(SummaryCommands, ListAndTotalsSayWhatIsMissingThenPreview) {
     w->Command7->click();
     ASSERT_TRUE(previewShown("Abcentees"));
     EXPECT_EQ(printed(report::layout("Abcentees").preview()->document(), "ListName"), QStringList({Badr}));
+    EXPECT_TRUE(report::layout("Abcentees").preview()->document().title.startsWith("قائمة")); // its file's name
 
     w->Kind[0]->setChecked(true);
     w->Command3->click();
     EXPECT_TRUE(w->Kind[1]->isChecked());
     ASSERT_TRUE(previewShown("AbcenteesAll"));
     EXPECT_EQ(printed(report::layout("AbcenteesAll").preview()->document(), "Text7"), QStringList({Badr}));
+    EXPECT_TRUE(report::layout("AbcenteesAll").preview()->document().title.startsWith("إحصائية"));
     EXPECT_EQ(shown.size(), 3);
 }
 
@@ -461,6 +463,7 @@ TEST_F(SummaryCommands, NoticeModeThenAClickPrintsThatStudentsNotice) {
     const report::ReportDocument& doc = report::layout("Abcentees").preview()->document();
     EXPECT_EQ(printed(doc, "StudentName"), QStringList({Badr}));
     EXPECT_EQ(printed(doc, "Text5"), QStringList({"التأخر الصباحي"}));
+    EXPECT_EQ(doc.title, "إشعار - " + Badr); // its file is named after the student
 
     // Outside notice mode a click only selects; the notice command does nothing.
     report::resetLayouts();
@@ -508,6 +511,7 @@ TEST_F(SummaryCommands, GridAsksForADateThroughTheCalendarThenPreviews) {
     EXPECT_EQ(printed(doc, "Text2"), QStringList({Ahmad, Badr, Turki}));
     EXPECT_EQ(printed(doc, "Cell1"), QStringList({"[ 0:15 ]"}));
     EXPECT_EQ(printed(doc, "Label2"), QStringList({Math + " - " + Sec1}));
+    EXPECT_EQ(doc.title, "نموذج التأخر - " + Math + " - " + Sec1); // its file's name
     EXPECT_FALSE(data::BatchPrintConfirmed);
     EXPECT_FALSE(ui::MsgAnswerOk);
 }

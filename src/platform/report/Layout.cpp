@@ -199,6 +199,8 @@ QString ReportLayout::documentTitle() const {
             classText = classText.simplified();
             while (classText.endsWith(QLatin1Char('-'))) classText = classText.chopped(1).trimmed();
             while (classText.startsWith(QLatin1Char('-'))) classText = classText.mid(1).trimmed();
+            // A heading word waiting for its value ("الصف:") names no class.
+            if (classText.endsWith(QLatin1Char(':'))) classText.clear();
         }
     }
     QStringList parts;

@@ -232,6 +232,8 @@ TEST(PrintSession, FileNamesFromTitleAndClass) {
         // The class read from the header: its brackets are separators.
         {"استلام الكتب", nullptr, "الشعبة 2 [ الأحياء 2-1  ]", {}, "استلام الكتب - الشعبة 2 - الأحياء 2-1.pdf"},
         {"متابعة موزع", nullptr, "الشعبة 3  الفيزياء  ", {}, "متابعة موزع - الشعبة 3 الفيزياء.pdf"},
+        // A heading left waiting for its value names no class.
+        {"إشعار", nullptr, "الصف:", {}, "إشعار.pdf"},
         // What a file name cannot hold becomes a space; marks and isolates go.
         {"كشف: درجات/الفترة", "الأول الثانوي مسار 1*أ?", "", {}, "كشف درجات الفترة - الأول الثانوي مسار 1 أ.pdf"},
         {"كشف", "\u2068الشعبة 4\u2069 <ب>", "", {}, "كشف - الشعبة 4 ب.pdf"},
