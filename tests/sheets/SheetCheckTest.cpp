@@ -44,7 +44,6 @@ const QVector<AllowedFault>& allowedFaults() {
         {"General", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
         {"YearCPU", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
         {"YearSport", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"Quran", "Section1.NameField", F::OutOfBox, "box 207 high for 11.25 pt"},
         {"Lang4", "Section1.NameField", F::OutOfBox, "box 127 high for 11.25 pt"},
         {"FollowUp", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
         {"Land30", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},

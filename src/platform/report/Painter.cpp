@@ -293,15 +293,22 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             // without letters) has neither the marks nor the tails of the
             // script: its own ink is centred.
             const bool number = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
-            const QRectF ink = number ? glyphInk(fit.layout->lineAt(0)).translated(0, -ascent) : referenceInk(fit.font);
+            const QRectF own = glyphInk(fit.layout->lineAt(0)).translated(0, -ascent);
+            const QRectF ink = number ? own : referenceInk(fit.font);
             const double marks = fit.font.pixelSize() * 0.05;
-            double inkTop = box.top() + (box.height() - ink.height()) / 2.0;
+            const double baseline = box.top() + (box.height() - ink.height()) / 2.0 - ink.top();
             // A box at the top or the foot of its band: the letters move
-            // into the band where it holds them, rather than being cut.
-            if (ink.height() + 2 * marks <= band.height())
-                inkTop = std::clamp(inkTop, band.top() + marks, band.bottom() - marks - ink.height());
-            top = inkTop - ink.top() - ascent;
-            if (inkTop - marks < band.top() || inkTop + ink.height() + marks > band.bottom()) fit.clip = band;
+            // into the band where it holds them, rather than being cut. What
+            // moves them is their own ink, centred on the band, so that in a
+            // low row the heads and the tails keep equally clear of its lines.
+            const QRectF placedInk = own.isEmpty() ? ink.translated(0, baseline) : own.translated(0, baseline);
+            double shift = 0;
+            if (placedInk.height() + 2 * marks <= band.height() &&
+                (placedInk.top() < band.top() + marks || placedInk.bottom() > band.bottom() - marks))
+                shift = band.center().y() - placedInk.center().y();
+            top = baseline + shift - ascent;
+            if (placedInk.top() + shift - marks < band.top() || placedInk.bottom() + shift + marks > band.bottom())
+                fit.clip = band;
         }
         if (fit.cut) {
             const QRectF sides(fitBox.left(), band.top(), fitBox.width(), band.height());

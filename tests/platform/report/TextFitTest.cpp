@@ -58,7 +58,8 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         {"a little too wide: narrowed to fill its box less the insets", 0, 11.25, 1.2, true, -1, 1, 1, false, None},
         {"too wide: narrowed to the floor, then smaller", 0, 12, 1.6, true, 0, -1, 1, false, None},
         {"far too wide: smallest, end cut", 0, 12, 3.0, true, 0, floorSize, 1, true, Sides},
-        {"low and too wide", 150, 11.25, 1.6, true, 0, -1, 1, false, Band},
+        // Set smaller, its own letters fit the row: nothing to clip.
+        {"low and too wide", 150, 11.25, 1.6, true, 0, -1, 1, false, None},
         {"box of three lines: wraps at its size", 1000, 12, 2.0, true, 1, 1, 3, false, None},
         {"box of three lines, no wrapping: one line, end cut", 1000, 12, 3.0, false, 0, floorSize, 1, true, Sides},
         {"box of two lines, text of four", 750, 12, 3.6, true, 0, 1, 2, true, Sides},
