@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/Wiring.h"
 #include "data/DataRoot.h"
+#include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
 
     QString error;
     if (!velmora::data::DataRoot::ensureCreated(&error)) {
+        velmora::log::failure(velmora::lcApp(), QStringLiteral("preparing the program folder"), error);
         velmora::ShowMessage(QStringLiteral("تنبيه"),
                              QStringLiteral("تعذر تجهيز مجلد بيانات البرنامج، ولا يمكن تشغيله.") +
                                  QStringLiteral("\r\n") + error,

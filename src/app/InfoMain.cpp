@@ -3,8 +3,10 @@
 #include "app/OpenFile.h"
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
+#include "data/SharedState.h"
 #include "platform/db/Connection.h"
 #include "platform/desktop/UserFolders.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
@@ -116,29 +118,36 @@ bool SchoolHeaderStore::needsCompletionWarning(const QString& adminText) {
     return adminText == data::SchoolData::defaultText(QStringLiteral("kl3"));
 }
 
-bool SchoolHeaderStore::load(data::SchoolData& school) {
+bool SchoolHeaderStore::load(data::SchoolData& school, QString* error) {
     db::Recordset rs;
     try {
         db::Connection c;
         c.Open(data::connectionText());
         rs = c.query(QStringLiteral("SELECT * FROM MyInfo WHERE id = 1;"));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        if (error) *error = e.message();
         return false;
     }
+    // No row yet (the first save adds it): nothing failed, the fields keep
+    // their fresh texts.
     if (rs.eof()) return false;
+    QStringList missing;
     for (const Column& col : columns()) {
         try {
             if (!rs.isNull(col.column)) school.setField(col.field, rs.text(col.column));
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             // a missing column leaves its field as it was
+            missing << e.message();
         }
     }
-    return true;
+    if (missing.isEmpty()) return true;
+    if (error) *error = missing.join(QLatin1Char('\n'));
+    return false;
 }
 
-bool SchoolHeaderStore::reload(data::SchoolData& school) {
+bool SchoolHeaderStore::reload(data::SchoolData& school, QString* error) {
     school.resetToDefaults();
-    return load(school);
+    return load(school, error);
 }
 
 void SchoolHeaderStore::save(const data::SchoolData& school) {
@@ -368,8 +377,18 @@ void InfoMain::loadStep() {
 
 void InfoMain::OpenIt1_Click() {
     // Every field starts from the stored row; what cannot be read keeps its
-    // fresh text, which the warning then reports.
-    SchoolHeaderStore::reload(data::schoolData());
+    // fresh text, and the user is told why (unless start-up has already told
+    // that the whole database cannot be read).
+    reloadStored();
+}
+
+void InfoMain::reloadStored() {
+    QString error;
+    if (SchoolHeaderStore::reload(data::schoolData(), &error) || error.isEmpty()) return;
+    log::failure(lcApp(), QStringLiteral("reading the school's data (MyInfo)"), error);
+    if (!data::MainDatabaseUnusable)
+        ShowMessage(kNotice, QStringLiteral("تعذرت قراءة بيانات المدرسة من قاعدة البيانات") + QStringLiteral("\r\n") + error,
+                    1, 1);
 }
 
 void InfoMain::AutoSaveIt_Click() {}
@@ -379,6 +398,7 @@ void InfoMain::ComUpdate_Click() {
         SchoolHeaderStore::save(data::schoolData());
     } catch (const db::DbError& e) {
         // Nothing was written: the window stays open with the user's edits.
+        log::failure(lcApp(), QStringLiteral("saving the school's data (MyInfo)"), e.message());
         ShowMessage(kNotice, QStringLiteral("لم يتم حفظ التغييرات") + QStringLiteral("\r\n") + saveFailureReason(e), 1,
                     1);
         return;
@@ -406,7 +426,7 @@ void InfoMain::unload() {
     }
     if (s_instance == this) s_instance = nullptr;
     // Unsaved edits are dropped: the shared texts go back to the stored row.
-    SchoolHeaderStore::reload(data::schoolData());
+    reloadStored();
     hide();
     deleteLater();
 }

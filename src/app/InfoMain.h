@@ -48,10 +48,12 @@ public:
 
     // Reads row id 1 of MyInfo into the six fields. A value that cannot be
     // read (no database, no row, a null, a missing column) leaves its field
-    // as it was. Returns true when the row was read.
-    static bool load(data::SchoolData& school);
+    // as it was. Returns true when the row was read whole; otherwise false,
+    // with what could not be read in `error` (empty when there is no row yet:
+    // no failure; a null is no failure either).
+    static bool load(data::SchoolData& school, QString* error = nullptr);
     // The stored state: every field back to its fresh text, then load().
-    static bool reload(data::SchoolData& school);
+    static bool reload(data::SchoolData& school, QString* error = nullptr);
     // Writes the six fields into row id 1, adding the row when it is
     // missing, in one transaction. Throws db::DbError when nothing was
     // written.
@@ -111,6 +113,9 @@ private:
     void build();
     void loadStep();
     void unload();
+    // The stored row back into the fields; what cannot be read is logged
+    // and told (unless start-up told the whole database unreadable).
+    void reloadStored();
     void mirror(const QString& name, const QString& text);
     void openFileRequest(int kind, const QString& pattern, const QString& startFolder, bool openSavePanel);
 

@@ -18,6 +18,8 @@
 #include "platform/db/Connection.h"
 #include "platform/desktop/KeyboardLayout.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/BidiText.h"
+#include "platform/log/Log.h"
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
@@ -61,14 +63,24 @@ MainForm::Hooks& hooks() {
     return h;
 }
 
+// A step of the load or closing routine: what it does, for the log line and
+// for the user.
+struct Step {
+    const char* what;
+    QString name;
+};
+
 // Runs one step of the load routine; a step that fails is skipped and the
-// load goes on with the next one.
+// load goes on with the next one. The failure is logged and, when `failed`
+// is given, kept as a line of the message start-up shows at its end.
 template <typename F>
-void step(F&& f) {
+void step(const Step& s, QStringList* failed, F&& f) {
     try {
         f();
-    } catch (const std::exception&) {
     } catch (...) {
+        const QString reason = log::currentReason();
+        log::failure(lcApp(), QStringLiteral("start-up step: ") + QLatin1String(s.what), reason);
+        if (failed) failed->append(QStringLiteral("- ") + s.name + QStringLiteral(": ") + reason);
     }
 }
 
@@ -195,21 +207,26 @@ void MainForm::Form_Load() {
     Comb_subject_list->clear();
     for (int i = 1; i <= 7; ++i) Comb_subject_list->addItem(QStringLiteral("التصنيف رقم ") + QString::number(i));
     Comb_subject_list->setCurrentIndex(0);
-    // 3. From here on a step that fails is skipped.
+    // 3. From here on a step that fails is skipped; the steps that failed
+    // are told together once start-up is done.
+    QStringList* failed = &startupFailures_;
+    failed->clear();
     // 4. Size, and centred at the top of the screen.
-    step([&] { placeStartupGeometry(); });
+    step({"placing the main window", QStringLiteral("ضبط حجم النافذة الرئيسة وموضعها")}, failed,
+         [&] { placeStartupGeometry(); });
     // 5. Drop-down panels closed.
-    step([&] {
+    step({"closing the menus", QStringLiteral("إغلاق القوائم المنسدلة")}, failed, [&] {
         PicMenu[1]->hide();
         PicMenu[2]->hide();
     });
     // 6.
-    step([&] { LoadFile_Click(); });
+    step({"emptying the subject list", QStringLiteral("تفريغ قائمة المواد")}, failed, [&] { LoadFile_Click(); });
     // 7.
-    step([&] { Thanks->setText(ui::normalizeLineBreaks(creditsText())); });
+    step({"writing the credits", QStringLiteral("كتابة نص الشكر")}, failed,
+         [&] { Thanks->setText(ui::normalizeLineBreaks(creditsText())); });
     // 8. One running copy.
     bool another = false;
-    step([&] {
+    step({"looking for another running copy", QStringLiteral("التحقق من أن البرنامج لا يعمل في نسخة أخرى")}, failed, [&] {
         if (hooks().anotherCopyRunning) another = hooks().anotherCopyRunning();
         else another = !desktop::SingleInstance::claim(data::DataRoot::path());
     });
@@ -219,7 +236,8 @@ void MainForm::Form_Load() {
         return;
     }
     // 9-13. Today's date from the calendar window, the weekday from the clock.
-    step([&] { takeTodayFromCalendar(); });
+    step({"taking today's date from the calendar", QStringLiteral("أخذ تاريخ اليوم من التقويم")}, failed,
+         [&] { takeTodayFromCalendar(); });
     // The main database, looked at once: what is wrong with it is told in
     // red, naming the file, before anything speaks of the school's data. A
     // file that cannot be read at all skips the list steps below, which
@@ -230,25 +248,48 @@ void MainForm::Form_Load() {
     data::DatabaseProblem database;
     const int busyTimeout = db::Connection::busyTimeout();
     db::Connection::setBusyTimeout(std::min(busyTimeout, 1000));
-    step([&] { database = data::checkMainDatabase(); });
+    step({"checking the main database", QStringLiteral("فحص قاعدة البيانات ") + isolated(QStringLiteral("MyDatabase.mdb"))},
+         failed, [&] { database = data::checkMainDatabase(); });
     db::Connection::setBusyTimeout(database.kind == data::DatabaseProblem::Kind::Busy ? 0 : busyTimeout);
-    if (!database.ok()) ShowMessage(QStringLiteral("تنبيه"), database.message(), 1, 1);
+    if (!database.ok()) {
+        log::failure(lcApp(), QStringLiteral("start-up step: checking the main database"), database.message());
+        ShowMessage(QStringLiteral("تنبيه"), database.message(), 1, 1);
+    }
     const bool listsReadable = !database.unusable();
+    data::MainDatabaseUnusable = !listsReadable;
+    // The steps that read the database fail for the reason just told: they
+    // are logged, not told again.
+    QStringList* failedReading = database.ok() ? failed : nullptr;
     // 14. Course sections.
-    if (listsReadable) step([&] { fillSectionsPass(); });
+    if (listsReadable)
+        step({"reading the course sections", QStringLiteral("قراءة شعب المقررات")}, failedReading,
+             [&] { fillSectionsPass(); });
     // 15. The long-lived roster connection.
-    if (listsReadable) step([&] { openMainConnection(); });
+    if (listsReadable)
+        step({"opening the roster connection",
+              QStringLiteral("فتح الاتصال بقاعدة البيانات ") + isolated(QStringLiteral("MyDatabase.mdb"))},
+             failedReading, [&] { openMainConnection(); });
     // 16. The school-information window (may warn and keep this window disabled).
-    step([&] {
+    step({"loading the school-information window", QStringLiteral("تحميل نافذة بيانات المدرسة")}, failed, [&] {
         InfoMain::instance();
         new FrontAfterFirstShow(this);
     });
     // 17.
-    step([&] { StudentsCount_Click(); });
+    step({"counting the students of the classes", QStringLiteral("عدّ طلاب الفصول")}, failed,
+         [&] { StudentsCount_Click(); });
     // 18. Track classes.
-    if (listsReadable) step([&] { fillTracksPass(); });
+    if (listsReadable)
+        step({"reading the track classes", QStringLiteral("قراءة فصول المسارات")}, failedReading,
+             [&] { fillTracksPass(); });
     db::Connection::setBusyTimeout(busyTimeout);
     passes_.reset();
+    // What was skipped is told once, naming each step and its reason; the
+    // program goes on without it.
+    if (!startupFailures_.isEmpty())
+        ShowMessage(QStringLiteral("تنبيه"),
+                    QStringLiteral("تعذرت بعض خطوات بدء التشغيل، ويعمل البرنامج بدونها:") + QStringLiteral("\n") +
+                        startupFailures_.join(QLatin1Char('\n')),
+                    1, 1);
 }
 
 void MainForm::placeStartupGeometry() {
@@ -266,7 +307,9 @@ void MainForm::takeTodayFromCalendar() {
     ui::BusyToken busy;
     busy.acquire();
     QString hijri;
-    step([&] {
+    QStringList* failed = &startupFailures_;
+    step({"working out today's date in the calendar window", QStringLiteral("حساب تاريخ اليوم في نافذة التقويم")},
+         failed, [&] {
         if (hooks().todayFromCalendar) {
             hijri = hooks().todayFromCalendar();
         } else {
@@ -275,7 +318,7 @@ void MainForm::takeTodayFromCalendar() {
         }
     });
     // 10. Panels to their places.
-    step([&] {
+    step({"placing the panels", QStringLiteral("وضع لوحات النافذة الرئيسة في أماكنها")}, failed, [&] {
         ui::place(StuNames[1], 2610, 540, ui::toTwips(StuNames[1]->width()), ui::toTwips(StuNames[1]->height()));
         StuNames[2]->move(StuNames[1]->pos());
         CommeteePic->move(ui::tw(1935), ui::tw(2955));
@@ -285,7 +328,8 @@ void MainForm::takeTodayFromCalendar() {
     // 11. Today's Hijri date; a failed calendar leaves the label as it was.
     if (!hijri.isEmpty()) Today->setText(hijri);
     // 12. Weekday from the platform date.
-    step([&] { Label4->setText(weekdayName(calendar::currentDate())); });
+    step({"writing the weekday", QStringLiteral("كتابة اسم اليوم")}, failed,
+         [&] { Label4->setText(weekdayName(calendar::currentDate())); });
     // 13. busy released: enabled again unless another window holds it.
 }
 
@@ -302,16 +346,31 @@ void MainForm::fillTracksPass() {
     for (const QString& s : passes_->builder.addTrackClasses(passes_->connection)) Sho3bah_1->addEntry(s);
 }
 
-void MainForm::refillSectionSelector(bool skipDash) {
+bool MainForm::refillSectionSelector(bool skipDash) {
     data::SectionListBuilder builder(skipDash);
+    QString reason;
+    // Each pass lists what it can; a failure is told once the list is filled.
+    auto pass = [&](const char* what, const std::function<void()>& f) {
+        if (!reason.isEmpty()) return;
+        try {
+            f();
+        } catch (...) {
+            reason = log::currentReason();
+            log::failure(lcApp(), QLatin1String(what), reason);
+        }
+    };
     db::Connection conn;
-    step([&] {
-        conn.Open(data::connectionText());
-        step([&] { builder.addCourseSections(conn); });
-        step([&] { builder.addTrackClasses(conn); });
-    });
+    pass("opening the main database for the section list", [&] { conn.Open(data::connectionText()); });
+    pass("reading the course sections", [&] { builder.addCourseSections(conn); });
+    pass("reading the track classes", [&] { builder.addTrackClasses(conn); });
     Sho3bah_1->clearEntries();
     for (const QString& s : builder.entries()) Sho3bah_1->addEntry(s);
+    if (reason.isEmpty()) return true;
+    ShowMessage(QStringLiteral("تنبيه"),
+                QStringLiteral("تعذرت قراءة قائمة الفصول من قاعدة البيانات، فقد لا تظهر كل الفصول") + QStringLiteral("\n") +
+                    reason,
+                1, 1);
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -325,12 +384,15 @@ void MainForm::closeEvent(QCloseEvent* event) {
 void MainForm::Form_Unload() {
     if (unloading_) return;
     unloading_ = true;
-    step([] { desktop::KeyboardLayout::selectUsLayout(); });
+    // The program ends at once: a failure here is only logged.
+    step({"switching to the US keyboard layout at exit", QString()}, nullptr,
+         [] { desktop::KeyboardLayout::selectUsLayout(); });
     endProcess(0);
 }
 
 void MainForm::EndIt_Click() {
-    step([] { desktop::KeyboardLayout::selectUsLayout(); });
+    step({"switching to the US keyboard layout at exit", QString()}, nullptr,
+         [] { desktop::KeyboardLayout::selectUsLayout(); });
     endProcess(0);
 }
 
@@ -369,9 +431,16 @@ void MainForm::Sho3bah_1_Click() {
         conn.Open(data::connectionText());
         const db::Recordset rs = conn.query(data::SubjectsOfSectionSql, {section});
         for (int row = 0; row < rs.recordCount(); ++row) Sho3bah_2->addEntry(rs.valueAt(row, 1).toString());
-    } catch (const std::exception&) {
-        // The subjects cannot be read: the list stays empty, as for a section
-        // without rows.
+    } catch (...) {
+        // The subjects cannot be read: the list stays empty, and the user is
+        // told why rather than left with a section that seems to have none.
+        const QString reason = log::currentReason();
+        log::failure(lcApp(), QStringLiteral("reading the subjects of section %1").arg(section), reason);
+        Sho3bah_2->clearEntries();
+        ShowMessage(QStringLiteral("تنبيه"),
+                    QStringLiteral("تعذرت قراءة مواد ") + isolated(section) + QStringLiteral(" من قاعدة البيانات") +
+                        QStringLiteral("\n") + reason,
+                    1, 1);
     }
     if (Sho3bah_2->entryCount() > 0) Sho3bah_2->setListIndex(0);
 }
@@ -397,8 +466,10 @@ void MainForm::StudentsCount_Click() {
                 {parts[0].trimmed(), parts[1].trimmed(), parts[2].trimmed()});
             data::ClassCountsList += QStringLiteral("|") + QString::number(count.toLongLong());
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // No database: no counts are appended for the remaining entries.
+        log::failure(lcApp(), QStringLiteral("counting the students of the subject entries"), e.message());
+        ShowMessage(QStringLiteral("تنبيه"), QStringLiteral("تعذر عدّ طلاب الفصول") + QStringLiteral("\n") + e.message(), 1, 1);
     }
     Sho3bah_2->setListIndex(0);
 }
@@ -407,7 +478,8 @@ void MainForm::StudentsCount_Click() {
 // data::MainShell
 
 void MainForm::rebuildSectionList() {
-    // The rebuild after an import lists every section, "-" included.
+    // The rebuild after an import lists every section, "-" included; a
+    // failure is told by the refill.
     refillSectionSelector(false);
 }
 
@@ -423,16 +495,20 @@ void MainForm::openMainConnection() {
 }
 
 db::Connection* MainForm::mainConnection() {
-    // A database that could not be opened at start-up (busy, say) is tried
-    // again when a roster asks for it.
-    if (!mainConnection_ || !mainConnection_->isOpen()) {
-        try {
-            openMainConnection();
-        } catch (const db::DbError&) {
-            return nullptr;
-        }
+    try {
+        return &rosterConnection();
+    } catch (const db::DbError& e) {
+        // The caller opens a connection of its own, which reports its failure.
+        log::failure(lcApp(), QStringLiteral("opening the roster connection"), e.message());
+        return nullptr;
     }
-    return mainConnection_.get();
+}
+
+db::Connection& MainForm::rosterConnection() {
+    // A database that could not be opened at start-up (busy, say) is tried
+    // again when a roster asks for it; what stops it reaches the caller.
+    if (!mainConnection_ || !mainConnection_->isOpen()) openMainConnection();
+    return *mainConnection_;
 }
 
 // ---------------------------------------------------------------------------
@@ -441,10 +517,7 @@ db::Connection* MainForm::mainConnection() {
 void MainForm::Header_Click() {
     // Loads the class roster of the chosen class through the long-lived
     // connection. Errors reach the routine that pressed it.
-    db::Connection* conn = mainConnection();
-    if (!conn)
-        throw db::DbError(db::ErrorKind::NotOpen, QStringLiteral("لا يوجد اتصال بقاعدة البيانات MyDatabase.mdb"));
-    printing::Header_Click(*conn, Sho3bah_1->listText(), Sho3bah_2->listText());
+    printing::Header_Click(rosterConnection(), Sho3bah_1->listText(), Sho3bah_2->listText());
 }
 
 void MainForm::Reports_Click() {

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -292,13 +293,21 @@ private:
     QMap<int, ui::HoverLabel*>* hoverArrayByName(const QString& arrayName);
     const QMap<int, ui::HoverLabel*>* hoverArrayByName(const QString& arrayName) const;
 
+    // Tells the failure in flight of a sheet command (BatchRunner's message:
+    // what failed and why) and logs it as `what`. Only inside a catch block.
+    static void tellSheetFailure(const QString& what);
+
     // Start-up pieces
     void placeStartupGeometry();
     void takeTodayFromCalendar();
     void fillSectionsPass();
     void fillTracksPass();
-    // Fills Sho3bah_1 from scratch; skipDash as the start-up fill.
-    void refillSectionSelector(bool skipDash);
+    // Fills Sho3bah_1 from scratch; skipDash as the start-up fill. What
+    // cannot be read is told to the user (false); the list keeps what could.
+    bool refillSectionSelector(bool skipDash);
+    // The long-lived roster connection, opened again when it is closed;
+    // throws the db::DbError that keeps it from opening.
+    db::Connection& rosterConnection();
     void endProcess(int code);
 
     // Main-menu commands with sound error handling.
@@ -307,6 +316,8 @@ private:
 
     class SectionPasses;
     std::unique_ptr<SectionPasses> passes_;
+    // The steps of the load routine that failed, told at its end.
+    QStringList startupFailures_;
     std::unique_ptr<db::Connection> mainConnection_;
     std::unique_ptr<calendar::CalendarHost> calendarHost_;
     QPointer<calendar::MyCalendar> calendar_;

@@ -11,6 +11,7 @@
 #include "exams/ExamDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/log/Log.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/report/ReportError.h"
@@ -35,20 +36,6 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString ReceiptsBatch = QStringLiteral("بيان استلام أوراق الإجابات");
 
 void tell(const QString& text) { ui::ShowMessage(Title, text, 1, 0); }
-
-QString reasonOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::DbError& e) {
-        return e.message();
-    } catch (const report::ReportError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromStdString(e.what());
-    } catch (...) {
-    }
-    return {};
-}
 
 } // namespace
 
@@ -122,8 +109,9 @@ void MainForm::Command6_Click() {
     } catch (...) {
         // Nothing half-numbered is shown.
         rows.rebuild();
-        const QString reason = reasonOf(std::current_exception());
-        tell(QStringLiteral("تعذر تجهيز ملصقات الأرقام، فلم يُعرض شيء.") + (reason.isEmpty() ? QString() : CrLf + reason));
+        const QString reason = log::currentReason();
+        log::failure(lcApp(), QStringLiteral("preparing the seat stickers of %1").arg(entry), reason);
+        tell(QStringLiteral("تعذر تجهيز ملصقات الأرقام، فلم يُعرض شيء.") + CrLf + reason);
     }
 }
 
@@ -147,6 +135,7 @@ void MainForm::Command9_Click() {
                 subjects << row.d4;
         } catch (const db::DbError& e) {
             subjects.clear();
+            log::failure(lcApp(), QStringLiteral("reading the exam timetable of %1").arg(gradeClass), e.message());
             tell(QStringLiteral("تعذر قراءة جدول الاختبارات، فتبقى عناوين المواد «-».") + CrLf + e.message());
         }
         if (subjects.size() > exams::ReceiptSubjectHeads)
@@ -182,7 +171,7 @@ void MainForm::Command9_Click() {
     try {
         runner.run(job);
     } catch (...) {
-        tell(BatchRunner::BadSelectionMessage);
+        tellSheetFailure(QStringLiteral("answer-sheet receipts"));
     }
 }
 

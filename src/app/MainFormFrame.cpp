@@ -4,9 +4,11 @@
 #include "app/MainForm.h"
 
 #include "app/MainFormImages.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
 
@@ -78,11 +80,16 @@ HoverLabel* makeItem(QWidget* parent, const QString& array, int index, const QSt
     return item;
 }
 
+// A hidden button pressed as a button has no presser to hand its failure
+// to: the user is told what failed and why.
 template <typename F>
-void guarded(F&& f) {
+void guarded(const char* what, const QString& lead, F&& f) {
     try {
         f();
     } catch (...) {
+        const QString reason = log::currentReason();
+        log::failure(lcApp(), QLatin1String(what), reason);
+        ShowMessage(QStringLiteral("تنبيه"), lead + QStringLiteral("\n") + reason, 1, 1);
     }
 }
 
@@ -350,9 +357,16 @@ void MainForm::buildListsPanel() {
     ReportsMarks = makeHiddenButton(PicPrint, QStringLiteral("ReportsMarks"), QStringLiteral("ReportsMarks"), 120, 8580);
     // Pressed as buttons, their routines' errors stop here; callers that
     // handle the errors call the routines directly.
-    connect(Header, &QPushButton::clicked, this, [this] { guarded([this] { Header_Click(); }); });
-    connect(Reports, &QPushButton::clicked, this, [this] { guarded([this] { Reports_Click(); }); });
-    connect(ReportsMarks, &QPushButton::clicked, this, [this] { guarded([this] { ReportsMarks_Click(); }); });
+    connect(Header, &QPushButton::clicked, this, [this] {
+        guarded("loading the roster (Header)", QStringLiteral("تعذر تحميل أسماء طلاب الفصل"), [this] { Header_Click(); });
+    });
+    connect(Reports, &QPushButton::clicked, this, [this] {
+        guarded("preparing the list sheets (Reports)", QStringLiteral("تعذر تجهيز الكشوف"), [this] { Reports_Click(); });
+    });
+    connect(ReportsMarks, &QPushButton::clicked, this, [this] {
+        guarded("preparing the marks sheets (ReportsMarks)", QStringLiteral("تعذر تجهيز كشوف الدرجات"),
+                [this] { ReportsMarks_Click(); });
+    });
 }
 
 void MainForm::buildSheetCommands() {

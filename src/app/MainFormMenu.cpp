@@ -10,6 +10,7 @@
 #include "data/SchoolData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
@@ -96,6 +97,7 @@ void MainForm::deleteAllStudents() {
         conn.Execute(QStringLiteral("DELETE   * FROM  t1  "));
         tx.commit();
     } catch (const db::DbError& e) {
+        log::failure(lcApp(), QStringLiteral("deleting all students"), e.message());
         ShowMessage(Title, QStringLiteral("تعذر مسح الأسماء، ولم يتغير شيء من البيانات") + CrLf + e.message(), 1, 1);
         return;
     }
@@ -112,6 +114,7 @@ void MainForm::deleteAllCourseClasses() {
         conn.Execute(QStringLiteral("DELETE   * FROM  T1 "));
         tx.commit();
     } catch (const db::DbError& e) {
+        log::failure(lcApp(), QStringLiteral("deleting all course classes"), e.message());
         ShowMessage(Title, QStringLiteral("تعذر مسح بيانات الفصول، ولم يتغير شيء من البيانات") + CrLf + e.message(), 1,
                     1);
         return;
@@ -120,6 +123,7 @@ void MainForm::deleteAllCourseClasses() {
     refillSectionSelector(true);
     QString error;
     if (!students::SchoolInfoIni::writeSchoolLine(data::schoolData().school(), &error)) {
+        log::failure(lcApp(), QStringLiteral("writing SchoolInfo.ini"), error);
         ShowMessage(Title, QStringLiteral("تم مسح بيانات الفصول، وتعذرت كتابة ملف ") + isolated(QStringLiteral("SchoolInfo.ini")) + CrLf + error, 1, 1);
         return;
     }
@@ -212,10 +216,7 @@ void MainForm::printMarksSheets(int index) {
     // The seams tests set are kept; the roster and the selectors are ours.
     printing::MarksBatch batch = marksBatch();
     batch.loadRoster = [this](const printing::SheetPair& pair) {
-        db::Connection* conn = mainConnection();
-        if (!conn)
-            throw db::DbError(db::ErrorKind::NotOpen, QStringLiteral("لا يوجد اتصال بقاعدة البيانات MyDatabase.mdb"));
-        printing::Header_Click(*conn, pair.section, pair.subject);
+        printing::Header_Click(rosterConnection(), pair.section, pair.subject);
     };
     batch.select = [this](const printing::SheetPair& pair) { selectPair(pair.section, pair.subject); };
     const bool semesterEnd = Final_Exam->isChecked();

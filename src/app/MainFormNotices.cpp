@@ -27,7 +27,7 @@ void MainForm::Command21_Click() {
         Header_Click();
         printing::prepareNoticesAndYearCpu(Sho3bah_1->listText(), Sho3bah_2->listText());
     } catch (...) {
-        ui::ShowMessage(QStringLiteral("تنبيه"), printing::BatchRunner::messageForCurrentError(), 1, 0);
+        tellSheetFailure(QStringLiteral("preparing the notices"));
     }
 }
 

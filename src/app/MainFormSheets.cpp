@@ -7,6 +7,7 @@
 #include "data/SectionList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
@@ -67,6 +68,11 @@ void MainForm::buildSheetButtons() {
     }
 }
 
+void MainForm::tellSheetFailure(const QString& what) {
+    log::failure(lcApp(), what, log::currentReason());
+    ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
+}
+
 void MainForm::ChAll_Click() { ChOneClass->setChecked(false); }
 
 void MainForm::ChOneClass_Click() { ChAll->setChecked(false); }
@@ -98,10 +104,7 @@ void MainForm::wireBatchRunner(BatchRunner& runner) {
     // stands in for this window's.
     if (runner.hooks().loadRoster) return;
     runner.hooks().loadRoster = [this](const BatchClass& cls) {
-        db::Connection* conn = mainConnection();
-        if (!conn)
-            throw db::DbError(db::ErrorKind::NotOpen, QStringLiteral("لا يوجد اتصال بقاعدة البيانات MyDatabase.mdb"));
-        printing::Header_Click(*conn, cls.section, cls.subject);
+        printing::Header_Click(rosterConnection(), cls.section, cls.subject);
     };
 }
 
@@ -119,7 +122,7 @@ void MainForm::SheetButton_Click(const QString& button) {
     try {
         runner.run(job);
     } catch (...) {
-        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::BadSelectionMessage, 1, 0);
+        tellSheetFailure(QStringLiteral("sheet button %1").arg(button));
     }
 }
 
@@ -143,7 +146,7 @@ void MainForm::TF_Click(int index) {
             return;
         }
     } catch (...) {
-        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
+        tellSheetFailure(QStringLiteral("Quran item %1 for %2").arg(index).arg(title));
         return;
     }
     // Items 1 to 3 only load and prepare; item 5 has no sheet of its own.
@@ -164,7 +167,7 @@ void MainForm::TF_Click(int index) {
     try {
         runner.run(job);
     } catch (...) {
-        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::BadSelectionMessage, 1, 0);
+        tellSheetFailure(QStringLiteral("Quran item %1").arg(index));
     }
 }
 
@@ -174,7 +177,7 @@ void MainForm::ToSave_Click(int index) {
     try {
         ReportsMarks_Click();
     } catch (...) {
-        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
+        tellSheetFailure(QStringLiteral("preparing the marks sheets of marks item %1").arg(index));
         return;
     }
     const QString layoutName = printing::marksMenuLayout(index);
@@ -196,7 +199,7 @@ void MainForm::ToSave_Click(int index) {
     try {
         runner.run(job);
     } catch (...) {
-        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
+        tellSheetFailure(QStringLiteral("marks item %1").arg(index));
     }
 }
 
@@ -209,8 +212,7 @@ void MainForm::MarksButton_Click(const QString& button) {
     // A malformed entry is refused before its roster is loaded.
     runner.hooks().loadRoster = [this, load = runner.hooks().loadRoster](const BatchClass& cls) {
         if (!printing::marksButtonSlots(cls.subject, false))
-            throw report::ReportError(report::ReportErrorKind::BadValue,
-                                      QStringLiteral("الفصل \"%1\" ليس على الصورة مسار-فصل-صف").arg(cls.subject));
+            throw printing::RosterError(QStringLiteral("الفصل \"%1\" ليس على الصورة مسار-فصل-صف").arg(cls.subject));
         if (load) load(cls);
     };
     // These buttons know only the whole-school scope.
@@ -224,7 +226,7 @@ void MainForm::MarksButton_Click(const QString& button) {
     try {
         runner.run(job);
     } catch (...) {
-        ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
+        tellSheetFailure(QStringLiteral("marks button %1").arg(button));
     }
 }
 

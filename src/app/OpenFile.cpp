@@ -3,6 +3,7 @@
 #include "app/InfoMain.h"
 #include "data/SchoolData.h"
 #include "platform/desktop/UserFolders.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
@@ -557,6 +558,7 @@ void OpenFile::ClearData_Click() {
 
     const QString caption = clearData_->text();
     bool opened = true;
+    QString reason;
     try {
         students::ImportHandOff* handOff = students::importHandOff();
         if (caption == CoursesImportCaption) {
@@ -568,13 +570,17 @@ void OpenFile::ClearData_Click() {
         } else if (caption == OpenCaption) {
             InfoMain::showFromChooser();
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         opened = false;
+        reason = log::currentReason();
+        log::failure(lcApp(), QStringLiteral("opening the window after the file chooser (%1)").arg(caption), reason);
     }
     if (!opened) {
-        // The next window could not be opened: say so; the main window comes
-        // back once the chooser's token is given back.
-        ShowMessage(kNotice, QStringLiteral("تعذر فتح النافذة التالية") + QChar(13) + QStringLiteral("فضلا، حاول مرة أخرى"),
+        // The next window could not be opened: say so, and why; the main
+        // window comes back once the chooser's token is given back.
+        ShowMessage(kNotice,
+                    QStringLiteral("تعذر فتح النافذة التالية") + QChar(13) + QStringLiteral("فضلا، حاول مرة أخرى") +
+                        (reason.isEmpty() ? QString() : QChar(13) + reason),
                     1, 1);
     }
 }

@@ -1,10 +1,12 @@
 #include "DataRoot.h"
+
 #include "MarksData.h"
 #include "Schema.h"
 
 #include "platform/BidiText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Paths.h"
+#include "platform/log/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,13 +43,22 @@ QString DataRoot::databaseFile(const QString& fileName) {
     return resolvePath(QDir(databaseFolder()).filePath(fileName));
 }
 
+namespace {
+
+void ensureMarksDataLogged() {
+    QString error;
+    if (!ensureMarksData(&error)) log::failure(lcData(), QStringLiteral("making marks_data.mdb from its seed"), error);
+}
+
+} // namespace
+
 bool DataRoot::ensureCreated(QString* error) {
     const QString folder = databaseFolder();
     if (QFileInfo(folder).isDir()) {
         // The marks schemes are the program's own data: a missing file comes
-        // back from its seed. A failure here does not stop the start; the
-        // marks sheets report it when they need the file.
-        ensureMarksData();
+        // back from its seed. A failure here does not stop the start (it is
+        // logged); the marks sheets tell it when they need the file.
+        ensureMarksDataLogged();
         return true;
     }
     // Build the databases in a side folder and move it into place at the
@@ -71,7 +82,7 @@ bool DataRoot::ensureCreated(QString* error) {
         if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(isolated(path()));
         return false;
     }
-    ensureMarksData();
+    ensureMarksDataLogged();
     return true;
 }
 

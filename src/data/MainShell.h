@@ -24,14 +24,16 @@ public:
     virtual ui::SelectorCombo* sectionSelector() = 0;
     virtual ui::SelectorCombo* subjectSelector() = 0;
     // Empties Sho3bah_1 and fills it again from T1 and masarat, as after an
-    // import: unlike start-up, "-" entries are listed too.
+    // import: unlike start-up, "-" entries are listed too. What cannot be
+    // read is told to the user by the main window.
     virtual void rebuildSectionList() = 0;
     // The main window's Today (today's Hijri date text) and DayNumber.
     virtual QString todayText() const = 0;
     virtual int dayNumber() const = 0;
     // The main window's Label4: today's weekday name ("الأحد" .. "السبت").
     virtual QString todayWeekdayName() const { return {}; }
-    // The long-lived roster connection; null when it could not be opened.
+    // The long-lived roster connection; null when it could not be opened
+    // (the failure is logged; the caller opens its own connection).
     virtual db::Connection* mainConnection() = 0;
 };
 

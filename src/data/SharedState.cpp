@@ -12,6 +12,7 @@ QString SheetLayouts;
 bool BatchPrintConfirmed = false;
 QString BatchGradeText;
 QString ReportMonthName;
+bool MainDatabaseUnusable = false;
 
 void resetSharedState() {
     CurrentTeacherName.clear();
@@ -24,6 +25,7 @@ void resetSharedState() {
     BatchPrintConfirmed = false;
     BatchGradeText.clear();
     ReportMonthName.clear();
+    MainDatabaseUnusable = false;
 }
 
 } // namespace velmora::data

@@ -29,6 +29,10 @@ extern QString BatchGradeText;
 // live with the calendar, in calendar/PickTargets.h.)
 // Month name of the register's monthly summary.
 extern QString ReportMonthName;
+// Start-up found MyDatabase.mdb unreadable as a whole and has told the user
+// so: a window that then fails to read it logs the failure without telling
+// the same thing again.
+extern bool MainDatabaseUnusable;
 
 // Sets every variable back to its start value (tests).
 void resetSharedState();

@@ -3,6 +3,7 @@
 #include "data/DataRoot.h"
 #include "data/LabelsWindow.h"
 #include "data/MainShell.h"
+#include "platform/log/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/report/Layout.h"
@@ -200,7 +201,7 @@ void CusLabel::Form_Load() {
     Sho3bah_2->setVisible(mode_ == LabelMode::Course);
 
     QStringList sections;
-    const bool read = attempt(QStringLiteral("تعذر قراءة قائمة الفصول من قاعدة البيانات"), [&] {
+    const bool read = attempt("reading the classes for the labels window", QStringLiteral("تعذر قراءة قائمة الفصول من قاعدة البيانات"), [&] {
         db::Connection conn;
         conn.Open(data::connectionText());
         sections = readLabelSections(conn, mode_);
@@ -235,7 +236,7 @@ void CusLabel::Image1_Click() { close(); }
 void CusLabel::Sho3bah_1_Click() {
     if (mode_ != LabelMode::Course) return;
     QStringList courses;
-    const bool read = attempt(QStringLiteral("تعذر قراءة مواد الشعبة من قاعدة البيانات"), [&] {
+    const bool read = attempt("reading the subjects of the section", QStringLiteral("تعذر قراءة مواد الشعبة من قاعدة البيانات"), [&] {
         db::Connection conn;
         conn.Open(data::connectionText());
         courses = readSectionCourses(conn, Sho3bah_1->listText());
@@ -264,7 +265,7 @@ void CusLabel::print(Print kind) {
     const QString course = mode_ == LabelMode::Course ? Sho3bah_2->listText() : QString();
     LabelRows& rows = labelRows();
     report::ReportLayout* layout = nullptr;
-    const bool done = attempt(QStringLiteral("تعذر تجهيز الطباعة، فلم يُعرض شيء."), [&] {
+    const bool done = attempt("preparing the labels", QStringLiteral("تعذر تجهيز الطباعة، فلم يُعرض شيء."), [&] {
         QVector<LabelStudent> students;
         {
             db::Connection conn;
@@ -298,17 +299,15 @@ void CusLabel::print(Print kind) {
     else layout->Show();
 }
 
-bool CusLabel::attempt(const QString& what, const std::function<void()>& routine) {
-    QString reason;
+bool CusLabel::attempt(const char* what, const QString& lead, const std::function<void()>& routine) {
     try {
         routine();
         return true;
-    } catch (const db::DbError& e) {
-        reason = e.message();
-    } catch (const report::ReportError& e) {
-        reason = e.message();
+    } catch (...) {
+        const QString reason = log::currentReason();
+        log::failure(lcExams(), QLatin1String(what), reason);
+        ShowMessage(Title, lead + CrLf + reason, 1, 1);
     }
-    ShowMessage(Title, reason.isEmpty() ? what : what + CrLf + reason, 1, 1);
     return false;
 }
 

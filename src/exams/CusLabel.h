@@ -85,9 +85,9 @@ private:
     // and hands the bound layout to the output. A failure anywhere shows a
     // message and no preview, and leaves LabelRows empty.
     void print(Print kind);
-    // Runs a routine that reads the database or a layout; a failure is
-    // reported with `what` and the reason, and false returned.
-    bool attempt(const QString& what, const std::function<void()>& routine);
+    // Runs a routine that reads the database or a layout; a failure is told
+    // as `lead` and the reason, logged as `what` failing, and false returned.
+    bool attempt(const char* what, const QString& lead, const std::function<void()>& routine);
 
     LabelMode mode_ = LabelMode::Track;
     bool unloaded_ = false;

@@ -5,7 +5,9 @@
 #include "data/DataRoot.h"
 #include "data/MainShell.h"
 #include "platform/db/Connection.h"
+#include "platform/BidiText.h"
 #include "platform/db/DbError.h"
+#include "platform/log/Log.h"
 #include "platform/desktop/KeyboardLayout.h"
 #include "platform/report/Layout.h"
 #include "platform/report/ReportError.h"
@@ -392,6 +394,7 @@ void DataBaseSave::Form_Load() {
         conn.Open(data::connectionText(QStringLiteral("Labels.mdb"), false));
         records = conn.openTable(QStringLiteral("SELECT * FROM T1"));
     } catch (const db::DbError& e) {
+        log::failure(lcExams(), QStringLiteral("opening Labels.mdb for the label editor"), e.message());
         ui::ShowMessage(QString(), QStringLiteral("تعذر فتح قاعدة الملصقات Labels.mdb") + QStringLiteral("\r\n") + e.message(),
                         1, 1);
         return;
@@ -490,13 +493,18 @@ void DataBaseSave::DataRun_MouseMove(int index) {
 // ---------------------------------------------------------------- adding and saving
 
 // A write that failed: the pending row or change is dropped (the boxes keep
-// their texts) and the user is told, as for an incomplete record.
-void DataBaseSave::dropPendingEdit(db::Recordset& records) {
+// their texts) and the user is told that the label was not saved, and why.
+void DataBaseSave::dropPendingEdit(db::Recordset& records, const char* what, const db::DbError& error) {
+    log::failure(lcExams(), QLatin1String(what), error.message());
     try {
         records.CancelUpdate();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        log::failure(lcExams(), QStringLiteral("dropping the unsaved label"), e.message());
     }
-    ui::ShowMessage(QString(), Incomplete, 1, 0);
+    ui::ShowMessage(QString(),
+                    QStringLiteral("لم يُحفظ الملصق في قاعدة الملصقات ") + isolated(QStringLiteral("Labels.mdb")) +
+                        QStringLiteral("\r\n") + error.message(),
+                    1, 1);
 }
 
 bool DataBaseSave::boxesFilled() {
@@ -521,8 +529,8 @@ void DataBaseSave::SaveChanges_Click() {
         records.AddNew();
         for (int k = 0; k < 4; ++k) records.setValue(QString::fromLatin1(LabelFields[k]), Dat[k]->text());
         records.Update();
-    } catch (const db::DbError&) {
-        dropPendingEdit(records);
+    } catch (const db::DbError& e) {
+        dropPendingEdit(records, "adding a label", e);
         return;
     }
     ui::ShowMessage(QCoreApplication::applicationName(), Added, 1, 0);
@@ -545,8 +553,8 @@ void DataBaseSave::cmdSave_Click() {
             throw db::DbError(db::ErrorKind::NotOpen, QStringLiteral("لا يوجد سجل حالي"));
         for (int k = 0; k < 4; ++k) records.setValue(QString::fromLatin1(LabelFields[k]), Dat[k]->text());
         records.Update();
-    } catch (const db::DbError&) {
-        dropPendingEdit(records);
+    } catch (const db::DbError& e) {
+        dropPendingEdit(records, "saving a changed label", e);
         return;
     }
     ui::ShowMessage(QCoreApplication::applicationName(), Saved, 1, 0);
@@ -581,6 +589,7 @@ void DataBaseSave::Image3_Click() {
         rows.fill(all);
     } catch (const db::DbError& e) {
         rows.rebuild();
+        log::failure(lcExams(), QStringLiteral("reading the labels to print"), e.message());
         ui::ShowMessage(QString(), QStringLiteral("تعذر قراءة الملصقات") + QStringLiteral("\r\n") + e.message(), 1, 1);
         return;
     }
@@ -595,8 +604,8 @@ void DataBaseSave::Image3_Click() {
         else
             layout.Show();
     } catch (const report::ReportError& e) {
-        ui::ShowMessage(QString(), QStringLiteral("تعذر عرض الملصقات") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
-                        1, 1);
+        log::failure(lcExams(), QStringLiteral("showing the labels"), e.message());
+        ui::ShowMessage(QString(), QStringLiteral("تعذر عرض الملصقات") + QStringLiteral("\r\n") + e.message(), 1, 1);
     }
 }
 

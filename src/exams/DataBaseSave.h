@@ -27,6 +27,10 @@ namespace velmora::ui {
 class BusyToken;
 }
 
+namespace velmora::db {
+class DbError;
+}
+
 namespace velmora::exams {
 
 // A section entry "A-B-C" as the editor's class list shows it: "B A C".
@@ -110,7 +114,9 @@ private:
     void showRecord();
     // True when every box holds text; otherwise says so.
     bool boxesFilled();
-    void dropPendingEdit(db::Recordset& records);
+    // A write of `what` that failed: the pending edit dropped, the failure
+    // told with its reason and logged.
+    void dropPendingEdit(db::Recordset& records, const char* what, const db::DbError& error);
     void moveFirst();
     void moveLast();
 

@@ -5,6 +5,7 @@
 #include "exams/ExamDatabase.h"
 #include "exams/TimetableQueries.h"
 #include "platform/desktop/Shell.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
@@ -53,9 +54,11 @@ void setBack(QWidget* w, const QColor& color) {
     w->setAutoFillBackground(true);
 }
 
-QString failureText(const QString& lead, const std::exception& e) {
-    const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-    return lead + QStringLiteral("\n") + (dbe ? dbe->message() : QString::fromUtf8(e.what()));
+// The message of a failure of the board (`lead` and the reason), logged as
+// `what` failing.
+QString failureText(const QString& what, const QString& lead, const std::exception& e) {
+    log::failure(lcExams(), what, log::reasonOf(e));
+    return lead + QStringLiteral("\n") + log::reasonOf(e);
 }
 
 } // namespace
@@ -181,7 +184,9 @@ void classes::Form_Load() {
             GetTeacher(courses_[i].course, courses_[i].section);
         } catch (const std::exception& e) {
             subject_teacher.clear();
-            if (failure.isEmpty()) failure = failureText(QStringLiteral("تعذر قراءة معلمي المواد:"), e);
+            const QString text = failureText(QStringLiteral("reading the teacher of %1").arg(courses_[i].course),
+                                             QStringLiteral("تعذر قراءة معلمي المواد:"), e);
+            if (failure.isEmpty()) failure = text;
         }
         teachers_ << subject_teacher;
         auto* card = makeCell(Pic_subjects, QStringLiteral("subject"), ui::SysWindow, true);
@@ -204,8 +209,10 @@ QString classes::GetClasses() {
     } catch (const std::exception& e) {
         connection_.Close();
         ShowMessage(QStringLiteral("تنبيه"),
-                    failureText(QStringLiteral("تعذر قراءة القاعات من قاعدة بيانات الاختبارات Schedual.mdb"), e), 1,
-                    1);
+                    failureText(QStringLiteral("reading the exam halls"),
+                                QStringLiteral("تعذر قراءة القاعات من قاعدة بيانات الاختبارات Schedual.mdb"),
+                                e),
+                    1, 1);
         return QString();
     }
     if (halls.isEmpty()) return QString();
@@ -385,7 +392,10 @@ void classes::checkRows(QList<int> rows) {
         connection_.Close();
     } catch (const std::exception& e) {
         connection_.Close();
-        ShowMessage(QStringLiteral("تنبيه"), failureText(QStringLiteral("تعذر فحص تعارض المواد:"), e), 1, 1);
+        ShowMessage(QStringLiteral("تنبيه"),
+                    failureText(QStringLiteral("checking the subjects for clashes"),
+                                QStringLiteral("تعذر فحص تعارض المواد:"), e),
+                    1, 1);
     }
     for (const QString& f : findings) {
         List1->addItem(f);
@@ -406,7 +416,9 @@ void classes::add_class_Click() {
         connection_.Close();
     } catch (const std::exception& e) {
         connection_.Close();
-        ShowMessage(QStringLiteral("تنبيه"), failureText(QStringLiteral("تعذر إضافة القاعة:"), e), 1, 1);
+        ShowMessage(QStringLiteral("تنبيه"),
+                    failureText(QStringLiteral("adding the hall %1").arg(name), QStringLiteral("تعذر إضافة القاعة:"), e),
+                    1, 1);
         return;
     }
     GetClasses();

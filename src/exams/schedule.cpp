@@ -3,6 +3,7 @@
 #include "data/MainShell.h"
 #include "exams/TimetableQueries.h"
 #include "platform/db/DbError.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
@@ -112,11 +113,8 @@ void schedule::Form_Load() {
             GetCount(course);
             Get_all_shobah(course);
         } catch (const std::exception& e) {
-            if (failure.isEmpty()) {
-                const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-                failure = QStringLiteral("تعذر قراءة بيانات المواد:\n") +
-                          (dbe ? dbe->message() : QString::fromUtf8(e.what()));
-            }
+            log::failure(lcExams(), QStringLiteral("reading the sections of %1").arg(course), log::reasonOf(e));
+            if (failure.isEmpty()) failure = QStringLiteral("تعذر قراءة بيانات المواد:\n") + log::reasonOf(e);
         }
         captions_ << shortCourseName(course) + QStringLiteral(": (") + QString::number(subject_count) +
                          QStringLiteral(") ") + shownSections(subject_sections);

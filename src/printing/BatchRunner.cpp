@@ -5,6 +5,7 @@
 
 #include "data/SharedState.h"
 #include "platform/db/DbError.h"
+#include "platform/log/Log.h"
 #include "platform/report/Output.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/BusyToken.h"
@@ -26,6 +27,8 @@ namespace velmora::printing {
 
 const QString BatchRunner::NotImportedMessage = QStringLiteral(" لم يتم استراد البيانات ");
 const QString BatchRunner::BadSelectionMessage = QStringLiteral("التحديد خطأ");
+const QString BatchRunner::DatabaseNotReadMessage = QStringLiteral("تعذرت قراءة بيانات الفصل من قاعدة البيانات");
+const QString BatchRunner::SheetNotPreparedMessage = QStringLiteral("تعذر تجهيز الكشف");
 const QString BatchRunner::WholeSchoolQuestion = QStringLiteral(" سيتم الطباعة لجميع فصول المدرسة ");
 const QString BatchRunner::WholeGradeQuestion = QStringLiteral(" سيتم الطباعة لجميع صف ");
 const QString BatchRunner::EachClassQuestion = QStringLiteral(" سيتم طباعة  ");
@@ -77,26 +80,57 @@ QPointer<WaitWindow>& waitWindow() {
 }
 
 // How the error in flight is met: a stop of the whole run, or the failure
-// of one class, with the text to show.
+// of one class, with the text to show (what failed, then why) and the
+// reason alone for the log.
 struct ErrorVerdict {
     bool stop = false;
     QString message;
+    QString reason;
 };
+
+// A database error that no class escapes: the file itself cannot be read.
+bool wholeDatabase(db::ErrorKind kind) {
+    switch (kind) {
+    case db::ErrorKind::NotFound:
+    case db::ErrorKind::NotADatabase:
+    case db::ErrorKind::ReadOnly:
+    case db::ErrorKind::MissingTable:
+    case db::ErrorKind::Busy:
+    case db::ErrorKind::Io:
+    case db::ErrorKind::NotOpen: return true;
+    default: return false;
+    }
+}
+
+QString withReason(const QString& lead, const QString& reason) {
+    return reason.isEmpty() ? lead : lead + QLatin1Char('\n') + reason;
+}
 
 ErrorVerdict judgeCurrentError() {
     try {
         throw;
     } catch (const db::DbError& e) {
-        if (e.kind() == db::ErrorKind::MissingColumn) return {true, BatchRunner::NotImportedMessage};
-        return {false, e.message()};
+        // A column that no import created: the data were never imported.
+        if (e.kind() == db::ErrorKind::MissingColumn) return {true, BatchRunner::NotImportedMessage, e.message()};
+        return {wholeDatabase(e.kind()), withReason(BatchRunner::DatabaseNotReadMessage, e.message()), e.message()};
     } catch (const report::ReportError& e) {
-        if (e.kind() != report::ReportErrorKind::Output) return {true, BatchRunner::BadSelectionMessage};
-        return {false, e.message()};
+        // A printer that refused or a file not written names itself.
+        if (e.kind() == report::ReportErrorKind::Output) return {false, e.message(), e.message()};
+        // A layout that lacks what the sheet sets cannot serve any class.
+        return {true, withReason(BatchRunner::SheetNotPreparedMessage, e.message()), e.message()};
     } catch (const RosterError& e) {
-        return {false, e.message()};
+        // No class chosen, or an entry that is not a class: the selection.
+        return {true, withReason(BatchRunner::BadSelectionMessage, e.message()), e.message()};
     } catch (...) {
-        return {false, BatchRunner::BadSelectionMessage};
+        const QString reason = log::currentReason();
+        return {false, withReason(BatchRunner::SheetNotPreparedMessage, reason), reason};
     }
+}
+
+// A class as a log line names it.
+QString logName(const BatchClass& cls) {
+    const QString name = BatchRunner::className(cls);
+    return name.isEmpty() ? QStringLiteral("(no class chosen)") : QStringLiteral("«%1»").arg(name);
 }
 
 // Runs `f` on leaving the scope, whatever way it is left.
@@ -154,10 +188,7 @@ QString BatchRunner::gradeKey(const QString& entry) {
     return pieces[0].trimmed() + QLatin1Char('-') + pieces[1].trimmed();
 }
 
-QString BatchRunner::messageForCurrentError() {
-    const ErrorVerdict v = judgeCurrentError();
-    return v.stop && v.message == NotImportedMessage ? NotImportedMessage : BadSelectionMessage;
-}
+QString BatchRunner::messageForCurrentError() { return judgeCurrentError().message; }
 
 BatchResult BatchRunner::run(const Job& job) {
     BatchResult result;
@@ -220,10 +251,10 @@ BatchResult BatchRunner::run(const Job& job) {
                 session->finish();
             else if (hooks_.finishPrinting)
                 hooks_.finishPrinting();
-        } catch (const report::ReportError& e) {
-            result.failures.append({QStringLiteral("الطباعة"), e.message()});
         } catch (...) {
-            result.failures.append({QStringLiteral("الطباعة"), BadSelectionMessage});
+            const QString reason = log::currentReason();
+            log::failure(lcPrinting(), QStringLiteral("ending the print run %1").arg(job.batchName), reason);
+            result.failures.append({QStringLiteral("الطباعة"), reason});
         }
     };
     OnExit leave{[&] {
@@ -243,6 +274,7 @@ BatchResult BatchRunner::run(const Job& job) {
         return WholeSchoolQuestion;
     };
 
+    const QString sheetName = job.batchName.isEmpty() ? QStringLiteral("the sheet") : job.batchName;
     for (int k = 0; k < total; ++k) {
         const BatchClass& cls = classes[k];
         if (printing && hooks_.progress) hooks_.progress(cls, k + 1, total);
@@ -259,15 +291,16 @@ BatchResult BatchRunner::run(const Job& job) {
             }
         } catch (...) {
             const ErrorVerdict v = judgeCurrentError();
+            log::failure(lcPrinting(), QStringLiteral("preparing %1 for %2").arg(sheetName, logName(cls)), v.reason);
             if (!printing) {
-                result.stopMessage = messageForCurrentError();
+                result.stopMessage = v.message;
                 break;
             }
             if (v.stop) {
                 result.stopMessage = v.message;
                 break;
             }
-            result.failures.append({className(cls), v.message});
+            result.failures.append({className(cls), v.reason});
             continue;
         }
 
@@ -291,11 +324,12 @@ BatchResult BatchRunner::run(const Job& job) {
             ++result.printed;
         } catch (...) {
             const ErrorVerdict v = judgeCurrentError();
+            log::failure(lcPrinting(), QStringLiteral("printing %1 for %2").arg(sheetName, logName(cls)), v.reason);
             if (v.stop) {
                 result.stopMessage = v.message;
                 break;
             }
-            result.failures.append({className(cls), v.message});
+            result.failures.append({className(cls), v.reason});
         }
         if (job.pauseAfterPrint > 0) hooks_.wait(job.pauseAfterPrint);
     }

@@ -21,12 +21,16 @@
 //     selects, loads, prepares, asks (once per run, or for every class with
 //     Question::EachClass, or never), pauses before and/or after the print.
 //  3. Cancel at a question ends the run silently; nothing more is printed.
-//  4. A class that fails (roster not loaded, print refused) is skipped and
-//     named in one message at the end. An error that is no class's own (a
-//     column that no import created: " لم يتم استراد البيانات "; a layout
-//     element that cannot be reached: "التحديد خطأ") stops the run and is
-//     told in that same message. A single preview that fails gets the mapped
-//     message alone.
+//  4. A class that fails (a row of its list not read, the printer refused
+//     it, its file not written) is skipped and named in one message at the
+//     end, with the reason. An error that is no class's own stops the run and is told
+//     in that same message: a column that no import created
+//     (" لم يتم استراد البيانات "), a database that cannot be read at all
+//     ("تعذرت قراءة بيانات الفصل من قاعدة البيانات" and why), a layout that
+//     lacks an element the sheet sets ("تعذر تجهيز الكشف" and why), an entry
+//     that names no class ("التحديد خطأ" and why). A single preview that
+//     fails gets that message alone. Every failure also writes its line
+//     through velmora.printing.
 //  5. On every way out: the confirmation is dropped (data::BatchPrintConfirmed
 //     is false; the answer never serves the next run), hooks.finishPrinting
 //     runs once if anything was printed, the user is let back in.
@@ -160,11 +164,14 @@ public:
 
     // The messages of the run.
     static const QString NotImportedMessage;   // " لم يتم استراد البيانات "
-    static const QString BadSelectionMessage;  // "التحديد خطأ"
+    static const QString BadSelectionMessage;  // "التحديد خطأ": a selection that names no class
+    static const QString DatabaseNotReadMessage;  // "تعذرت قراءة بيانات الفصل من قاعدة البيانات"
+    static const QString SheetNotPreparedMessage; // "تعذر تجهيز الكشف"
     static const QString WholeSchoolQuestion;  // " سيتم الطباعة لجميع فصول المدرسة "
     static const QString WholeGradeQuestion;   // " سيتم الطباعة لجميع صف "
     static const QString EachClassQuestion;    // " سيتم طباعة  "
-    // The mapping of an error to its message (the exception in flight).
+    // The message of the exception in flight as a run tells it: what
+    // failed, then its reason (only inside a catch block).
     static QString messageForCurrentError();
 
 private:

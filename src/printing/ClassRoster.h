@@ -18,7 +18,8 @@ namespace velmora::printing {
 // The teacher shown while no teacher is known for the class.
 inline const QString TeacherPlaceholder = QStringLiteral("اسم المعلم/");
 
-// A class text that names no class (nothing chosen).
+// A selection that names no class: nothing chosen, or an entry that is not
+// in the form a sheet needs. Batches tell it as "التحديد خطأ" and its reason.
 class RosterError : public std::runtime_error {
 public:
     explicit RosterError(const QString& message)

@@ -3,6 +3,7 @@
 #include "MarksScheme.h"
 
 #include "platform/db/Connection.h"
+#include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
 
 #include <memory>
@@ -15,6 +16,12 @@ const QString Title = QStringLiteral("تنبيه");
 const QString CrLf = QStringLiteral("\r\n");
 
 void refuse(const QString& text) { ShowMessage(Title, text, 1, 1); }
+
+// A caught failure: logged, and told with its reason under `lead`.
+void fail(const QString& kind, const QString& lead, const QString& reason) {
+    log::failure(lcPrinting(), QStringLiteral("marks-distribution table of kind %1").arg(kind), reason);
+    refuse(lead + CrLf + reason);
+}
 
 } // namespace
 
@@ -40,10 +47,10 @@ bool layOutDistributionTable(const QString& kind) {
         courses->MoveFirst();
         layout = &report::layout(DistributionLayout);
     } catch (const db::DbError& e) {
-        refuse(QStringLiteral("تعذرت قراءة ملف توزيع الدرجات marks_data.mdb") + CrLf + e.message());
+        fail(kind, QStringLiteral("تعذرت قراءة ملف توزيع الدرجات marks_data.mdb"), e.message());
         return false;
     } catch (const report::ReportError& e) {
-        refuse(QStringLiteral("تعذر إعداد جدول توزيع الدرجات") + CrLf + e.message());
+        fail(kind, QStringLiteral("تعذر إعداد جدول توزيع الدرجات"), e.message());
         return false;
     }
 
@@ -92,7 +99,7 @@ bool layOutDistributionTable(const QString& kind) {
         layout->setDataSource(std::shared_ptr<const db::RowData>(courses));
         layout->setDocumentTitle(QStringLiteral("كشف بتوزيع الدرجات"), QStringLiteral("التصنيف رقم ") + kind);
     } catch (const report::ReportError& e) {
-        refuse(QStringLiteral("تعذر إعداد جدول توزيع الدرجات") + CrLf + e.message());
+        fail(kind, QStringLiteral("تعذر إعداد جدول توزيع الدرجات"), e.message());
         return false;
     }
     return true;
@@ -103,7 +110,7 @@ bool prepareDistributionTable(const QString& kind, const QString& showOrPrint) {
     try {
         produce(report::layout(DistributionLayout), outputFromChoice(showOrPrint));
     } catch (const report::ReportError& e) {
-        refuse(QStringLiteral("تعذر إعداد جدول توزيع الدرجات") + CrLf + e.message());
+        fail(kind, QStringLiteral("تعذر إعداد جدول توزيع الدرجات"), e.message());
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "data/SharedState.h"
 #include "platform/db/DbError.h"
+#include "platform/log/Log.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/MessageBox.h"
 
@@ -14,13 +15,6 @@ namespace {
 
 const QString Title = QStringLiteral("تنبيه");
 const QString CrLf = QStringLiteral("\r\n");
-
-QString reasonOf(const std::exception& e) {
-    if (const auto* r = dynamic_cast<const RosterError*>(&e)) return r->message();
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message();
-    if (const auto* r = dynamic_cast<const report::ReportError*>(&e)) return r->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -114,8 +108,10 @@ void ListsPanel::click(int index) {
     try {
         if (hooks_.pressHeader) hooks_.pressHeader();
         if (hooks_.pressReports) hooks_.pressReports();
-    } catch (const std::exception& e) {
-        ShowMessage(Title, failureText(reasonOf(e)), 1, 1);
+    } catch (...) {
+        const QString reason = log::currentReason();
+        log::failure(lcPrinting(), QStringLiteral("lists panel item %1: loading the class").arg(index), reason);
+        ShowMessage(Title, failureText(reason), 1, 1);
         return;
     }
 
@@ -154,8 +150,10 @@ void ListsPanel::click(int index) {
         case PanelAction::LatenessGrid:
             break;
         }
-    } catch (const std::exception& e) {
-        ShowMessage(Title, failureText(reasonOf(e)), 1, 1);
+    } catch (...) {
+        const QString reason = log::currentReason();
+        log::failure(lcPrinting(), QStringLiteral("lists panel item %1").arg(index), reason);
+        ShowMessage(Title, failureText(reason), 1, 1);
         return;
     }
     data::BatchPrintConfirmed = false;

@@ -7,6 +7,7 @@
 #include "data/SectionList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/log/Log.h"
 #include "platform/report/Output.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/BusyToken.h"
@@ -94,11 +95,12 @@ bool defaultAsk(const QString& text, int style) {
     return !MsgAnswerCancel;
 }
 
-QString reasonOf(const std::exception& e) {
-    if (const auto* r = dynamic_cast<const RosterError*>(&e)) return r->message();
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message();
-    if (const auto* r = dynamic_cast<const report::ReportError*>(&e)) return r->message();
-    return QString::fromUtf8(e.what());
+// One failure of the batch: named at the end, and logged now.
+void fail(MarksBatchResult& result, const SheetPair& pair, const QString& lead, const QString& reason,
+          bool noScheme = false) {
+    log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(pair.section, pair.subject),
+                 lead + reason);
+    result.failures.append({pair, lead + reason, noScheme});
 }
 
 } // namespace
@@ -168,8 +170,8 @@ MarksBatchResult MarksBatch::printChosen(const SheetPair& pair, bool semesterEnd
     if (session) {
         try {
             session->finish();
-        } catch (const std::exception& e) {
-            result.failures.append({pair, reasonOf(e)});
+        } catch (...) {
+            fail(result, pair, QString(), log::currentReason());
         }
     }
     if (!result.failures.isEmpty()) ShowMessage(Title, closingText(result), 1, 1);
@@ -201,8 +203,10 @@ MarksBatchResult MarksBatch::printSchool(const QStringList& sections, bool semes
     QList<SheetPair> pairs;
     try {
         pairs = schoolSheetPairs(sections, &result.skipped);
-    } catch (const std::exception& e) {
-        ShowMessage(Title, QStringLiteral("تعذرت قراءة مواد الشعب") + CrLf + reasonOf(e), 1, 1);
+    } catch (...) {
+        const QString reason = log::currentReason();
+        log::failure(lcPrinting(), QStringLiteral("reading the subjects of the sections"), reason);
+        ShowMessage(Title, QStringLiteral("تعذرت قراءة مواد الشعب") + CrLf + reason, 1, 1);
         return result;
     }
     return run(pairs, semesterEnd, QStringLiteral("كشوف درجات جميع الشعب"), result);
@@ -241,8 +245,8 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
     if (session) {
         try {
             session->finish();
-        } catch (const std::exception& e) {
-            result.failures.append({SheetPair{batchName, {}}, reasonOf(e)});
+        } catch (...) {
+            fail(result, SheetPair{batchName, {}}, QString(), log::currentReason());
         }
     }
     busy.release();
@@ -260,17 +264,17 @@ bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, r
             MarksScheme scheme;
             const QString key = SubjectKey(pair.subject);
             if (!findMarksScheme(key, scheme)) {
-                result.failures.append({pair, QStringLiteral("لا توجد بيانات للمادة ") + key, true});
+                fail(result, pair, QStringLiteral("لا توجد بيانات للمادة "), key, true);
                 return false;
             }
-        } catch (const std::exception& e) {
-            result.failures.append({pair, reasonOf(e)});
+        } catch (...) {
+            fail(result, pair, QString(), log::currentReason());
             return false;
         }
         try {
             if (loadRoster) loadRoster(pair);
-        } catch (const std::exception& e) {
-            result.failures.append({pair, QStringLiteral("تعذر تحميل أسماء الطلاب: ") + reasonOf(e)});
+        } catch (...) {
+            fail(result, pair, QStringLiteral("تعذر تحميل أسماء الطلاب: "), log::currentReason());
             return false;
         }
     }
@@ -294,8 +298,8 @@ bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, r
             layout.PrintReport(*session);
         ++result.printed;
         return true;
-    } catch (const std::exception& e) {
-        result.failures.append({pair, QStringLiteral("تعذرت الطباعة: ") + reasonOf(e)});
+    } catch (...) {
+        fail(result, pair, QStringLiteral("تعذرت الطباعة: "), log::currentReason());
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "MarksReports.h"
 
+#include "ClassRoster.h"
 #include "ReportHeader.h"
 #include "SheetCommands.h"
 
@@ -81,8 +82,7 @@ std::optional<std::array<QString, 3>> marksButtonSlots(const QString& entry, boo
 report::ReportLayout& prepareMarksButton(const MarksButtonPlan& plan, const QString& entry, bool showTrack) {
     const auto entrySlots = marksButtonSlots(entry, showTrack);
     if (!entrySlots)
-        throw report::ReportError(report::ReportErrorKind::BadValue,
-                                  QStringLiteral("الفصل \"%1\" ليس على الصورة مسار-فصل-صف").arg(entry));
+        throw RosterError(QStringLiteral("الفصل \"%1\" ليس على الصورة مسار-فصل-صف").arg(entry));
     ClassEntryParts() = *entrySlots;
     report::ReportLayout& layout = report::layout(plan.layout);
     ReportHeaderArgs header;

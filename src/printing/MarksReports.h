@@ -58,7 +58,8 @@ std::optional<std::array<QString, 3>> marksButtonSlots(const QString& entry, boo
 // Prepares the button's layout for the class entry (roster loaded before):
 // the slots, the header (school year, slot 1 "   [  " slot 2 "  ]", the
 // class's teacher in Label1, the logo where the plan says so), the roster,
-// the page set-up. A malformed entry throws report::ReportError(BadValue).
+// the page set-up. A malformed entry throws RosterError (a selection that
+// names no class).
 report::ReportLayout& prepareMarksButton(const MarksButtonPlan& plan, const QString& entry, bool showTrack);
 
 } // namespace velmora::printing

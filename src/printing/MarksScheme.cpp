@@ -48,10 +48,16 @@ QString SubjectKey(const QString& course, const QString& subjectToPrint) {
 // ---- lookups ----
 
 void openMarksData(db::Connection& connection) {
-    // A missing file comes back from the seed; a failure to make it shows
-    // as the missing file when the connection opens.
-    data::ensureMarksData();
-    connection.Open(data::marksConnectionText());
+    // A missing file comes back from the seed; when it cannot be made, the
+    // reason goes with the failure to open it.
+    QString notMade;
+    data::ensureMarksData(&notMade);
+    try {
+        connection.Open(data::marksConnectionText());
+    } catch (const db::DbError& e) {
+        if (notMade.isEmpty()) throw;
+        throw db::DbError(e.kind(), e.message() + QLatin1Char('\n') + notMade);
+    }
 }
 
 QString schemesKeptLine() {

@@ -6,6 +6,7 @@
 #include "data/MainShell.h"
 #include "data/SharedState.h"
 #include "platform/db/Connection.h"
+#include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
 
 #include <memory>
@@ -108,7 +109,8 @@ void applyColumns(report::ReportLayout& layout, const MarksColumnPlan& plan) {
     }
 }
 
-void showFailure(const QString& reason) {
+void showFailure(const MarksSheetRequest& request, const QString& reason) {
+    log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(request.section, request.course), reason);
     ShowMessage(Title, QStringLiteral("تعذر إعداد كشف الدرجات") + CrLf + reason, 1, 1);
 }
 
@@ -185,10 +187,10 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
         // that a layout that cannot be loaded fails before anything changes.
         report::storedLayout(MarksSheetLayout);
     } catch (const db::DbError& e) {
-        showFailure(e.message());
+        showFailure(request, e.message());
         return out;
     } catch (const report::ReportError& e) {
-        showFailure(e.message());
+        showFailure(request, e.message());
         return out;
     }
 
@@ -218,7 +220,7 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
         layout->setDocumentTitle(MarksSheetTitle, request.section + QStringLiteral(" - ") + request.course);
         bindClassRoster(*layout);
     } catch (const report::ReportError& e) {
-        showFailure(e.message());
+        showFailure(request, e.message());
         return out;
     }
     out.result = MarksSheetResult::Ready;
@@ -231,7 +233,7 @@ MarksSheetOutcome prepareMarksSheet(const MarksSheetRequest& request) {
     try {
         produce(report::layout(MarksSheetLayout), outputFromChoice(request.showOrPrint));
     } catch (const report::ReportError& e) {
-        showFailure(e.message());
+        showFailure(request, e.message());
         out.result = MarksSheetResult::Failed;
     }
     return out;

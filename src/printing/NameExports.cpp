@@ -7,6 +7,7 @@
 #include "platform/db/WorkFiles.h"
 #include "platform/desktop/Shell.h"
 #include "platform/desktop/UserFolders.h"
+#include "platform/log/Log.h"
 #include "platform/document/DocumentError.h"
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/MessageBox.h"
@@ -368,23 +369,18 @@ QString saveUnique(const QString& folder, const QString& base, const QString& ex
 
 namespace {
 
-// Runs `work`; a failure of any kind becomes the one failure message.
+// Runs `work`; a failure of any kind is told as the failure message with
+// its reason, and logged.
 template <typename F>
-bool exportOrTell(F&& work) {
-    QString reason;
+bool exportOrTell(const char* what, F&& work) {
     try {
         work();
         return true;
-    } catch (const ExportError& e) {
-        reason = e.message();
-    } catch (const workbook::WorkbookError& e) {
-        reason = e.message();
-    } catch (const document::DocumentError& e) {
-        reason = e.message();
-    } catch (const std::exception&) {
     } catch (...) {
+        const QString reason = log::currentReason();
+        log::failure(lcPrinting(), QLatin1String(what), reason);
+        tell(FailedText + CR + reason, 1);
     }
-    tell(reason.isEmpty() ? FailedText : FailedText + CR + reason, 1);
     return false;
 }
 
@@ -393,7 +389,7 @@ bool exportOrTell(F&& work) {
 void runExcelExport() {
     WaitWindowShown wait;
     QString written;
-    if (!exportOrTell([&] {
+    if (!exportOrTell("exporting the names to Excel", [&] {
             const NameListInput in = NameListInput::fromRoster();
             const QString folder = exportFolder();
             written = saveUnique(folder, exportBaseName(in), QStringLiteral(".xlsx"),
@@ -410,7 +406,7 @@ void runWordExport() {
     {
         ui::BusyToken busy;
         busy.acquire();
-        bool ok = exportOrTell([&] {
+        bool ok = exportOrTell("exporting the names to Word", [&] {
             const NameListInput in = NameListInput::fromRoster();
             const QString folder = exportFolder();
             const document::DocxWriter doc = nameListDocument(in, landscape);
@@ -419,8 +415,11 @@ void runWordExport() {
         });
         if (!ok) return;
     }
-    if (!desktop::openFile(written))
+    if (!desktop::openFile(written)) {
+        log::failure(lcPrinting(), QStringLiteral("opening the exported document %1").arg(written),
+                     QStringLiteral("no program opened it"));
         tell(NotOpenedText + CR + SavedText + CR + QFileInfo(written).fileName(), 0);
+    }
 }
 
 void runNameExport(ExportKind kind) {

@@ -3,6 +3,8 @@
 #include "calendar/HijriDates.h"
 #include "data/Cp1256.h"
 #include "data/DataRoot.h"
+#include "platform/BidiText.h"
+#include "platform/log/Log.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,9 +48,15 @@ QByteArray encodeLines(const QStringList& lines) {
     return out;
 }
 
-QStringList readLineList(const QString& path) {
+QStringList readLineList(const QString& path, QString* error) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.exists()) return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString reason = QStringLiteral("تعذرت قراءة الملف %1 (%2)").arg(isolated(path), file.errorString());
+        log::failure(lcRegister(), QStringLiteral("reading %1").arg(path), reason);
+        if (error) *error = reason;
+        return {};
+    }
     return decodeLines(file.readAll());
 }
 
@@ -56,7 +64,9 @@ bool writeLineList(const QString& path, const QStringList& lines, QString* error
     QSaveFile file(path);
     const QByteArray bytes = encodeLines(lines);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
+        const QString reason = QStringLiteral("تعذرت كتابة الملف %1 (%2)").arg(isolated(path), file.errorString());
+        log::failure(lcRegister(), QStringLiteral("writing %1").arg(path), reason);
+        if (error) *error = reason;
         return false;
     }
     return true;

@@ -17,8 +17,10 @@ QStringList decodeLines(const QByteArray& bytes);
 // become "?").
 QByteArray encodeLines(const QStringList& lines);
 
-// The lines of a file; a missing or unreadable file has none.
-QStringList readLineList(const QString& path);
+// The lines of a file; a missing file has none (no failure). A file that is
+// there but cannot be read has none either: the reason goes into `error`
+// and the failure is logged.
+QStringList readLineList(const QString& path, QString* error = nullptr);
 // Replaces the file with the lines; false with the reason when it cannot.
 bool writeLineList(const QString& path, const QStringList& lines, QString* error = nullptr);
 

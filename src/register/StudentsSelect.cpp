@@ -8,6 +8,7 @@
 #include "data/DataRoot.h"
 #include "data/MainShell.h"
 #include "platform/db/Collation.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
@@ -151,12 +152,14 @@ void StudentsSelect::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-bool StudentsSelect::guarded(const QString& what, const std::function<void()>& body) {
+bool StudentsSelect::guarded(const char* what, const QString& lead, const std::function<void()>& body) {
     try {
         body();
         return true;
-    } catch (const db::DbError& e) {
-        ShowMessage(QStringLiteral("تنبيه"), what + QStringLiteral("\r\n") + e.message(), 1, 1);
+    } catch (...) {
+        const QString reason = log::currentReason();
+        log::failure(lcRegister(), QLatin1String(what), reason);
+        ShowMessage(QStringLiteral("تنبيه"), lead + QStringLiteral("\r\n") + reason, 1, 1);
         return false;
     }
 }
@@ -165,12 +168,18 @@ bool StudentsSelect::guarded(const QString& what, const std::function<void()>& b
 
 void StudentsSelect::cmdAddIdToEmploee_Click() {
     // A school that lacks the file gets a fresh one; a damaged file is left
-    // as it is, and every failure here is passed over: the window loads all
-    // the same and the commands that need the file say what is wrong.
-    if (!RegisterStore::ensureFile()) return;
+    // as it is, and every failure here is passed over (and logged): the
+    // window loads all the same and the commands that need the file say
+    // what is wrong.
+    QString error;
+    if (!RegisterStore::ensureFile(&error)) {
+        log::failure(lcRegister(), QStringLiteral("making Employee.mdb"), error);
+        return;
+    }
     try {
         RegisterStore::addIdColumns();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        log::failure(lcRegister(), QStringLiteral("adding the Id columns to Employee.mdb"), e.message());
     }
 }
 

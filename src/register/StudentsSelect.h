@@ -292,10 +292,11 @@ private:
     // Asks the calendar for one field's date.
     void requestPick(calendar::RegisterField field, const QString& prompt = QString());
     void endPick();
-    // Runs a command, turning a database failure into an Arabic message.
-    bool guarded(const QString& what, const std::function<void()>& body);
+    // Runs a command; a failure is told as `lead` and its reason, and logged
+    // as `what` failing. False when it failed.
+    bool guarded(const char* what, const QString& lead, const std::function<void()>& body);
     // The same for a summary, whose layout may fail too.
-    bool runSummary(const QString& what, const std::function<void()>& body);
+    bool runSummary(const char* what, const QString& lead, const std::function<void()>& body);
     RegisterTable queryTable() const;
     ExcuseFilter queryExcuse() const;
     QStringList listedRecords() const;

@@ -95,7 +95,7 @@ void StudentsSelect::ComEdit_Click() {
     const qint64 startKey = dateKey(Label11->text());
     const ExcuseFilter excuse = Check6->isChecked() ? ExcuseFilter::Excused : ExcuseFilter::Unexcused;
     QVector<RegisterEntry> entries;
-    const bool ok = guarded(QStringLiteral("تعذرت قراءة السجلات المحفوظة"), [&] {
+    const bool ok = guarded("reading the stored entries", QStringLiteral("تعذرت قراءة السجلات المحفوظة"), [&] {
         entries = store_->listWindow(editTable(), endKey, startKey, excuse);
     });
     clearRows();
@@ -160,7 +160,7 @@ void StudentsSelect::Labedit_Click(int index) {
     const RegisterTable table = editTable();
     const bool behaviour = table == RegisterTable::Behaviour;
     std::optional<RegisterEntry> entry;
-    if (!guarded(QStringLiteral("تعذرت قراءة السجل"),
+    if (!guarded("reading an entry", QStringLiteral("تعذرت قراءة السجل"),
                  [&] { entry = store_->load(table, Id_data[index]->text().toLongLong()); }))
         return;
     if (!entry) {
@@ -268,7 +268,7 @@ void StudentsSelect::Command11_Click() {
         c.d11 = Text5->text();
     }
     int changed = 0;
-    if (!guarded(QStringLiteral("لم يعدل السجل، ولم يتغير شيء"),
+    if (!guarded("correcting an entry", QStringLiteral("لم يعدل السجل، ولم يتغير شيء"),
                  [&] { changed = store_->correct(editTable(), editId_, c); }))
         return;
     ShowMessage(QString(), changed ? QStringLiteral("تم تعديل السجل") : Gone, 1, 0);
@@ -287,7 +287,7 @@ void StudentsSelect::Stu_Abcet_del_Click() {
     ShowMessage(QString(), QStringLiteral("هل تريد حذف هذا السجل"), 2, 1, ui::Focus::Safe);
     if (!MsgAnswerCancel && MsgAnswerOk) {
         int removed = 0;
-        if (guarded(QStringLiteral("لم يحذف السجل"), [&] { removed = store_->remove(editTable(), editId_); }))
+        if (guarded("deleting an entry", QStringLiteral("لم يحذف السجل"), [&] { removed = store_->remove(editTable(), editId_); }))
             ShowMessage(QString(), removed ? QStringLiteral("تم حذف السجل") : Gone, 1, 0);
     }
     editId_ = 0;
@@ -298,7 +298,7 @@ void StudentsSelect::Stu_Abcet_del_Click() {
 void StudentsSelect::purge(RegisterTable table, const QString& question, const QString& confirmation) {
     ShowMessage(QString(), question, 2, 1, ui::Focus::Safe);
     if (MsgAnswerCancel || !MsgAnswerOk) return;
-    if (guarded(QStringLiteral("لم تمسح البيانات، ولم يتغير شيء"), [&] { store_->clear(table); }))
+    if (guarded("purging the entries", QStringLiteral("لم تمسح البيانات، ولم يتغير شيء"), [&] { store_->clear(table); }))
         ShowMessage(QString(), confirmation, 1, 0);
     // The browse list shows what is left.
     ComEdit->click();

@@ -48,7 +48,7 @@ bool allDigits(const QString& t) {
 // ---------------------------------------------------------------- lists
 
 void StudentsSelect::Sho3bah_1_Click() {
-    guarded(QStringLiteral("تعذرت قراءة فصول الشعبة"), [this] {
+    guarded("reading the classes of the section", QStringLiteral("تعذرت قراءة فصول الشعبة"), [this] {
         db::Connection conn;
         conn.Open(data::connectionText());
         const db::Recordset rows = conn.query(
@@ -63,7 +63,7 @@ void StudentsSelect::Sho3bah_1_Click() {
 }
 
 void StudentsSelect::Sho3bah_2_Click() {
-    guarded(QStringLiteral("تعذرت قراءة أسماء الفصل"), [this] {
+    guarded("reading the names of the class", QStringLiteral("تعذرت قراءة أسماء الفصل"), [this] {
         db::Connection conn;
         conn.Open(data::connectionText());
         // The students of this class in this section, in stored order; the
@@ -201,7 +201,7 @@ bool StudentsSelect::saveEntry(RegisterTable table) {
         e.d11 = leadingNumber(Text5->text());
         e.d13 = Combo6->listText();
     }
-    return guarded(QStringLiteral("لم يحفظ السجل للطالب ") + e.d1 + QStringLiteral("، ولم يتغير شيء"),
+    return guarded("saving an entry", QStringLiteral("لم يحفظ السجل للطالب ") + e.d1 + QStringLiteral("، ولم يتغير شيء"),
                    [&] { store_->insert(table, e); });
 }
 
@@ -295,7 +295,11 @@ void StudentsSelect::fillCodeLists(const QStringList& lines) {
     Combo6->setListIndex(0);
 }
 
-void StudentsSelect::ItemsLoad_Click() { fillCodeLists(readLineList(codesFilePath())); }
+void StudentsSelect::ItemsLoad_Click() {
+    QString error;
+    fillCodeLists(readLineList(codesFilePath(), &error));
+    if (!error.isEmpty()) ShowMessage(Title, QStringLiteral("تعذرت قراءة الرموز السلوكية") + CrLf + error, 1, 1);
+}
 
 void StudentsSelect::ItemsAdd_Click() {
     const QString code = Text4->text(), description = ClAdd->text();
@@ -350,8 +354,10 @@ void StudentsSelect::Combo6_Click() {
 
 void StudentsSelect::Command4_Click() {
     QStringList lines;
-    for (const QString& line : readLineList(datesFilePath()))
+    QString error;
+    for (const QString& line : readLineList(datesFilePath(), &error))
         if (namedDateOf(line)) lines << line;   // a line without a date is passed over
+    if (!error.isEmpty()) ShowMessage(Title, QStringLiteral("تعذرت قراءة التواريخ المحفوظة") + CrLf + error, 1, 1);
     Combo2->clearEntries();
     Combo3->clearEntries();
     List2->clear();

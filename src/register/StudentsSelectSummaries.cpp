@@ -11,6 +11,7 @@
 
 #include "calendar/PickTargets.h"
 #include "data/SharedState.h"
+#include "platform/log/Log.h"
 #include "platform/report/Layout.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
@@ -31,14 +32,14 @@ const QString Title = QStringLiteral("تنبيه");
 
 } // namespace
 
-bool StudentsSelect::runSummary(const QString& what, const std::function<void()>& body) {
+bool StudentsSelect::runSummary(const char* what, const QString& lead, const std::function<void()>& body) {
     try {
         body();
         return true;
-    } catch (const db::DbError& e) {
-        ShowMessage(Title, what + QStringLiteral("\r\n") + e.message(), 1, 1);
-    } catch (const report::ReportError& e) {
-        ShowMessage(Title, what + QStringLiteral("\r\n") + QString::fromUtf8(e.what()), 1, 1);
+    } catch (...) {
+        const QString reason = log::currentReason();
+        log::failure(lcRegister(), QStringLiteral("preparing ") + QLatin1String(what), reason);
+        ShowMessage(Title, lead + QStringLiteral("\r\n") + reason, 1, 1);
     }
     return false;
 }
@@ -75,7 +76,7 @@ void StudentsSelect::Command7_Click() {
         ShowMessage(DateTitle, refusal, 1, 0);
         return;
     }
-    runSummary(QStringLiteral("تعذر إعداد القائمة"), [&] {
+    runSummary("the absence and lateness list", QStringLiteral("تعذر إعداد القائمة"), [&] {
         const ListSummary list = buildList(*store_, request);
         report::ReportLayout& l = report::layout(QStringLiteral("Abcentees"));
         prepareList(l, list);
@@ -115,7 +116,7 @@ void StudentsSelect::Command8_Click() {
     request.name = SelectList->currentItem() ? SelectList->currentItem()->text() : QString();
     // A notice is built whole or not shown: a failure says so instead of
     // printing the entries read before it.
-    runSummary(QStringLiteral("تعذر إعداد الإشعار، ولم يعرض"), [&] {
+    runSummary("the behaviour notice", QStringLiteral("تعذر إعداد الإشعار، ولم يعرض"), [&] {
         const NoticeSummary notice = buildNotice(*store_, request);
         report::ReportLayout& l = report::layout(QStringLiteral("Abcentees"));
         prepareNotice(l, notice);
@@ -134,7 +135,7 @@ void StudentsSelect::Command3_Click() {
     }
     // The totals always read the lateness table.
     Kind[1]->setChecked(true);
-    runSummary(QStringLiteral("تعذر إعداد الإحصائية"), [&] {
+    runSummary("the class totals", QStringLiteral("تعذر إعداد الإحصائية"), [&] {
         const TotalsSummary totals = buildTotals(*store_, listedRecords());
         report::ReportLayout& l = report::layout(QStringLiteral("AbcenteesAll"));
         prepareTotals(l, totals);
@@ -164,7 +165,7 @@ void StudentsSelect::Command10_Click() {
     request.records = listedRecords();
     for (int i = 0; i < SelectList->count(); ++i) request.names << SelectList->item(i)->text();
     request.className = chosenClassName();
-    runSummary(QStringLiteral("تعذر إعداد نموذج التأخر"), [&] {
+    runSummary("the monthly lateness grid", QStringLiteral("تعذر إعداد نموذج التأخر"), [&] {
         const GridSummary grid = buildGrid(*store_, request, *shape);
         report::ReportLayout& l = report::layout(QStringLiteral("AbcentLand"));
         prepareGrid(l, grid);

@@ -62,9 +62,10 @@ void Imp_Masarat::AddNames_Click() {
     if (reportNothingStored(outcome, ImportTexts::NotTracks, outcome.sheetLayouts)) return;
     SetNotTopMost(this);
     PicWait->hide();
-    rebuildSectionSelector(connection_);
+    const QString notRefreshed = rebuildSectionSelector(connection_);
     connection_.Close();
     ShowMessage(ImportTexts::Notice, importedMessage(TracksImport::SectionWord, outcome.sections, outcome.students), 1, 0);
+    if (!notRefreshed.isEmpty()) ShowMessage(ImportTexts::Notice, notRefreshedMessage(notRefreshed), 1, 1);
     unloadWindow();
 }
 

@@ -5,6 +5,7 @@
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
+#include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
@@ -52,8 +53,10 @@ void Imp_SSL::Form_Load() {
     try {
         ImportConnection_.Open(data::connectionText());
         openImportRows(QStringLiteral("SELECT * FROM T1;"));
-    } catch (const db::DbError&) {
-        // An import opens the connection again and reports what fails.
+    } catch (const db::DbError& e) {
+        // Only the hidden record browser had these rows: an import opens the
+        // connection again and tells what fails then; here it is logged.
+        log::failure(lcStudents(), QStringLiteral("opening T1 for the record browser"), e.message());
         ImportRows_ = db::Recordset();
     }
     // The record browser's part of the load step lives in Imp_SSLBrowser.cpp.
@@ -106,7 +109,8 @@ void Imp_SSL::AddNames_Click() {
     SetNotTopMost(this);
     ShowMessage(ImportTexts::Notice, importedMessage(CoursesImport::SectionWord, outcome.sections, outcome.students), 1, 0);
     PicWait->hide();
-    rebuildSectionSelector(ImportConnection_);
+    const QString notRefreshed = rebuildSectionSelector(ImportConnection_);
+    if (!notRefreshed.isEmpty()) ShowMessage(ImportTexts::Notice, notRefreshedMessage(notRefreshed), 1, 1);
     unloadWindow();
 }
 

@@ -8,6 +8,7 @@
 #include "OrigRebuild.h"
 
 #include "data/DataRoot.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
@@ -31,6 +32,12 @@ constexpr int HotSpotWidth = 1050;
 constexpr int HotSpotHeight = 472;
 
 void browserMessage(const QString& text) { ShowMessage(QStringLiteral("Velmora"), text, 1, 0); }
+
+// A database failure of the browser: logged, and told in its own words.
+void browserFailure(const char* what, const db::DbError& e) {
+    log::failure(lcStudents(), QStringLiteral("record browser: ") + QLatin1String(what), e.message());
+    browserMessage(e.message());
+}
 
 QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width = 1300) {
     auto* label = new QLabel(text, parent);
@@ -285,17 +292,19 @@ void Imp_SSL::Rec_AddIt_Click() {
         ImportRows_.Update();
     } catch (const db::DbError& e) {
         ImportRows_.CancelUpdate();
-        browserMessage(e.message());
+        browserFailure("adding a row", e);
     }
 }
 
 void Imp_SSL::Rec_EditIt_Click() {
-    // Runs with errors ignored.
+    // A change that cannot be written is dropped and told; the browser goes
+    // on as after a saved change.
     try {
         for (int i = 0; i <= 7 && i < ImportRows_.fieldCount(); ++i) ImportRows_.setValue(i, Dat[i]->text());
         ImportRows_.Update();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         ImportRows_.CancelUpdate();
+        browserFailure("saving a changed row", e);
     }
     AddNewFrame->hide();
     if (!ImportRows_.eof()) ImportRows_.MoveNext();
@@ -310,7 +319,7 @@ void Imp_SSL::Del_Rec_Click() {
         ImportRows_.Delete();
         ImportRows_.MovePrevious();
     } catch (const db::DbError& e) {
-        browserMessage(e.message());
+        browserFailure("deleting a row", e);
     }
 }
 
@@ -328,7 +337,7 @@ void Imp_SSL::Command4_Click() {
         ImportCommand_.ActiveConnection = &ImportConnection_;
         ImportRows_ = ImportConnection_.openTable(QStringLiteral("SELECT * FROM orig WHERE d2=? And d3=?"), {grade, klass});
     } catch (const db::DbError& e) {
-        browserMessage(e.message());
+        browserFailure("filtering orig by class", e);
         return;
     }
     Show_Rec_Click();
@@ -344,7 +353,7 @@ void Imp_SSL::DeleteAll_Click() {
         ImportConnection_.Execute(QStringLiteral("delete * FROM T1"));
         tx.commit();
     } catch (const db::DbError& e) {
-        browserMessage(e.message());
+        browserFailure("emptying orig and T1", e);
     }
 }
 
@@ -354,7 +363,7 @@ void Imp_SSL::Command3_Click() {
         if (!ImportConnection_.isOpen()) ImportConnection_.Open(data::connectionText());
         ImportConnection_.Execute(QStringLiteral("delete * FROM t1"));
     } catch (const db::DbError& e) {
-        browserMessage(e.message());
+        browserFailure("emptying T1", e);
     }
 }
 
@@ -368,7 +377,7 @@ void Imp_SSL::Command2_Click() {
         ImportCommand_.ActiveConnection = &browserConnection_;
         OrigRebuild::run(browserConnection_, [this](const QString& text) { Status->setText(text); });
     } catch (const db::DbError& e) {
-        browserMessage(e.message());
+        browserFailure("rebuilding T1 from orig", e);
     }
 }
 
@@ -396,7 +405,7 @@ void Imp_SSL::Command1_Click() {
         rs.MoveFirst();
         rs.Delete();
     } catch (const db::DbError& e) {
-        browserMessage(e.message());
+        browserFailure("self-test on database.mdb", e);
     }
     test.Close();
 }

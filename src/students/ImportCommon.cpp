@@ -3,8 +3,11 @@
 #include "data/MainShell.h"
 #include "data/SectionList.h"
 #include "platform/db/Connection.h"
+#include "platform/log/Log.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/workbook/WorkbookReader.h"
+
+#include <new>
 
 namespace velmora::students {
 
@@ -16,15 +19,17 @@ ImportOutcome runImport(const QString& path, const std::function<bool()>& read,
     try {
         if (path.isEmpty()) throw WorkbookError(WorkbookError::Kind::NotFound, ImportTexts::NoPath);
         accepted = read();
-    } catch (const WorkbookError& e) {
-        outcome.kind = ImportOutcome::Kind::Failed;
-        outcome.error = e.message();
-        return outcome;
-    } catch (const std::exception&) {
+    } catch (const std::bad_alloc&) {
         // Out of memory on a workbook too large for this machine: the
         // stored lists stay as they were.
         outcome.kind = ImportOutcome::Kind::Failed;
         outcome.error = WorkbookError::make(WorkbookError::Kind::TooLarge).message();
+        log::failure(lcStudents(), QStringLiteral("reading the workbook %1").arg(path), outcome.error);
+        return outcome;
+    } catch (...) {
+        outcome.kind = ImportOutcome::Kind::Failed;
+        outcome.error = log::currentReason();
+        log::failure(lcStudents(), QStringLiteral("reading the workbook %1").arg(path), outcome.error);
         return outcome;
     }
     if (!accepted) {
@@ -33,11 +38,11 @@ ImportOutcome runImport(const QString& path, const std::function<bool()>& read,
     }
     try {
         store(connection());
-    } catch (const std::exception& e) {
+    } catch (...) {
         outcome.kind = ImportOutcome::Kind::Failed;
-        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-        outcome.error = ImportTexts::StoreFailed + QLatin1Char('\n') +
-                        (dbError ? dbError->message() : QString::fromUtf8(e.what()));
+        const QString reason = log::currentReason();
+        log::failure(lcStudents(), QStringLiteral("storing the names of %1").arg(path), reason);
+        outcome.error = ImportTexts::StoreFailed + QLatin1Char('\n') + reason;
         return outcome;
     }
     outcome.kind = ImportOutcome::Kind::Imported;
@@ -81,18 +86,26 @@ QStringList sectionEntriesAfterImport(db::Connection& connection) {
     return data::buildSectionEntries(connection, /*skipDash=*/false);
 }
 
-void rebuildSectionSelector(db::Connection& connection) {
+QString rebuildSectionSelector(db::Connection& connection) {
     data::MainShell* shell = data::mainShell();
-    if (!shell || !shell->sectionSelector()) return;
+    if (!shell || !shell->sectionSelector()) return {};
     QStringList entries;
     try {
         entries = sectionEntriesAfterImport(connection);
-    } catch (const std::exception&) {
-        return;
+    } catch (...) {
+        // The names are stored; only the main window's list is behind.
+        const QString reason = log::currentReason();
+        log::failure(lcStudents(), QStringLiteral("refreshing the section list after an import"), reason);
+        return reason;
     }
     ui::SelectorCombo* selector = shell->sectionSelector();
     selector->clearEntries();
     for (const QString& entry : entries) selector->addEntry(entry);
+    return {};
+}
+
+QString notRefreshedMessage(const QString& reason) {
+    return ImportTexts::NotRefreshed + QLatin1Char('\n') + reason;
 }
 
 } // namespace velmora::students

@@ -50,6 +50,10 @@ inline const QString NotTracks = QStringLiteral("لا يحتوي هذا المل
 inline const QString StoreFailed =
     QStringLiteral("تعذر حفظ الأسماء في قاعدة البيانات، وبقيت القوائم المحفوظة كما كانت");
 inline const QString NoPath = QStringLiteral("لم يتم اختيار ملف");
+// The names were stored but the main window's section list could not be read
+// again: the import says so, with the reason.
+inline const QString NotRefreshed =
+    QStringLiteral("حُفظت الأسماء، وتعذر تحديث قائمة الفصول في النافذة الرئيسة؛ أعد تشغيل البرنامج لتظهر الفصول الجديدة");
 } // namespace ImportTexts
 
 // The flow both imports share. read() reads the whole workbook at path and
@@ -85,7 +89,10 @@ QString failedMessage(const QString& error);
 QStringList sectionEntriesAfterImport(db::Connection& connection);
 // Empties the main window's Sho3bah_1 and fills it with those entries,
 // without selecting one. Nothing happens without a main window; a database
-// error leaves the selector as it was.
-void rebuildSectionSelector(db::Connection& connection);
+// error leaves the selector as it was, is logged, and its reason returned
+// (empty when the list was refreshed).
+QString rebuildSectionSelector(db::Connection& connection);
+// The message of an import whose section list could not be refreshed.
+QString notRefreshedMessage(const QString& reason);
 
 } // namespace velmora::students

@@ -4,6 +4,7 @@
 
 #include "data/DataRoot.h"
 #include "platform/db/Connection.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
@@ -30,7 +31,8 @@ constexpr int NameRole = Qt::UserRole;
 constexpr int NumberRole = Qt::UserRole + 1;
 constexpr int RowidRole = Qt::UserRole + 2;
 
-void reportDbError(const db::DbError& e) {
+void reportDbError(const char* what, const db::DbError& e) {
+    log::failure(lcStudents(), QLatin1String(what), e.message());
     ShowMessage(Title, QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات") + CrLf + e.message(), 1, 1);
 }
 
@@ -163,7 +165,7 @@ QString Reset_ids::Get_Currnt_Ids() {
         }
     } catch (const db::DbError& e) {
         lab_count->clear();
-        reportDbError(e);
+        reportDbError("reading the entries without a record number", e);
     }
     return QString();
 }
@@ -189,7 +191,7 @@ void Reset_ids::cmd_update_Click() {
         c.Open(data::connectionText());
         changed = RecordRepair::repairEntry(c, row, number);
     } catch (const db::DbError& e) {
-        reportDbError(e);
+        reportDbError("writing a record number", e);
         return;
     }
     if (changed == 0) {
@@ -218,7 +220,7 @@ void Reset_ids::Command1_Click() {
         c.Open(data::connectionText());
         result = RecordRepair::repairAutomatically(c, known);
     } catch (const db::DbError& e) {
-        reportDbError(e);
+        reportDbError("filling the record numbers automatically", e);
         Get_Currnt_Ids();
         return;
     }

@@ -8,6 +8,7 @@
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
 #include "platform/db/Connection.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
@@ -475,7 +476,10 @@ bool StudentsReorder::hasCurrentRow() const { return SelectList->currentRow() >=
 
 void StudentsReorder::refuse(const QString& text) { ShowMessage(Title, text, 1, 0); }
 
-void StudentsReorder::reportDbError(const QString& what) { ShowMessage(Title, DbFailed + CrLf + what, 1, 1); }
+void StudentsReorder::reportDbError(const char* what, const QString& reason) {
+    log::failure(lcStudents(), QLatin1String(what), reason);
+    ShowMessage(Title, DbFailed + CrLf + reason, 1, 1);
+}
 
 void StudentsReorder::Sho3bah_1_Click() {
     if (data::FillingLists) return;
@@ -515,7 +519,7 @@ void StudentsReorder::Sho3bah_1_Click() {
             clearList();
     } catch (const db::DbError& e) {
         clearList();
-        reportDbError(e.message());
+        reportDbError("reading the subjects or names of the chosen class", e.message());
     }
 }
 
@@ -531,7 +535,7 @@ void StudentsReorder::Sho3bah_2_Click() {
         fillList(StudentListOps::courseStudents(c, Sho3bah_1->listText(), Sho3bah_2->listText()));
     } catch (const db::DbError& e) {
         clearList();
-        reportDbError(e.message());
+        reportDbError("reading the names of the chosen subject", e.message());
     }
 }
 
@@ -674,7 +678,7 @@ void StudentsReorder::Command4_Click() {
         openMain(c);
         StudentListOps::addStudent(c, mode_, name, record, order, section, courseText);
     } catch (const db::DbError& e) {
-        reportDbError(e.message());
+        reportDbError("adding a student", e.message());
         return;
     }
     dataChanged_ = true;
@@ -705,7 +709,7 @@ void StudentsReorder::Command6_Click() {
         openMain(c);
         changed = StudentListOps::editStudent(c, editMode_, editItem_, name, order);
     } catch (const db::DbError& e) {
-        reportDbError(e.message());
+        reportDbError("editing a student", e.message());
         return;
     }
     if (changed == 0) {
@@ -765,7 +769,7 @@ void StudentsReorder::Command1_Click() {
         else
             StudentListOps::moveStudents(c, mode_, selected, target);
     } catch (const db::DbError& e) {
-        reportDbError(e.message());
+        reportDbError("moving the chosen students", e.message());
         return;
     }
     dataChanged_ = true;
@@ -799,7 +803,7 @@ void StudentsReorder::StuDelete_Click(int index) {
         changed = StudentListOps::deleteStudent(c, deleteMode_, static_cast<DeleteScope>(index), item,
                                                 deleteSection_, deleteCourse_);
     } catch (const db::DbError& e) {
-        reportDbError(e.message());
+        reportDbError("deleting a student", e.message());
         return;
     }
     deleteItem_ = StudentItem();
@@ -831,7 +835,7 @@ void StudentsReorder::Renumber() {
         openMain(c);
         StudentListOps::renumber(c, mode_, listedItems());
     } catch (const db::DbError& e) {
-        reportDbError(e.message());
+        reportDbError("renumbering the class", e.message());
         return;
     }
     dataChanged_ = true;
@@ -848,7 +852,7 @@ void StudentsReorder::Command8_Click() {
         openMain(c);
         StudentListOps::deleteAllStudents(c);
     } catch (const db::DbError& e) {
-        reportDbError(e.message());
+        reportDbError("deleting the names of the class", e.message());
         return;
     }
     dataChanged_ = true;

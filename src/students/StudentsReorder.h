@@ -140,7 +140,8 @@ private:
     void run(const std::function<void()>& routine);
     bool hasCurrentRow() const;
     void refuse(const QString& text);
-    void reportDbError(const QString& what);
+    // A database failure of `what` (for the log): told with its reason.
+    void reportDbError(const char* what, const QString& reason);
 
     ui::BusyToken busy_;
     ListMode mode_ = ListMode::Track;

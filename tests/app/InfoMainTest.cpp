@@ -3,6 +3,7 @@
 #include "app/InfoMain.h"
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
+#include "data/SharedState.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/MessageBox.h"
@@ -109,14 +110,24 @@ TEST_F(InfoMainTest, SaveIntoADatabaseThatCannotBeWrittenKeepsTheEdits) {
     }
 }
 
-// A damaged database at start-up reads as no data: the fresh texts and the
-// warning, and nothing is written over the damaged file.
+// A damaged database reads as no data: the reason it could not be read,
+// then the fresh texts and the warning, and nothing is written over the
+// damaged file. Once start-up has told that the database cannot be read,
+// the window does not tell it again.
 TEST_F(InfoMainTest, DamagedDatabaseWarnsAndIsLeftAlone) {
     const QByteArray junk(8192, 'x');
     test::writeFile(databasePath(), junk);
-    InfoMain* w = InfoMain::instance();
+    data::MainDatabaseUnusable = true;
+    delete InfoMain::instance();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, Incomplete);
+    data::MainDatabaseUnusable = false;
+    shown.clear();
+    InfoMain* w = InfoMain::instance();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].text.startsWith("تعذرت قراءة بيانات المدرسة من قاعدة البيانات"));
+    EXPECT_TRUE(shown[0].text.contains(databasePath())) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[1].text, Incomplete);
     EXPECT_EQ(w->field(QStringLiteral("kl3"))->text(), data::SchoolData::defaultText(QStringLiteral("kl3")));
     EXPECT_FALSE(main.isEnabled());
     EXPECT_EQ(test::readFile(databasePath()), junk);

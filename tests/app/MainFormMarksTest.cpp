@@ -3,6 +3,7 @@
 // roster loads and output recorded.
 #include "MainFormSupport.h"
 
+#include "platform/db/DbError.h"
 #include "platform/report/Layout.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/HoverLabel.h"
@@ -18,6 +19,11 @@ using namespace velmora;
 using velmora::test::MainFormTest;
 
 namespace {
+
+// The message of a marks button over an entry that is no "track-class-grade".
+QString notAClass(const QString& entry) {
+    return "التحديد خطأ\nالفصل \"" + entry + "\" ليس على الصورة مسار-فصل-صف";
+}
 
 const QString S1 = QStringLiteral("الشعبة 1/1 الأول الثانوي");
 const QString S2 = QStringLiteral("الشعبة 2/1 الأول الثانوي");
@@ -51,7 +57,7 @@ protected:
             h.loadRoster = [this](const printing::BatchClass& cls) {
                 loads << cls.subject;
                 if (!failRosterOf.isEmpty() && cls.subject == failRosterOf)
-                    throw printing::RosterError("تعذر تحميل الفصل");
+                    throw db::DbError(db::ErrorKind::Other, "تعذر تحميل الفصل");
                 MainForm::existing()->Header_Click();
             };
         });
@@ -226,7 +232,7 @@ TEST_F(MarksMenu, MarksButtons) {
     f->MarksButtons["CpuCmd"]->click();
     EXPECT_TRUE(previews.isEmpty() && loads.isEmpty());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, "التحديد خطأ");
+    EXPECT_EQ(messages[0].text, notAClass(Bad));
 
     // ChOneClass alone: one preview of the current selection.
     clear();
@@ -246,7 +252,7 @@ TEST_F(MarksMenu, MarksButtons) {
     for (int i = 0; i < bad; ++i) EXPECT_EQ(printed[i], "Lang4|" + order[i].split('-')[1] + "   [  " + order[i].split('-')[2] + "  ]");
     EXPECT_TRUE(asked.isEmpty() && waits.isEmpty());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, "التحديد خطأ");
+    EXPECT_EQ(messages[0].text, notAClass(Bad));
     EXPECT_EQ(f->Sho3bah_2->listIndex(), bad);
     EXPECT_EQ(loads.size(), bad);
 
@@ -256,5 +262,5 @@ TEST_F(MarksMenu, MarksButtons) {
     f->MarksButtons["CpuCmd"]->click();
     EXPECT_TRUE(previews.isEmpty() && printed.isEmpty());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, "التحديد خطأ");
+    EXPECT_EQ(messages[0].text, notAClass(QString()));
 }

@@ -161,7 +161,7 @@ TEST_F(SheetButtons, ErrorMessages) {
     f->Sho3bah_1->setListIndex(-1); // nothing chosen
     f->SheetButtons["Command14"]->click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, "التحديد خطأ");
+    EXPECT_EQ(messages[0].text, "التحديد خطأ\nلم يتم اختيار الفصل");
     EXPECT_TRUE(previews.isEmpty());
 
     f->Sho3bah_1->setListIndex(0);

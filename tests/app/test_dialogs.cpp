@@ -76,10 +76,11 @@ TEST_F(DialogsTest, LoadStepWarnsAndHoldsTheMainWindowOnlyWhileDataAreIncomplete
         const char* name;
         std::function<void(DialogsTest&)> prepare;
         bool warn;
+        bool notRead = false; // the reason the row could not be read is told first
     } cases[] = {
         {"fresh database", [](DialogsTest&) {}, true},
         {"no row 1", [](DialogsTest& t) { t.execute(QStringLiteral("DELETE FROM MyInfo")); }, true},
-        {"no database", [](DialogsTest&) { QDir(data::DataRoot::databaseFolder()).removeRecursively(); }, true},
+        {"no database", [](DialogsTest&) { QDir(data::DataRoot::databaseFolder()).removeRecursively(); }, true, true},
         {"administration a blank", [](DialogsTest& t) { t.storeAdmin(QStringLiteral(" ")); }, false},
         {"administration filled", [](DialogsTest& t) { t.storeAdmin(QStringLiteral("إدارة تعليم جدة")); }, false},
     };
@@ -91,6 +92,12 @@ TEST_F(DialogsTest, LoadStepWarnsAndHoldsTheMainWindowOnlyWhileDataAreIncomplete
         c.prepare(*this);
 
         InfoMain* w = InfoMain::instance();
+        if (c.notRead) {
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("تعذرت قراءة بيانات المدرسة")));
+            EXPECT_TRUE(shown[0].text.contains(QStringLiteral("MyDatabase.mdb")));
+            shown.removeFirst();
+        }
         if (c.warn) {
             ASSERT_EQ(shown.size(), 1);
             EXPECT_EQ(shown[0].title, Notice);

@@ -27,7 +27,7 @@ using namespace velmora::printing;
 
 namespace {
 
-enum class Fault { None, Roster, MissingColumn, OtherDb, Print, Layout };
+enum class Fault { None, Roster, ClassDb, MissingColumn, OtherDb, Print, Layout };
 
 struct RunCase {
     const char* label;
@@ -75,13 +75,17 @@ TEST(BatchRunner, RunsTable) {
         {"whole school, empty selector", SC::WholeSchool, Q::OncePerRun, {}, -1, {}, -1, Fault::None,
          {}, {}, {}, -1, {}, 0},
         {"roster of the second class fails: skipped, told at the end", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0,
-         {true}, 1, Fault::Roster, {school}, {sheet(A), sheet(C)}, {}, 2, failedB + "لا صف", 2},
+         {true}, 1, Fault::ClassDb, {school}, {sheet(A), sheet(C)}, {}, 2, failedB + "صف تالف", 2},
+        {"an entry that names no class stops the run", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0, {true}, 1,
+         Fault::Roster, {school}, {sheet(A)}, {}, 1, BatchRunner::BadSelectionMessage + "\nلا صف", 1},
+        {"a database that cannot be read stops the run", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0, {true}, 1,
+         Fault::OtherDb, {school}, {sheet(A)}, {}, 1, BatchRunner::DatabaseNotReadMessage + "\nقرص", 1},
         {"print of the second class refused", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0, {true}, 1, Fault::Print,
          {school}, {sheet(A), sheet(C)}, {}, 2, failedB + "الطابعة رفضت", 3},
         {"missing column stops the run", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0, {true}, 1,
          Fault::MissingColumn, {school}, {sheet(A)}, {}, 1, BatchRunner::NotImportedMessage, 1},
         {"a layout fault stops the run", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0, {true}, 2, Fault::Layout,
-         {school}, {sheet(A), sheet(B)}, {}, 2, BatchRunner::BadSelectionMessage, 2},
+         {school}, {sheet(A), sheet(B)}, {}, 2, BatchRunner::SheetNotPreparedMessage + "\nLabel1", 2},
         {"whole grade from the selected entry", SC::WholeGrade, Q::OncePerRun, {A, X, C, B}, 3, {true}, -1,
          Fault::None, {grade}, {sheet(A), sheet(B)}, {}, 3, {}, 2},
         {"whole grade, selected entry without a grade", SC::WholeGrade, Q::OncePerRun, {A, X, C}, 1, {}, -1,
@@ -92,8 +96,10 @@ TEST(BatchRunner, RunsTable) {
          {}, 2},
         {"single preview, missing column", SC::Selection, Q::OncePerRun, {A}, 0, {}, 0, Fault::MissingColumn, {}, {},
          {}, 0, BatchRunner::NotImportedMessage, 0},
-        {"single preview, other error", SC::Selection, Q::OncePerRun, {A}, 0, {}, 0, Fault::OtherDb, {}, {}, {}, 0,
-         BatchRunner::BadSelectionMessage, 0},
+        {"single preview, database not read", SC::Selection, Q::OncePerRun, {A}, 0, {}, 0, Fault::OtherDb, {}, {}, {},
+         0, BatchRunner::DatabaseNotReadMessage + "\nقرص", 0},
+        {"single preview, nothing chosen", SC::Selection, Q::OncePerRun, {A}, 0, {}, 0, Fault::Roster, {}, {}, {}, 0,
+         BatchRunner::BadSelectionMessage + "\nلا صف", 0},
     };
 
     const SheetButtonPlan& plan = *sheetButtonPlan("Command16");
@@ -118,6 +124,7 @@ TEST(BatchRunner, RunsTable) {
             ++pass;
             if (pass == c.faultAt) {
                 if (c.fault == Fault::Roster) throw RosterError("لا صف");
+                if (c.fault == Fault::ClassDb) throw db::DbError(db::ErrorKind::Other, "صف تالف");
                 if (c.fault == Fault::MissingColumn) throw db::DbError(db::ErrorKind::MissingColumn, "d9");
                 if (c.fault == Fault::OtherDb) throw db::DbError(db::ErrorKind::Io, "قرص");
             }

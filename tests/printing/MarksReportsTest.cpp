@@ -125,7 +125,7 @@ TEST(MarksReports, ButtonCaptionByEntryForm) {
                 const char* want = ticked ? r.ticked : r.plain;
                 if (!want) {
                     EXPECT_FALSE(marksButtonSlots(r.entry, ticked).has_value());
-                    EXPECT_THROW(prepareMarksButton(plan, r.entry, ticked), report::ReportError);
+                    EXPECT_THROW(prepareMarksButton(plan, r.entry, ticked), RosterError);
                     continue;
                 }
                 report::ReportLayout& l = prepareMarksButton(plan, r.entry, ticked);

@@ -1,4 +1,5 @@
 #include "platform/desktop/KeyboardLayout.h"
+#include "platform/log/Log.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -189,6 +190,7 @@ bool KeyboardLayout::selectUsLayout() {
         try {
             return switcher()();
         } catch (...) {
+            log::failure(lcDesktop(), QStringLiteral("switching to the US keyboard layout"), log::currentReason());
             return false;
         }
     }
@@ -214,6 +216,7 @@ bool KeyboardLayout::selectArabicLayout() {
         try {
             return arabicSwitcher()();
         } catch (...) {
+            log::failure(lcDesktop(), QStringLiteral("switching to the Arabic keyboard layout"), log::currentReason());
             return false;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "platform/BidiText.h"
 
+#include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QBuffer>
@@ -222,10 +223,20 @@ PrintSession::PrintSession(const QString& batchName) : batchName_(batchName) {}
 
 PrintSession::~PrintSession() {
     if (finished_) return;
+    // Nothing may leave a destructor. The error that ended the batch is told
+    // by its own handler; the sheets it had made could not be kept, which
+    // is told here.
     try {
         finish();
     } catch (...) {
-        // Nothing may leave a destructor; the batch's own error is told.
+        const QString reason = log::currentReason();
+        log::failure(lcReport(), QStringLiteral("saving the sheets of an ended print run"), reason);
+        try {
+            const QString text = QStringLiteral("تعذر حفظ الأوراق التي أُعدّت قبل توقف الطباعة") + QStringLiteral("\r\n") + reason;
+            if (seams().message) seams().message(QStringLiteral("تنبيه"), text);
+            else ShowMessage(QStringLiteral("تنبيه"), text, 1, 1);
+        } catch (...) {
+        }
     }
 }
 

@@ -69,12 +69,13 @@ QString batchPdfPath(const QString& batchName, const QString& folder);
 //     session.finish();
 //
 // A session that is destroyed unfinished (an error ended the batch) finishes
-// then, so the sheets already made are not lost; that finish never throws.
+// then, so the sheets already made are not lost; that finish never throws:
+// a file it cannot write is told (through the message sink) and logged.
 class PrintSession {
 public:
     // Finds the printer to print on: null when none is installed.
     using PrinterLookup = std::function<std::unique_ptr<QPrinter>()>;
-    // Tells the user about the file written (title, text).
+    // Tells the user about the file written, or that it could not be (title, text).
     using MessageSink = std::function<void(const QString&, const QString&)>;
 
     explicit PrintSession(const QString& batchName = QString());

@@ -4,6 +4,7 @@
 #include "PageView.h"
 #include "Painter.h"
 
+#include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
@@ -258,9 +259,11 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
         // user here and the preview stays open.
         try {
             printWithDialog();
-        } catch (const ReportError& e) {
-            ShowMessage(QStringLiteral("تنبيه"),
-                        QStringLiteral("تعذرت طباعة التقرير:") + QStringLiteral("\r\n") + e.message(), 1, 1);
+        } catch (...) {
+            const QString reason = log::currentReason();
+            log::failure(lcReport(), QStringLiteral("printing the preview of %1").arg(doc_.name), reason);
+            ShowMessage(QStringLiteral("تنبيه"), QStringLiteral("تعذرت طباعة التقرير:") + QStringLiteral("\r\n") + reason,
+                        1, 1);
         }
     });
 }
