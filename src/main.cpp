@@ -2,16 +2,15 @@
 // with its databases exists, wires the program's services (app/Wiring.h, the
 // one place that does), then creates the main window, whose load routine
 // prepares the rest of the run.
+#include "app/Application.h"
 #include "app/MainForm.h"
 #include "app/Wiring.h"
 #include "data/DataRoot.h"
 #include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    velmora::app::Application app(argc, argv);
     velmora::app::prepareApplication();
 
     QString error;

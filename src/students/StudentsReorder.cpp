@@ -903,7 +903,10 @@ void StudentsReorder::SaveIt_Click() {
     const bool ok =
         SchoolInfoIni::saveClassLines(Sho3bah_1->entries().mid(1), data::schoolData().school(), &error);
     Check1->setChecked(false);
-    if (!ok) ShowMessage(Title, QStringLiteral("تعذر حفظ ملف الفصول") + CrLf + error, 1, 1);
+    if (!ok) {
+        log::failure(lcStudents(), QStringLiteral("writing the class lines of SchoolInfo.ini"), error);
+        ShowMessage(Title, QStringLiteral("تعذر حفظ ملف الفصول") + CrLf + error, 1, 1);
+    }
     // The main window's LoadFile: its course selector is emptied.
     if (data::MainShell* shell = data::mainShell())
         if (ui::SelectorCombo* subjects = shell->subjectSelector()) subjects->clearEntries();

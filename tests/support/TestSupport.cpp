@@ -87,6 +87,30 @@ QByteArray readFile(const QString& path) {
     return f.readAll();
 }
 
+namespace {
+LogCapture* g_capture = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const QString category = QString::fromUtf8(context.category ? context.category : "");
+    if (g_capture && category.startsWith(QLatin1String("velmora."))) {
+        g_capture->append(category + QStringLiteral(": ") + text);
+        return;
+    }
+    if (g_previous) g_previous(type, context, text);
+}
+} // namespace
+
+LogCapture::LogCapture() {
+    g_capture = this;
+    g_previous = qInstallMessageHandler(captureMessage);
+}
+
+LogCapture::~LogCapture() {
+    qInstallMessageHandler(g_previous);
+    g_capture = nullptr;
+}
+
 QStringList messageTexts(const QList<ui::ShownMessage>& shown) {
     QStringList out;
     for (const ui::ShownMessage& m : shown) out << m.text;

@@ -75,4 +75,20 @@ QStringList rowTexts(const Rows& rows, const QString& nullText = QString()) {
 // The texts of the messages a test's answerer recorded, in order.
 QStringList messageTexts(const QList<ui::ShownMessage>& shown);
 
+// For as long as the object lives, the lines written through the program's
+// logging categories (velmora.*) are kept here as "category: text" instead
+// of going to standard error; other messages go on as before. One at a time.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const QStringList& lines() const { return lines_; }
+    void clear() { lines_.clear(); }
+    void append(const QString& line) { lines_ << line; }
+private:
+    QStringList lines_;
+};
+
 } // namespace velmora::test

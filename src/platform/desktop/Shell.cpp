@@ -1,4 +1,5 @@
 #include "platform/desktop/Shell.h"
+#include "platform/log/Log.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -19,7 +20,9 @@ void openUrl(const QString& address) {
         opener()(address);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromUserInput(address.trimmed()));
+    if (!QDesktopServices::openUrl(QUrl::fromUserInput(address.trimmed())))
+        log::failure(lcDesktop(), QStringLiteral("opening %1").arg(address.trimmed()),
+                     QStringLiteral("no program on this computer opens it"));
 }
 
 void setUrlOpener(UrlOpener newOpener) { opener() = std::move(newOpener); }

@@ -9,7 +9,8 @@ namespace velmora::desktop {
 using UrlOpener = std::function<void(const QString&)>;
 
 // Opens the address (a web address or a file path) with the user's default
-// program. An empty or blank address is ignored. The result is not reported.
+// program. An empty or blank address is ignored. An address that nothing
+// opens is logged (velmora.desktop); the caller is not told.
 void openUrl(const QString& address);
 
 // Replaces the way openUrl opens addresses (tests record them instead).

@@ -39,8 +39,12 @@ ReportError writeFailed(const QString& path) {
     return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت كتابة الملف %1").arg(isolated(path)));
 }
 
-ReportError printFailed(const QString& printer) {
-    return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(isolated(printer)));
+// A printer that refused the job; one that prints into a file (the print
+// dialog's "print to file") names the file it could not write.
+ReportError printFailed(const QPrinter& printer) {
+    if (!printer.outputFileName().isEmpty()) return writeFailed(QDir::toNativeSeparators(printer.outputFileName()));
+    return ReportError(ReportErrorKind::Output,
+                       QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(isolated(printer.printerName())));
 }
 
 // Replaces the file only once all of it is written: a write cut off (a full
@@ -185,17 +189,17 @@ void printOn(const ReportDocument& doc, QPrinter& printer) {
                                                    printableTwips(printer, doc.paperSize)) *
                                 QTransform::fromScale(dpi / 1440.0, dpi / 1440.0);
     QPainter painter;
-    if (!painter.begin(&printer)) throw printFailed(printer.printerName());
+    if (!painter.begin(&printer)) throw printFailed(printer);
     QtPagePainter pages(painter, toDevice);
     bool first = true;
     for (int c = 0; c < copies; ++c) {
         for (int i = from - 1; i < to; ++i) {
-            if (!first && !printer.newPage()) throw printFailed(printer.printerName());
+            if (!first && !printer.newPage()) throw printFailed(printer);
             first = false;
             paintPage(doc, i, pages);
         }
     }
-    if (!painter.end()) throw printFailed(printer.printerName());
+    if (!painter.end()) throw printFailed(printer);
 }
 
 QString fallbackPdfPath(const ReportDocument& doc, const QString& folder) {

@@ -1,0 +1,276 @@
+// Failures injected where the program catches them: a database that cannot
+// be read, a file that cannot be written, a printer that refuses, a step that
+// throws. Each reaches the user as what failed and why (never as another
+// failure) and writes its one line through its subsystem's category.
+#include "MainFormSupport.h"
+
+#include "exams/DataBaseSave.h"
+#include "platform/report/Layout.h"
+#include "platform/report/Output.h"
+#include "platform/ui/SelectorCombo.h"
+#include "printing/BatchRunner.h"
+#include "register/LineListFile.h"
+#include "register/StudentsSelect.h"
+#include "students/Imp_Masarat.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+using namespace velmora;
+
+namespace {
+
+const QString S1 = QStringLiteral("الشعبة 1/1 الأول المتوسط");
+const QString Maths = QStringLiteral("رياضيات");
+
+class Failures : public test::MainFormTest {
+protected:
+    void TearDown() override {
+        printing::BatchRunner::setHookOverride({});
+        report::PrintSession::setPrinterLookup({});
+        report::PrintSession::setFallbackFolder({});
+        if (!oldHome.isNull()) qputenv("HOME", oldHome);
+        if (!oldConfig.isNull()) qputenv("XDG_CONFIG_HOME", oldConfig);
+        oldHome = oldConfig = QByteArray();
+        delete students::Imp_Masarat::existing();
+        delete exams::DataBaseSave::existing();
+        if (reg::StudentsSelect* r = reg::StudentsSelect::existing()) r->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        report::resetLayouts();
+        test::MainFormTest::TearDown();
+    }
+
+    // A course section with its teacher and a student; the school's data
+    // complete, so that no warning comes between.
+    void storeClass(const QStringList& subjects = {Maths}) {
+        completeSchoolData();
+        for (const QString& subject : subjects) {
+            addCourseRow(S1, subject);
+            sql("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', 'أ. معلم المادة', '1', '0', '0', '', ?, ?)",
+                {subject, S1});
+        }
+    }
+    MainForm* start() {
+        MainForm* f = MainForm::instance();
+        f->Sho3bah_1->setListIndex(0);
+        messages.clear();
+        return f;
+    }
+    void sql(const QString& text, const QVariantList& values = {}, const QString& file = "MyDatabase.mdb") {
+        db::Connection c;
+        c.Open(data::connectionText(file));
+        c.Execute(text, values);
+    }
+    // A regular file where a folder is wanted: nothing can be made below it,
+    // whoever runs the test (root included).
+    QString blockedFolder() {
+        const QString blocker = home.file("blocker");
+        test::writeFile(blocker, "a file, not a folder");
+        return blocker + "/inside";
+    }
+    // HOME (and so the Desktop) in the test's folder, with a file named
+    // Desktop.
+    void desktopIsAFile() {
+        oldHome = qgetenv("HOME");
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.file(".config").toUtf8());
+        test::writeFile(home.file("Desktop"), "a file, not a folder");
+    }
+    // Batches without real pauses; the questions are answered OK.
+    void quickBatches() {
+        printing::BatchRunner::setHookOverride([](printing::BatchRunner::Hooks& h) { h.wait = [](double) {}; });
+    }
+
+    struct Case {
+        const char* label;
+        std::function<void()> arrange; // the data and the injected failure
+        std::function<void()> act;
+        QString message; // a message shown holds what failed ...
+        QString reason;  // ... and why
+        QString logLine; // a log line begins so, holds the reason, and is one line
+    };
+
+    void check(const Case& c) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        EXPECT_EQ(ui::busyCount(), 0) << "a window of the case before still holds the main window";
+        // Each case in a program folder of its own.
+        QDir folder(home.path());
+        for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            QDir(folder.filePath(name)).removeRecursively();
+            QFile::remove(folder.filePath(name));
+        }
+        SetUp();
+        messages.clear();
+        log.clear();
+        c.arrange();
+        c.act();
+        const QStringList shown = test::messageTexts(messages);
+        bool told = false;
+        for (const QString& text : shown) {
+            told = told || (text.contains(c.message) && text.contains(c.reason));
+            // No failure passes for a wrong selection.
+            EXPECT_FALSE(text.startsWith(printing::BatchRunner::BadSelectionMessage)) << text.toStdString();
+        }
+        EXPECT_TRUE(told) << shown.join("\n---\n").toStdString();
+        bool logged = false;
+        for (const QString& line : log.lines())
+            logged = logged || (line.startsWith(c.logLine) && line.contains(c.reason) && !line.contains('\n'));
+        EXPECT_TRUE(logged) << log.lines().join("\n").toStdString();
+    }
+
+    test::LogCapture log;
+    QByteArray oldHome, oldConfig;
+};
+
+} // namespace
+
+TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
+    const QString noT1 = "no such table: T1";
+    const Case cases[] = {
+        {"start-up: the calendar fails",
+         [this] {
+             storeClass();
+             MainForm::Hooks h;
+             h.anotherCopyRunning = [] { return false; };
+             h.endProcess = [](int) {};
+             h.todayFromCalendar = []() -> QString { throw std::runtime_error("جدول السنة تالف"); };
+             MainForm::setHooks(h);
+         },
+         [this] { MainForm::instance(); },
+         "حساب تاريخ اليوم في نافذة التقويم", "جدول السنة تالف",
+         "velmora.app: start-up step: working out today's date in the calendar window failed"},
+        {"start-up: the main database is not a database",
+         [this] { test::writeFile(data::DataRoot::databaseFile("MyDatabase.mdb"), QByteArray(4096, 'x')); },
+         [this] { MainForm::instance(); }, "الملف ليس قاعدة بيانات", "MyDatabase.mdb",
+         "velmora.app: start-up step: checking the main database failed"},
+        {"the subjects of a section cannot be read",
+         [this] { storeClass(); },
+         [this] {
+             MainForm* f = start();
+             sql("DROP TABLE T1");
+             f->Sho3bah_1->setListIndex(0);
+         },
+         "تعذرت قراءة مواد", noT1, "velmora.app: reading the subjects of section"},
+        {"the hidden Header pressed on a database not read",
+         [this] { storeClass(); },
+         [this] {
+             MainForm* f = start();
+             sql("DROP TABLE T1");
+             f->Header->click();
+         },
+         "تعذر تحميل أسماء طلاب الفصل", noT1, "velmora.app: loading the roster (Header) failed"},
+        {"a sheet button on a database not read",
+         [this] { storeClass(); },
+         [this] {
+             MainForm* f = start();
+             sql("DROP TABLE T1");
+             f->SheetButtons["Command14"]->click();
+         },
+         printing::BatchRunner::DatabaseNotReadMessage, noT1, "velmora.printing: preparing Quran for «"},
+        {"a Quran item on a database not read",
+         [this] { storeClass(); },
+         [this] {
+             MainForm* f = start();
+             sql("DROP TABLE T1");
+             f->TF_Click(6);
+         },
+         printing::BatchRunner::DatabaseNotReadMessage, noT1, "velmora.app: Quran item 6 for"},
+        {"a lists-panel item on a database not read",
+         [this] { storeClass(); },
+         [this] {
+             MainForm* f = start();
+             sql("DROP TABLE T1");
+             f->PrNames_Click(14);
+         },
+         "تعذر إعداد الكشف للفصل المختار", noT1, "velmora.printing: lists panel item 14: loading the class failed"},
+        {"the marks sheet on schemes that cannot be read",
+         [this] {
+             storeClass();
+             test::writeFile(data::DataRoot::databaseFile("marks_data.mdb"), QByteArray(4096, 'x'));
+         },
+         [this] { start()->PrNames_Click(0); }, "تعذر إعداد كشف الدرجات", "marks_data.mdb",
+         "velmora.printing: marks sheet of " + S1},
+        {"a batch whose PDF cannot be written (no printer)",
+         [this] {
+             storeClass({Maths, "علوم"});
+             quickBatches();
+             report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+             report::PrintSession::setFallbackFolder(blockedFolder());
+         },
+         [this] {
+             MainForm* f = start();
+             f->ChAll->setChecked(true);
+             f->SheetButtons["Command14"]->click();
+         },
+         "لم تُطبع الفصول الآتية", "تعذرت كتابة الملف", "velmora.printing: ending the print run Quran failed"},
+        {"a printer that refuses the sheet",
+         [this] {
+             storeClass({Maths, "علوم"});
+             quickBatches();
+             const QString into = blockedFolder() + "/out.pdf";
+             report::PrintSession::setPrinterLookup([into] {
+                 auto printer = std::make_unique<QPrinter>();
+                 printer->setOutputFormat(QPrinter::PdfFormat);
+                 printer->setOutputFileName(into);
+                 return printer;
+             });
+         },
+         [this] {
+             MainForm* f = start();
+             f->ChAll->setChecked(true);
+             f->SheetButtons["Command14"]->click();
+         },
+         "لم تُطبع الفصول الآتية", "تعذرت كتابة الملف", "velmora.printing: printing Quran for «"},
+        {"a names export whose Desktop cannot be made",
+         [this] {
+             storeClass();
+             desktopIsAFile();
+         },
+         [this] { start()->PrNames_Click(16); }, "تعذر تصدير الأسماء", "تعذر إنشاء مجلد سطح المكتب",
+         "velmora.printing: exporting the names to Excel failed"},
+        {"an import whose section list cannot be refreshed",
+         [this] {
+             storeClass();
+             data::schoolData().setField("LoadFile", test::fixture("tracks_ok.xlsx"));
+         },
+         [this] {
+             start();
+             sql("DROP TABLE T1");
+             students::Imp_Masarat::instance()->AddNames->click();
+         },
+         "حُفظت الأسماء، وتعذر تحديث قائمة الفصول", noT1,
+         "velmora.students: refreshing the section list after an import failed"},
+        {"the register's behaviour codes cannot be read",
+         [this] {
+             storeClass();
+             QDir().mkpath(reg::codesFilePath());
+         },
+         [this] { start()->MainSelect_Click(3); }, "تعذرت قراءة الرموز السلوكية", "ClassifiStudents.ini",
+         "velmora.register: reading "},
+        {"a label that the label editor cannot write",
+         [this] {
+             storeClass();
+             sql("CREATE TRIGGER full BEFORE INSERT ON T1 BEGIN SELECT RAISE(ABORT, 'القرص ممتلئ'); END", {},
+                 "Labels.mdb");
+         },
+         [this] {
+             start();
+             exams::DataBaseSave* w = exams::DataBaseSave::Show();
+             w->cmdAdd_Click();
+             for (int k = 0; k < 4; ++k) w->Dat[k]->setText("نص");
+             w->SaveChanges_Click();
+         },
+         "لم يُحفظ الملصق", "القرص ممتلئ", "velmora.exams: adding a label failed"},
+    };
+    for (const Case& c : cases) check(c);
+}
