@@ -8,8 +8,8 @@
 //
 //     velmora.printing: loading the roster of «الشعبة 1 [ رياضيات ]» failed: <reason>
 //
-// The categories are enabled from warnings up: nothing below a warning is
-// written unless asked for (QT_LOGGING_RULES="velmora.*.debug=true").
+// The categories are enabled from warnings up, and the program writes
+// nothing but these failure lines: no debug or info chatter.
 //
 // Usage, inside a catch block:
 //     } catch (const db::DbError& e) {
