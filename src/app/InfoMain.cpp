@@ -92,8 +92,9 @@ QString saveFailureReason(const db::DbError& e) {
     case db::ErrorKind::Busy: return QStringLiteral("ملف قاعدة البيانات مستخدم من برنامج آخر");
     case db::ErrorKind::MissingTable:
     case db::ErrorKind::MissingColumn: return QStringLiteral("جدول بيانات المدرسة غير موجود في قاعدة البيانات");
-    case db::ErrorKind::Io: return QStringLiteral("تعذرت الكتابة على القرص");
-    default: return QStringLiteral("تعذرت الكتابة في قاعدة البيانات");
+    // A file that cannot be opened or a disk that refused: its own words,
+    // which name the file (a permission is not a full disk).
+    default: return e.message();
     }
 }
 

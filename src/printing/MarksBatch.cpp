@@ -171,7 +171,10 @@ MarksBatchResult MarksBatch::printChosen(const SheetPair& pair, bool semesterEnd
         try {
             session->finish();
         } catch (...) {
-            fail(result, pair, QString(), log::currentReason());
+            const QString reason = log::currentReason();
+            log::failure(lcPrinting(), QStringLiteral("ending the print run of %1 [ %2 ]").arg(pair.section, pair.subject),
+                         reason);
+            result.failures.append({pair, reason});
         }
     }
     if (!result.failures.isEmpty()) ShowMessage(Title, closingText(result), 1, 1);
@@ -246,7 +249,9 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
         try {
             session->finish();
         } catch (...) {
-            fail(result, SheetPair{batchName, {}}, QString(), log::currentReason());
+            const QString reason = log::currentReason();
+            log::failure(lcPrinting(), QStringLiteral("ending the print run %1").arg(batchName), reason);
+            result.failures.append({SheetPair{batchName, {}}, reason});
         }
     }
     busy.release();

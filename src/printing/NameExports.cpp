@@ -343,14 +343,23 @@ QString saveUnique(const QString& folder, const QString& base, const QString& ex
     const QDir dir(folder);
     sweepExportLeftovers(folder);
     const QString work = dir.filePath(db::workFileName(WorkPrefix, ext + QStringLiteral(".part")));
+    // The work file's name means nothing to the user: a file that cannot be
+    // written is told by the folder it was to go into.
+    const ExportError notSaved(QStringLiteral("تعذر حفظ الملف في") + CR + QDir::toNativeSeparators(folder));
     try {
         write(work);
+    } catch (const document::DocumentError&) {
+        QFile::remove(work);
+        throw notSaved;
+    } catch (const workbook::WorkbookError& e) {
+        QFile::remove(work);
+        if (e.kind() == workbook::WorkbookError::Kind::WriteFailed) throw notSaved;
+        throw;
     } catch (...) {
         QFile::remove(work);
         throw;
     }
-    if (!QFileInfo::exists(work))
-        throw ExportError(QStringLiteral("تعذر حفظ الملف في") + CR + QDir::toNativeSeparators(folder));
+    if (!QFileInfo::exists(work)) throw notSaved;
     for (int k = 1; k < 10000; ++k) {
         const QString name = k == 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(k).arg(ext);
         const QString target = dir.filePath(name);
@@ -361,7 +370,7 @@ QString saveUnique(const QString& folder, const QString& base, const QString& ex
         break;
     }
     QFile::remove(work);
-    throw ExportError(QStringLiteral("تعذر حفظ الملف في") + CR + QDir::toNativeSeparators(folder));
+    throw notSaved;
 }
 
 // ---------------------------------------------------------------------------

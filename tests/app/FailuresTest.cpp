@@ -3,6 +3,7 @@
 // throws. Each reaches the user as what failed and why (never as another
 // failure) and writes its one line through its subsystem's category.
 #include "MainFormSupport.h"
+#include "support/Pictures.h"
 
 #include "exams/DataBaseSave.h"
 #include "platform/report/Layout.h"
@@ -112,6 +113,15 @@ protected:
         SetUp();
         messages.clear();
         log.clear();
+        // The box of the failure is kept as a picture (VELMORA_PICTURES) for
+        // a person to read; it must show something.
+        ++number;
+        ui::setMessageAnswerer([this, &c](const ui::ShownMessage& m) {
+            messages << m;
+            if (m.text.contains(c.message) && ui::currentMessageForm())
+                test::checkWindow(ui::currentMessageForm(), QStringLiteral("failure_%1").arg(number, 2, 10, QLatin1Char('0')));
+            return answer;
+        });
         c.arrange();
         c.act();
         const QStringList shown = test::messageTexts(messages);
@@ -130,6 +140,7 @@ protected:
 
     test::LogCapture log;
     QByteArray oldHome, oldConfig;
+    int number = 0;
 };
 
 } // namespace
