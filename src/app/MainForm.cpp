@@ -63,16 +63,17 @@ MainForm::Hooks& hooks() {
     return h;
 }
 
-// A step of the load or closing routine: what it does, for the log line and
-// for the user.
+// A step of the load routine: what it does, for the log line and for the
+// user.
 struct Step {
     const char* what;
     QString name;
 };
 
 // Runs one step of the load routine; a step that fails is skipped and the
-// load goes on with the next one. The failure is logged and, when `failed`
-// is given, kept as a line of the message start-up shows at its end.
+// load goes on with the next one. The failure is logged and, unless `failed`
+// is null (a failure already told), kept as a line of the message start-up
+// shows at its end.
 template <typename F>
 void step(const Step& s, QStringList* failed, F&& f) {
     try {
@@ -81,6 +82,16 @@ void step(const Step& s, QStringList* failed, F&& f) {
         const QString reason = log::currentReason();
         log::failure(lcApp(), QStringLiteral("start-up step: ") + QLatin1String(s.what), reason);
         if (failed) failed->append(QStringLiteral("- ") + s.name + QStringLiteral(": ") + reason);
+    }
+}
+
+// The closing routine's first step. The program ends at once after it, so
+// a failure is only logged.
+void selectUsLayoutAtExit() {
+    try {
+        desktop::KeyboardLayout::selectUsLayout();
+    } catch (...) {
+        log::failure(lcApp(), QStringLiteral("switching to the US keyboard layout at exit"), log::currentReason());
     }
 }
 
@@ -384,15 +395,12 @@ void MainForm::closeEvent(QCloseEvent* event) {
 void MainForm::Form_Unload() {
     if (unloading_) return;
     unloading_ = true;
-    // The program ends at once: a failure here is only logged.
-    step({"switching to the US keyboard layout at exit", QString()}, nullptr,
-         [] { desktop::KeyboardLayout::selectUsLayout(); });
+    selectUsLayoutAtExit();
     endProcess(0);
 }
 
 void MainForm::EndIt_Click() {
-    step({"switching to the US keyboard layout at exit", QString()}, nullptr,
-         [] { desktop::KeyboardLayout::selectUsLayout(); });
+    selectUsLayoutAtExit();
     endProcess(0);
 }
 
