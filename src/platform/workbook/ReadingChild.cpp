@@ -67,15 +67,9 @@ void writeEnd(RecordWriter& out, quint64 nonce, qint32 status) {
     // busy past the time limit, is not one to read.
     std::signal(SIGALRM, SIG_DFL);
     std::signal(SIGPIPE, SIG_DFL);
-#if !defined(__SANITIZE_ADDRESS__)
-    // (AddressSanitizer's shadow memory and quarantine would make any
-    // address-space limit meaningless; under it the time limit stays.)
     struct rlimit limit;
     limit.rlim_cur = limit.rlim_max = rlim_t(currentAddressSpace() + budget);
     setrlimit(RLIMIT_AS, &limit);
-#else
-    (void)budget;
-#endif
     alarm(unsigned(seconds > 0 ? seconds : 1));
 
     RecordWriter out(fd);
