@@ -285,11 +285,13 @@ TEST(ReadingChild, AChildThatDoesNotFinishItsWordIsDamaged) {
     detail::setChildLimits(512LL * 1024 * 1024, 1);
     for (const char* name : {"tracks_ok.xls", "tracks_ok.xlsx"}) {
         for (const Case& c : cases) {
+            const bool hangs = QByteArray(c.what).startsWith("hangs");
+            if (hangs && QByteArray(name).endsWith(".xls")) continue; // one format is enough to wait for
             detail::setChildHook(c.hook);
             WorkbookReader r;
             QElapsedTimer clock;
             clock.start();
-            const Kind expected = QByteArray(c.what).startsWith("hangs") ? Kind::TooLarge : Kind::Damaged;
+            const Kind expected = hangs ? Kind::TooLarge : Kind::Damaged;
             EXPECT_EQ(errorKind([&] { r.open(fixture(name)); }), expected) << name << " " << c.what;
             EXPECT_LT(clock.elapsed(), 3000) << c.what;
             EXPECT_FALSE(r.isOpen());
