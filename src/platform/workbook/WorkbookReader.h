@@ -95,8 +95,8 @@ public:
     // What one open workbook may cost, all its sheets together (it is read
     // whole). Past any bound the workbook is refused as too large. The
     // bounds stand far above a school's workbook: the 60-sheet courses
-    // workbook of 6,000 students that bench/import builds keeps about
-    // 167,000 cells in 6,000 rows and 400,000 elements in 10 MB of XML; a
+    // workbook of 6,000 students that bench/import builds keeps 167,000
+    // cells in 6,400 rows, from 260,000 elements in 3.5 MB of XML; a
     // school of 3,000 students in 15 courses each would bring 45,000
     // student rows. They also keep the whole program under 250 MB whatever
     // the file holds: at the bounds the reader keeps at most about 60 MB,

@@ -78,40 +78,47 @@ TEST_P(SameCellsInEveryFormat, ReadsCoursesWorkbook) {
 INSTANTIATE_TEST_SUITE_P(Formats, SameCellsInEveryFormat,
                          ::testing::Values("courses_ok.xls", "courses_ok.xlsx", "courses_ok_biff5.xls"));
 
+// Read in the child, as the program reads, and in this process, as the fuzz
+// target reads: the same cells.
 TEST(WorkbookReader, ReadsXlsxPartsThatOpenpyxlNeverWrites) {
-    WorkbookReader r;
-    r.open(fixture("reader_cases.xlsx"));
-    EXPECT_EQ(r.format(), WorkbookReader::Format::Xlsx);
-    EXPECT_EQ(r.sheetNames(), QStringList({QStringLiteral("بيانات"), "Sheet2"}));
-    r.selectSheet(QStringLiteral("بيانات"));
-    const std::pair<const char*, QString> cases[] = {
-        {"A1", QStringLiteral("  نص مشترك  ")}, // shared string, blanks kept
-        {"B1", QStringLiteral("غني ومتعدد")},   // rich-text runs joined, phonetic run left out
-        {"C1", QString()},                       // an empty shared string
-        {"A2", QStringLiteral("مضمن ")},        // inline string
-        {"B2", "1100000001"},
-        {"C2", "12"},                            // stored as 12.0
-        {"D2", "2.5"},
-        {"E2", "True"},
-        {"F2", "#N/A"},
-        {"G2", "2"},                             // formula: its cached value
-        {"H2", "ab"},
-        {"I2", QString()},                       // styled cell without a value
-        {"J2", "-7"},
-        {"K2", "1E+20"},
-        {"L2", "0.1"},
-        {"A3", "31"},                            // row and cells without "r"
-        {"B3", QStringLiteral("جزءان")},
-        {"AA10", QStringLiteral("بعيد")},
-    };
-    for (const auto& c : cases) EXPECT_EQ(r.cell(QString::fromLatin1(c.first)), c.second) << c.first;
-    EXPECT_EQ(r.rowCount(), 10);
-    EXPECT_EQ(r.columnCount(), 27);
+    for (const bool here : {false, true}) {
+        SCOPED_TRACE(here ? "read here" : "read in the child");
+        detail::setXlsxReadHere(here);
+        WorkbookReader r;
+        r.open(fixture("reader_cases.xlsx"));
+        detail::setXlsxReadHere(false);
+        EXPECT_EQ(r.format(), WorkbookReader::Format::Xlsx);
+        EXPECT_EQ(r.sheetNames(), QStringList({QStringLiteral("بيانات"), "Sheet2"}));
+        r.selectSheet(QStringLiteral("بيانات"));
+        const std::pair<const char*, QString> cases[] = {
+            {"A1", QStringLiteral("  نص مشترك  ")}, // shared string, blanks kept
+            {"B1", QStringLiteral("غني ومتعدد")},   // rich-text runs joined, phonetic run left out
+            {"C1", QString()},                       // an empty shared string
+            {"A2", QStringLiteral("مضمن ")},        // inline string
+            {"B2", "1100000001"},
+            {"C2", "12"},                            // stored as 12.0
+            {"D2", "2.5"},
+            {"E2", "True"},
+            {"F2", "#N/A"},
+            {"G2", "2"},                             // formula: its cached value
+            {"H2", "ab"},
+            {"I2", QString()},                       // styled cell without a value
+            {"J2", "-7"},
+            {"K2", "1E+20"},
+            {"L2", "0.1"},
+            {"A3", "31"},                            // row and cells without "r"
+            {"B3", QStringLiteral("جزءان")},
+            {"AA10", QStringLiteral("بعيد")},
+        };
+        for (const auto& c : cases) EXPECT_EQ(r.cell(QString::fromLatin1(c.first)), c.second) << c.first;
+        EXPECT_EQ(r.rowCount(), 10);
+        EXPECT_EQ(r.columnCount(), 27);
 
-    r.selectSheet("sheet2"); // name without regard to case; target given as an absolute part name
-    EXPECT_EQ(r.activeSheet(), "Sheet2");
-    EXPECT_EQ(r.cell("D5"), QStringLiteral("ثانية"));
-    EXPECT_EQ(r.cell("A1"), QString());
+        r.selectSheet("sheet2"); // name without regard to case; target given as an absolute part name
+        EXPECT_EQ(r.activeSheet(), "Sheet2");
+        EXPECT_EQ(r.cell("D5"), QStringLiteral("ثانية"));
+        EXPECT_EQ(r.cell("A1"), QString());
+    }
 }
 
 TEST(WorkbookReader, ReportsFilesItCannotRead) {
