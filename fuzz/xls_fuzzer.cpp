@@ -12,11 +12,11 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)(void));
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A fault of FreeXL ends the child as in the program, by its signal;
     // the child must not report it as the fuzzer's own crash.
-    velmora::workbook::detail::setXlsChildHook([](int) {
+    velmora::workbook::detail::setChildHook([](int) {
         __sanitizer_set_death_callback(nullptr);
         for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) std::signal(s, SIG_DFL);
     });
-    velmora::workbook::detail::setXlsChildLimits(512LL * 1024 * 1024, 10);
+    velmora::workbook::detail::setChildLimits(512LL * 1024 * 1024, 10);
     return 0;
 }
 

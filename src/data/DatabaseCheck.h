@@ -3,7 +3,8 @@
 // is a database of the program, is sound, is free, has its tables and can
 // be written. What is wrong is told once, in Arabic, naming the file, before
 // anything else at start-up speaks of the school's data. The file is only
-// read.
+// read, apart from SQLite's own rollback of a write that died half done (a
+// crash or a power cut leaves its hot journal), which is no damage.
 #include <QString>
 
 namespace velmora::data {

@@ -670,7 +670,7 @@ void StudentsReorder::Command4_Click() {
     ShowMessage(Title,
                 QStringLiteral("هل تريد إضافة الطالب") + CrLf + name + QStringLiteral(" إلى ") + CrLf + section + CrLf +
                     courseText + CrLf,
-                2, 0);
+                2, 0, ui::Focus::Safe);
     if (MsgAnswerCancel) return;
     Sho3bah_2->hide();
     try {
@@ -754,7 +754,7 @@ void StudentsReorder::Command1_Click() {
                     QStringLiteral("اختيار (نعم) يعني ابقاء بيانات الطالب في فصله ") +
                     QStringLiteral("وعمل نسخة إضافية") + CrLf +
                     QStringLiteral("اختيار (لا) يعني نقل الطال إلى الفصل الجديد "),
-                3, 1);
+                3, 1, ui::Focus::Safe);
     if (MsgAnswerCancel) {
         Picture1->hide();
         SelectList->setEnabled(true);
@@ -828,7 +828,7 @@ void StudentsReorder::Renumber() {
         return;
     }
     ShowMessage(Title, QStringLiteral("هل تريد إعادة ضبط ترتيب طلاب الفصل") + CrLf + Sho3bah_1->listText() + CrLf, 2,
-                0);
+                0, ui::Focus::Safe);
     if (MsgAnswerCancel) return;
     try {
         db::Connection c;

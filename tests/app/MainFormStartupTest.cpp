@@ -5,6 +5,7 @@
 #include "data/DataRoot.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/ui/SelectorCombo.h"
+#include "support/KilledWrite.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -124,6 +125,23 @@ TEST_F(MainFormTest, MissingDatabaseGivesEmptySelector) {
     EXPECT_TRUE(ended.isEmpty());
     // The missing file was not created behind the user's back.
     EXPECT_FALSE(QFile::exists(data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"))));
+}
+
+// An import killed half done (the power went) leaves a hot journal beside
+// MyDatabase.mdb, the normal state after a crash. The check at start lets
+// SQLite roll it back: no message, and the lists are those stored before.
+TEST_F(MainFormTest, AWriteKilledHalfDoneIsNoDamageAtStart) {
+    completeSchoolData();
+    addCourseRow(S1, QStringLiteral("علوم"));
+    addTrackRow(K1);
+    const QString path = data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"));
+    ASSERT_TRUE(test::killWriteMidway(path, QStringLiteral("T1")));
+    db::Connection::forgetFileChecks();
+    MainForm* f = MainForm::instance();
+    EXPECT_TRUE(messages.isEmpty()) << messages.value(0).text.toStdString();
+    EXPECT_EQ(f->Sho3bah_1->entries(), QStringList({S1, K1}));
+    EXPECT_NE(f->mainConnection(), nullptr);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
 }
 
 TEST_F(MainFormTest, DamagedDatabaseGivesEmptySelectorAndIsLeftAlone) {

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QEvent>
@@ -59,23 +60,35 @@ public:
 inline const QStringList KeptT1 = {QStringLiteral("1|قديم|0|9|0||مادة قديمة|الشعبة 9")};
 inline const QStringList KeptMasarat = {QStringLiteral("01|قديم|9|الأول الثانوي -9")};
 
-// The over-large workbooks of tests/fixtures/make_large_workbooks.py
-// --table, built once per test program (about ten seconds): texts, shared,
-// sheets, cells, rows (.xls and .xlsx, each past one bound of the budget)
-// and edge (just within it). Empty when they could not be built.
-inline QString largeWorkbook(const QString& name) {
-    static QTemporaryDir dir;
-    static const bool built = [] {
+// Workbooks that tests/fixtures/make_large_workbooks.py writes with `mode`
+// into a folder of their own, built once per test program; empty when they
+// could not be built.
+inline QString generatedWorkbook(const QString& mode, const QString& name) {
+    static QMap<QString, QString> folders; // by mode; empty: could not be built
+    static QList<std::shared_ptr<QTemporaryDir>> dirs;
+    if (!folders.contains(mode)) {
+        auto dir = std::make_shared<QTemporaryDir>();
+        dirs << dir;
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("/usr/bin/python3"),
-                {fixture(QStringLiteral("make_large_workbooks.py")), QStringLiteral("--table"), dir.path()});
+                {fixture(QStringLiteral("make_large_workbooks.py")), mode, dir->path()});
         const bool ok = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         if (!ok) ADD_FAILURE() << p.readAll().toStdString();
-        return ok;
-    }();
-    return built ? dir.filePath(name) : QString();
+        folders.insert(mode, ok ? dir->path() : QString());
+    }
+    const QString folder = folders.value(mode);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
+
+// The over-large workbooks of make_large_workbooks.py --table (about ten
+// seconds): texts, shared, sheets, cells, rows (.xls and .xlsx, each past
+// one bound of the budget) and edge (just within it).
+inline QString largeWorkbook(const QString& name) { return generatedWorkbook(QStringLiteral("--table"), name); }
+
+// The hostile .xlsx workbooks of make_large_workbooks.py --hostile, 24 MB
+// of XML each (about two seconds).
+inline QString hostileWorkbook(const QString& name) { return generatedWorkbook(QStringLiteral("--hostile"), name); }
 
 class ImportFixture : public ::testing::Test {
 protected:

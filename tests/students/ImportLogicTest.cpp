@@ -8,11 +8,14 @@
 #include "students/OrigRebuild.h"
 #include "students/TracksImport.h"
 #include "platform/workbook/WorkbookError.h"
+#include "platform/workbook/WorkbookSource.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,59 +128,78 @@ TEST_F(CoursesImportTest, RejectedOrFailingWorkbooksLeaveT1AsItWas) {
     }
 }
 
+namespace {
+
+// What a courses import run in a child process of its own took: its peak
+// memory (getrusage) is its own, and that of the process that read the
+// workbook for it.
+struct Measured {
+    int kind = -1;
+    int students = 0;
+    long startKb = 0, peakKb = 0, readerPeakKb = 0;
+    qint64 ms = 0;
+    char error[512] = {};
+};
+
+Measured importInChild(const QString& path) {
+    Measured m;
+    int fds[2];
+    if (pipe(fds) != 0) return m;
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        Measured r;
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (statm.open(QIODevice::ReadOnly))
+            r.startKb = statm.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+        db::Connection c;
+        c.Open(data::connectionText());
+        QElapsedTimer clock;
+        clock.start();
+        const ImportOutcome outcome = CoursesImport::run(path, c);
+        r.ms = clock.elapsed();
+        c.Close();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        r.peakKb = usage.ru_maxrss;
+        getrusage(RUSAGE_CHILDREN, &usage);
+        r.readerPeakKb = usage.ru_maxrss;
+        r.kind = int(outcome.kind);
+        r.students = outcome.students;
+        std::strncpy(r.error, outcome.error.toUtf8().constData(), sizeof r.error - 1);
+        (void)!::write(fds[1], &r, sizeof r);
+        _exit(0);
+    }
+    ::close(fds[1]);
+    if (child > 0) {
+        (void)!::read(fds[0], &m, sizeof m);
+        waitpid(child, nullptr, 0);
+    }
+    ::close(fds[0]);
+    return m;
+}
+
+void printMeasured(const QString& name, const Measured& m) {
+    std::printf("%-20s %-9s %6lld ms, peak %6ld MB, grew %6ld MB, reading process %6ld MB\n", qPrintable(name),
+                m.kind == int(Kind::Imported) ? "imported" : "refused", m.ms, m.peakKb / 1024,
+                (m.peakKb - m.startKb) / 1024, m.readerPeakKb / 1024);
+}
+
+const QString TooLargeText = workbook::WorkbookError::make(workbook::WorkbookError::Kind::TooLarge).message();
+
+} // namespace
+
 // The reader's budget: a workbook past any of its bounds (long texts, one
 // long shared text in many cells, many sheets, many cells), in either
 // format, is refused with the one message and T1 stays as it was; one just
-// within it is imported. Each import runs in a child process of its own, so
-// that its peak memory (getrusage) is its own: the growth past what the
-// child started with stays small for a refusal and within what leaves the
-// program under 250 MB for the largest import; the .xls reading process
-// stays under 250 MB as well.
+// within it is imported. The growth of the importing process past what it
+// started with stays small for a refusal and within what leaves the program
+// under 250 MB for the largest import; the reading process stays under
+// 250 MB as well.
 TEST_F(CoursesImportTest, WorkbooksPastTheBudgetAreRefusedInBoundedMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine make memory bounds meaningless";
 #endif
-    struct Measured {
-        int kind = -1;
-        int students = 0;
-        long startKb = 0, peakKb = 0, readerPeakKb = 0;
-        char error[512] = {};
-    };
-    const auto importInChild = [](const QString& path) {
-        Measured m;
-        int fds[2];
-        if (pipe(fds) != 0) return m;
-        const pid_t child = fork();
-        if (child == 0) {
-            ::close(fds[0]);
-            Measured r;
-            QFile statm(QStringLiteral("/proc/self/statm"));
-            if (statm.open(QIODevice::ReadOnly))
-                r.startKb = statm.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
-            db::Connection c;
-            c.Open(data::connectionText());
-            const ImportOutcome outcome = CoursesImport::run(path, c);
-            c.Close();
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            r.peakKb = usage.ru_maxrss;
-            getrusage(RUSAGE_CHILDREN, &usage);
-            r.readerPeakKb = usage.ru_maxrss;
-            r.kind = int(outcome.kind);
-            r.students = outcome.students;
-            std::strncpy(r.error, outcome.error.toUtf8().constData(), sizeof r.error - 1);
-            (void)!::write(fds[1], &r, sizeof r);
-            _exit(0);
-        }
-        ::close(fds[1]);
-        if (child > 0) {
-            (void)!::read(fds[0], &m, sizeof m);
-            waitpid(child, nullptr, 0);
-        }
-        ::close(fds[0]);
-        return m;
-    };
-    const QString tooLarge = workbook::WorkbookError::make(workbook::WorkbookError::Kind::TooLarge).message();
     for (const char* kind : {"texts", "shared", "sheets", "cells", "rows", "edge"}) {
         for (const char* ext : {".xls", ".xlsx"}) {
             const QString name = QString::fromLatin1(kind) + QString::fromLatin1(ext);
@@ -185,24 +207,71 @@ TEST_F(CoursesImportTest, WorkbooksPastTheBudgetAreRefusedInBoundedMemory) {
             const QString path = test::largeWorkbook(name);
             ASSERT_FALSE(path.isEmpty());
             const Measured m = importInChild(path);
-            const long growthKb = m.peakKb - m.startKb;
-            std::printf("%-12s %-9s peak %6ld MB, grew %6ld MB, reading process %6ld MB\n", qPrintable(name),
-                        m.kind == int(Kind::Imported) ? "imported" : "refused", m.peakKb / 1024, growthKb / 1024,
-                        m.readerPeakKb / 1024);
+            printMeasured(name, m);
             EXPECT_LT(m.peakKb, 250 * 1024);
             EXPECT_LT(m.readerPeakKb, 250 * 1024);
             if (QByteArray(kind) == "edge") {
                 EXPECT_EQ(m.kind, int(Kind::Imported)) << m.error;
                 EXPECT_EQ(m.students, 95000);
-                EXPECT_LT(growthKb, 120 * 1024); // with the window and its record browser, under 250 MB
+                EXPECT_LT(m.peakKb - m.startKb, 120 * 1024); // with the window and its record browser, under 250 MB
                 continue;
             }
             EXPECT_EQ(m.kind, int(Kind::Failed));
-            EXPECT_EQ(QString::fromUtf8(m.error), tooLarge);
-            EXPECT_LT(growthKb, 64 * 1024);
+            EXPECT_EQ(QString::fromUtf8(m.error), TooLargeText);
+            EXPECT_LT(m.peakKb - m.startKb, 64 * 1024);
             EXPECT_EQ(t1(), test::KeptT1);
         }
     }
+}
+
+// XML that costs far more than its size (24 MB of it in a few kilobytes):
+// nesting in a sheet and in workbook.xml, a DOCTYPE declaring entities, one
+// long comment, CDATA section or processing instruction, a namespace
+// declared at every level, millions of empty shared strings or empty cells.
+// Each workbook bears a courses sheet's title, so that only the reader's
+// bounds stand between it and the import. Each is refused with the one
+// too-large message, T1 stays as it was, neither the importing process nor
+// the reading one comes near 250 MB, and the refusal comes well within the
+// reading's time limit.
+TEST_F(CoursesImportTest, HostileXmlIsRefusedInBoundedMemoryAndTime) {
+    for (const char* kind : {"nest_sheet", "nest_workbook", "doctype", "comment", "cdata", "pi", "namespaces",
+                             "strings", "elements"}) {
+        const QString name = QString::fromLatin1(kind) + QStringLiteral(".xlsx");
+        SCOPED_TRACE(name.toStdString());
+        const QString path = test::hostileWorkbook(name);
+        ASSERT_FALSE(path.isEmpty());
+        const Measured m = importInChild(path);
+        printMeasured(name, m);
+        EXPECT_EQ(m.kind, int(Kind::Failed));
+        EXPECT_EQ(QString::fromUtf8(m.error), TooLargeText);
+        EXPECT_EQ(t1(), test::KeptT1);
+        EXPECT_LT(m.ms, 10000);
+#if !defined(__SANITIZE_ADDRESS__) // its shadow memory and quarantine make memory bounds meaningless
+        EXPECT_LT(m.peakKb - m.startKb, 64 * 1024);
+        EXPECT_LT(m.readerPeakKb, 250 * 1024);
+#endif
+    }
+}
+
+// Beneath the counting the reading child's own limits hold: with the budget
+// lifted, the empty shared strings outgrow a child's memory limit of 32 MB,
+// and the workbook is refused as too large all the same.
+TEST_F(CoursesImportTest, TheChildsMemoryLimitHoldsBeneathTheCounting) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine make memory limits meaningless";
+#endif
+    using workbook::WorkbookReader;
+    constexpr qint64 Lifted = std::numeric_limits<qint64>::max() / 4;
+    WorkbookReader::setBudget({Lifted, Lifted, Lifted, Lifted, Lifted, Lifted, Lifted, Lifted});
+    WorkbookReader::setLimits(Lifted, Lifted);
+    workbook::detail::setChildLimits(32LL * 1024 * 1024, 10);
+    const ImportOutcome outcome = CoursesImport::run(test::hostileWorkbook(QStringLiteral("strings.xlsx")), conn());
+    WorkbookReader::setBudget({});
+    WorkbookReader::setLimits(5000000, 5000000);
+    workbook::detail::setChildLimits(160LL * 1024 * 1024, 10);
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_EQ(outcome.error, TooLargeText);
+    EXPECT_EQ(t1(), test::KeptT1);
 }
 
 TEST_F(CoursesImportTest, FailureWhileWritingLeavesT1AsItWas) {

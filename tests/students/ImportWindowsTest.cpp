@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <functional>
+
 #include <cstdio>
 
 using namespace velmora;
@@ -43,6 +45,33 @@ void saveShot(QWidget* w, const QString& name) {
     if (folder.isEmpty()) return;
     QDir().mkpath(QString::fromUtf8(folder));
     w->grab().save(QDir(QString::fromUtf8(folder)).filePath(name));
+}
+
+// Presses "استيراد" and watches the import at every pumping of events: the
+// first time, runs `meanwhile`; each time, keeps the status line when it is
+// new (and a picture of the window at the first line and the last). Gives
+// the status lines the import showed, in order.
+QStringList watchStatus(ImportFrame* w, const std::function<void()>& meanwhile) {
+    QStringList seen;
+    const QString before = w->Status->text();
+    bool first = true;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, w, [&] {
+        if (first) {
+            first = false;
+            meanwhile();
+        }
+        const QString text = w->Status->text();
+        if (text.isEmpty() || text == before || (!seen.isEmpty() && seen.last() == text)) return;
+        seen << text;
+        saveShot(w, seen.size() == 1 ? QStringLiteral("%1_wait_check.png").arg(w->objectName().toLower())
+                                     : QStringLiteral("%1_wait_rows.png").arg(w->objectName().toLower()));
+    });
+    watch.start();
+    w->AddNames->click();
+    watch.stop();
+    return seen;
 }
 
 } // namespace
@@ -237,22 +266,15 @@ TEST_F(ImportWindowsTest, TracksImportAndTheCloseBoxRefusedMeanwhile) {
     EXPECT_EQ(w->focusWidget(), w->AddNames);
     saveShot(w, QStringLiteral("imp_masarat_start.png"));
 
-    // A close that arrives while the import runs is refused.
-    // The second timer runs at the first status line, the third when the
-    // last one held back is shown.
+    // A close that arrives while the import runs is refused. A watch at
+    // every pumping of events (while the workbook is read and at each
+    // status line) tries it once and keeps each status line shown.
     bool closed = true, wasImporting = false;
-    QString lastStatus;
-    QTimer::singleShot(0, w, [&] {
+    const QStringList seen = watchStatus(w, [&] {
         wasImporting = w->isImporting();
         closed = w->close();
-        QTimer::singleShot(0, w, [&] {
-            QTimer::singleShot(0, w, [&] {
-                lastStatus = w->Status->text();
-                saveShot(w, QStringLiteral("imp_masarat_wait.png"));
-            });
-        });
     });
-    w->AddNames->click();
+    const QString lastStatus = seen.value(seen.size() - 1);
     EXPECT_TRUE(wasImporting);
     EXPECT_FALSE(closed);
     EXPECT_TRUE(lastStatus.endsWith(QLatin1Char(']'))) << lastStatus.toStdString();
@@ -270,27 +292,13 @@ TEST_F(ImportWindowsTest, CoursesImportRefusesCloseWhileRunning) {
     choose("courses_ok.xlsx");
     importHandOff()->startCoursesImport();
     Imp_SSL* w = Imp_SSL::existing();
-    // Each timer runs at the next pumping of events: the start of the
-    // import, the first status line, then the last one held back.
+    // A close that arrives while the import runs is refused.
     bool closed = true;
-    QStringList seen;
-    QTimer::singleShot(0, w, [&] {
-        closed = w->close();
-        QTimer::singleShot(0, w, [&] {
-            seen << w->Status->text();
-            saveShot(w, QStringLiteral("imp_ssl_wait_check.png"));
-            QTimer::singleShot(0, w, [&] {
-                seen << w->Status->text();
-                saveShot(w, QStringLiteral("imp_ssl_wait_rows.png"));
-            });
-        });
-    });
-    w->AddNames->click();
+    const QStringList seen = watchStatus(w, [&] { closed = w->close(); });
     EXPECT_FALSE(closed);
-    ASSERT_EQ(seen.size(), 2);
+    // The first status line, then at least the last one held back.
+    ASSERT_GE(seen.size(), 2);
     EXPECT_EQ(seen[0], QStringLiteral(" تجهيز الشعبة 1 الكيمياء 1"));
-    EXPECT_FALSE(seen[1].isEmpty());
-    EXPECT_NE(seen[1], seen[0]);
     EXPECT_EQ(t1().size(), 13);
     EXPECT_EQ(Imp_SSL::existing(), nullptr);
 }

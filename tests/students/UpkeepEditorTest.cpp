@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 
@@ -222,6 +223,8 @@ TEST_F(EditorTest, OperationsStoreWhatTheAnswerAsks) {
         {"track copy keeps the student", K1, {}, move({0}, K10), ui::Answer::Yes, trackRows,
          trackSeed + QStringList{"10|بدر|3002|" + K10}, {}},
         {"move, Cancel", K1, {}, move({0}, K10), ui::Answer::Cancel, trackRows, trackSeed, {}},
+        {"delete all students, No", K1, {}, [](StudentsReorder* w) { w->Command8->click(); }, ui::Answer::No,
+         trackRows, trackSeed, {}},
         {"move without target is refused", K1, {}, move({0}, {}), ui::Answer::No, trackRows, trackSeed,
          "اختر الفصل الذي تريد نقل الطلاب إليه"},
         {"move with nothing selected is refused", K1, {}, move({}, K10), ui::Answer::No, trackRows, trackSeed,
@@ -257,6 +260,18 @@ TEST_F(EditorTest, OperationsStoreWhatTheAnswerAsks) {
          "لم يعد هذا الطالب في القائمة، اختره من جديد"},
     };
 
+    // Every question that changes stored data opens with the focus on the
+    // answer that changes nothing ("إلغاء", or "لا" for Yes and No), so that
+    // a Space meant for something else stores nothing.
+    const QStringList writingQuestions = {
+        QStringLiteral("هل تريد إضافة الطالب"),
+        QStringLiteral("هل تريد عمل نسخة إضافية من بيانات الطالب"),
+        QStringLiteral("هل تريد حذف بيانات الطالب"),
+        QStringLiteral("هل تريد إعادة ضبط ترتيب طلاب الفصل"),
+        QStringLiteral(" هل تريد مسح جميع بيانات الطلاب "),
+    };
+    QSet<QString> asked;
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Each case starts from the seeded lists.
@@ -266,9 +281,12 @@ TEST_F(EditorTest, OperationsStoreWhatTheAnswerAsks) {
         StudentsReorder* w = open(c.entry, c.course);
         c.act(w);
         EXPECT_EQ(rows(c.sql, c.params), c.expected);
-        // The question that deletes opens with the focus on "إلغاء".
         for (const auto& m : shown)
-            if (m.text.startsWith(QStringLiteral("هل تريد حذف بيانات الطالب"))) { EXPECT_EQ(m.focus, ui::Focus::Safe); }
+            for (const QString& question : writingQuestions)
+                if (m.text.startsWith(question)) {
+                    EXPECT_EQ(m.focus, ui::Focus::Safe) << question.toStdString();
+                    asked.insert(question);
+                }
         if (!c.lastMessage.isEmpty()) {
             ASSERT_FALSE(shown.isEmpty());
             EXPECT_EQ(shown.last().text, c.lastMessage);
@@ -276,6 +294,7 @@ TEST_F(EditorTest, OperationsStoreWhatTheAnswerAsks) {
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    EXPECT_EQ(asked.size(), writingQuestions.size()) << "a question of the table was never asked";
 }
 
 TEST_F(EditorTest, CloseDuringAPauseWaitsForTheRoutine) {

@@ -215,6 +215,27 @@ ConnectionSpec ConnectionSpec::parse(const QString& connectionText) {
     return parsed;
 }
 
+namespace {
+// A write that died half done (a crash, a power cut, a killed process)
+// leaves its journal beside the file: a hot journal, which SQLite rolls back
+// at the next open that may write, so that the file holds what it held
+// before the write began. A connection that only reads cannot roll it back
+// and would take the file for unreadable; so, when a journal is there, a
+// connection that may write opens first and reads, which lets SQLite do its
+// own recovery and nothing else, and closes. A journal that is not hot
+// (another program's write going on) is left to that program. When the file
+// or its folder cannot be written, the reading connection says so itself.
+void rollBackHotJournal(const QString& path) {
+    if (QFileInfo(path + QStringLiteral("-journal")).size() <= 0) return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, busyTimeoutRef());
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+} // namespace
+
 Connection::~Connection() { Close(); }
 
 void Connection::Open(const QString& connectionText) {
@@ -242,6 +263,7 @@ void Connection::openFile(const QString& requested, bool readOnly) {
             throw DbError(ErrorKind::NotADatabase,
                           QStringLiteral("الملف ليس قاعدة بيانات يقرؤها البرنامج: %1").arg(isolated(path)));
     }
+    if (readOnly) rollBackHotJournal(path);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);

@@ -39,6 +39,9 @@ public:
     // run (and again when it changed behind the program's back) the whole
     // file is checked (PRAGMA quick_check): a damaged file is refused with
     // NotADatabase and never written to; a busy or locked one gives Busy.
+    // A write that died half done (a crash, a power cut) is rolled back by
+    // SQLite from its hot journal before anything else, for a connection
+    // that only reads as well: that is no damage, and the file opens.
     void Open(const QString& connectionText);
     void openFile(const QString& path, bool readOnly = false);
     bool isOpen() const { return db_ != nullptr; }

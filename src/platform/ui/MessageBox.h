@@ -12,8 +12,9 @@
 // (between words, or inside a word such as a path when it alone is wider),
 // and a message taller than the screen scrolls inside a box as tall as the
 // screen. No button is the default, so Enter and Escape answer nothing; a
-// question that deletes or discards data opens with the focus on its
-// answer that changes nothing (Focus::Safe), so that Space does no harm.
+// question that changes stored data (deletes, overwrites, adds, moves,
+// renumbers) opens with the focus on its answer that changes nothing
+// (Focus::Safe), so that Space does no harm.
 #include <QDialog>
 #include <QString>
 #include <functional>

@@ -41,7 +41,7 @@ namespace detail {
 
 bool Cost::exceeds(const WorkbookReader::Budget& budget) const {
     return cells > budget.cells || rows > budget.rows || characters > budget.characters || sheets > budget.sheets ||
-           xmlBytes > budget.xmlBytes;
+           xmlBytes > budget.xmlBytes || elements > budget.elements || strings > budget.strings;
 }
 
 void Cost::check(const WorkbookReader::Budget& budget) const {

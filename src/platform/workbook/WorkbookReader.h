@@ -3,23 +3,25 @@
 // open a file, select a sheet by its name, read single cells by address,
 // each cell's value as text.
 //
-//  - .xls (Excel 97-2003 BIFF8 and Excel 5.0/95 BIFF5) through FreeXL, run
-//    only in a child process under a memory and a time limit, which sends
-//    the whole workbook back; no child, no reading;
+//  - .xls (Excel 97-2003 BIFF8 and Excel 5.0/95 BIFF5) through FreeXL;
 //  - .xlsx through libzip and QXmlStreamReader.
-// The format is taken from the file's contents, not from its name.
+// The format is taken from the file's contents, not from its name. Either
+// is read whole at open, only in a child process under a memory and a time
+// limit, which sends the workbook back; no child, no reading.
 //
 // Cell text: a string exactly as stored (no trimming); a number as its
 // digits, without ".0" when integral (numberText); a boolean as "True" or
 // "False"; an empty cell, or one outside the sheet's used range, as "".
 //
-// An .xlsx keeps only the selected sheet's cells in memory (opening reads
-// the list of sheets and the shared strings); an .xls is read whole at
-// open, each shared text crossing from the child once. A cell text longer
-// than MaxCellCharacters makes the workbook damaged. What one workbook may
-// cost is bounded as a whole (Budget): past it the workbook is refused as
-// too large (WorkbookError(TooLarge)) before it takes more memory or time.
-// A file that cannot be read raises WorkbookError, never a crash.
+// Each text crosses from the child once, however many cells show it. A
+// cell text longer than MaxCellCharacters makes the workbook damaged. What
+// one workbook may cost is bounded as a whole (Budget), and so is the
+// structure of an .xlsx's XML: past either the workbook is refused as too
+// large (WorkbookError(TooLarge)) before it takes more memory or time, and
+// beneath the counting the child's limits hold: no workbook takes a process
+// of the program past 250 MB or keeps the reading past the time limit
+// (10 s), whatever it holds. A file that cannot be read raises
+// WorkbookError, never a crash.
 #include "WorkbookError.h"
 
 #include <QString>
@@ -36,6 +38,12 @@ public:
     // No cell of a school's workbook holds more; a longer text means a
     // damaged or hostile file.
     static constexpr int MaxCellCharacters = 4000;
+    // The XML of an .xlsx: the parts a spreadsheet program writes nest fewer
+    // than ten levels deep, and none holds a token (a tag, a text, a
+    // comment) of more than a few kilobytes. Past either the workbook is
+    // too large.
+    static constexpr int MaxXmlDepth = 32;
+    static constexpr qint64 MaxXmlTokenBytes = 1024 * 1024;
 
     WorkbookReader();
     ~WorkbookReader();
@@ -76,32 +84,36 @@ public:
     int rowCount() const;
     int columnCount() const;
 
-    // Upper bounds on what the reader keeps in memory for one workbook; a
-    // file beyond them raises WorkbookError(TooLarge). Defaults: 5,000,000
-    // cells in a sheet, 5,000,000 shared strings.
+    // Limits below the budget, for tests: a sheet with more cells than
+    // maxCells is refused when selected, a workbook with more shared strings
+    // than maxStrings at open (WorkbookError(TooLarge)). Defaults: 5,000,000
+    // each.
     static void setLimits(qint64 maxCells, qint64 maxStrings);
     static qint64 maxCells();
     static qint64 maxStrings();
 
-    // What one open workbook may cost, all its sheets together (every sheet
-    // selected, and for an .xls every sheet, since it is read whole). Past
-    // any bound the workbook is refused as too large. The bounds stand far
-    // above a school's workbook: the 60-sheet courses workbook of 2,400
-    // students that bench/import builds keeps about 48,000 cells in 2,800
-    // rows, 60,000 characters and 3 MB of sheet XML; a school of 3,000
-    // students in 15 courses each would bring 45,000 student rows. They also
-    // keep the whole program under 250 MB whatever the file holds: at the
-    // bounds the reader keeps at most about 60 MB, and an import, which
-    // takes a list row per sheet row, holds at most 100,000 of them (the
-    // import window's record browser then holds as many stored rows).
+    // What one open workbook may cost, all its sheets together (it is read
+    // whole). Past any bound the workbook is refused as too large. The
+    // bounds stand far above a school's workbook: the 60-sheet courses
+    // workbook of 6,000 students that bench/import builds keeps 167,000
+    // cells in 6,400 rows, from 260,000 elements in 3.5 MB of XML; a
+    // school of 3,000 students in 15 courses each would bring 45,000
+    // student rows. They also keep the whole program under 250 MB whatever
+    // the file holds: at the bounds the reader keeps at most about 60 MB,
+    // and an import, which takes a list row per sheet row, holds at most
+    // 100,000 of them (the import window's record browser then holds as
+    // many stored rows).
     struct Budget {
         qint64 cells = 600000;       // cells with a value
         qint64 rows = 100000;        // rows with a value in some cell, sheet by sheet
         qint64 characters = 4000000; // characters of text: kept (cell texts, shared strings, sheet
-                                     // names) and shown (a text again at each cell that shows it)
+                                     // names), shown (a text again at each cell that shows it) and
+                                     // skipped (.xlsx: comments, CDATA, processing instructions)
         qint64 sheets = 5000;
         qint64 xmlBytes = 160LL * 1024 * 1024;     // .xlsx: bytes of XML read, after decompression
         qint64 directoryBytes = 4LL * 1024 * 1024; // .xlsx: size of the zip's central directory
+        qint64 elements = 4000000;                 // .xlsx: XML elements of every part, empty ones too
+        qint64 strings = 600000;                   // .xlsx: shared strings, empty ones too
     };
     static void setBudget(const Budget& budget);
     static Budget budget();

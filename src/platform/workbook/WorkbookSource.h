@@ -20,6 +20,8 @@ struct Cost {
     qint64 characters = 0;
     qint64 sheets = 0;
     qint64 xmlBytes = 0;
+    qint64 elements = 0;
+    qint64 strings = 0;
 
     Cost& operator+=(const Cost& o) {
         cells += o.cells;
@@ -27,6 +29,8 @@ struct Cost {
         characters += o.characters;
         sheets += o.sheets;
         xmlBytes += o.xmlBytes;
+        elements += o.elements;
+        strings += o.strings;
         return *this;
     }
     bool exceeds(const WorkbookReader::Budget& budget) const;
@@ -48,21 +52,25 @@ public:
 };
 
 std::unique_ptr<Source> openXls(const QString& path);
+std::unique_ptr<Source> openXlsx(const QString& path);
 
-// The child process that reads an .xls workbook: its memory budget beyond
-// what it starts with (default 160 MiB) and its time limit (default 60 s).
-void setXlsChildLimits(qint64 memoryBytes, int seconds);
+// The child process that reads a workbook (ReadingChild.h), in either
+// format: its memory budget beyond what it starts with (default 160 MiB) and
+// its time limit (default 10 s).
+void setChildLimits(qint64 memoryBytes, int seconds);
 // For tests: runs in the child, with the pipe to the parent, before the
 // workbook is read (a test makes the child die, hang or write its own
 // records there). Empty: none.
-using XlsChildHook = std::function<void(int fd)>;
-void setXlsChildHook(XlsChildHook hook);
+using ChildHook = std::function<void(int fd)>;
+void setChildHook(ChildHook hook);
 // For tests: what makes the child (default fork()); -1 means none could be made.
 using ForkFunction = std::function<pid_t()>;
-void setXlsForkFunction(ForkFunction fork);
+void setForkFunction(ForkFunction fork);
 // How many workbooks FreeXL has opened in this process: always 0 in the
 // program itself, since only the children call it.
 int freexlCallsInThisProcess();
-std::unique_ptr<Source> openXlsx(const QString& path);
+// For the .xlsx fuzz target: an .xlsx is read in this process, so that the
+// fuzzer sees its coverage and its memory (default false: in the child).
+void setXlsxReadHere(bool here);
 
 } // namespace velmora::workbook::detail

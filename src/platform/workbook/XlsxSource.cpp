@@ -1,18 +1,24 @@
 // Excel workbooks (.xlsx, Office Open XML) through libzip and
-// QXmlStreamReader. The parts are found through the package relationships:
-// _rels/.rels names the workbook part, its relationships name the sheets
-// and the shared strings. Sheet XML is streamed from the zip in chunks, so
-// only the parsed cells of the selected sheet and the shared strings stay in
-// memory. What the workbook costs is counted as it is read (bytes of XML,
-// cells, rows, characters) and reading stops at the reader's budget; a sheet
-// read again is not counted twice.
+// QXmlStreamReader, read in the sealed reading child (ReadingChild.h). The
+// parts are found through the package relationships: _rels/.rels names the
+// workbook part, its relationships name the sheets and the shared strings.
+// XML is streamed from the zip in chunks; the child keeps the shared strings
+// and the cells of one sheet at a time, and sends each sheet's cells once it
+// is read.
+//
+// What the workbook costs is counted as it is read, against the reader's
+// budget: bytes of XML, elements (empty ones too), shared strings (empty
+// ones too), cells, rows and characters, comments, CDATA sections and
+// processing instructions among them. The XML's structure is bounded as
+// well: no spreadsheet program writes a DOCTYPE, so one is refused at once,
+// as are elements nested deeper than MaxXmlDepth and a single token (a
+// comment, a text, a tag) longer than MaxXmlTokenBytes, which the XML
+// reader would hold whole before it reports any of it.
 #include "CellText.h"
+#include "ReadingChild.h"
 #include "WorkbookReader.h"
 #include "WorkbookSource.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 #include <QtEndian>
@@ -20,9 +26,13 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velmora::workbook::detail {
 
@@ -48,13 +58,24 @@ using ZipFileHandle = std::unique_ptr<zip_file_t, ZipFileClose>;
 // not); -1 when there is none to be found (libzip then says what is wrong).
 // libzip keeps an entry in memory for each one the directory lists, so a
 // directory far larger than a workbook's is refused before it is read.
-qint64 centralDirectorySize(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const qint64 size = f.size();
+qint64 centralDirectorySize(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const auto readAt = [fd](qint64 at, qint64 length) {
+        QByteArray bytes(length, Qt::Uninitialized);
+        const ssize_t n = ::pread(fd, bytes.data(), size_t(length), off_t(at));
+        bytes.truncate(n < 0 ? 0 : qsizetype(n));
+        return bytes;
+    };
+    const off_t end0 = ::lseek(fd, 0, SEEK_END);
+    if (end0 < 0) return -1;
+    const qint64 size = end0;
     const qint64 tail = std::min<qint64>(size, 22 + 65535 + 20);
-    if (!f.seek(size - tail)) return -1;
-    const QByteArray bytes = f.read(tail);
+    const QByteArray bytes = readAt(size - tail, tail);
     const auto u32 = [](const char* p) {
         quint32 v;
         std::memcpy(&v, p, 4);
@@ -69,8 +90,8 @@ qint64 centralDirectorySize(const QString& path) {
     quint64 at;
     std::memcpy(&at, bytes.constData() + end - 20 + 8, 8);
     at = qFromLittleEndian(at);
-    if (at > quint64(size) || !f.seek(qint64(at))) return -1;
-    const QByteArray record = f.read(56);
+    if (at > quint64(size)) return -1;
+    const QByteArray record = readAt(qint64(at), 56);
     if (record.size() < 56 || !record.startsWith(QByteArray("PK\x06\x06", 4))) return -1;
     quint64 directory64;
     std::memcpy(&directory64, record.constData() + 40, 8);
@@ -81,17 +102,15 @@ qint64 centralDirectorySize(const QString& path) {
 
 class Package {
 public:
-    explicit Package(const QString& path) {
-        if (centralDirectorySize(path) > WorkbookReader::budget().directoryBytes)
-            throw WorkbookError::make(Kind::TooLarge);
+    Package(const char* path, const WorkbookReader::Budget& budget) {
+        if (centralDirectorySize(path) > budget.directoryBytes) throw WorkbookError::make(Kind::TooLarge);
         int code = 0;
-        const QByteArray name = QFile::encodeName(path);
-        zip_.reset(zip_open(name.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+        zip_.reset(zip_open(path, ZIP_RDONLY | ZIP_CHECKCONS, &code));
         if (!zip_) {
             switch (code) {
-            case ZIP_ER_NOENT: throw WorkbookError::make(Kind::NotFound, path);
+            case ZIP_ER_NOENT: throw WorkbookError::make(Kind::NotFound);
             case ZIP_ER_OPEN:
-            case ZIP_ER_READ: throw WorkbookError::make(Kind::Unreadable, path);
+            case ZIP_ER_READ: throw WorkbookError::make(Kind::Unreadable);
             case ZIP_ER_MEMORY: throw WorkbookError::make(Kind::TooLarge);
             // The file begins as a zip (the caller checked): a missing or
             // broken directory at its end means it was cut off or damaged.
@@ -131,24 +150,28 @@ void appendBounded(QString& text, QStringView more) {
 }
 
 // Pulls a part through QXmlStreamReader in chunks of 64 KiB, counting the
-// bytes in `spent` against the budget. While a long part is read the
-// windows stay painted and timers run; user input waits.
+// bytes, the elements and the characters of comments, CDATA sections and
+// processing instructions in `spent` against the budget (with `before`, what
+// the workbook cost until this part), and bounding the XML's structure.
 class PartXml {
 public:
     PartXml(const Package& package, zip_int64_t index, Cost& spent, const Cost& before,
             const WorkbookReader::Budget& budget)
         : spent_(spent), before_(before), budget_(budget), file_(package.openPart(index)) {
-        clock_.start();
         pull();
     }
     PartXml(const PartXml&) = delete;
     PartXml& operator=(const PartXml&) = delete;
 
-    // Next token; throws on malformed or truncated XML and on read errors.
+    // Next token; throws on malformed or truncated XML, on read errors and
+    // on XML past the bounds.
     QXmlStreamReader::TokenType next() {
         for (;;) {
             const QXmlStreamReader::TokenType t = xml_.readNext();
-            if (!xml_.hasError()) return t;
+            if (!xml_.hasError()) {
+                take(t);
+                return t;
+            }
             if (xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError && !eof_) {
                 pull();
                 continue;
@@ -159,6 +182,36 @@ public:
     QXmlStreamReader& xml() { return xml_; }
 
 private:
+    // What a token costs, and whether its place in the structure is sound.
+    void take(QXmlStreamReader::TokenType t) {
+        tokenBytes_ = 0;
+        switch (t) {
+        case QXmlStreamReader::StartElement:
+            if (++depth_ > WorkbookReader::MaxXmlDepth) throw WorkbookError::make(Kind::TooLarge);
+            if (before_.elements + ++spent_.elements > budget_.elements) throw WorkbookError::make(Kind::TooLarge);
+            break;
+        case QXmlStreamReader::EndElement: --depth_; break;
+        // No spreadsheet program writes a DOCTYPE, nor so any entity of its own.
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference: throw WorkbookError::make(Kind::TooLarge);
+        case QXmlStreamReader::Comment: spend(xml_.text().size()); break;
+        case QXmlStreamReader::ProcessingInstruction:
+            spend(xml_.processingInstructionTarget().size() + xml_.processingInstructionData().size());
+            break;
+        case QXmlStreamReader::Characters:
+            if (xml_.isCDATA()) spend(xml_.text().size());
+            break;
+        default: break;
+        }
+    }
+
+    void spend(qint64 characters) {
+        spent_.characters += characters;
+        Cost total = before_;
+        total += spent_;
+        total.check(budget_);
+    }
+
     void pull() {
         static constexpr zip_uint64_t kChunk = 64 * 1024;
         QByteArray chunk(int(kChunk), Qt::Uninitialized);
@@ -173,14 +226,12 @@ private:
         Cost total = before_;
         total += spent_;
         total.check(budget_);
-        if (QCoreApplication::instance() && clock_.elapsed() >= 50) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            clock_.restart();
-        }
-        // The XML reader holds a whole text in memory before it reports any
-        // of it, so an endless text is stopped here, in the raw bytes: no
-        // sound part runs this long without a "<" (a cell's text is at most
-        // MaxCellCharacters, even written as character references).
+        // The XML reader holds a whole token in memory (and reads it again as
+        // more comes) before it reports any of it, so an endless one is
+        // stopped here, in the raw bytes. No sound part runs this long
+        // without a "<" (a cell's text is at most MaxCellCharacters, even
+        // written as character references): such a part is damaged. Nor
+        // does a sound part hold a token longer than MaxXmlTokenBytes.
         const char* p = chunk.constData();
         const char* end = p + chunk.size();
         while (p < end) {
@@ -193,15 +244,18 @@ private:
             p = static_cast<const char*>(lt) + 1;
         }
         if (runWithoutTag_ > kMaxRunWithoutTag) throw damaged();
+        tokenBytes_ += n;
+        if (tokenBytes_ > WorkbookReader::MaxXmlTokenBytes) throw WorkbookError::make(Kind::TooLarge);
         xml_.addData(chunk);
     }
 
     static constexpr qint64 kMaxRunWithoutTag = 256 * 1024;
     qint64 runWithoutTag_ = 0;
+    qint64 tokenBytes_ = 0; // fed since the last token
+    int depth_ = 0;
     Cost& spent_;
     const Cost& before_;
     const WorkbookReader::Budget& budget_;
-    QElapsedTimer clock_;
 
     ZipFileHandle file_;
     QXmlStreamReader xml_;
@@ -291,13 +345,18 @@ struct Cell {
     quint64 key() const { return (quint64(row) << 16) | column; }
 };
 
-class XlsxSource final : public Source {
+// A sheet past the reader's limit of cells in one sheet.
+struct SheetTooLargeError {};
+
+// Reads the whole workbook in the child and writes its records.
+class XlsxReading {
 public:
-    explicit XlsxSource(const QString& path) : package_(path), budget_(WorkbookReader::budget()) {
+    XlsxReading(const char* path, RecordWriter& out, const ChildLimits& limits)
+        : package_(path, limits.budget), budget_(limits.budget), limits_(limits), out_(out) {
         // The workbook part: named by the package relationships, or the usual place.
         QString workbookPart = QStringLiteral("xl/workbook.xml");
         for (const Relationship& r :
-             readRelationships(package_, QString(), QStringLiteral("_rels/.rels"), opened_, budget_))
+             readRelationships(package_, QString(), QStringLiteral("_rels/.rels"), spent_, budget_))
             if (r.type == QLatin1String("officeDocument")) {
                 workbookPart = r.target;
                 break;
@@ -306,10 +365,10 @@ public:
         if (wbIndex < 0) throw WorkbookError::make(Kind::NotAWorkbook);
 
         const QHash<QString, Relationship> rels =
-            readRelationships(package_, workbookPart, relsOf(workbookPart), opened_, budget_);
+            readRelationships(package_, workbookPart, relsOf(workbookPart), spent_, budget_);
         {
             const Cost none;
-            PartXml part(package_, wbIndex, opened_, none, budget_);
+            PartXml part(package_, wbIndex, spent_, none, budget_);
             for (;;) {
                 const auto t = part.next();
                 if (t == QXmlStreamReader::EndDocument) break;
@@ -318,58 +377,41 @@ public:
                 const Relationship r = rels.value(relationshipId(a));
                 names_ << a.value(QLatin1String("name")).toString();
                 sheetParts_ << r.target; // empty when the relationship is missing
-                opened_.sheets += 1;
-                opened_.characters += names_.last().size();
-                opened_.check(budget_);
+                spent_.sheets += 1;
+                spent_.characters += names_.last().size();
+                spent_.check(budget_);
             }
         }
-        sheetCost_.resize(size_t(names_.size()));
         for (const Relationship& r : rels)
             if (r.type == QLatin1String("sharedStrings")) {
                 readSharedStrings(r.target);
                 break;
             }
+        sharedIds_.assign(shared_.size(), -1);
     }
 
-    QStringList sheetNames() const override { return names_; }
-
-    void select(int index) override {
-        clearSheet();
-        const zip_int64_t partIndex =
-            sheetParts_.value(index).isEmpty() ? -1 : package_.locate(sheetParts_.value(index));
-        if (partIndex < 0) throw damaged();
-        // What the workbook has cost without this sheet: a sheet read again
-        // counts once.
-        Cost before = opened_;
-        for (size_t i = 0; i < sheetCost_.size(); ++i)
-            if (int(i) != index) before += sheetCost_[i];
-        Cost spent;
-        try {
-            readSheet(partIndex, spent, before);
-        } catch (...) {
+    // Reads and sends each sheet in workbook order. A sheet that cannot be
+    // read, or has more cells than one sheet may, is sent marked so, and
+    // the next is read; past the budget the whole workbook is refused.
+    void run() {
+        for (int i = 0; i < names_.size(); ++i) {
+            quint8 flags = 0;
+            try {
+                const zip_int64_t partIndex =
+                    sheetParts_.value(i).isEmpty() ? -1 : package_.locate(sheetParts_.value(i));
+                if (partIndex < 0) throw damaged();
+                readSheet(partIndex);
+            } catch (const SheetTooLargeError&) {
+                flags = SheetTooLarge;
+            } catch (const WorkbookError& e) {
+                if (e.kind() != Kind::Damaged) throw;
+                flags = SheetDamaged;
+            }
+            if (flags) clearSheet();
+            sendSheet(names_[i], flags);
             clearSheet();
-            throw;
         }
-        sheetCost_[size_t(index)] = spent;
     }
-
-    QString cell(int row, int column) const override {
-        if (row > rowCount_ || column > columnCount_) return QString();
-        const quint64 key = (quint64(row) << 16) | quint64(column);
-        const auto it = std::lower_bound(cells_.begin(), cells_.end(), key,
-                                         [](const Cell& c, quint64 k) { return c.key() < k; });
-        if (it == cells_.end() || it->key() != key) return QString();
-        switch (it->kind) {
-        case CellKind::Number: return numberText(it->number);
-        case CellKind::Boolean: return it->number != 0 ? QStringLiteral("True") : QStringLiteral("False");
-        case CellKind::Shared: return it->index < shared_.size() ? shared_[it->index] : QString();
-        case CellKind::Text: return texts_[it->index];
-        }
-        return QString();
-    }
-
-    int rowCount() const override { return rowCount_; }
-    int columnCount() const override { return columnCount_; }
 
 private:
     void clearSheet() {
@@ -386,7 +428,7 @@ private:
         const zip_int64_t index = package_.locate(partName);
         if (index < 0) return;
         const Cost none;
-        PartXml part(package_, index, opened_, none, budget_);
+        PartXml part(package_, index, spent_, none, budget_);
         QXmlStreamReader& xml = part.xml();
         QString current;
         bool inItem = false;
@@ -408,10 +450,11 @@ private:
             } else if (t == QXmlStreamReader::EndElement) {
                 const auto n = xml.name();
                 if (n == QLatin1String("si")) {
-                    if (qint64(shared_.size()) >= WorkbookReader::maxStrings())
-                        throw WorkbookError::make(Kind::TooLarge);
-                    opened_.characters += current.size();
-                    opened_.check(budget_);
+                    // Every string counts, an empty one too.
+                    spent_.strings += 1;
+                    spent_.characters += current.size();
+                    if (spent_.strings > limits_.strings) throw WorkbookError::make(Kind::TooLarge);
+                    spent_.check(budget_);
                     shared_.push_back(current);
                     inItem = false;
                 } else if (n == QLatin1String("rPh")) {
@@ -426,15 +469,27 @@ private:
         shared_.shrink_to_fit();
     }
 
-    void readSheet(zip_int64_t partIndex, Cost& spent, const Cost& before) {
-        PartXml part(package_, partIndex, spent, before, budget_);
+    void readSheet(zip_int64_t partIndex) {
+        // What the workbook cost before this sheet.
+        const Cost before = spent_;
+        Cost sheet;
+        PartXml part(package_, partIndex, sheet, before, budget_);
+        struct Fold { // this sheet's cost joins the workbook's, however reading ends
+            Cost& total;
+            Cost& sheet;
+            const Cost before;
+            ~Fold() {
+                total = before;
+                total += sheet;
+            }
+        } fold{spent_, sheet, before};
         Cost total;
         const auto spend = [&](qint64 cells, qint64 characters, qint64 rows) {
-            spent.cells += cells;
-            spent.rows += rows;
-            spent.characters += characters;
+            sheet.cells += cells;
+            sheet.rows += rows;
+            sheet.characters += characters;
             total = before;
-            total += spent;
+            total += sheet;
             total.check(budget_);
         };
         QXmlStreamReader& xml = part.xml();
@@ -510,7 +565,7 @@ private:
                     inCell = false;
                     qint64 characters = 0;
                     if (hasValue && store(row, column, type, value, inlineText, &characters)) {
-                        if (++cellCount > WorkbookReader::maxCells()) throw WorkbookError::make(Kind::TooLarge);
+                        if (++cellCount > limits_.sheetCells) throw SheetTooLargeError();
                         spend(1, characters, row != lastRow ? 1 : 0);
                         lastRow = row;
                     }
@@ -521,16 +576,13 @@ private:
             }
         }
         // Rows normally come in order with their cells in column order; put
-        // any that did not in order, so that lookups can search. A cell
-        // given twice keeps its last value.
+        // any that did not in order. A cell given twice keeps its last value.
         if (!sorted_) {
             std::stable_sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) { return a.key() < b.key(); });
             auto last = std::unique(cells_.rbegin(), cells_.rend(),
                                     [](const Cell& a, const Cell& b) { return a.key() == b.key(); });
             cells_.erase(cells_.begin(), last.base());
         }
-        cells_.shrink_to_fit();
-        texts_.shrink_to_fit();
     }
 
     // Adds one cell; false when it has nothing to keep. `characters`: the
@@ -580,24 +632,88 @@ private:
         return quint32(texts_.size() - 1);
     }
 
+    // ------------------------------------------------------------ sending
+
+    qint32 sendText(const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        out_.record('X', bytes.constData(), size_t(bytes.size()));
+        return textsSent_++;
+    }
+
+    void sendSheet(const QString& name, quint8 flags) {
+        // No spreadsheet program names a sheet with more than 31 characters.
+        QByteArray nameBytes = name.left(int(MaxSheetNameBytes / 4)).toUtf8();
+        char head[7];
+        const quint32 rows = flags ? 0 : quint32(rowCount_);
+        const quint16 columns = flags ? 0 : quint16(columnCount_);
+        std::memcpy(head, &rows, 4);
+        std::memcpy(head + 4, &columns, 2);
+        head[6] = char(flags);
+        out_.record('S', head, sizeof head, nameBytes.constData(), size_t(nameBytes.size()));
+        for (const Cell& c : cells_) {
+            if (c.kind == CellKind::Number) {
+                out_.cell('N', c.row, c.column, &c.number, sizeof c.number);
+                continue;
+            }
+            qint32 id;
+            switch (c.kind) {
+            case CellKind::Shared: {
+                qint32& sent = sharedIds_[c.index];
+                if (sent < 0) sent = sendText(shared_[c.index]);
+                id = sent;
+                break;
+            }
+            case CellKind::Boolean: {
+                qint32& sent = booleanIds_[c.number != 0 ? 1 : 0];
+                if (sent < 0) sent = sendText(c.number != 0 ? QStringLiteral("True") : QStringLiteral("False"));
+                id = sent;
+                break;
+            }
+            default: id = sendText(texts_[c.index]); break;
+            }
+            const quint32 index = quint32(id);
+            out_.cell('R', c.row, c.column, &index, sizeof index);
+        }
+    }
+
     Package package_;
     const WorkbookReader::Budget budget_;
-    Cost opened_;                 // the package's parts read at open
-    std::vector<Cost> sheetCost_; // of each sheet read so far
+    const ChildLimits limits_;
+    RecordWriter& out_;
+    Cost spent_; // what the workbook has cost so far
     QStringList names_;
     QStringList sheetParts_;
     std::vector<QString> shared_;
-    // Cells of the selected sheet in row and column order; texts that are
+    // Cells of the sheet being read in row and column order; texts that are
     // not shared strings kept beside them.
     std::vector<Cell> cells_;
     bool sorted_ = true;
     std::vector<QString> texts_;
     int rowCount_ = 0;
     int columnCount_ = 0;
+    // The number of each text sent, by shared-string index; -1 not yet sent.
+    std::vector<qint32> sharedIds_;
+    qint32 booleanIds_[2] = {-1, -1};
+    qint32 textsSent_ = 0;
 };
+
+qint32 readXlsx(const char* path, RecordWriter& out, const ChildLimits& limits) {
+    try {
+        XlsxReading(path, out, limits).run();
+        return StatusOk;
+    } catch (const WorkbookError& e) {
+        return e.kind() == Kind::TooLarge ? StatusTooLarge : StatusError + qint32(e.kind());
+    }
+}
+
+std::atomic<bool> gReadHere{false};
 
 } // namespace
 
-std::unique_ptr<Source> openXlsx(const QString& path) { return std::make_unique<XlsxSource>(path); }
+std::unique_ptr<Source> openXlsx(const QString& path) {
+    return gReadHere ? openHere(path, readXlsx) : openInChild(path, readXlsx);
+}
+
+void setXlsxReadHere(bool here) { gReadHere = here; }
 
 } // namespace velmora::workbook::detail

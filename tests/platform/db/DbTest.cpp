@@ -1,10 +1,12 @@
 #include "platform/db/Connection.h"
 
+#include "support/KilledWrite.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -421,6 +423,26 @@ TEST_F(DbTest, LockedFileIsBusyNotDamaged) {
     d.openFile(path);
     EXPECT_EQ(d.scalar("SELECT count(*) FROM T1").toInt(), 0);
     Connection::setBusyTimeout(saved);
+}
+
+// A write killed half done (a crash, a power cut) leaves a hot journal beside
+// the file. The next open, for reading only as well as for writing, lets
+// SQLite roll it back first: the file opens as sound, with the rows it held
+// before, and the journal is gone.
+TEST_F(DbTest, AWriteKilledHalfDoneIsRolledBackAtTheNextOpen) {
+    for (int i = 0; i < 3; ++i) c.Execute("INSERT INTO T1 (d0, d1) VALUES (?, ?)", {QString::number(i), "قديم"});
+    c.Close();
+    const QString rows = "SELECT group_concat(d0 || d1, ',') FROM T1";
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read only" : "read and write");
+        ASSERT_TRUE(test::killWriteMidway(path, "T1"));
+        Connection::forgetFileChecks();
+        Connection d;
+        d.openFile(path, readOnly);
+        EXPECT_EQ(d.scalar(rows).toString(), QStringLiteral("0قديم,1قديم,2قديم"));
+        EXPECT_EQ(d.scalar("PRAGMA quick_check").toString(), "ok");
+        EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+    }
 }
 
 // A value SQLite refuses to bind is an error, never a NULL stored in its place.

@@ -78,40 +78,47 @@ TEST_P(SameCellsInEveryFormat, ReadsCoursesWorkbook) {
 INSTANTIATE_TEST_SUITE_P(Formats, SameCellsInEveryFormat,
                          ::testing::Values("courses_ok.xls", "courses_ok.xlsx", "courses_ok_biff5.xls"));
 
+// Read in the child, as the program reads, and in this process, as the fuzz
+// target reads: the same cells.
 TEST(WorkbookReader, ReadsXlsxPartsThatOpenpyxlNeverWrites) {
-    WorkbookReader r;
-    r.open(fixture("reader_cases.xlsx"));
-    EXPECT_EQ(r.format(), WorkbookReader::Format::Xlsx);
-    EXPECT_EQ(r.sheetNames(), QStringList({QStringLiteral("بيانات"), "Sheet2"}));
-    r.selectSheet(QStringLiteral("بيانات"));
-    const std::pair<const char*, QString> cases[] = {
-        {"A1", QStringLiteral("  نص مشترك  ")}, // shared string, blanks kept
-        {"B1", QStringLiteral("غني ومتعدد")},   // rich-text runs joined, phonetic run left out
-        {"C1", QString()},                       // an empty shared string
-        {"A2", QStringLiteral("مضمن ")},        // inline string
-        {"B2", "1100000001"},
-        {"C2", "12"},                            // stored as 12.0
-        {"D2", "2.5"},
-        {"E2", "True"},
-        {"F2", "#N/A"},
-        {"G2", "2"},                             // formula: its cached value
-        {"H2", "ab"},
-        {"I2", QString()},                       // styled cell without a value
-        {"J2", "-7"},
-        {"K2", "1E+20"},
-        {"L2", "0.1"},
-        {"A3", "31"},                            // row and cells without "r"
-        {"B3", QStringLiteral("جزءان")},
-        {"AA10", QStringLiteral("بعيد")},
-    };
-    for (const auto& c : cases) EXPECT_EQ(r.cell(QString::fromLatin1(c.first)), c.second) << c.first;
-    EXPECT_EQ(r.rowCount(), 10);
-    EXPECT_EQ(r.columnCount(), 27);
+    for (const bool here : {false, true}) {
+        SCOPED_TRACE(here ? "read here" : "read in the child");
+        detail::setXlsxReadHere(here);
+        WorkbookReader r;
+        r.open(fixture("reader_cases.xlsx"));
+        detail::setXlsxReadHere(false);
+        EXPECT_EQ(r.format(), WorkbookReader::Format::Xlsx);
+        EXPECT_EQ(r.sheetNames(), QStringList({QStringLiteral("بيانات"), "Sheet2"}));
+        r.selectSheet(QStringLiteral("بيانات"));
+        const std::pair<const char*, QString> cases[] = {
+            {"A1", QStringLiteral("  نص مشترك  ")}, // shared string, blanks kept
+            {"B1", QStringLiteral("غني ومتعدد")},   // rich-text runs joined, phonetic run left out
+            {"C1", QString()},                       // an empty shared string
+            {"A2", QStringLiteral("مضمن ")},        // inline string
+            {"B2", "1100000001"},
+            {"C2", "12"},                            // stored as 12.0
+            {"D2", "2.5"},
+            {"E2", "True"},
+            {"F2", "#N/A"},
+            {"G2", "2"},                             // formula: its cached value
+            {"H2", "ab"},
+            {"I2", QString()},                       // styled cell without a value
+            {"J2", "-7"},
+            {"K2", "1E+20"},
+            {"L2", "0.1"},
+            {"A3", "31"},                            // row and cells without "r"
+            {"B3", QStringLiteral("جزءان")},
+            {"AA10", QStringLiteral("بعيد")},
+        };
+        for (const auto& c : cases) EXPECT_EQ(r.cell(QString::fromLatin1(c.first)), c.second) << c.first;
+        EXPECT_EQ(r.rowCount(), 10);
+        EXPECT_EQ(r.columnCount(), 27);
 
-    r.selectSheet("sheet2"); // name without regard to case; target given as an absolute part name
-    EXPECT_EQ(r.activeSheet(), "Sheet2");
-    EXPECT_EQ(r.cell("D5"), QStringLiteral("ثانية"));
-    EXPECT_EQ(r.cell("A1"), QString());
+        r.selectSheet("sheet2"); // name without regard to case; target given as an absolute part name
+        EXPECT_EQ(r.activeSheet(), "Sheet2");
+        EXPECT_EQ(r.cell("D5"), QStringLiteral("ثانية"));
+        EXPECT_EQ(r.cell("A1"), QString());
+    }
 }
 
 TEST(WorkbookReader, ReportsFilesItCannotRead) {
@@ -224,14 +231,14 @@ TEST(CellText, AddressesAndNumbers) {
     for (const auto& n : numbers) EXPECT_EQ(numberText(n.first), QString::fromLatin1(n.second)) << n.second;
 }
 
-// ---------------------------------------------------------------- the .xls child
+// ---------------------------------------------------------------- the reading child
 
 namespace {
 struct ChildSettingsReset {
     ~ChildSettingsReset() {
-        detail::setXlsChildHook({});
-        detail::setXlsForkFunction({});
-        detail::setXlsChildLimits(512LL * 1024 * 1024, 60);
+        detail::setChildHook({});
+        detail::setForkFunction({});
+        detail::setChildLimits(160LL * 1024 * 1024, 10);
     }
 };
 } // namespace
@@ -255,9 +262,10 @@ TEST(XlsChild, MemoryBombIsRefusedQuicklyWhileEventsRun) {
 
 // However the child ends without its own end record, in full and last, the
 // workbook is damaged: a crash, an odd exit, a clean exit with nothing
-// sent, an end record with another number, records that make no sense, or
-// a child that never ends (time limit).
-TEST(XlsChild, AChildThatDoesNotFinishItsWordIsDamaged) {
+// sent, an end record with another number, records that make no sense. A
+// child that never ends is stopped at the time limit: the workbook is too
+// large to read.
+TEST(ReadingChild, AChildThatDoesNotFinishItsWordIsDamaged) {
     ChildSettingsReset reset;
     const auto endRecord = [](int fd, quint64 nonce, qint32 status) {
         char rec[17] = {'E'};
@@ -267,7 +275,7 @@ TEST(XlsChild, AChildThatDoesNotFinishItsWordIsDamaged) {
         std::memcpy(rec + 13, &status, 4);
         (void)!::write(fd, rec, sizeof rec);
     };
-    struct Case { const char* what; detail::XlsChildHook hook; };
+    struct Case { const char* what; detail::ChildHook hook; };
     const Case cases[] = {
         {"segfault", [](int) { std::raise(SIGSEGV); }},
         {"abort", [](int) { std::abort(); }},
@@ -276,36 +284,52 @@ TEST(XlsChild, AChildThatDoesNotFinishItsWordIsDamaged) {
         {"an end record with another number", [=](int fd) { endRecord(fd, 0, 0); _exit(0); }},
         {"garbage", [](int fd) { (void)!::write(fd, "Zxxxxxxxxxxxxxxxx", 17); _exit(0); }},
         {"hangs", [](int) { for (;;) pause(); }},
+        {"hangs, deaf to its alarm", [](int) {
+             std::signal(SIGALRM, SIG_IGN);
+             for (;;) pause();
+         }},
     };
-    detail::setXlsChildLimits(512LL * 1024 * 1024, 1);
-    for (const Case& c : cases) {
-        detail::setXlsChildHook(c.hook);
-        WorkbookReader r;
-        EXPECT_EQ(errorKind([&] { r.open(fixture("tracks_ok.xls")); }), Kind::Damaged) << c.what;
-        EXPECT_FALSE(r.isOpen());
+    detail::setChildLimits(512LL * 1024 * 1024, 1);
+    for (const char* name : {"tracks_ok.xls", "tracks_ok.xlsx"}) {
+        for (const Case& c : cases) {
+            const bool hangs = QByteArray(c.what).startsWith("hangs");
+            if (hangs && QByteArray(name).endsWith(".xls")) continue; // one format is enough to wait for
+            detail::setChildHook(c.hook);
+            WorkbookReader r;
+            QElapsedTimer clock;
+            clock.start();
+            const Kind expected = hangs ? Kind::TooLarge : Kind::Damaged;
+            EXPECT_EQ(errorKind([&] { r.open(fixture(name)); }), expected) << name << " " << c.what;
+            EXPECT_LT(clock.elapsed(), 3000) << c.what;
+            EXPECT_FALSE(r.isOpen());
+        }
     }
-    // The same file reads when the child is left alone.
-    detail::setXlsChildHook({});
-    WorkbookReader r;
-    r.open(fixture("tracks_ok.xls"));
-    r.selectSheet("Sheet3");
-    EXPECT_EQ(r.cell("D5"), QStringLiteral("يزيد"));
+    // The same files read when the child is left alone.
+    detail::setChildHook({});
+    for (const char* name : {"tracks_ok.xls", "tracks_ok.xlsx"}) {
+        WorkbookReader r;
+        r.open(fixture(name));
+        r.selectSheet("Sheet3");
+        EXPECT_EQ(r.cell("D5"), QStringLiteral("يزيد"));
+    }
 }
 
-// Without a child no .xls is read, and this process never calls FreeXL.
-TEST(XlsChild, NoChildNoReadingAndNoFreexlHere) {
+// Without a child no workbook is read, and this process never calls FreeXL.
+TEST(ReadingChild, NoChildNoReadingAndNoFreexlHere) {
     ChildSettingsReset reset;
-    detail::setXlsForkFunction([] { return pid_t(-1); });
+    detail::setForkFunction([] { return pid_t(-1); });
     WorkbookReader r;
-    try {
-        r.open(fixture("courses_ok.xls"));
-        ADD_FAILURE() << "read without a child";
-    } catch (const WorkbookError& e) {
-        EXPECT_EQ(e.kind(), Kind::NoReader);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("أعد المحاولة")));
+    for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"}) {
+        try {
+            r.open(fixture(name));
+            ADD_FAILURE() << "read without a child: " << name;
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.kind(), Kind::NoReader);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("أعد المحاولة")));
+        }
+        EXPECT_FALSE(r.isOpen());
     }
-    EXPECT_FALSE(r.isOpen());
-    detail::setXlsForkFunction({});
+    detail::setForkFunction({});
     for (const char* name : {"courses_ok.xls", "courses_ok_corrupted.xls", "courses_ok_biff5.xls"}) {
         try {
             r.open(fixture(name));
@@ -345,44 +369,44 @@ TEST(WorkbookError, PathsAreIsolatedInTheMessage) {
     }
 }
 
-// The budget covers the workbook as a whole: the sheets an .xlsx reads add
-// up, a sheet selected again counts once, and an .xls, read whole, is
-// refused at open. Every refusal is the one too-large message.
-TEST(WorkbookReader, BudgetCountsTheWholeWorkbookAndEachSheetOnce) {
-    const auto cellsOf = [](WorkbookReader& r, const char* sheet) {
-        r.selectSheet(QString::fromLatin1(sheet));
-        int n = 0;
-        for (int row = 1; row <= r.rowCount(); ++row)
-            for (int column = 1; column <= r.columnCount(); ++column) n += !r.cell(row, column).isEmpty();
-        return n;
-    };
-    WorkbookReader r;
-    r.open(fixture("courses_ok.xlsx"));
-    const int first = cellsOf(r, "Sheet1"), second = cellsOf(r, "Sheet2");
-    ASSERT_GT(cellsOf(r, "Sheet3"), 0);
-
-    const WorkbookReader::Budget defaults;
-    WorkbookReader::Budget budget;
-    budget.cells = first + second;
-    WorkbookReader::setBudget(budget);
-    r.open(fixture("courses_ok.xlsx"));
-    for (int i = 0; i < 20; ++i) {
-        r.selectSheet(i % 2 ? "Sheet2" : "Sheet1");
-        EXPECT_FALSE(r.cell("I17").isEmpty());
+// The budget covers the workbook as a whole, in both formats, which are read
+// whole at open: a workbook just within it opens; with one cell or one sheet
+// less in the budget it is refused at open, with the one too-large message.
+TEST(WorkbookReader, BudgetCountsTheWholeWorkbook) {
+    struct BudgetReset {
+        ~BudgetReset() { WorkbookReader::setBudget({}); }
+    } reset;
+    for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"}) {
+        SCOPED_TRACE(name);
+        WorkbookReader r;
+        r.open(fixture(name));
+        qint64 cells = 0;
+        for (const QString& sheet : r.sheetNames()) {
+            r.selectSheet(sheet);
+            for (int row = 1; row <= r.rowCount(); ++row)
+                for (int column = 1; column <= r.columnCount(); ++column) cells += !r.cell(row, column).isEmpty();
+        }
+        ASSERT_GT(cells, 50);
+        WorkbookReader::Budget budget;
+        budget.cells = cells;
+        WorkbookReader::setBudget(budget);
+        r.open(fixture(name));
+        r.selectSheet("Sheet7");
+        budget.cells = cells - 1;
+        WorkbookReader::setBudget(budget);
+        try {
+            r.open(fixture(name));
+            ADD_FAILURE() << "past the budget";
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.kind(), Kind::TooLarge);
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("ملف الإكسل أكبر من أي ملف يصدره نظام نور، فلم يقرأ ولم يتغير شيء من البيانات"));
+        }
+        EXPECT_FALSE(r.isOpen());
+        budget = WorkbookReader::Budget();
+        budget.sheets = 6; // seven sheets
+        WorkbookReader::setBudget(budget);
+        EXPECT_EQ(errorKind([&] { r.open(fixture(name)); }), Kind::TooLarge);
+        WorkbookReader::setBudget({});
     }
-    try {
-        r.selectSheet("Sheet3");
-        ADD_FAILURE() << "past the budget";
-    } catch (const WorkbookError& e) {
-        EXPECT_EQ(e.kind(), Kind::TooLarge);
-        EXPECT_EQ(e.message(), QStringLiteral("ملف الإكسل أكبر من أي ملف يصدره نظام نور، فلم يقرأ ولم يتغير شيء من البيانات"));
-    }
-    EXPECT_EQ(errorKind([&] { r.open(fixture("courses_ok.xls")); }), Kind::TooLarge);
-    budget = defaults;
-    budget.sheets = 6; // seven sheets
-    WorkbookReader::setBudget(budget);
-    for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"})
-        EXPECT_EQ(errorKind([&] { r.open(fixture(name)); }), Kind::TooLarge) << name;
-    WorkbookReader::setBudget(defaults);
-    r.open(fixture("courses_ok.xls"));
 }
