@@ -4,6 +4,7 @@
 #include "FrmWait.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
+#include "platform/BidiText.h"
 #include "platform/db/WorkFiles.h"
 #include "platform/desktop/Shell.h"
 #include "platform/desktop/UserFolders.h"
@@ -327,7 +328,7 @@ QString exportFolder() {
     if (folder.isEmpty()) folder = QDir::homePath();
     const QFileInfo info(folder);
     if ((info.exists() && !info.isDir()) || !QDir().mkpath(folder))
-        throw ExportError(QStringLiteral("تعذر إنشاء مجلد سطح المكتب") + CR + QDir::toNativeSeparators(folder));
+        throw ExportError(QStringLiteral("تعذر إنشاء مجلد سطح المكتب") + CR + isolated(QDir::toNativeSeparators(folder)));
     return folder;
 }
 
@@ -349,7 +350,7 @@ QString saveUnique(const QString& folder, const QString& base, const QString& ex
         throw;
     }
     if (!QFileInfo::exists(work))
-        throw ExportError(QStringLiteral("تعذر حفظ الملف في") + CR + QDir::toNativeSeparators(folder));
+        throw ExportError(QStringLiteral("تعذر حفظ الملف في") + CR + isolated(QDir::toNativeSeparators(folder)));
     for (int k = 1; k < 10000; ++k) {
         const QString name = k == 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(k).arg(ext);
         const QString target = dir.filePath(name);
@@ -360,7 +361,7 @@ QString saveUnique(const QString& folder, const QString& base, const QString& ex
         break;
     }
     QFile::remove(work);
-    throw ExportError(QStringLiteral("تعذر حفظ الملف في") + CR + QDir::toNativeSeparators(folder));
+    throw ExportError(QStringLiteral("تعذر حفظ الملف في") + CR + isolated(QDir::toNativeSeparators(folder)));
 }
 
 // ---------------------------------------------------------------------------
@@ -400,7 +401,7 @@ void runExcelExport() {
                                  [&](const QString& path) { writeEvaluationWorkbook(in, path); });
         }))
         return;
-    tell(SavedText + CR + QFileInfo(written).fileName(), 0);
+    tell(SavedText + CR + isolated(QFileInfo(written).fileName()), 0);
 }
 
 void runWordExport() {
@@ -420,7 +421,7 @@ void runWordExport() {
         if (!ok) return;
     }
     if (!desktop::openFile(written))
-        tell(NotOpenedText + CR + SavedText + CR + QFileInfo(written).fileName(), 0);
+        tell(NotOpenedText + CR + SavedText + CR + isolated(QFileInfo(written).fileName()), 0);
 }
 
 void runNameExport(ExportKind kind) {

@@ -4,6 +4,7 @@
 
 #include "app/MyHelp.h"
 #include "app/OpenFile.h"
+#include "platform/BidiText.h"
 #include "platform/desktop/Shell.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PreviewWindow.h"
@@ -266,7 +267,7 @@ TEST_F(MainMenu, HeaderRunsTheRequestedNameExports) {
     data::PrintMenuChoice = 16;
     f->Header->click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :\r") + subject + ".xlsx");
+    EXPECT_EQ(messages[0].text, QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :\r") + isolated(subject + ".xlsx"));
 
     f->Sho3bah_1->setListIndex(1); // the track class
     data::ExportToWord = true;

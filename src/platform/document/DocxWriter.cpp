@@ -1,5 +1,8 @@
 #include "DocxWriter.h"
 
+#include "platform/BidiText.h"
+
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -451,7 +454,7 @@ void DocxWriter::save(const QString& path) const {
         {"word/fontTable.xml", fontTableXml()},
         {"word/header1.xml", headerXml()},
     };
-    const QString failed = QStringLiteral("تعذر حفظ مستند الوورد ") + path;
+    const QString failed = QStringLiteral("تعذر حفظ مستند الوورد ") + isolated(QDir::toNativeSeparators(path));
     int error = 0;
     const QByteArray file = QFile::encodeName(path);
     zip_t* zip = zip_open(file.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
