@@ -7,6 +7,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
+#include "platform/ui/ProgramName.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
 
@@ -115,7 +116,7 @@ HoverLabel* makeClickImage(QWidget* parent, const QString& name, const QPixmap& 
 
 void MainForm::buildFrame() {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("فيلمورا"));
+    setWindowTitle(ui::ProgramName);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setLayoutDirection(Qt::RightToLeft);
     setBack(this, 0x0073582C);
