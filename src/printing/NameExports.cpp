@@ -277,9 +277,13 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     };
     doc.addHeaderTable(header);
 
-    // Names table.
+    // Names table. In landscape the names take 10 cm of the notes' 18: the
+    // longest four-part names (about 8.6 cm at 12 pt in the wide faces that
+    // stand in for the school's) stay on one line, so a class of 25 fits the
+    // page's 15.5 cm; the columns still take 28.5 cm. In portrait a long
+    // name takes two lines of its 7 cm and 25 still fit the page.
     Table names;
-    names.widthsCm = {1.0, 2.5, 7.0, landscape ? 18.0 : 9.0};
+    names.widthsCm = landscape ? QList<double>{1.0, 2.5, 10.0, 15.0} : QList<double>{1.0, 2.5, 7.0, 9.0};
     names.borders = true;
     names.fill = Grey;
     names.text.font = QStringLiteral("Al Murn Cool");

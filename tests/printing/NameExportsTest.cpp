@@ -261,7 +261,11 @@ TEST_F(ExportFixture, DocumentPageTablesAndShading) {
         const DocTable& names = body[0];
         EXPECT_TRUE(names.bidiVisual);
         EXPECT_EQ(names.borders, "single");
-        EXPECT_EQ(names.widths, QList<int>({567, 1417, 3969, c.landscape ? 10205 : 5102}));
+        // 19.5 cm in portrait; 28.5 cm in landscape, the names 10 cm of it.
+        EXPECT_EQ(names.widths, c.landscape ? QList<int>({567, 1417, 5669, 8504}) : QList<int>({567, 1417, 3969, 5102}));
+        // The paragraph that closes the table is a point high.
+        const int closing = int(doc.indexOf("</w:tbl>"));
+        EXPECT_TRUE(doc.mid(closing, doc.indexOf("</w:p>", closing) - closing).contains("<w:sz w:val=\"2\"/>"));
         EXPECT_EQ(names.rows.value(0), QStringList({"م|D9D9D9", "السجل الأكاديمي|D9D9D9", "الاسم|D9D9D9",
                                                     "ملحوظات|D9D9D9"}));
         if (c.students == 0) {
@@ -465,9 +469,11 @@ TEST_F(ExportFixture, LibreOfficeReadsTheWorkbookAndTheDocument) {
 TEST_F(ExportFixture, TwentyFiveStudentsFitOnePage) {
     const QString section = QStringLiteral("الشعبة 7");
     const QString subject = QStringLiteral("لغتي 1");
-    const QStringList first = {"عبدالعزيز", "محمد", "فهد", "سلطان", "عبدالله"};
-    const QStringList father = {"سعد", "ناصر", "إبراهيم", "عبدالرحمن"};
-    const QStringList family = {"القحطاني", "الشمري", "العتيبي", "الدوسري", "السبيعي"};
+    // The longest four-part names a class is likely to hold: compound
+    // first, father's and grandfather's names and a family name of two words.
+    const QStringList first = {"عبدالرحمن", "عبدالمحسن", "عبدالعزيز", "عبدالكريم", "عبدالإله"};
+    const QStringList father = {"عبدالمحسن", "عبدالرحمن", "عبدالله", "عبدالعزيز"};
+    const QStringList family = {"آل عبداللطيف", "العبدالكريم", "آل عبدالرحمن", "العبدالمحسن", "آل الشيخ"};
     db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', 'أ. معلم', '1', '0', '0', '', ?, ?)",
                     {subject, section});
     QStringList records;

@@ -171,11 +171,17 @@ void writeParagraph(Xml& x, const QString& text, const TextFormat& f) {
 void writeTable(Xml& x, const Table& t);
 
 // Tables one after another; a table is always followed by a paragraph, and a
-// part without tables still holds one.
+// part without tables still holds one. The paragraph that only closes a
+// table is one point high: after a table that ends near the foot of the page
+// it takes no page of its own, and in the page header it adds nothing to
+// the header's height.
 void writeTables(Xml& x, const QList<Table>& tables, const TextFormat& plain) {
+    TextFormat closing = plain;
+    closing.sizePt = 1;
+    closing.lineSpacing = 1;
     for (const Table& t : tables) {
         writeTable(x, t);
-        writeParagraph(x, QString(), plain);
+        writeParagraph(x, QString(), closing);
     }
     if (tables.isEmpty()) writeParagraph(x, QString(), plain);
 }
