@@ -3,6 +3,7 @@
 #include "calendar/HijriDates.h"
 #include "data/Cp1256.h"
 #include "data/DataRoot.h"
+#include "platform/BidiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +57,7 @@ bool writeLineList(const QString& path, const QStringList& lines, QString* error
     QSaveFile file(path);
     const QByteArray bytes = encodeLines(lines);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
+        if (error) *error = isolated(file.errorString());
         return false;
     }
     return true;
