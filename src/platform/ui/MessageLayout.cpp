@@ -40,6 +40,26 @@ QList<QTextLayout::FormatRange> latinRuns(const QString& text, const QFont& font
         }
     }
     if (start >= 0) out.append({start, int(text.size()) - start, latin});
+    // A Latin word outside an isolate ("Labels.mdb" at the end of an Arabic
+    // sentence) too, with the digits and marks inside it.
+    auto inWord = [](QChar c) {
+        return (c.unicode() < 0x80 && (c.isLetterOrNumber() || QStringView(u"._-/\\:@").contains(c)));
+    };
+    for (int i = 0; i < text.size();) {
+        if (!inWord(text.at(i))) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        bool letter = false;
+        while (end < text.size() && inWord(text.at(end))) letter |= text.at(end++).isLetter();
+        const bool covered = std::any_of(out.cbegin(), out.cend(), [&](const QTextLayout::FormatRange& r) {
+            return i >= r.start && i < r.start + r.length;
+        });
+        if (letter && !covered) out.append({i, end - i, latin});
+        i = end;
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
     return out;
 }
 
@@ -161,13 +181,19 @@ private:
                 out << piece(rest, first, true);
                 break;
             }
-            // The longest head that fits, then the best place to cut in it.
-            int fit = 0;
-            for (int k = 1; k < rest.size(); ++k) {
-                if (rest.at(k - 1).isHighSurrogate()) continue;
-                if (!fits(piece(rest.left(k), first, false))) break;
-                fit = k;
+            // The longest head that fits (found by halving: a longer head is
+            // never narrower), then the best place to cut in it.
+            int fit = 0, low = 1, high = int(rest.size()) - 1;
+            while (low <= high) {
+                const int k = (low + high) / 2;
+                if (fits(piece(rest.left(k), first, false))) {
+                    fit = k;
+                    low = k + 1;
+                } else {
+                    high = k - 1;
+                }
             }
+            if (fit > 0 && rest.at(fit - 1).isHighSurrogate()) --fit;
             if (fit == 0) fit = rest.at(0).isHighSurrogate() && rest.size() > 1 ? 2 : 1;
             int cut = fit;
             for (const QString& marks : {QStringLiteral("/\\"), QStringLiteral(" "), QStringLiteral("-_.")}) {

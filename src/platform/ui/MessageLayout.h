@@ -8,8 +8,8 @@
 // anywhere when nothing else serves) into pieces that each read left to
 // right, one under another in their order. Each line is its own paragraph,
 // so no piece is reordered with the Arabic words of another line. The
-// left-to-right isolates are set in a Latin face (the Arabic faces draw the
-// full stop of "marks_data.mdb" as a raised dot).
+// left-to-right isolates and Latin words are set in a Latin face (the Arabic
+// faces draw the full stop of "marks_data.mdb" as a raised dot).
 #include <QFont>
 #include <QList>
 #include <QString>
