@@ -123,6 +123,10 @@ public:
     void BarTop_Click(int index);
     void BarTop_MouseMove(int index);
     void PicMenu_MouseMove(int index);
+    // Closes the drop-down menus as the bare window does, with the top bar's
+    // and the chosen menu's colours back to normal: a chosen item closes its
+    // menu before its command runs.
+    void closeMenus();
     void Form_MouseDown(const QPoint& twips);
     void Form_MouseMove(Qt::MouseButtons buttons, const QPoint& twips);
     void Label2_Click(int index);

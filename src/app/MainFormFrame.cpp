@@ -9,6 +9,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgramName.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
 
@@ -122,7 +123,7 @@ HoverLabel* makeClickImage(QWidget* parent, const QString& name, const QPixmap& 
 
 void MainForm::buildFrame() {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("فيلمورا"));
+    setWindowTitle(ui::ProgramName);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setLayoutDirection(Qt::RightToLeft);
     setBack(this, 0x0073582C);

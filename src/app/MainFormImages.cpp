@@ -2,6 +2,7 @@
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/ProgramName.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -104,7 +105,7 @@ QPixmap topStrip(const QSize& size) {
     p.setPen(Qt::white);
     p.setFont(ui::vbFont(QStringLiteral("AL OnWan Far"), 13, true));
     const qreal w = size.width();
-    drawRtlText(p, QRectF(w * 0.56, 0, w * 0.24, size.height()), QStringLiteral("فيلمورا"));
+    drawRtlText(p, QRectF(w * 0.56, 0, w * 0.24, size.height()), ui::ProgramName);
     drawStar(p, QPointF(w * 0.56 + 4, size.height() / 2.0), 7, Sand);
     return pm;
 }
@@ -166,7 +167,7 @@ QPixmap homePicture(const QSize& size) {
     drawBook(p, QPointF(r.center().x(), r.top() + w * 0.33), w * 0.6, DeepBlue, Sand.lighter(112));
     p.setPen(Qt::white);
     p.setFont(ui::vbFont(QStringLiteral("AL OnWan Far"), 20, true));
-    drawRtlText(p, QRectF(r.left(), r.top() + r.height() * 0.55, w, r.height() * 0.13), QStringLiteral("فيلمورا"));
+    drawRtlText(p, QRectF(r.left(), r.top() + r.height() * 0.55, w, r.height() * 0.13), ui::ProgramName);
     p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12));
     p.setPen(Sand);
     drawRtlText(p, QRectF(r.left() + 8, r.top() + r.height() * 0.68, w - 16, r.height() * 0.2),

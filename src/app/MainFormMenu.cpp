@@ -35,6 +35,10 @@ const QString CrLf = QStringLiteral("\r\n");
 } // namespace
 
 void MainForm::MainSelect_Click(int index) {
+    // The chosen item closes its menu first: nothing of the menu stays drawn
+    // behind what the command opens, and no item is left under the pointer
+    // when a question it asks is closed.
+    closeMenus();
     switch (index) {
     case 0:
         // The program's web page, through the message box's link.
@@ -131,6 +135,7 @@ void MainForm::deleteAllCourseClasses() {
 }
 
 void MainForm::Label1_Click(int index) {
+    closeMenus();
     for (int i = 0; i <= 2; ++i) StuNames[i]->hide();
     StuNames[0]->move(StuNames[0]->x(), 0);
     StuNames[1]->move(StuNames[1]->x(), StuNames[0]->y());

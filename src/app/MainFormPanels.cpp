@@ -119,6 +119,15 @@ void MainForm::Form_MouseMove(Qt::MouseButtons buttons, const QPoint& twips) {
     for (ui::HoverLabel* tab : BarTop) paintItem(tab, c.normal);
 }
 
+void MainForm::closeMenus() {
+    for (QFrame* panel : PicMenu) panel->hide();
+    for (const QString& array : {QStringLiteral("BarTop"), QStringLiteral("MainSelect"), QStringLiteral("Label1")}) {
+        const HoverColours c = coloursOf(array);
+        if (const QMap<int, ui::HoverLabel*>* items = hoverArrayByName(array))
+            for (ui::HoverLabel* item : *items) paintItem(item, c.normal);
+    }
+}
+
 void MainForm::mousePressEvent(QMouseEvent* event) {
     // Only presses on the bare surface, not those that a child control passed on.
     if (!childAt(event->position().toPoint())) {

@@ -115,7 +115,7 @@ void MainForm::SheetButton_Click(const QString& button) {
     wireBatchRunner(runner);
     BatchRunner::Job job = batchJob(batchScope(!plan->wholeSchoolOnly));
     job.question = plan->wholeSchoolOnly ? printing::BatchQuestion::EachClass : printing::BatchQuestion::OncePerRun;
-    job.batchName = plan->layout;
+    job.batchName = plan->caption.trimmed();
     job.prepare = [plan](const BatchClass& cls) -> report::ReportLayout& {
         return printing::prepareSheetButton(*plan, cls.section, cls.subject);
     };
@@ -191,7 +191,7 @@ void MainForm::ToSave_Click(int index) {
     job.pauseBeforePrint = 2.5;
     job.pauseAfterPrint = 0;
     job.gradeFromSelected = true;
-    job.batchName = layoutName;
+    job.batchName = ToSave[index]->text().trimmed();
     job.prepare = [layoutName](const BatchClass& cls) -> report::ReportLayout& {
         printing::ReportsMarks(cls.section, cls.subject);
         return report::layout(layoutName);
@@ -219,7 +219,7 @@ void MainForm::MarksButton_Click(const QString& button) {
     BatchRunner::Job job = batchJob(batchScope(false));
     job.question = printing::BatchQuestion::None;
     job.pauseAfterPrint = 0;
-    job.batchName = plan->layout;
+    job.batchName = plan->caption.trimmed();
     job.prepare = [plan, showTrack](const BatchClass& cls) -> report::ReportLayout& {
         return printing::prepareMarksButton(*plan, cls.subject, showTrack);
     };

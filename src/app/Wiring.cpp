@@ -11,6 +11,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/ProgramName.h"
 #include "printing/ClassRoster.h"
 #include "printing/NameExports.h"
 #include "register/StudentsSelect.h"
@@ -32,6 +33,9 @@ reg::RegisterWindowOpener g_registerWindow;
 
 void prepareApplication() {
     QApplication::setApplicationName(QStringLiteral("velmora"));
+    // The caption of a window without one of its own, and what the window
+    // system puts after every other caption.
+    QApplication::setApplicationDisplayName(ui::ProgramName);
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_TEXT));
     ui::registerFontSubstitutions();
     QApplication::setLayoutDirection(Qt::RightToLeft);

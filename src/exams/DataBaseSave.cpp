@@ -16,12 +16,12 @@
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgramName.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -533,7 +533,7 @@ void DataBaseSave::SaveChanges_Click() {
         dropPendingEdit(records, "adding a label", e);
         return;
     }
-    ui::ShowMessage(QCoreApplication::applicationName(), Added, 1, 0);
+    ui::ShowMessage(ui::ProgramName, Added, 1, 0);
     SaveChanges->hide();
 }
 
@@ -557,7 +557,7 @@ void DataBaseSave::cmdSave_Click() {
         dropPendingEdit(records, "saving a changed label", e);
         return;
     }
-    ui::ShowMessage(QCoreApplication::applicationName(), Saved, 1, 0);
+    ui::ShowMessage(ui::ProgramName, Saved, 1, 0);
 }
 
 // ---------------------------------------------------------------- class pick list, keyboard

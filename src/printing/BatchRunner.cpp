@@ -237,9 +237,13 @@ BatchResult BatchRunner::run(const Job& job) {
             hooks_.print(layout);
             return;
         }
-        if (!session)
-            session = std::make_unique<report::PrintSession>(
-                job.batchName.isEmpty() ? QStringLiteral("كشوف") : job.batchName);
+        if (!session) {
+            // The output is named after the sheet and the classes it holds.
+            QString name = job.batchName.isEmpty() ? QStringLiteral("كشوف") : job.batchName;
+            if (job.scope == BatchScope::WholeSchool) name += QStringLiteral(" - جميع الفصول");
+            else if (job.scope == BatchScope::WholeGrade) name += QStringLiteral(" - الصف ") + gradeText;
+            session = std::make_unique<report::PrintSession>(name);
+        }
         layout.PrintReport(*session);
     };
     // Ends the printing (a print session writes its file) once.

@@ -109,7 +109,8 @@ public:
         std::function<void(report::ReportLayout&)> beforePrint;
         double pauseAfterPrint = 2.5;  // seconds after each print
         double pauseBeforePrint = 0;   // seconds before each print
-        QString batchName;             // names the run's print output
+        QString batchName;             // the sheet, as its command names it: with the
+                                       // classes it covers, the run's print output's name
         // WholeGrade only: the entries of the grade from the selected one on
         // (the marks menu), instead of every entry of the grade.
         bool gradeFromSelected = false;

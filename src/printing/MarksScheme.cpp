@@ -61,8 +61,9 @@ void openMarksData(db::Connection& connection) {
 }
 
 QString schemesKeptLine() {
-    return QStringLiteral("لإضافة المادة: توزيع الدرجات محفوظ في الملف %1 (الجدول sujects_info)")
-        .arg(isolated(QDir::toNativeSeparators(data::DataRoot::databaseFile(data::MarksDataFile))));
+    return QStringLiteral("لإضافة المادة: توزيع الدرجات محفوظ في الملف %1 (الجدول %2)")
+        .arg(isolated(QDir::toNativeSeparators(data::DataRoot::databaseFile(data::MarksDataFile))),
+             isolated(QStringLiteral("sujects_info")));
 }
 
 db::Recordset schemeRows(db::Connection& connection, const QString& subjectKey) {

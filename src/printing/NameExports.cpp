@@ -4,6 +4,7 @@
 #include "FrmWait.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
+#include "platform/BidiText.h"
 #include "platform/db/WorkFiles.h"
 #include "platform/desktop/Shell.h"
 #include "platform/desktop/UserFolders.h"
@@ -277,9 +278,13 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     };
     doc.addHeaderTable(header);
 
-    // Names table.
+    // Names table. In landscape the names take 10 cm of the notes' 18: the
+    // longest four-part names (about 8.6 cm at 12 pt in the wide faces that
+    // stand in for the school's) stay on one line, so a class of 25 fits the
+    // page's 15.5 cm; the columns still take 28.5 cm. In portrait a long
+    // name takes two lines of its 7 cm and 25 still fit the page.
     Table names;
-    names.widthsCm = {1.0, 2.5, 7.0, landscape ? 18.0 : 9.0};
+    names.widthsCm = landscape ? QList<double>{1.0, 2.5, 10.0, 15.0} : QList<double>{1.0, 2.5, 7.0, 9.0};
     names.borders = true;
     names.fill = Grey;
     names.text.font = QStringLiteral("Al Murn Cool");
@@ -328,7 +333,7 @@ QString exportFolder() {
     if (folder.isEmpty()) folder = QDir::homePath();
     const QFileInfo info(folder);
     if ((info.exists() && !info.isDir()) || !QDir().mkpath(folder))
-        throw ExportError(QStringLiteral("تعذر إنشاء مجلد سطح المكتب") + CR + QDir::toNativeSeparators(folder));
+        throw ExportError(QStringLiteral("تعذر إنشاء مجلد سطح المكتب") + CR + isolated(QDir::toNativeSeparators(folder)));
     return folder;
 }
 
@@ -345,7 +350,7 @@ QString saveUnique(const QString& folder, const QString& base, const QString& ex
     const QString work = dir.filePath(db::workFileName(WorkPrefix, ext + QStringLiteral(".part")));
     // The work file's name means nothing to the user: a file that cannot be
     // written is told by the folder it was to go into.
-    const ExportError notSaved(QStringLiteral("تعذر حفظ الملف في") + CR + QDir::toNativeSeparators(folder));
+    const ExportError notSaved(QStringLiteral("تعذر حفظ الملف في") + CR + isolated(QDir::toNativeSeparators(folder)));
     try {
         write(work);
     } catch (const document::DocumentError&) {
@@ -405,7 +410,7 @@ void runExcelExport() {
                                  [&](const QString& path) { writeEvaluationWorkbook(in, path); });
         }))
         return;
-    tell(SavedText + CR + QFileInfo(written).fileName(), 0);
+    tell(SavedText + CR + isolated(QFileInfo(written).fileName()), 0);
 }
 
 void runWordExport() {
@@ -427,7 +432,7 @@ void runWordExport() {
     if (!desktop::openFile(written)) {
         log::failure(lcPrinting(), QStringLiteral("opening the exported document %1").arg(written),
                      QStringLiteral("no program opened it"));
-        tell(NotOpenedText + CR + SavedText + CR + QFileInfo(written).fileName(), 0);
+        tell(NotOpenedText + CR + SavedText + CR + isolated(QFileInfo(written).fileName()), 0);
     }
 }
 

@@ -58,6 +58,15 @@ QString excuseWord(ExcuseFilter excuse) {
     return {};
 }
 
+// A date text as a file name can hold it: "1446/05/04" is "1446-05-04".
+QString fileDate(const QString& date) { return QString(date).replace(QLatin1Char('/'), QLatin1Char('-')).trimmed(); }
+
+// A month and its year as a file names them: "ربيع الثاني 1445".
+QString fileMonth(int year, int month) {
+    const QString name = hijriMonthName(month);
+    return (name.isEmpty() ? QString::number(month) : name) + QLatin1Char(' ') + QString::number(year);
+}
+
 // The start key's year and month digits (yyyymmdd).
 int keyYear(qint64 key) { return int(key / 10000); }
 int keyMonth(qint64 key) { return int((key / 100) % 100); }
@@ -114,20 +123,25 @@ ListSummary buildList(RegisterStore& store, const ListRequest& request) {
     const QString word = request.table == RegisterTable::Absence ? QStringLiteral(" غياب ") : QStringLiteral(" تأخر ");
     ListSummary out;
     out.excuseLine = excuseWord(request.excuse);
+    out.fileTitle = request.table == RegisterTable::Absence ? QStringLiteral("قائمة الغياب") : QStringLiteral("قائمة التأخر");
+    if (request.excuse != ExcuseFilter::All) out.fileTitle += QLatin1Char(' ') + excuseWord(request.excuse).trimmed();
     db::Recordset found;
     switch (request.scope) {
     case ListScope::Day:
         found = store.day(request.table, key, request.excuse);
         out.title = word + QStringLiteral(" يوم ") + request.start + QStringLiteral(" هـ ");
+        out.fileSpan = QStringLiteral("يوم ") + fileDate(request.start);
         break;
     case ListScope::Month:
         found = store.month(request.table, keyYear(key), keyMonth(key), request.excuse);
         out.title = word + QStringLiteral(" شهر ") + takeReportMonthName(keyMonth(key));
+        out.fileSpan = QStringLiteral("شهر ") + fileMonth(keyYear(key), keyMonth(key));
         break;
     case ListScope::Period:
         found = store.period(request.table, key, dateKey(request.end), request.excuse);
         out.title = word + QStringLiteral("من ") + request.start;
         out.endLine = request.end;
+        out.fileSpan = QStringLiteral("من ") + fileDate(request.start) + QStringLiteral(" إلى ") + fileDate(request.end);
         break;
     }
 
@@ -303,6 +317,7 @@ GridSummary buildGrid(RegisterStore& store, const GridRequest& request, const Mo
     out.monthLine = name + QLatin1Char(' ') + QStringLiteral("( ") + QString::number(shape.month) + QStringLiteral(" )");
     out.legend = QStringLiteral("الزمن داخل القوسين [] بدون عذر");
     out.className = request.className;
+    out.month = fileMonth(shape.year, shape.month);
     return out;
 }
 

@@ -58,6 +58,12 @@ struct ListSummary {
     QString title;      // Class
     QString excuseLine; // kl5
     QString endLine;    // Label1 (period only)
+    // What its file is named after: the list covers every class, so its
+    // kind and excuse ("قائمة الغياب بدون عذر") and its dates ("يوم
+    // 1446-05-04", "شهر جمادى الاولى 1446", "من 1446-05-01 إلى
+    // 1446-05-30"), no class.
+    QString fileTitle;
+    QString fileSpan;
 };
 
 // The entries of the day (by name), of the month of that year or of the
@@ -144,6 +150,7 @@ struct GridSummary {
     QString monthLine;  // class
     QString legend;     // Label1 of the footer
     QString className;  // Label2
+    QString month;      // "ربيع الثاني 1445": the month its file names
 };
 
 // Needs a start date of a month of the table (monthShapeOf). Reads only the

@@ -151,6 +151,9 @@ public:
     void pickHandedBack() override;
     void pickClosed() override;
 
+    // The class whose students the entry panel lists ("subject - section"),
+    // or empty: what a summary of those students is named after.
+    QString listedClassName() const { return listedClass_; }
     // The field the pending calendar request is for, if any.
     std::optional<calendar::RegisterField> pendingPick() const { return pending_; }
     // Colour of a menu label (hover marking).
@@ -300,8 +303,6 @@ private:
     RegisterTable queryTable() const;
     ExcuseFilter queryExcuse() const;
     QStringList listedRecords() const;
-    // The class chosen in the window ("subject - section"), or empty.
-    QString chosenClassName() const;
 
     // Daily entry helpers
     void endWalk();
@@ -324,6 +325,7 @@ private:
     std::unique_ptr<RegisterStore> store_;
     // The rows of the summary last previewed (its layout holds them too).
     std::shared_ptr<db::RowSet> summaryRows_;
+    QString listedClass_; // the class of SelectList and List1
     std::optional<calendar::RegisterField> pending_;
     int walkKind_ = -1;            // 0 absence walk, 1 lateness walk, -1 none
     QString walkDate_;             // the entry date and weekday the walk started with

@@ -73,6 +73,8 @@ void StudentsSelect::Sho3bah_2_Click() {
             {Sho3bah_2->listText(), Sho3bah_1->listText()});
         SelectList->clear();
         List1->clear();
+        listedClass_ = Sho3bah_2->listIndex() < 0 ? QString()
+                                                  : Sho3bah_2->listText() + QStringLiteral(" - ") + Sho3bah_1->listText();
         for (int r = 0; r < rows.recordCount(); ++r) {
             auto* item = new QListWidgetItem(rows.valueAt(r, 0).toString(), SelectList);
             // The record number travels with the name.

@@ -4,7 +4,9 @@
 // totals (Command3) and the monthly morning-lateness grid (Command10). The
 // rows and texts come from RegisterSummaries; this file reads the controls,
 // says what is missing and previews. A file written or offered for a summary
-// is named after it, in the words its failure messages use.
+// is named after what it holds: the list by its kind and dates (it covers
+// every class), the notice by its student, the totals by the class listed,
+// the grid by its month and the class listed.
 #include "register/StudentsSelect.h"
 
 #include "register/RegisterSummaries.h"
@@ -54,11 +56,6 @@ ExcuseFilter StudentsSelect::queryExcuse() const {
     return ExcuseFilter::Unexcused;
 }
 
-QString StudentsSelect::chosenClassName() const {
-    if (Sho3bah_2->listIndex() < 0) return QString();
-    return Sho3bah_2->listText() + QStringLiteral(" - ") + Sho3bah_1->listText();
-}
-
 QStringList StudentsSelect::listedRecords() const {
     QStringList out;
     for (int i = 0; i < List1->count(); ++i) out << List1->item(i)->text();
@@ -80,7 +77,8 @@ void StudentsSelect::Command7_Click() {
         const ListSummary list = buildList(*store_, request);
         report::ReportLayout& l = report::layout(QStringLiteral("Abcentees"));
         prepareList(l, list);
-        l.setDocumentTitle(QStringLiteral("قائمة"), chosenClassName());
+        // The list covers every class: named by its kind and dates alone.
+        l.setDocumentTitle(list.fileTitle, list.fileSpan);
         summaryRows_ = list.rows;
         l.Show();
     });
@@ -139,7 +137,7 @@ void StudentsSelect::Command3_Click() {
         const TotalsSummary totals = buildTotals(*store_, listedRecords());
         report::ReportLayout& l = report::layout(QStringLiteral("AbcenteesAll"));
         prepareTotals(l, totals);
-        l.setDocumentTitle(QStringLiteral("إحصائية"), chosenClassName());
+        l.setDocumentTitle(QStringLiteral("إحصائية"), listedClassName());
         summaryRows_ = totals.rows;
         if (List1->count() > 0) List1->setCurrentRow(List1->count() - 1);
         l.Show();
@@ -164,12 +162,13 @@ void StudentsSelect::Command10_Click() {
     request.start = Label5->text();
     request.records = listedRecords();
     for (int i = 0; i < SelectList->count(); ++i) request.names << SelectList->item(i)->text();
-    request.className = chosenClassName();
+    request.className = listedClassName();
     runSummary("the monthly lateness grid", QStringLiteral("تعذر إعداد نموذج التأخر"), [&] {
         const GridSummary grid = buildGrid(*store_, request, *shape);
         report::ReportLayout& l = report::layout(QStringLiteral("AbcentLand"));
         prepareGrid(l, grid);
-        l.setDocumentTitle(QStringLiteral("نموذج التأخر"), request.className);
+        l.setDocumentTitle(QStringLiteral("نموذج التأخر"),
+                           request.className.isEmpty() ? grid.month : grid.month + QStringLiteral(" - ") + request.className);
         summaryRows_ = grid.rows;
         if (List1->count() > 0) {
             List1->setCurrentRow(List1->count() - 1);

@@ -2,6 +2,7 @@
 
 #include "data/Cp1256.h"
 #include "data/DataRoot.h"
+#include "platform/BidiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,13 +33,13 @@ QString SchoolInfoIni::decode(const QByteArray& bytes) { return data::fromCp1256
 bool SchoolInfoIni::writeFile(const QByteArray& firstLine, const QStringList& classEntries, QString* error) {
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
+        if (error) *error = isolated(file.errorString());
         return false;
     }
     QByteArray bytes = firstLine + LineEnd;
     for (const QString& entry : classEntries) bytes += encode(entry) + LineEnd;
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
+        if (error) *error = isolated(file.errorString());
         return false;
     }
     return true;
@@ -53,7 +54,7 @@ bool SchoolInfoIni::saveClassLines(const QStringList& classEntries, const QStrin
     QFile in(filePath());
     if (in.exists()) {
         if (!in.open(QIODevice::ReadOnly)) {
-            if (error) *error = in.errorString();
+            if (error) *error = isolated(in.errorString());
             return false;
         }
         // The first line as it stands, bytes unchanged, without its line end.

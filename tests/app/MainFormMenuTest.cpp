@@ -4,9 +4,11 @@
 
 #include "app/MyHelp.h"
 #include "app/OpenFile.h"
+#include "platform/BidiText.h"
 #include "platform/desktop/Shell.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/SelectorCombo.h"
 #include "register/StudentsSelect.h"
@@ -25,6 +27,8 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 using namespace velmora;
 using velmora::test::MainFormTest;
@@ -87,6 +91,55 @@ TEST_F(MainMenu, DeleteAllNamesAnsweredOkAndCancel) {
     EXPECT_EQ(rows(QStringLiteral("masarat")), 0);
     EXPECT_EQ(f->Sho3bah_1->entryCount(), 0);
     EXPECT_EQ(f->Sho3bah_2->entryCount(), 2); // the subjects stay
+}
+
+// A chosen item closes the main menu before its command runs. Clicked with
+// the mouse, "مسح جميع الأسماء" asks once with the menu closed; Space on the
+// question (its focus on "إلغاء") closes it, changes nothing, and neither
+// the question nor the menu comes back.
+TEST_F(MainMenu, ChosenItemClosesTheMenuAndSpaceOnItsQuestionDoesNotReopenIt) {
+    MainForm* f = start();
+    f->BarTop_Click(1);
+    ASSERT_FALSE(f->PicMenu[1]->isHidden());
+    f->hoverArray(QStringLiteral("MainSelect"), 14);
+
+    ui::clearMessageAnswerer(); // the real modal box, played by a timer
+    int questions = 0;
+    bool menuShownWithQuestion = false;
+    QTimer player;
+    player.setInterval(10);
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        ui::MGForm* box = ui::currentMessageForm();
+        if (!box || box->property("answered").toBool()) return;
+        box->setProperty("answered", true);
+        ++questions;
+        menuShownWithQuestion = !f->PicMenu[1]->isHidden();
+        QWidget* focused = box->initialFocusButton();
+        QTest::keyPress(focused, Qt::Key_Space);
+        QTest::keyRelease(focused, Qt::Key_Space);
+    });
+    QTimer::singleShot(5000, [] { // never leave the test hanging
+        if (ui::MGForm* box = ui::currentMessageForm()) box->pressAnswer(ui::Answer::None);
+    });
+    player.start();
+    QTest::mouseMove(f->MainSelect[14]);
+    QTest::mouseClick(f->MainSelect[14], Qt::LeftButton);
+    QTest::qWait(200);
+    player.stop();
+
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(menuShownWithQuestion);
+    EXPECT_TRUE(f->PicMenu[1]->isHidden());
+    EXPECT_EQ(f->itemColor(QStringLiteral("MainSelect"), 14), ui::vbColor(0x00DEDEDE));
+    EXPECT_EQ(rows(QStringLiteral("T1")), 2);
+
+    // Any item, and the print menu's too.
+    f->BarTop_Click(1);
+    f->MainSelect_Click(1);
+    EXPECT_TRUE(f->PicMenu[1]->isHidden());
+    f->PicMenu[2]->show();
+    f->Label1_Click(0);
+    EXPECT_TRUE(f->PicMenu[2]->isHidden());
 }
 
 TEST_F(MainMenu, DeleteAllNamesFailingSecondDeleteChangesNothing) {
@@ -266,7 +319,7 @@ TEST_F(MainMenu, HeaderRunsTheRequestedNameExports) {
     data::PrintMenuChoice = 16;
     f->Header->click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :\r") + subject + ".xlsx");
+    EXPECT_EQ(messages[0].text, QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :\r") + isolated(subject + ".xlsx"));
 
     f->Sho3bah_1->setListIndex(1); // the track class
     data::ExportToWord = true;

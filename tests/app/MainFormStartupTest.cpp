@@ -3,6 +3,7 @@
 
 #include "calendar/Clock.h"
 #include "data/DataRoot.h"
+#include "platform/BidiText.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/ui/SelectorCombo.h"
 #include "support/KilledWrite.h"
@@ -165,7 +166,7 @@ TEST_F(MainFormTest, DamagedDatabaseGivesEmptySelectorAndIsLeftAlone) {
 // then the school-data warning; the file is left byte for byte as it was.
 TEST_F(MainFormTest, StartupSaysWhatIsWrongWithTheDatabase) {
     const QString path = data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"));
-    const QString named = QChar(0x2068) + path + QChar(0x2069);
+    const QString named = velmora::isolated(path);
     const int savedTimeout = db::Connection::busyTimeout();
     db::Connection::setBusyTimeout(50);
     const QByteArray fresh = test::readFile(path);
@@ -206,7 +207,7 @@ TEST_F(MainFormTest, StartupSaysWhatIsWrongWithTheDatabase) {
              c.Open(data::connectionText());
              c.Execute(QStringLiteral("DROP TABLE masarat"));
          },
-         QStringLiteral("جدول ") + QChar(0x2068) + QStringLiteral("masarat") + QChar(0x2069) +
+         QStringLiteral("جدول ") + velmora::isolated(QStringLiteral("masarat")) +
              QStringLiteral(" غير موجود في ملف قاعدة البيانات")},
         {"foreign", [&] { test::writeFile(path, QByteArray(16384, '\x5a')); },
          QStringLiteral("الملف ليس قاعدة بيانات من ملفات البرنامج")},

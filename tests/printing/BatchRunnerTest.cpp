@@ -9,11 +9,13 @@
 #include "printing/SheetCommands.h"
 
 #include "data/SharedState.h"
+#include "platform/BidiText.h"
 #include "platform/db/DbError.h"
 #include "platform/report/Output.h"
 #include "platform/report/ReportError.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QPrinter>
@@ -267,7 +269,8 @@ TEST(BatchRunner, BatchWithoutPrinterMakesOnePdf) {
     job.section = test::Section1;
     job.entries = {test::Maths, test::Physics, test::Chemistry};
     job.selected = 0;
-    job.batchName = "Land30";
+    const QString caption = sheetButtonPlan("Command15")->caption.trimmed();
+    job.batchName = caption;
     job.prepare = [](const BatchClass& cls) -> report::ReportLayout& {
         return prepareSheetButton(*sheetButtonPlan("Command15"), cls.section, cls.subject);
     };
@@ -275,8 +278,10 @@ TEST(BatchRunner, BatchWithoutPrinterMakesOnePdf) {
     EXPECT_EQ(r.printed, 3);
     const QStringList pdfs = QDir(out.path()).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(pdfs.size(), 1);
+    // Named after the sheet and the classes it holds, and the day.
+    EXPECT_EQ(pdfs[0], caption + " - جميع الفصول " + QDate::currentDate().toString("yyyy-MM-dd") + ".pdf");
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].contains(pdfs[0]));
+    EXPECT_TRUE(told[0].contains(velmora::isolated(QDir::toNativeSeparators(QDir(out.path()).filePath(pdfs[0])))));
 
     QProcess text;
     text.start("pdftotext", {"-enc", "UTF-8", QDir(out.path()).filePath(pdfs[0]), "-"});

@@ -7,6 +7,7 @@
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
+#include "platform/BidiText.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
@@ -216,7 +217,7 @@ TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdf) {
     EXPECT_TRUE(messages.isEmpty());
     const QStringList pdfs = QDir(folder.path()).entryList({"*.pdf"});
     ASSERT_EQ(pdfs.size(), 1);
-    EXPECT_TRUE(sessionMessages[0].contains(pdfs[0]));
+    EXPECT_TRUE(sessionMessages[0].contains(velmora::isolated(QDir::toNativeSeparators(folder.filePath(pdfs[0])))));
     QProcess text;
     text.start("pdftotext", {"-enc", "UTF-8", folder.filePath(pdfs[0]), "-"});
     ASSERT_TRUE(text.waitForFinished(30000));

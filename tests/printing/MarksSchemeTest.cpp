@@ -230,8 +230,9 @@ TEST(MarksData, EveryCourseOfTheStudyPlansHasAScheme) {
         const QString name = line.trimmed();
         if (!name.isEmpty() && !name.startsWith(QLatin1Char('#'))) names << name;
     }
-    // The names a trial school found without a sheet are on the list.
-    for (const char* seen : {"الكفايات اللغوية 1-1", "القرآن الكريم وتفسيره 1", "الورشة الفنية 1"})
+    // The names trial schools found without a sheet are on the list.
+    for (const char* seen : {"الكفايات اللغوية 1-1", "القرآن الكريم وتفسيره 1", "الورشة الفنية 1", "علوم الأرض والفضاء 1-1",
+                             "مبادئ علوم الحاسب 1-1"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(seen))) << seen;
     EXPECT_GT(names.size(), 250);
 

@@ -3,6 +3,7 @@
 #include "RosterFixture.h"
 #include "support/Pictures.h"
 
+#include "platform/BidiText.h"
 #include "printing/ClassRoster.h"
 #include "printing/FrmWait.h"
 #include "printing/NameExports.h"
@@ -179,7 +180,7 @@ TEST_F(ExportFixture, CellPlanOfACourseSectionAndATrackClass) {
 TEST_F(ExportFixture, WorkbookExportWritesTheCellsAsTextAndKeepsTheTeacher) {
     requestAndLoad(16, test::Section1, test::Maths);
     ASSERT_EQ(desktopFiles(), QStringList{"رياضيات 1-1.xlsx"});
-    EXPECT_EQ(test::messageTexts(shown), QStringList{Saved + "\r" + "رياضيات 1-1.xlsx"});
+    EXPECT_EQ(test::messageTexts(shown), QStringList{Saved + "\r" + velmora::isolated("رياضيات 1-1.xlsx")});
     EXPECT_EQ(shown[0].title, "تنبيه");
     EXPECT_EQ(waitShownAtMessage, QList<bool>{true});
     EXPECT_FALSE(FrmWait::instance().isVisible());
@@ -202,7 +203,7 @@ TEST_F(ExportFixture, WorkbookExportWritesTheCellsAsTextAndKeepsTheTeacher) {
     // A class without students: the header cells only, and the file is saved.
     requestAndLoad(16, test::Section1, QStringLiteral("أحياء"));
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[1].text, Saved + "\r" + "أحياء.xlsx");
+    EXPECT_EQ(shown[1].text, Saved + "\r" + velmora::isolated("أحياء.xlsx"));
     workbook::WorkbookReader empty;
     empty.open(QDir(desktop()).filePath("أحياء.xlsx"));
     empty.selectSheet("التقويم");
@@ -260,7 +261,11 @@ TEST_F(ExportFixture, DocumentPageTablesAndShading) {
         const DocTable& names = body[0];
         EXPECT_TRUE(names.bidiVisual);
         EXPECT_EQ(names.borders, "single");
-        EXPECT_EQ(names.widths, QList<int>({567, 1417, 3969, c.landscape ? 10205 : 5102}));
+        // 19.5 cm in portrait; 28.5 cm in landscape, the names 10 cm of it.
+        EXPECT_EQ(names.widths, c.landscape ? QList<int>({567, 1417, 5669, 8504}) : QList<int>({567, 1417, 3969, 5102}));
+        // The paragraph that closes the table is a point high.
+        const int closing = int(doc.indexOf("</w:tbl>"));
+        EXPECT_TRUE(doc.mid(closing, doc.indexOf("</w:p>", closing) - closing).contains("<w:sz w:val=\"2\"/>"));
         EXPECT_EQ(names.rows.value(0), QStringList({"م|D9D9D9", "السجل الأكاديمي|D9D9D9", "الاسم|D9D9D9",
                                                     "ملحوظات|D9D9D9"}));
         if (c.students == 0) {
@@ -295,7 +300,7 @@ TEST_F(ExportFixture, DocumentThatNothingOpensIsNamedInTheMessage) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened[0]).fileName(), test::Track1 + ".docx");
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].text.endsWith(Saved + "\r" + test::Track1 + ".docx")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.endsWith(Saved + "\r" + velmora::isolated(test::Track1 + ".docx"))) << shown[0].text.toStdString();
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_FALSE(FrmWait::instance().isVisible());
 }
@@ -325,7 +330,7 @@ TEST_F(ExportFixture, ExistingFilesAreNeverOverwritten) {
     test::writeFile(QDir(desktop()).filePath("علومفيزياء 1.xlsx"), "first");
     test::writeFile(QDir(desktop()).filePath("علومفيزياء 1 (2).xlsx"), "second");
     requestAndLoad(16, test::Section1, subject);
-    EXPECT_EQ(test::messageTexts(shown), QStringList{Saved + "\r" + "علومفيزياء 1 (3).xlsx"});
+    EXPECT_EQ(test::messageTexts(shown), QStringList{Saved + "\r" + velmora::isolated("علومفيزياء 1 (3).xlsx")});
     EXPECT_EQ(test::readFile(QDir(desktop()).filePath("علومفيزياء 1.xlsx")), "first");
     EXPECT_EQ(test::readFile(QDir(desktop()).filePath("علومفيزياء 1 (2).xlsx")), "second");
     EXPECT_EQ(desktopFiles().size(), 3) << desktopFiles().join(", ").toStdString();
@@ -464,9 +469,11 @@ TEST_F(ExportFixture, LibreOfficeReadsTheWorkbookAndTheDocument) {
 TEST_F(ExportFixture, TwentyFiveStudentsFitOnePage) {
     const QString section = QStringLiteral("الشعبة 7");
     const QString subject = QStringLiteral("لغتي 1");
-    const QStringList first = {"عبدالعزيز", "محمد", "فهد", "سلطان", "عبدالله"};
-    const QStringList father = {"سعد", "ناصر", "إبراهيم", "عبدالرحمن"};
-    const QStringList family = {"القحطاني", "الشمري", "العتيبي", "الدوسري", "السبيعي"};
+    // The longest four-part names a class is likely to hold: compound
+    // first, father's and grandfather's names and a family name of two words.
+    const QStringList first = {"عبدالرحمن", "عبدالمحسن", "عبدالعزيز", "عبدالكريم", "عبدالإله"};
+    const QStringList father = {"عبدالمحسن", "عبدالرحمن", "عبدالله", "عبدالعزيز"};
+    const QStringList family = {"آل عبداللطيف", "العبدالكريم", "آل عبدالرحمن", "العبدالمحسن", "آل الشيخ"};
     db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', 'أ. معلم', '1', '0', '0', '', ?, ?)",
                     {subject, section});
     QStringList records;

@@ -133,7 +133,9 @@ TEST(ReportHeader, StudentsNamesOfTheChosenClass) {
     produce(layout, Output::Preview);
     ASSERT_NE(layout.preview(), nullptr);
     EXPECT_TRUE(layout.preview()->isVisible());
-    EXPECT_EQ(layout.preview()->windowTitle(), "Velmora");
+    // Captioned with the sheet's name (the window system adds the program's).
+    EXPECT_EQ(layout.preview()->windowTitle(), layout.preview()->document().title);
+    EXPECT_TRUE(layout.preview()->windowTitle().startsWith(QStringLiteral("كشف")));
     // The layout's width as far as the screen allows, inside its available area.
     const QRect area = layout.preview()->screen()->availableGeometry();
     EXPECT_EQ(layout.preview()->width(), std::min(12315 / 15, area.width() - 16));

@@ -17,9 +17,11 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -511,9 +513,63 @@ TEST_F(SummaryCommands, GridAsksForADateThroughTheCalendarThenPreviews) {
     EXPECT_EQ(printed(doc, "Text2"), QStringList({Ahmad, Badr, Turki}));
     EXPECT_EQ(printed(doc, "Cell1"), QStringList({"[ 0:15 ]"}));
     EXPECT_EQ(printed(doc, "Label2"), QStringList({Math + " - " + Sec1}));
-    EXPECT_EQ(doc.title, "نموذج التأخر - " + Math + " - " + Sec1); // its file's name
+    EXPECT_EQ(doc.title, "نموذج التأخر - ربيع الاول 1445 - " + Math + " - " + Sec1); // its file's name
     EXPECT_FALSE(data::BatchPrintConfirmed);
     EXPECT_FALSE(ui::MsgAnswerOk);
+}
+
+// Files are named for what they hold. The day, month and period lists cover
+// every class (here the one entry is of the other section), so they are
+// named by kind, excuse and dates, without the class the entry panel shows;
+// the totals and the grid name the class they list, the grid its month too.
+// A class the panel failed to load lends no name. The names as the files
+// get them.
+TEST_F(SummaryCommands, FilesAreNamedForWhatTheyHold) {
+    StudentsSelect* w = open();
+    late("1446/05/04", "2001", Thamer, 0, 15, "0");
+    add(RegisterTable::Absence, "1446/05/04", "2001", Thamer, QVariant(), QVariant(), "0");
+    w->MainSelect_Click(2);
+    w->Label5->setText("1446/05/04");
+    w->Label6->setText("1446/05/30");
+    ui::MsgAnswerOk = true;
+    const QString listed = Math + " - " + Sec1;
+    ASSERT_EQ(w->listedClassName(), listed);
+    auto list = [&](int kind, int excuse, int period) {
+        return [=] {
+            w->Kind[kind]->setChecked(true);
+            w->Excuse[excuse]->setChecked(true);
+            w->Period[period]->setChecked(true);
+            w->Command7->click();
+        };
+    };
+    struct Case { const char* what; std::function<void()> press; const char* layout; QString file; };
+    const Case cases[] = {
+        {"day list", list(1, 2, 0), "Abcentees", "قائمة التأخر - يوم 1446-05-04.pdf"},
+        {"month list", list(0, 0, 2), "Abcentees", "قائمة الغياب بدون عذر - شهر جمادى الاولى 1446.pdf"},
+        {"period list", list(1, 0, 3), "Abcentees", "قائمة التأخر بدون عذر - من 1446-05-04 إلى 1446-05-30.pdf"},
+        {"totals", [&] { w->Command3->click(); }, "AbcenteesAll", "إحصائية - " + listed + ".pdf"},
+        {"grid", [&] { w->Command10->click(); }, "AbcentLand", "نموذج التأخر - جمادى الاولى 1446 - " + listed + ".pdf"},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        report::resetLayouts();
+        c.press();
+        ASSERT_TRUE(previewShown(c.layout));
+        const report::ReportDocument& doc = report::layout(QString::fromLatin1(c.layout)).preview()->document();
+        EXPECT_EQ(QFileInfo(report::fallbackPdfPath(doc, folder.path())).fileName(), c.file);
+        if (QByteArray(c.layout) == "Abcentees") EXPECT_EQ(printed(doc, "ListName"), QStringList({Thamer}));
+    }
+
+    // The panel's class cannot be loaded: the totals keep the class listed.
+    conn().Execute("DROP TABLE T1");
+    for (int i = 0; i < w->Sho3bah_2->entryCount(); ++i)
+        if (w->Sho3bah_2->entry(i) == Arabic) w->Sho3bah_2->setListIndex(i);
+    ASSERT_EQ(w->Sho3bah_2->listText(), Arabic);
+    report::resetLayouts();
+    w->Command3->click();
+    ASSERT_TRUE(previewShown("AbcenteesAll"));
+    EXPECT_EQ(report::layout("AbcenteesAll").preview()->document().title, "إحصائية - " + listed);
 }
 
 TEST_F(SummaryCommands, MonthlyFormCoversTheClassChosenInTheMainWindow) {

@@ -3,6 +3,7 @@
 // the stored lists as they were, and the rebuild of T1 from orig.
 #include "ImportFixture.h"
 
+#include "platform/BidiText.h"
 #include "platform/db/Collation.h"
 #include "students/CoursesImport.h"
 #include "students/OrigRebuild.h"
@@ -113,7 +114,7 @@ TEST_F(CoursesImportTest, RejectedOrFailingWorkbooksLeaveT1AsItWas) {
         {fixture("courses_ok_truncated.xlsx"), Kind::Failed, {}, QStringLiteral("ملف الإكسل تالف أو غير مكتمل")},
         {fixture("courses_ok_corrupted.xls"), Kind::Failed, {}, QStringLiteral("ملف الإكسل تالف أو غير مكتمل")},
         {fixture("not_a_workbook.xls"), Kind::Failed, {}, QStringLiteral("الملف ليس ملف إكسل")},
-        {fixture("reader_cases.xlsx"), Kind::Failed, {}, QStringLiteral("لا توجد في ملف الإكسل ورقة باسم ") + QChar(0x2068) + "Sheet1" + QChar(0x2069)},
+        {fixture("reader_cases.xlsx"), Kind::Failed, {}, QStringLiteral("لا توجد في ملف الإكسل ورقة باسم ") + velmora::isolated("Sheet1")},
         {missing, Kind::Failed, {}, QStringLiteral("الملف غير موجود")},
         {QString(), Kind::Failed, {}, QStringLiteral("لم يتم اختيار ملف")},
     };
@@ -342,7 +343,7 @@ TEST_F(TracksImportTest, CasesOfTheTracksWorkbook) {
     // No Sheet3, or not a workbook: the error names what failed; masarat untouched.
     outcome = TracksImport::run(fixture("tracks_nosheet3.xlsx"), conn());
     EXPECT_EQ(outcome.kind, Kind::Failed);
-    EXPECT_EQ(outcome.error, QStringLiteral("لا توجد في ملف الإكسل ورقة باسم ") + QChar(0x2068) + "Sheet3" + QChar(0x2069));
+    EXPECT_EQ(outcome.error, QStringLiteral("لا توجد في ملف الإكسل ورقة باسم ") + velmora::isolated("Sheet3"));
     outcome = TracksImport::run(fixture("not_a_workbook.xls"), conn());
     EXPECT_EQ(outcome.kind, Kind::Failed);
     EXPECT_EQ(masarat(), test::KeptMasarat);

@@ -5,6 +5,7 @@
 #include "support/Pictures.h"
 
 #include "data/Schema.h"
+#include "platform/BidiText.h"
 #include "platform/ui/HoverLabel.h"
 #include "students/CoursesImport.h"
 #include "platform/workbook/WorkbookError.h"
@@ -172,7 +173,7 @@ TEST_F(ImportWindowsTest, UnreadableWorkbookSaysWhatFailedAndGivesTheMainWindowB
     const std::pair<const char*, QString> cases[] = {
         {"courses_ok_truncated.xlsx", damaged},
         {"tracks_nosheet3.xlsx", QStringLiteral("نأسف على هذا الخطأ\nلا توجد في ملف الإكسل ورقة باسم ") +
-                                     QChar(0x2068) + QStringLiteral("Sheet3") + QChar(0x2069)},
+                                     velmora::isolated(QStringLiteral("Sheet3"))},
         {"tracks_long_name.xls", damaged},
         {"tracks_long_name.xlsx", damaged},
     };

@@ -1,5 +1,8 @@
 #include "DocxWriter.h"
 
+#include "platform/BidiText.h"
+
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -168,11 +171,17 @@ void writeParagraph(Xml& x, const QString& text, const TextFormat& f) {
 void writeTable(Xml& x, const Table& t);
 
 // Tables one after another; a table is always followed by a paragraph, and a
-// part without tables still holds one.
+// part without tables still holds one. The paragraph that only closes a
+// table is one point high: after a table that ends near the foot of the page
+// it takes no page of its own, and in the page header it adds nothing to
+// the header's height.
 void writeTables(Xml& x, const QList<Table>& tables, const TextFormat& plain) {
+    TextFormat closing = plain;
+    closing.sizePt = 1;
+    closing.lineSpacing = 1;
     for (const Table& t : tables) {
         writeTable(x, t);
-        writeParagraph(x, QString(), plain);
+        writeParagraph(x, QString(), closing);
     }
     if (tables.isEmpty()) writeParagraph(x, QString(), plain);
 }
@@ -451,7 +460,7 @@ void DocxWriter::save(const QString& path) const {
         {"word/fontTable.xml", fontTableXml()},
         {"word/header1.xml", headerXml()},
     };
-    const QString failed = QStringLiteral("تعذر حفظ مستند الوورد ") + path;
+    const QString failed = QStringLiteral("تعذر حفظ مستند الوورد ") + isolated(QDir::toNativeSeparators(path));
     int error = 0;
     const QByteArray file = QFile::encodeName(path);
     zip_t* zip = zip_open(file.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);

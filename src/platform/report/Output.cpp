@@ -289,7 +289,8 @@ PrintOutcome PrintSession::finish() {
     const QString text =
         isBatch() ? QStringLiteral("لا توجد طابعة مثبتة، فحُفظت أوراق الدفعة كلها في الملف:") + crlf +
                         isolated(QDir::toNativeSeparators(path)) + crlf +
-                        QStringLiteral("عدد الأوراق: %1، وعدد الصفحات: %2").arg(outcome_.sheets).arg(outcome_.pages)
+                        QStringLiteral("عدد الأوراق: %1").arg(outcome_.sheets) + crlf +
+                        QStringLiteral("عدد الصفحات: %1").arg(outcome_.pages)
                   : QStringLiteral("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:") + crlf + isolated(QDir::toNativeSeparators(path));
     if (seams().message) seams().message(title, text);
     else ShowMessage(title, text, 1, 0);

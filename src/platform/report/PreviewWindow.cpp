@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace velmora::report {
@@ -285,13 +286,16 @@ int PreviewWindow::currentPage() const { return view_->currentPage(); }
 void PreviewWindow::showSnapshot(ReportDocument doc, double widthTwips) {
     doc_ = std::move(doc);
     setObjectName(doc_.name);
-    setWindowTitle(doc_.caption);
+    // The sheet's own name; the window system puts the program's after it.
+    setWindowTitle(doc_.title.isEmpty() ? doc_.caption : doc_.title);
 
-    // Inside the screen's available area: the layout's width as far as it
+    // Every showing takes the size its sheet asks for, a window shown before
+    // (for a sheet of the other orientation, or moved aside) included:
+    // inside the screen's available area, the layout's width as far as it
     // allows, its whole height, room left for the window's frame.
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!isVisible() && screen) {
+    if (screen) {
         const QRect area = screen->availableGeometry();
         constexpr int kFrame = 8, kTitle = 32;
         const int w = std::min(ui::tw(widthTwips), area.width() - 2 * kFrame);
@@ -299,6 +303,10 @@ void PreviewWindow::showSnapshot(ReportDocument doc, double widthTwips) {
         setGeometry(area.left() + (area.width() - w) / 2, area.top() + kTitle, w, h);
     }
     view_->setDocument(&doc_);
+    // A minimised window comes back, and one the window system took off the
+    // screen is put back on it; then in front of the others.
+    if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    if (isVisible() && windowHandle() && !windowHandle()->isExposed()) hide();
     show();
     raise();
     activateWindow();

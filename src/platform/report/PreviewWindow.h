@@ -52,7 +52,9 @@ public:
     ~PreviewWindow() override;
     // Shows the snapshot (replacing any earlier one) in a window `widthTwips`
     // wide (as far as the screen allows), as high as the screen's available
-    // area, inside that area.
+    // area, inside that area; a window shown before takes that size again
+    // and comes to the front, from minimised or hidden too. Its caption is
+    // the sheet's title.
     void showSnapshot(ReportDocument doc, double widthTwips);
     const ReportDocument& document() const { return doc_; }
     PageView* view() const { return view_; }

@@ -5,6 +5,8 @@
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
+#include "platform/ui/MessageLayout.h"
+#include "platform/ui/ProgramName.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
 
@@ -81,58 +83,33 @@ struct ActiveForm {
 
 } // namespace
 
-// MyMsg: a label that, when given a wrap width, lays its text out in lines
-// of that width itself, breaking between words or, for a word wider than
-// the line (a long path), inside it; a plain label otherwise.
+// MyMsg: a label that sets its text as MessageLayout does, in lines of its
+// wrap width when it has one, else in the text's own lines.
 class MessageLabel : public HoverLabel {
 public:
     using HoverLabel::HoverLabel;
 
     void setWrapWidth(int width) {
         wrapWidth_ = width;
+        laidOut_ = MessageLayout(text(), font(), width);
         update();
     }
     int wrapWidth() const { return wrapWidth_; }
+    const MessageLayout& laidOut() const { return laidOut_; }
 
     // Height of the text laid out in lines of `width`.
-    int wrappedHeight(int width) const { return layOut(width, nullptr); }
+    int wrappedHeight(int width) const { return int(std::ceil(MessageLayout(text(), font(), width).height())); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override {
-        if (wrapWidth_ <= 0) {
-            HoverLabel::paintEvent(event);
-            return;
-        }
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
-        layOut(width(), &painter);
+        laidOut_.draw(&painter, width());
     }
 
 private:
-    // Lays the text out paragraph by paragraph (its own line breaks kept),
-    // each line centred; draws when given a painter. Returns the height.
-    int layOut(int width, QPainter* painter) const {
-        QTextOption option(Qt::AlignHCenter);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        option.setTextDirection(layoutDirection());
-        const QFontMetricsF fm(font());
-        qreal y = 0;
-        for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
-            QTextLayout layout(paragraph, font());
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(width);
-                line.setPosition(QPointF(0, y));
-                y += std::max(line.height(), fm.height());
-            }
-            layout.endLayout();
-            if (painter) layout.draw(painter, QPointF(0, 0));
-        }
-        return int(std::ceil(y));
-    }
-
     int wrapWidth_ = 0;
+    MessageLayout laidOut_;
 };
 
 void setMessageAnswerer(MessageAnswerer answerer) { answererRef() = std::move(answerer); }
@@ -184,7 +161,7 @@ MGForm::MGForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     setObjectName(QStringLiteral("MGForm"));
     setLayoutDirection(Qt::RightToLeft);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(QStringLiteral("MGForm"));
+    setWindowTitle(ProgramName);
     setPalette(QGuiApplication::palette());
     setBackgroundRole(QPalette::Window); // button face, as the stored back colour
 
@@ -297,36 +274,31 @@ void MGForm::openWebPage(const QString& address) {
     desktop::openUrl(address);
 }
 
-void MGForm::setTitle(const QString& title) { titleMassage_->setText(normalizeLineBreaks(title)); }
+void MGForm::setTitle(const QString& title) {
+    // A message without a caption of its own carries the program's name.
+    const QString shown = title.trimmed().isEmpty() ? ProgramName : normalizeLineBreaks(title);
+    titleMassage_->setText(shown);
+    setWindowTitle(shown.trimmed());
+}
 
 void MGForm::setMessage(const QString& text) {
     // The label takes the size of its text: the longest line wide, all lines
-    // high. Lines break at the text's own line breaks, and a line wider than
-    // the box wraps.
+    // high, every line at one pitch. Lines break at the text's own line
+    // breaks, and a line wider than the box wraps.
     const QString shown = normalizeLineBreaks(text);
     myMsg_->setText(shown);
-    // Each line gets the height of the tallest line, so that every line has
-    // the same pitch and none is clipped.
-    const QFontMetrics fm(myMsg_->font());
-    const QStringList lines = shown.split(QLatin1Char('\n'));
-    int width = 0;
-    int lineHeight = fm.height();
-    for (const QString& line : lines) {
-        const QRect drawn = fm.boundingRect(QRect(0, 0, 1000000, 1000000), Qt::AlignLeft | Qt::AlignTop,
-                                            line.isEmpty() ? QStringLiteral(" ") : line);
-        width = std::max({width, fm.horizontalAdvance(line), line.isEmpty() ? 0 : drawn.width()});
-        lineHeight = std::max(lineHeight, drawn.height());
-    }
-    const int height = int(lines.size()) * lineHeight;
+    myMsg_->setWrapWidth(0);
+    const MessageLayout& natural = myMsg_->laidOut();
     const int widest = tw(BoxWidth - 2 * MessageMargin);
-    if (width <= widest) {
-        myMsg_->setWrapWidth(0);
-        myMsg_->resize(width, height);
+    if (natural.width() <= widest) {
+        myMsg_->resize(int(std::ceil(natural.width())), int(std::ceil(natural.height())));
     } else {
         myMsg_->setWrapWidth(widest);
-        myMsg_->resize(widest, myMsg_->wrappedHeight(widest));
+        myMsg_->resize(widest, int(std::ceil(myMsg_->laidOut().height())));
     }
 }
+
+const MessageLayout& MGForm::messageLayout() const { return myMsg_->laidOut(); }
 
 void MGForm::setFocusAnswer(Focus focus) { focus_ = focus; }
 
@@ -412,7 +384,7 @@ void MGForm::Command2_Click() {
     move(screen.x() + tw(left), screen.y() + tw(top));
     client_->setGeometry(1, 1, width() - 2, height() - 2);
     titlePic_->setGeometry(0, 0, client_->width(), tw(TitleHeight));
-    titleMassage_->setGeometry(twRect(60, -150, BoxWidth - 100, 450));
+    placeTitle();
 
     const double messageLeft = BoxWidth / 2.0 - messageWidth / 2.0;
     if (scrolls) {
@@ -437,6 +409,25 @@ void MGForm::Command2_Click() {
     default: break;
     }
     if (QPushButton* button = initialFocusButton()) button->setFocus(Qt::OtherFocusReason);
+}
+
+void MGForm::placeTitle() {
+    // The title whole inside its strip: its letters, dots and marks included,
+    // centred between the strip's edges, in a smaller size should the face
+    // draw them taller than the strip.
+    const QString title = titleMassage_->text();
+    const int strip = titlePic_->height();
+    QFont font = vbFont(QStringLiteral("AL OnWan Far"), 14.25);
+    QRectF ink = QFontMetricsF(font).tightBoundingRect(title);
+    while (ink.height() > strip - 4 && font.pointSizeF() > 8) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        ink = QFontMetricsF(font).tightBoundingRect(title);
+    }
+    titleMassage_->setFont(font);
+    const QFontMetricsF fm(font);
+    const qreal baseline = ink.isEmpty() ? (strip + fm.ascent() - fm.descent()) / 2 : (strip - ink.height()) / 2 - ink.top();
+    titleMassage_->setGeometry(tw(60), int(std::lround(baseline - fm.ascent())), tw(BoxWidth - 100),
+                               int(std::ceil(fm.height())));
 }
 
 void MGForm::closeBox() {

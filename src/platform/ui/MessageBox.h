@@ -9,12 +9,14 @@
 // destructive confirmations); any other value as 0.
 //
 // The message keeps its own line breaks; a line wider than the box wraps
-// (between words, or inside a word such as a path when it alone is wider),
-// and a message taller than the screen scrolls inside a box as tall as the
-// screen. No button is the default, so Enter and Escape answer nothing; a
-// question that changes stored data (deletes, overwrites, adds, moves,
-// renumbers) opens with the focus on its answer that changes nothing
-// (Focus::Safe), so that Space does no harm.
+// between words (a path or other isolated foreign text starts a line of its
+// own rather than break, and one wider than a line is cut into pieces that
+// read in order: MessageLayout), and a message taller than the screen
+// scrolls inside a box as tall as the screen. The title stands whole in its
+// strip; an empty title is the program's name. No button is the default, so
+// Enter and Escape answer nothing; a question that changes stored data
+// (deletes, overwrites, adds, moves, renumbers) opens with the focus on its
+// answer that changes nothing (Focus::Safe), so that Space does no harm.
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -28,6 +30,7 @@ namespace velmora::ui {
 
 class HoverLabel;
 class MessageLabel;
+class MessageLayout;
 
 extern bool MsgAnswerOk;
 extern bool MsgAnswerCancel;
@@ -86,7 +89,9 @@ public:
     // Sets the shared web address and opens it (the main window's web-page command).
     static void openWebPage(const QString& address);
 
-    void setTitle(const QString& title);     // caption of TitleMassage
+    // Caption of TitleMassage and of the window; the program's name when
+    // `title` is empty.
+    void setTitle(const QString& title);
     void setMessage(const QString& text);    // caption of MyMsg; sizes MyMsg to the text
     void setButtonCode(int code);            // MyBotton
     void setFocusAnswer(Focus focus);        // the button focused when the box opens
@@ -96,6 +101,8 @@ public:
     void setLinkCaption(const QString& text);
     QString linkCaption() const;
     QColor titleColor() const;
+    // The message as MyMsg sets it, line by line.
+    const MessageLayout& messageLayout() const;
 
     // Presses the button that gives this answer for the box's code; returns
     // false (and presses nothing) when the box has no such button.
@@ -134,6 +141,7 @@ private:
     QPushButton* makeButton(QWidget* row, const char* name, const QString& caption, int left, int width,
                             void (MGForm::*routine)());
     void closeBox();
+    void placeTitle();
     void setLinkColor(quint32 vb);
 
     QWidget* client_ = nullptr;

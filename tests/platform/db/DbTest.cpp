@@ -1,3 +1,4 @@
+#include "platform/BidiText.h"
 #include "platform/db/Connection.h"
 
 #include "support/KilledWrite.h"
@@ -390,8 +391,7 @@ TEST_F(DbTest, DamagedTablePageIsRefusedAtOpen) {
             ADD_FAILURE() << "a damaged file opened";
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), ErrorKind::NotADatabase);
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("ملف قاعدة البيانات تالف: ") + QChar(0x2068) + path +
-                                               QChar(0x2069)))
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("ملف قاعدة البيانات تالف: ") + velmora::isolated(path)))
                 << e.message().toStdString();
         }
         EXPECT_FALSE(d.isOpen());

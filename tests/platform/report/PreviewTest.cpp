@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -151,6 +152,51 @@ TEST(Preview, LandscapeFitsItsWidth) {
     EXPECT_LE(page.right(), view->viewport()->width());
     const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) w->grab().save(QDir(keep).filePath("Preview-landscape.png"));
+}
+
+// A preview shown again takes the size its sheet asks for: a landscape
+// sheet after a portrait one widens the window (and fits its page to it),
+// and a window moved aside, minimised or hidden comes back, in front.
+// (The widths are set below the test screen's 800 pixels, so that neither
+// is cut to the screen.)
+TEST(Preview, ShownAgainTakesItsSheetsSizeAndComesToTheFront) {
+    auto layout = LayoutLoader::loadStored("General");
+    layout->setDataSource(test::classRows(20));
+    layout->setOrientation(PortraitCode);
+    layout->setWidth(9000);
+    layout->Show();
+    PreviewWindow* w = layout->preview();
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    const QRect portrait = w->geometry();
+    EXPECT_EQ(portrait.width(), 600);
+    const QRect area = w->screen()->availableGeometry();
+
+    w->move(area.right() - 50, area.top() + 200); // pushed nearly off the screen
+    layout->setOrientation(LandscapeCode);
+    layout->setWidth(11400);
+    layout->Show();
+    QApplication::processEvents();
+    EXPECT_EQ(layout->preview(), w) << "the same window";
+    EXPECT_EQ(w->width(), 760);
+    EXPECT_TRUE(area.contains(w->geometry()));
+    EXPECT_EQ(w->geometry().center().x(), portrait.center().x());
+    EXPECT_EQ(w->document().orientation, LandscapeCode);
+    const QRectF page = w->view()->pageRect(1);
+    EXPECT_GT(page.width(), w->view()->viewport()->width() * 0.9) << "the landscape page fitted to the new width";
+    EXPECT_EQ(w->view()->horizontalScrollBar()->maximum(), 0);
+
+    w->showMinimized();
+    QApplication::processEvents();
+    layout->Show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(w->isVisible());
+    w->hide();
+    layout->Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, 2000)) << "in front, the active window";
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "ReportTestData.h"
 #include "support/TestSupport.h"
 
+#include "platform/BidiText.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
 #include "platform/report/Painter.h"
@@ -116,7 +117,7 @@ TEST(PrintSession, BatchWithoutPrinterIsOnePdfAndOneMessage) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
     ASSERT_EQ(seams.texts.size(), 2);
     EXPECT_EQ(seams.titles[0], "تنبيه");
-    EXPECT_TRUE(seams.texts[0].contains(QDir::toNativeSeparators(paths[0])));
+    EXPECT_TRUE(seams.texts[0].contains(velmora::isolated(QDir::toNativeSeparators(paths[0]))));
     EXPECT_TRUE(seams.texts[0].contains("عدد الأوراق: 30"));
 
     const PdfRead pdf = readPdf(paths[0]);

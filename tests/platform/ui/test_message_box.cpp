@@ -1,8 +1,11 @@
+#include "platform/BidiText.h"
 #include "platform/desktop/Shell.h"
 #include "support/Pictures.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageLayout.h"
+#include "platform/ui/ProgramName.h"
 #include "platform/ui/Twips.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +14,18 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 using namespace velmora::ui;
@@ -123,7 +129,8 @@ TEST_F(MessageBoxTest, LayoutFollowsTheMessageSize) {
             EXPECT_EQ(form->height(), tw(hMsg + 345 + 390 + 630));
             EXPECT_EQ(msg->pos(), QPoint(tw(6825 / 2.0 - wMsg / 2.0), tw(420)));
             EXPECT_EQ(www->geometry(), QRect(msg->x(), tw(3285), tw(4155), tw(315)));
-            EXPECT_EQ(title->geometry(), twRect(60, -150, 6725, 450));
+            EXPECT_EQ(title->x(), tw(60));
+            EXPECT_EQ(title->width(), tw(6725));
             EXPECT_EQ(strip->height(), tw(345));
             EXPECT_EQ(title->font().pointSizeF(), 14.25);
             EXPECT_EQ(msg->font().pointSizeF(), 12);
@@ -298,9 +305,13 @@ TEST_F(MessageBoxTest, DraggingTheTitleWithTheRightButtonDoesNotMove) {
 
 TEST_F(MessageBoxTest, LooksRightWithThreeArabicLines) {
     QImage image, strip;
+    QRect titleInk; // where the title's letters stand in the strip, unclipped
     answerWith(Answer::Yes, [&](MGForm* form) {
         image = form->grab().toImage();
         strip = form->findChild<QWidget*>(QStringLiteral("TitlePic"))->grab().toImage();
+        auto* title = form->findChild<QLabel*>(QStringLiteral("TitleMassage"));
+        const QFontMetrics fm(title->font());
+        titleInk = fm.tightBoundingRect(title->text()).translated(0, title->y() + fm.ascent());
     });
     ShowMessage(Title,
                 QStringLiteral("سيتم حذف جميع بيانات الطلاب\r\nولا يمكن التراجع عن ذلك\r\nهل تريد المتابعة؟"), 3, 1);
@@ -312,16 +323,26 @@ TEST_F(MessageBoxTest, LooksRightWithThreeArabicLines) {
         int n = 0;
         for (int x = 0; x < strip.width(); ++x) {
             const QColor c = strip.pixelColor(x, y);
-            n += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+            n += c.green() > 150 && c.blue() > 150; // white, or its edge on the red (green 71, blue 78)
         }
         return n;
     };
     ASSERT_FALSE(strip.isNull());
     EXPECT_EQ(whiteIn(0), 0);
     EXPECT_EQ(whiteIn(strip.height() - 1), 0);
-    int inked = 0;
-    for (int y = 1; y < strip.height() - 1; ++y) inked += whiteIn(y) > 0;
+    int inked = 0, firstInk = -1, lastInk = -1;
+    for (int y = 1; y < strip.height() - 1; ++y) {
+        if (whiteIn(y) == 0) continue;
+        ++inked;
+        if (firstInk < 0) firstInk = y;
+        lastInk = y;
+    }
     EXPECT_GE(inked, strip.height() / 2);
+    // The ink reaches from the dots above to the dots below: as tall as the
+    // title's letters are, nothing of them cut by the strip's edges.
+    EXPECT_GE(lastInk - firstInk + 1, titleInk.height() - 1);
+    EXPECT_GE(titleInk.top(), 1);
+    EXPECT_LE(titleInk.bottom(), strip.height() - 2);
     const QByteArray shots = velmora::test::picturesFolder().toUtf8();
     if (!shots.isEmpty()) image.save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("ui-msgbox.png")));
 }
@@ -357,7 +378,7 @@ TEST_F(MessageBoxTest, ModalBoxWaitsForItsButton) {
 TEST_F(MessageBoxTest, LongMessagesWrapAndScrollWithNothingCut) {
     const QString path = QStringLiteral("/home/school/Desktop/") + QString(160, QLatin1Char('x')) + QStringLiteral(".mdb");
     const QString words = QStringLiteral("تعذر مسح الأسماء، ولم يتغير شيء من البيانات ");
-    QString longText = QStringLiteral("هل تريد مسح جميع البيانات؟\r\n") + QChar(0x2068) + path + QChar(0x2069) + QStringLiteral("\r\n");
+    QString longText = QStringLiteral("هل تريد مسح جميع البيانات؟\r\n") + velmora::isolated(path) + QStringLiteral("\r\n");
     while (longText.size() < 8000) longText += words;
     // Whether two thousand characters outgrow the screen depends on the
     // face's line height: that case is held to "nothing cut" either way,
@@ -460,5 +481,122 @@ TEST_F(MessageBoxTest, SafeFocusOpensOnTheAnswerThatChangesNothing) {
         EXPECT_TRUE(openAfterKeys);
         EXPECT_EQ(flags(), c.afterSpace);
         EXPECT_EQ(shown.last().focus, c.focus);
+    }
+}
+
+// A message that names a file, a path and a date reads each in its own
+// order, as laid out: from left to right the file name's Arabic words, then
+// "1-1", then ".xlsx"; the date's year, month, day. A path too long for a
+// line starts a line of its own and is cut after a "/" into lines that each
+// read left to right, one under another in the path's order.
+TEST_F(MessageBoxTest, FileNamesPathsAndDatesReadInTheirOwnOrder) {
+    const QString file = QStringLiteral("الرياضيات 1-1.xlsx");
+    const QString path = QStringLiteral("/home/school/Documents/كشوف الفصل الدراسي الأول للعام الدراسي/"
+                                        "كشوف درجات الشعبة 1 2026-12-13.pdf");
+    const QString text = QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :\r") + velmora::isolated(file) +
+                         QStringLiteral("\r\nلا توجد طابعة مثبتة، فحُفظت أوراق الدفعة كلها في الملف: ") +
+                         velmora::isolated(path) + QStringLiteral("\r\nيوم ") + velmora::isolated(QStringLiteral("2026-12-13")) +
+                         QStringLiteral(" هـ");
+    struct Place { int line = -1, at = -1; };
+    QList<QString> lines;
+    // Each character's glyphs as laid out: their leftmost and rightmost x
+    // (none for the invisible direction marks).
+    struct Span { qreal left = 0, right = 0; bool drawn = false; };
+    QList<QList<Span>> spans;
+    answerWith(Answer::Ok, [&](MGForm* form) {
+        const MessageLayout& m = form->messageLayout();
+        for (int i = 0; i < m.lineCount(); ++i) {
+            const QTextLine line = m.line(i).lineAt(0);
+            lines << m.lineText(i);
+            QList<Span> row;
+            for (int k = 0; k < lines.last().size(); ++k) {
+                Span span{1e9, -1e9, false};
+                for (const QGlyphRun& run : line.glyphRuns(k, 1))
+                    for (const QPointF& p : run.positions()) {
+                        span.left = std::min(span.left, p.x());
+                        span.right = std::max(span.right, p.x());
+                        span.drawn = true;
+                    }
+                row << span;
+            }
+            spans << row;
+        }
+    });
+    ShowMessage(Title, text, 1, 0);
+    ASSERT_FALSE(lines.isEmpty());
+    auto find = [&](const QString& what, int fromLine = 0) {
+        for (int i = fromLine; i < lines.size(); ++i)
+            if (const int at = int(lines[i].indexOf(what)); at >= 0) return Place{i, at};
+        ADD_FAILURE() << what.toStdString() << " not on any line";
+        return Place{};
+    };
+    // Every character of `a` stands left of every character of `b`, on one line.
+    auto leftOf = [&](const QString& a, const QString& b, int fromLine = 0) {
+        const Place pa = find(a, fromLine), pb = find(b, fromLine);
+        if (pa.line < 0 || pb.line < 0) return false;
+        EXPECT_EQ(pa.line, pb.line) << a.toStdString() << " / " << b.toStdString();
+        qreal rightmostA = -1e9, leftmostB = 1e9;
+        for (int k = 0; k < a.size(); ++k) rightmostA = std::max(rightmostA, spans[pa.line][pa.at + k].right);
+        for (int k = 0; k < b.size(); ++k) leftmostB = std::min(leftmostB, spans[pb.line][pb.at + k].left);
+        return rightmostA < leftmostB;
+    };
+    // Each drawn character of `run` stands right of the one before it.
+    auto readsLeftToRight = [&](const QString& run, int fromLine = 0) {
+        const Place p = find(run, fromLine);
+        if (p.line < 0) return false;
+        qreal previous = -1e9;
+        for (int k = 0; k < run.size(); ++k) {
+            const Span& s = spans[p.line][p.at + k];
+            if (!s.drawn) continue;
+            if (!(s.left > previous)) return false;
+            previous = s.left;
+        }
+        return true;
+    };
+
+    EXPECT_TRUE(leftOf(QStringLiteral("الرياضيات"), QStringLiteral("1-1")));
+    EXPECT_TRUE(leftOf(QStringLiteral("1-1"), QStringLiteral(".xlsx")));
+    EXPECT_TRUE(readsLeftToRight(QStringLiteral("1-1.xlsx")));
+
+    // The path: its pieces on lines of their own, in order, none beside the
+    // Arabic words of the message, each left to right.
+    const int lead = find(QStringLiteral("فحُفظت")).line;
+    ASSERT_GE(lead, 0);
+    QString joined;
+    int pieceLines = 0;
+    for (int i = lead + 1; i < lines.size() && !lines[i].contains(QStringLiteral("يوم")); ++i, ++pieceLines) {
+        QString piece = lines[i];
+        EXPECT_TRUE(piece.startsWith(QChar(velmora::LeftToRightIsolate))) << piece.toStdString();
+        piece.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{2066}-\\x{2069}]")));
+        joined += piece;
+    }
+    EXPECT_EQ(joined, path);
+    EXPECT_GE(pieceLines, 2) << "the path is wider than a line";
+    EXPECT_TRUE(readsLeftToRight(QStringLiteral("/home/school/Documents/"), lead + 1));
+    EXPECT_TRUE(leftOf(QStringLiteral("/home"), QStringLiteral("Documents"), lead + 1));
+    EXPECT_TRUE(leftOf(QStringLiteral("الشعبة"), QStringLiteral("2026-12-13.pdf"), lead + 1));
+    EXPECT_TRUE(readsLeftToRight(QStringLiteral("2026-12-13.pdf"), lead + 1));
+
+    // The date on the last line: year, month, day from left to right.
+    const int last = int(lines.size()) - 1;
+    EXPECT_TRUE(lines[last].contains(QStringLiteral("يوم")));
+    EXPECT_TRUE(readsLeftToRight(QStringLiteral("2026-12-13"), last));
+}
+
+// A window or message without a caption of its own carries the program's
+// name; a caption of its own stays.
+TEST_F(MessageBoxTest, MessageWithoutTitleCarriesTheProgramsName) {
+    struct Case { QString title, shown; };
+    const Case cases[] = {{QString(), ProgramName}, {QStringLiteral(" "), ProgramName}, {Title, Title}};
+    for (const Case& c : cases) {
+        QString label, window;
+        answerWith(Answer::Ok, [&](MGForm* form) {
+            label = form->findChild<QLabel*>(QStringLiteral("TitleMassage"))->text();
+            window = form->windowTitle();
+        });
+        ShowMessage(c.title, QStringLiteral("تمت الإضافة"), 1, 0);
+        EXPECT_EQ(label, c.shown);
+        EXPECT_EQ(window, c.shown);
+        EXPECT_EQ(shown.last().title, c.title); // callers see what they passed
     }
 }

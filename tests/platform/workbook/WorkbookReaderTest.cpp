@@ -1,6 +1,7 @@
 // The workbook reader against the committed fixtures: the same sheets saved
 // as Excel 97-2003, Excel 5.0/95 and .xlsx give the same cell texts; the
 // .xlsx parts openpyxl never writes; damaged files give errors.
+#include "platform/BidiText.h"
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookSource.h"
@@ -355,7 +356,7 @@ TEST(WorkbookReader, OverLongCellTextIsDamaged) {
 TEST(WorkbookError, PathsAreIsolatedInTheMessage) {
     const QString path = QStringLiteral("/home/user/Noor 2.xls");
     const WorkbookError e = WorkbookError::make(Kind::NotFound, path);
-    EXPECT_EQ(e.message(), QStringLiteral("الملف غير موجود ") + QChar(0x2068) + path + QChar(0x2069));
+    EXPECT_EQ(e.message(), QStringLiteral("الملف غير موجود ") + velmora::isolated(path));
     // A folder named like a workbook is no file.
     velmora::test::ScopedHome home;
     const QString folder = home.file("Noor.xls");
@@ -365,7 +366,7 @@ TEST(WorkbookError, PathsAreIsolatedInTheMessage) {
         ADD_FAILURE() << "a folder opened";
     } catch (const WorkbookError& f) {
         EXPECT_EQ(f.kind(), Kind::NotAFile);
-        EXPECT_EQ(f.message(), QStringLiteral("المسار مجلد وليس ملفا ") + QChar(0x2068) + folder + QChar(0x2069));
+        EXPECT_EQ(f.message(), QStringLiteral("المسار مجلد وليس ملفا ") + velmora::isolated(folder));
     }
 }
 
