@@ -395,7 +395,7 @@ void DataBaseSave::Form_Load() {
         records = conn.openTable(QStringLiteral("SELECT * FROM T1"));
     } catch (const db::DbError& e) {
         log::failure(lcExams(), QStringLiteral("opening Labels.mdb for the label editor"), e.message());
-        ui::ShowMessage(QString(), QStringLiteral("تعذر فتح قاعدة الملصقات Labels.mdb") + QStringLiteral("\r\n") + e.message(),
+        ui::ShowMessage(QString(), QStringLiteral("تعذر فتح قاعدة الملصقات ") + isolated(QStringLiteral("Labels.mdb")) + QStringLiteral("\r\n") + e.message(),
                         1, 1);
         return;
     }

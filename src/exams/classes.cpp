@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
+#include "platform/BidiText.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -210,7 +211,7 @@ QString classes::GetClasses() {
         connection_.Close();
         ShowMessage(QStringLiteral("تنبيه"),
                     failureText(QStringLiteral("reading the exam halls"),
-                                QStringLiteral("تعذر قراءة القاعات من قاعدة بيانات الاختبارات Schedual.mdb"),
+                                QStringLiteral("تعذر قراءة القاعات من قاعدة بيانات الاختبارات ") + isolated(QStringLiteral("Schedual.mdb")),
                                 e),
                     1, 1);
         return QString();

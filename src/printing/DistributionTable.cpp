@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/BidiText.h"
 
 #include <memory>
 
@@ -47,7 +48,7 @@ bool layOutDistributionTable(const QString& kind) {
         courses->MoveFirst();
         layout = &report::layout(DistributionLayout);
     } catch (const db::DbError& e) {
-        fail(kind, QStringLiteral("تعذرت قراءة ملف توزيع الدرجات marks_data.mdb"), e.message());
+        fail(kind, QStringLiteral("تعذرت قراءة ملف توزيع الدرجات ") + isolated(QStringLiteral("marks_data.mdb")), e.message());
         return false;
     } catch (const report::ReportError& e) {
         fail(kind, QStringLiteral("تعذر إعداد جدول توزيع الدرجات"), e.message());

@@ -187,7 +187,7 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
              sql("DROP TABLE T1");
              f->SheetButtons["Command14"]->click();
          },
-         printing::BatchRunner::DatabaseNotReadMessage, noT1, "velmora.printing: preparing Quran for «"},
+         printing::BatchRunner::DatabaseNotReadMessage, noT1, "velmora.printing: preparing القرآن for «"},
         {"a Quran item on a database not read",
          [this] { storeClass(); },
          [this] {
@@ -223,7 +223,7 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
              f->ChAll->setChecked(true);
              f->SheetButtons["Command14"]->click();
          },
-         "لم تُطبع الفصول الآتية", "تعذرت كتابة الملف", "velmora.printing: ending the print run Quran failed"},
+         "لم تُطبع الفصول الآتية", "تعذرت كتابة الملف", "velmora.printing: ending the print run القرآن failed"},
         {"a printer that refuses the sheet",
          [this] {
              storeClass({Maths, "علوم"});
@@ -241,7 +241,7 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
              f->ChAll->setChecked(true);
              f->SheetButtons["Command14"]->click();
          },
-         "لم تُطبع الفصول الآتية", "تعذرت كتابة الملف", "velmora.printing: printing Quran for «"},
+         "لم تُطبع الفصول الآتية", "تعذرت كتابة الملف", "velmora.printing: printing القرآن for «"},
         {"a names export whose Desktop cannot be made",
          [this] {
              storeClass();

@@ -7,6 +7,7 @@
 #include "data/MarksData.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
+#include "platform/BidiText.h"
 #include "platform/report/Document.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
@@ -341,7 +342,7 @@ TEST_F(MarksSheetTest, DamagedSchemesAreReportedAndKept) {
     EXPECT_FALSE(layOutDistributionTable("1"));
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].text.startsWith("تعذر إعداد كشف الدرجات")) << shown[0].text.toStdString();
-    EXPECT_TRUE(shown[1].text.startsWith("تعذرت قراءة ملف توزيع الدرجات marks_data.mdb"));
+    EXPECT_TRUE(shown[1].text.startsWith("تعذرت قراءة ملف توزيع الدرجات " + isolated("marks_data.mdb")));
     EXPECT_EQ(test::readFile(file), "not the schemes");
 
     // No file that can be made or read (a folder stands in its place): the
@@ -351,7 +352,7 @@ TEST_F(MarksSheetTest, DamagedSchemesAreReportedAndKept) {
     shown.clear();
     EXPECT_FALSE(prepareDistributionTable("1", "show"));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].text.startsWith("تعذرت قراءة ملف توزيع الدرجات marks_data.mdb"));
+    EXPECT_TRUE(shown[0].text.startsWith("تعذرت قراءة ملف توزيع الدرجات " + isolated("marks_data.mdb")));
     EXPECT_EQ(report::layout(DistributionLayout).preview(), nullptr);
 }
 
