@@ -6,7 +6,7 @@
 // LibreOffice is installed, its time to write a comparable workbook and
 // document of the same rows follows, with the ratio.
 #include "printing/NameExports.h"
-#include "support/LibreOffice.h"
+#include "libreoffice/LibreOffice.h"
 
 #include <QApplication>
 #include <QDir>

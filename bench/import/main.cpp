@@ -23,7 +23,7 @@
 #include "platform/workbook/WorkbookReader.h"
 #include "students/CoursesImport.h"
 #include "students/TracksImport.h"
-#include "support/LibreOffice.h"
+#include "libreoffice/LibreOffice.h"
 
 #include <QCoreApplication>
 #include <QDir>

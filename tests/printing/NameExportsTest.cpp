@@ -14,7 +14,7 @@
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/WorkbookReader.h"
-#include "support/LibreOffice.h"
+#include "libreoffice/LibreOffice.h"
 #include "support/ZipPart.h"
 
 #include <QDateTime>

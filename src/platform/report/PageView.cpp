@@ -43,23 +43,31 @@ int PageView::pageCount() const { return doc_ ? doc_->pageCount() : 0; }
 
 double PageView::pixelsPerTwip() const { return zoom_ * logicalDpiX() / 1440.0; }
 
+// Every page of a document has the document's paper, so the pages stand at
+// equal steps: where any page lies, and which pages a stretch of the view
+// shows, is worked out without walking the pages before it.
 QSizeF PageView::pageSize(int index) const {
     if (!doc_ || index < 0 || index >= pageCount()) return {};
     return doc_->paperSize * pixelsPerTwip();
 }
 
-double PageView::pageTop(int index) const {
-    double top = kMargin;
-    for (int i = 0; i < index; ++i) top += pageSize(i).height() + kGap;
-    return top;
-}
+double PageView::pageStep() const { return pageCount() > 0 ? pageSize(0).height() + kGap : 0; }
+
+double PageView::pageTop(int index) const { return kMargin + index * pageStep(); }
 
 QSizeF PageView::contentSize() const {
-    double width = 0;
-    for (int i = 0; i < pageCount(); ++i) width = std::max(width, pageSize(i).width());
     const int n = pageCount();
-    const double height = n == 0 ? 0 : pageTop(n - 1) + pageSize(n - 1).height() + kMargin;
-    return QSizeF(width + 2 * kMargin, height);
+    if (n == 0) return QSizeF(2 * kMargin, 0);
+    return QSizeF(pageSize(0).width() + 2 * kMargin, pageTop(n - 1) + pageSize(n - 1).height() + kMargin);
+}
+
+std::pair<int, int> PageView::pagesBetween(double top, double bottom) const {
+    const int n = pageCount();
+    const double step = pageStep();
+    if (n == 0 || step <= 0 || bottom < top) return {1, 0};
+    const int first = std::clamp(int(std::ceil((top - kMargin - pageSize(0).height()) / step)) + 1, 1, n);
+    const int last = std::clamp(int(std::floor((bottom - kMargin) / step)) + 1, 1, n);
+    return {first, last};
 }
 
 QRectF PageView::pageRect(int page) const {
@@ -102,11 +110,10 @@ void PageView::zoomIn(double factor) { applyZoom(zoom_ * factor, ZoomMode::Custo
 void PageView::zoomOut(double factor) { applyZoom(zoom_ / factor, ZoomMode::Custom); }
 
 void PageView::fitToWidth() {
-    double widest = 0;
-    for (int i = 0; i < pageCount(); ++i) widest = std::max(widest, doc_->paperSize.width());
-    if (widest <= 0) return applyZoom(zoom_, ZoomMode::FitToWidth);
+    const double width = pageCount() > 0 ? doc_->paperSize.width() : 0;
+    if (width <= 0) return applyZoom(zoom_, ZoomMode::FitToWidth);
     // When the scroll bar comes or goes, the view is resized and fitted again.
-    const double perTwip = (viewport()->width() - 2 * kMargin) / widest;
+    const double perTwip = (viewport()->width() - 2 * kMargin) / width;
     applyZoom(perTwip * 1440.0 / logicalDpiX(), ZoomMode::FitToWidth);
 }
 
@@ -138,7 +145,11 @@ void PageView::updateCurrentPage() {
     const double viewHeight = viewport()->height();
     int best = current_;
     double bestSeen = -1;
-    for (int p = 1; p <= pageCount(); ++p) {
+    // Only the pages in view can fill it; the current page is weighed too,
+    // so that it keeps its place against one that shows as much.
+    const double scrolled = verticalScrollBar()->value();
+    const auto [first, last] = pagesBetween(scrolled, scrolled + viewHeight);
+    const auto weigh = [&](int p) {
         const QRectF r = pageRect(p);
         const double seen = std::max(0.0, std::min(r.bottom(), viewHeight) - std::max(r.top(), 0.0));
         // A page that shows as much as the current one does not take its place.
@@ -146,7 +157,10 @@ void PageView::updateCurrentPage() {
             best = p;
             bestSeen = seen;
         }
-    }
+    };
+    if (current_ >= 1 && current_ < first) weigh(current_);
+    for (int p = first; p <= last; ++p) weigh(p);
+    if (current_ > last && current_ <= pageCount()) weigh(current_);
     if (best != current_) {
         current_ = best;
         emit currentPageChanged(current_);
@@ -201,7 +215,9 @@ void PageView::paintEvent(QPaintEvent*) {
     if (!doc_) return;
     const QRectF view = viewport()->rect();
     const double perTwip = pixelsPerTwip();
-    for (int p = 1; p <= pageCount(); ++p) {
+    const double scrolled = verticalScrollBar()->value();
+    const auto [first, last] = pagesBetween(scrolled + view.top(), scrolled + view.bottom() + 1);
+    for (int p = first; p <= last; ++p) {
         const QRectF r = pageRect(p);
         if (!r.intersects(view)) continue;
         painter.fillRect(r.translated(3, 3), QColor(0x50, 0x50, 0x50)); // the paper's shadow

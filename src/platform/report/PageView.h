@@ -13,6 +13,7 @@
 #include "Document.h"
 
 #include <QAbstractScrollArea>
+#include <utility>
 
 namespace velmora::report {
 
@@ -56,7 +57,11 @@ protected:
 
 private:
     QSizeF pageSize(int index) const; // pixels, at the present zoom
+    double pageStep() const;          // pixels from one page's top to the next's
     double pageTop(int index) const;  // pixels from the top of the content
+    // The pages (1-based, first and last) that reach into the stretch of the
+    // content from `top` to `bottom` pixels; first > last when none does.
+    std::pair<int, int> pagesBetween(double top, double bottom) const;
     QSizeF contentSize() const;
     void applyZoom(double zoom, ZoomMode mode);
     void updateScrollBars();

@@ -223,6 +223,36 @@ void key(QWidget* target, int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
 
 // Every way of changing page moves the page box with it, and every zoom the
 // percentage: the buttons, the scroll bar, the keys, the box itself.
+// A long document: wherever the scroll bar stands, the page said is the one
+// that fills most of the view, as a look at every page would find it.
+TEST(Preview, LongDocumentTracksThePageInView) {
+    ReportDocument doc;
+    doc.paperSize = QSizeF(11906, 16838);
+    doc.pages.resize(2000);
+    PageView view;
+    view.resize(700, 500);
+    view.setDocument(&doc);
+    QScrollBar* bar = view.verticalScrollBar();
+    const auto mostSeen = [&] {
+        int best = 0;
+        double bestSeen = -1;
+        for (int p = 1; p <= view.pageCount(); ++p) {
+            const QRectF r = view.pageRect(p);
+            const double seen = std::max(0.0, std::min(r.bottom(), double(view.viewport()->height())) -
+                                                  std::max(r.top(), 0.0));
+            if (seen > bestSeen + 0.5) best = p, bestSeen = seen;
+        }
+        return best;
+    };
+    for (double at : {0.0, 0.0004, 0.25, 0.5, 0.73, 0.9999, 1.0}) {
+        bar->setValue(int(bar->maximum() * at));
+        EXPECT_EQ(view.currentPage(), mostSeen()) << "scroll bar at " << at;
+    }
+    view.setCurrentPage(1234);
+    EXPECT_EQ(view.currentPage(), 1234);
+    EXPECT_NEAR(view.pageRect(1234).top(), 12, 1);
+}
+
 TEST(Preview, ToolbarFollowsEveryPageAndZoomChange) {
     auto layout = LayoutLoader::loadStored("StudentsNames");
     layout->setDataSource(test::classRows(100)); // three pages
