@@ -3,12 +3,14 @@
 // longest four-part names, ten-digit record numbers) and over the sheets the
 // program prepares at run time.
 #include "support/SheetCheck.h"
+#include "support/SheetPixels.h"
 #include "support/Pictures.h"
 
 #include "MadeUpClass.h"
 #include "printing/RosterFixture.h"
 
 #include "data/SchoolData.h"
+#include "data/SchoolHeader.h"
 #include "data/SharedState.h"
 #include "exams/Committee.h"
 #include "exams/LabelRows.h"
@@ -22,6 +24,9 @@
 #include "register/RegisterSummaries.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include "platform/report/Painter.h"
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -78,6 +83,8 @@ QVector<Sheet> storedSheets() {
         if (name.startsWith(QLatin1String("aa_custum_report"))) continue;
         std::unique_ptr<report::ReportLayout> l = report::LayoutLoader::loadStored(name);
         tools::fillHeader(*l);
+        report::applyIfPresent(*l, QStringLiteral("Section4"), QStringLiteral("Image1"),
+                               [](report::Element& e) { e.setPicture(data::minLogo()); });
         l->setDataSource(tools::madeUpClass(*l, kClassSize));
         out.push_back({name, l->snapshot()});
     }
@@ -152,6 +159,11 @@ protected:
     void SetUp() override {
         report::resetLayouts();
         data::resetSharedState();
+        // The main window's logo is a bitmap on a white ground.
+        QImage logo(100, 64, QImage::Format_RGB32);
+        logo.fill(Qt::white);
+        QPainter(&logo).drawImage(0, 0, QImage(QStringLiteral(":/layouts/images/logo.png")));
+        data::setMinLogo(std::make_shared<const QImage>(logo));
         data::SchoolData& s = data::schoolData();
         s.setField("kl1", "الفصل الدراسي الأول");
         s.setField("kl2", "1446 - 1447");
@@ -166,6 +178,7 @@ protected:
         }
     }
     void TearDown() override {
+        data::setMinLogo({});
         ui::clearMessageAnswerer();
         report::resetLayouts();
         data::schoolData().resetToDefaults();
@@ -305,6 +318,14 @@ protected:
         return out;
     }
 
+    QVector<Sheet> allSheets() {
+        QVector<Sheet> sheets = storedSheets();
+        sheets += marksSheets();
+        sheets += labelsAndNotices();
+        sheets += registerSummaries();
+        return sheets;
+    }
+
     const QString Section = QStringLiteral("الشعبة 1");
     const QString Quran = QStringLiteral("القرآن الكريم 1");     // eleven components
     const QString Art = QStringLiteral("التربية الفنية 1");      // "السلوك والانضباط"
@@ -314,10 +335,7 @@ protected:
 // One table over every sheet: each fault names the sheet, the element and
 // the kind; an allowed fault needs its entry, and every entry is needed.
 TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
-    QVector<Sheet> sheets = storedSheets();
-    sheets += marksSheets();
-    sheets += labelsAndNotices();
-    sheets += registerSummaries();
+    const QVector<Sheet> sheets = allSheets();
     const QVector<AllowedFault>& allowed = allowedFaults();
     QVector<int> used(allowed.size(), 0);
     QStringList faults;
@@ -345,4 +363,91 @@ TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
         EXPECT_GT(used[i], 0) << "no sheet needs the entry " << allowed[i].sheet << " " << allowed[i].element << " "
                               << sheetFaultName(allowed[i].kind) << " ("
                               << allowed[i].reason << ")";
+}
+
+// The check of the printed page finds each kind of fault on a page made by
+// hand, names the element, and passes a text set clear of everything.
+TEST(SheetPixelsItself, FindsEveryKindOfFault) {
+    const QString name = QStringLiteral("عبدالرحمن عبدالعزيز الشمراني");
+    const QRectF page(0, 0, 11906, 16838);
+    const auto text = [&](const char* element, const QRectF& rect, const QRectF& band = QRectF()) {
+        report::DrawOp op;
+        op.kind = report::OpKind::Text;
+        op.section = QStringLiteral("Section1");
+        op.element = QString::fromLatin1(element);
+        op.rect = rect;
+        op.band = band.isValid() ? band : page;
+        op.text = name;
+        op.font.family = QStringLiteral("Al Murn Cool");
+        op.font.points = 11.25;
+        op.alignment = report::AlignRightCode;
+        return op;
+    };
+    const auto line = [](const QRectF& from) {
+        report::DrawOp op;
+        op.kind = report::OpKind::Line;
+        op.rect = from;
+        return op;
+    };
+    report::ReportDocument doc;
+    doc.paperSize = page.size();
+    doc.pages.resize(1);
+    QVector<report::DrawOp>& ops = doc.pages[0].ops;
+    // A line through the letters; a line beside them, clear by a few dots.
+    ops << line({0, 1150, 11906, 0}) << text("OnLine", {1000, 1000, 5000, 300});
+    ops << line({6020, 1900, 0, 500}) << text("NearSide", {1000, 2000, 5000, 300});
+    // Letters below a low box, inside their band; a box reaching out of its
+    // band, whose letters follow it.
+    ops << text("OutOfBox", {1000, 3000, 5000, 100}, {0, 2800, 11906, 600});
+    ops << text("OutOfBand", {1000, 4000, 5000, 300}, {0, 4000, 11906, 100});
+    ops << text("First", {1000, 5000, 5000, 300}) << text("Second", {1000, 5100, 5000, 300});
+    // A text the colour of its cell.
+    report::DrawOp grey = text("Unseen", {1000, 6000, 5000, 300});
+    grey.fill = QColor(0xE0, 0xE0, 0xE0);
+    grey.color = grey.fill;
+    ops << grey;
+    // A picture on a white ground over a line.
+    QImage white(20, 10, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    report::DrawOp picture;
+    picture.kind = report::OpKind::Image;
+    picture.section = QStringLiteral("Section4");
+    picture.element = QStringLiteral("Logo");
+    picture.rect = QRectF(1000, 6800, 2000, 1000);
+    picture.image = white;
+    ops << line({0, 7300, 11906, 0}) << picture;
+    ops << text("Clear", {1000, 8000, 5000, 300});
+
+    QStringList found;
+    for (const SheetFinding& f : checkPrintedSheet(QStringLiteral("made by hand"), doc))
+        found << f.element + ": " + QString::fromLatin1(sheetFaultName(f.kind));
+    found.sort();
+    const QStringList expected = {
+        "Section1.First: ink overlaps another text",
+        "Section1.NearSide: ink near a side line of its cell",
+        "Section1.OnLine: ink on a line",
+        "Section1.OutOfBand: ink outside its section band",
+        "Section1.OutOfBox: ink outside its box",
+        "Section1.Unseen: cannot be seen against what is under it",
+        "Section4.Logo: a picture hides a line",
+    };
+    EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+TEST_F(SheetCheck, PrintedPages) {
+    const QVector<Sheet> sheets = allSheets();
+    PixelStats stats;
+    QMap<QString, int> byKind;
+    QElapsedTimer timer;
+    timer.start();
+    for (const Sheet& s : sheets) {
+        for (const SheetFinding& f : checkPrintedSheet(s.name, s.doc, {}, &stats)) {
+            byKind[QString::fromLatin1(sheetFaultName(f.kind))] += 1;
+            std::printf("%s\n", qPrintable(describe(f)));
+        }
+    }
+    for (auto it = byKind.begin(); it != byKind.end(); ++it) std::printf("%s: %d\n", qPrintable(it.key()), it.value());
+    std::printf("%lld sheets, %d pages, %d texts, %lld dots, %lld region pixels, %lld ms\n",
+                qint64(sheets.size()), stats.pages, stats.texts, stats.dots, stats.regionPixels,
+                qint64(timer.elapsed()));
 }

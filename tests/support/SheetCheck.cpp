@@ -26,6 +26,9 @@ const char* sheetFaultName(SheetFault kind) {
     case SheetFault::Overlap: return "ink overlaps another text";
     case SheetFault::Cut: return "text cut";
     case SheetFault::OnLine: return "ink on a line";
+    case SheetFault::Unseen: return "cannot be seen against what is under it";
+    case SheetFault::NearSide: return "ink near a side line of its cell";
+    case SheetFault::Erased: return "a picture hides a line";
     }
     return "?";
 }

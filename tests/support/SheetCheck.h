@@ -17,7 +17,7 @@
 
 namespace velmora::test {
 
-enum class SheetFault { Covered, OutOfBox, OutOfBand, Overlap, Cut, OnLine };
+enum class SheetFault { Covered, OutOfBox, OutOfBand, Overlap, Cut, OnLine, Unseen, NearSide, Erased };
 const char* sheetFaultName(SheetFault kind);
 
 // How far ink may leave its box: the width of a drawn line.
