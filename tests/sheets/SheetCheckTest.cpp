@@ -26,7 +26,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
-#include "platform/report/Painter.h"
 #include <QMap>
 #include <gtest/gtest.h>
 
