@@ -16,6 +16,7 @@
 #include "exams/LabelRows.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
+#include "platform/report/Painter.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/ClassRoster.h"
 #include "printing/DistributionTable.h"
@@ -53,18 +54,43 @@ const QVector<AllowedFault>& allowedFaults() {
         {"Land30", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
         {"MyLangUnit", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
         {"Weeks4", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        // The made-up class puts a record number in every d3 and a name in
-        // every d1: in the notice d3 is the year, on the stickers the seat
-        // number, in the name list d1 is the record number. Their prepared
-        // forms are checked below with their own rows.
+        // The made-up class puts a record number in every d3: in the notice
+        // d3 is the year. Its prepared form is checked below with its own
+        // rows.
         {"Abcentees", "Section1.Text4", F::Cut, "d3 is the year of the notice"},
         {"Abcentees", "Section1.Label12", F::Overlap, "d3 is the year of the notice"},
-        {"LabelP", "Section1.co1", F::Cut, "d3 is the seat number"},
-        {"LabelNames", "Section1.co1", F::Cut, "d1 is the record number"},
         // The marks sheet's rows: the name cell stands at the top of its
         // 256-twip row and is 200 high; the letters are moved down into the
         // row, which holds them clear of both its lines.
         {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell 200 high at the top of its 256-twip row"},
+    };
+    return list;
+}
+
+// The same on the printed page.
+const QVector<AllowedFault>& allowedOnPaper() {
+    using F = SheetFault;
+    static const QVector<AllowedFault> list = {
+        // Name cells lower than the letters of their font: the letters are
+        // centred between the row's lines and reach above and below the box.
+        {"AbcentWeek", "Section1.NameField", F::OutOfBox, "box 135 high for 11.25 pt"},
+        {"Books", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
+        {"General", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
+        {"YearCPU", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
+        {"YearSport", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
+        {"Quran", "Section1.NameField", F::OutOfBox, "box 207 high for 11.25 pt"},
+        {"Quran1", "Section1.NameField", F::OutOfBox, "box 200 high for 9.75 pt"},
+        {"Sport", "Section1.NameField", F::OutOfBox, "box 230 high for 11.25 pt"},
+        {"Lang4", "Section1.NameField", F::OutOfBox, "box 127 high for 11.25 pt"},
+        {"FollowUp", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
+        {"Land30", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
+        {"MyLangUnit", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
+        {"Weeks4", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
+        {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell 200 high at the top of its 256-twip row"},
+        // The notice's title: 18 pt of the heading face in a box 495 high.
+        {"langNotice*", "Section4.Label18", F::OutOfBox, "box 495 high for the 18 pt heading face"},
+        // The made-up class puts a record number in d3, the notice's year.
+        {"Abcentees", "Section1.Label12", F::Overlap, "d3 is the year of the notice"},
     };
     return list;
 }
@@ -124,7 +150,7 @@ TEST(SheetCheckItself, FindsEveryKindOfFault) {
     fill.fill = Qt::white;
     ops << fill;
     ops << text("First", {1000, 2000, 5000, 300}, page) << text("Second", {1000, 2100, 5000, 300}, page);
-    ops << text("Narrow", {1000, 3000, 800, 300}, page, false);
+    ops << text("Narrow", {1000, 3000, 300, 300}, page, false);
     ops << text("Low", {1000, 4000, 5000, 100}, {0, 3800, 11906, 500});
     report::DrawOp line;
     line.kind = report::OpKind::Line;
@@ -395,10 +421,10 @@ TEST(SheetPixelsItself, FindsEveryKindOfFault) {
     // A line through the letters; a line beside them, clear by a few dots.
     ops << line({0, 1150, 11906, 0}) << text("OnLine", {1000, 1000, 5000, 300});
     ops << line({6020, 1900, 0, 500}) << text("NearSide", {1000, 2000, 5000, 300});
-    // Letters below a low box, inside their band; a box reaching out of its
-    // band, whose letters follow it.
+    // Letters below a low box, inside their band; lines wrapped in a box
+    // reaching out of its band.
     ops << text("OutOfBox", {1000, 3000, 5000, 100}, {0, 2800, 11906, 600});
-    ops << text("OutOfBand", {1000, 4000, 5000, 300}, {0, 4000, 11906, 100});
+    ops << text("OutOfBand", {1000, 4000, 1500, 900}, {0, 4000, 11906, 200});
     ops << text("First", {1000, 5000, 5000, 300}) << text("Second", {1000, 5100, 5000, 300});
     // A text the colour of its cell.
     report::DrawOp grey = text("Unseen", {1000, 6000, 5000, 300});
@@ -433,20 +459,47 @@ TEST(SheetPixelsItself, FindsEveryKindOfFault) {
     EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
-TEST_F(SheetCheck, PrintedPages) {
-    const QVector<Sheet> sheets = allSheets();
+// The printed page of every sheet, looked at dot by dot (SheetPixels.h). The
+// sheets are shared among the runs CTest starts (VELMORA_SHEET_SLICE=k/n
+// checks every n-th sheet from the k-th); an allowed fault needs its entry,
+// and every entry that names a sheet of the run is needed there.
+TEST_F(SheetCheck, PrintedPagesKeepLettersClear) {
+    int slice = 1, slices = 1;
+    if (const QStringList s = qEnvironmentVariable("VELMORA_SHEET_SLICE").split('/'); s.size() == 2) {
+        slice = s[0].toInt();
+        slices = s[1].toInt();
+    }
+    ASSERT_TRUE(slices >= 1 && slice >= 1 && slice <= slices) << "VELMORA_SHEET_SLICE=k/n";
+    QVector<Sheet> sheets;
+    const QVector<Sheet> all = allSheets();
+    for (int i = slice - 1; i < all.size(); i += slices) sheets << all[i];
+
+    const QVector<AllowedFault>& allowed = allowedOnPaper();
+    QVector<int> used(allowed.size(), 0), named(allowed.size(), 0);
+    QStringList faults;
     PixelStats stats;
-    QMap<QString, int> byKind;
     QElapsedTimer timer;
     timer.start();
     for (const Sheet& s : sheets) {
+        for (int i = 0; i < allowed.size(); ++i) {
+            SheetFinding probe;
+            probe.sheet = s.name;
+            probe.element = QString::fromUtf8(allowed[i].element);
+            probe.kind = allowed[i].kind;
+            if (allowedBy(probe, {allowed[i]}) == 0) ++named[i];
+        }
         for (const SheetFinding& f : checkPrintedSheet(s.name, s.doc, {}, &stats)) {
-            byKind[QString::fromLatin1(sheetFaultName(f.kind))] += 1;
-            std::printf("%s\n", qPrintable(describe(f)));
+            if (qEnvironmentVariableIsSet("VELMORA_SHEET_FAULTS")) std::printf("%s\n", qPrintable(describe(f)));
+            const int entry = allowedBy(f, allowed);
+            if (entry >= 0) ++used[entry];
+            else faults << describe(f);
         }
     }
-    for (auto it = byKind.begin(); it != byKind.end(); ++it) std::printf("%s: %d\n", qPrintable(it.key()), it.value());
-    std::printf("%lld sheets, %d pages, %d texts, %lld dots, %lld region pixels, %lld ms\n",
-                qint64(sheets.size()), stats.pages, stats.texts, stats.dots, stats.regionPixels,
-                qint64(timer.elapsed()));
+    std::printf("%lld sheets, %d pages, %d texts, %lld dots looked at in %lld ms\n", qint64(sheets.size()),
+                stats.pages, stats.texts, stats.dots, qint64(timer.elapsed()));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (int i = 0; i < allowed.size(); ++i)
+        if (named[i] > 0)
+            EXPECT_GT(used[i], 0) << "no sheet needs the entry " << allowed[i].sheet << " " << allowed[i].element
+                                  << " " << sheetFaultName(allowed[i].kind) << " (" << allowed[i].reason << ")";
 }

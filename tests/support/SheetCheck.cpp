@@ -29,6 +29,7 @@ const char* sheetFaultName(SheetFault kind) {
     case SheetFault::Unseen: return "cannot be seen against what is under it";
     case SheetFault::NearSide: return "ink near a side line of its cell";
     case SheetFault::Erased: return "a picture hides a line";
+    case SheetFault::Smaller: return "set smaller than its neighbours";
     }
     return "?";
 }
@@ -52,6 +53,7 @@ struct Ink {
     bool cut = false;
     QString cutHow;
     QRectF box;             // page twips
+    double size = 0;        // points drawn
 };
 
 QString outside(const QRectF& ink, const QRectF& box) {
@@ -82,6 +84,7 @@ Ink inkOf(const TextRun& run) {
         box = QRectF(-run.rect.height() / 2, -run.rect.width() / 2, run.rect.height(), run.rect.width());
     }
     const report::TextFit fit = report::fitText(run, box, report::twipsFont(run.font));
+    ink.size = fit.pointSize();
     ink.cut = fit.cut;
     if (fit.cut) ink.cutHow = QStringLiteral("end left out");
     if (!fit.layout) return ink;
@@ -229,6 +232,24 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
                         break;
                     }
             }
+        }
+        // A heading row: texts of one font in boxes of one top and height,
+        // in a header band.
+        for (const Ink& ink : inks) {
+            const TextRun& run = *ink.run;
+            if (run.section == QLatin1String("Section1")) continue;
+            double largest = 0;
+            QString by;
+            for (const Ink& other : inks) {
+                const TextRun& o = *other.run;
+                if (&other == &ink || o.section != run.section || !(o.font == run.font) ||
+                    std::abs(o.rect.top() - run.rect.top()) > 1 || std::abs(o.rect.height() - run.rect.height()) > 1)
+                    continue;
+                if (other.size > largest) largest = other.size, by = elementOf(o);
+            }
+            if (largest > 0 && ink.size < kAlike * largest)
+                note(p, run, SheetFault::Smaller, by,
+                     QStringLiteral("%1 pt beside %2 pt").arg(ink.size, 0, 'f', 2).arg(largest, 0, 'f', 2));
         }
         for (int a = 0; a < inks.size(); ++a) {
             for (int b = a + 1; b < inks.size(); ++b) {

@@ -9,7 +9,9 @@
 // - two texts whose inks overlap;
 // - a text that is cut (left out at the end of reading, or clipped);
 // - a text whose ink runs into a line or a box's outline (the pen is 15
-//   twips wide) where no later box or picture is filled over it.
+//   twips wide) where no later box or picture is filled over it;
+// - a text of a heading row set smaller than kAlike of the largest beside
+//   it.
 #include "platform/report/Document.h"
 
 #include <QString>
@@ -17,11 +19,14 @@
 
 namespace velmora::test {
 
-enum class SheetFault { Covered, OutOfBox, OutOfBand, Overlap, Cut, OnLine, Unseen, NearSide, Erased };
+enum class SheetFault { Covered, OutOfBox, OutOfBand, Overlap, Cut, OnLine, Unseen, NearSide, Erased, Smaller };
 const char* sheetFaultName(SheetFault kind);
 
 // How far ink may leave its box: the width of a drawn line.
 constexpr double kInkSlack = 15.0;
+// A text of a heading row (texts of one font in boxes of one top and
+// height) set smaller than this share of the largest beside it.
+constexpr double kAlike = 0.8;
 
 struct SheetFinding {
     QString sheet;

@@ -191,7 +191,9 @@ QVector<SheetFinding> checkPrintedSheet(const QString& sheet, const report::Repo
             f.page = page;
         }
     };
-    const int sideDots = int(std::ceil(kSideClearance / kDotTwips));
+    // Nine dots of paper between letters and a line beside them: 21.6 twips,
+    // the clearance less what the dots of the page round away.
+    const int sideDots = int(kSideClearance / kDotTwips);
     const QRect pageDots = pixelsOf(QRectF(QPointF(0, 0), doc.paperSize));
     // Which text inks a dot (its index + 1), to find two texts on one dot:
     // made once for every sheet, and the dots a page sets cleared after it.
@@ -213,17 +215,22 @@ QVector<SheetFinding> checkPrintedSheet(const QString& sheet, const report::Repo
         for (int i = 0; i < ops.size(); ++i) {
             const DrawOp& op = ops[i];
             if (op.kind == OpKind::Image) {
-                // The lines under a picture show through its background.
+                // The lines under a picture show through its white ground
+                // (its drawing may lie over them).
                 const QRect region = pixelsOf(op.rect).adjusted(-2, -2, 2, 2).intersected(pageDots);
                 const Ground with = groundOf(doc, p, reaches, region), without = groundOf(doc, p, reaches, region, false);
+                const QImage alone = drawOps({op}, doc.paperSize, region, QImage::Format_Grayscale8);
                 int erased = 0;
                 QPointF first;
-                for (int y = region.top(); y <= region.bottom(); ++y)
+                for (int y = region.top(); y <= region.bottom(); ++y) {
+                    const uchar* picture = alone.constScanLine(y - region.top());
                     for (int x = region.left(); x <= region.right(); ++x)
-                        if (without.line(x, y) && !with.line(x, y) && erased++ == 0) first = twipsOf(x, y);
+                        if (picture[x - region.left()] >= 250 && without.line(x, y) && !with.line(x, y) && erased++ == 0)
+                            first = twipsOf(x, y);
+                }
                 if (erased)
                     note(p, op, SheetFault::Erased, QString(),
-                         QStringLiteral("%1 dots of lines, first at %2").arg(erased).arg(at(first)));
+                         QStringLiteral("%1 dots of lines under its white ground, first at %2").arg(erased).arg(at(first)));
                 continue;
             }
             if (op.kind != OpKind::Text || op.text.trimmed().isEmpty()) continue;

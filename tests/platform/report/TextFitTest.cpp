@@ -43,8 +43,9 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         double points;
         double widthToBox; // the text's natural width over its box's width
         bool wrap;
-        double narrowing;  // 0: the floor; -1: fills its box less the inset on each side
-        double drawnSize;  // share of the font size drawn; -1: at the floor, fills its box less the insets
+        double narrowing;  // 0: the floor; -1: fills its box less the inset on each side; -2: any
+        double drawnSize;  // share of the font size drawn; -1: at the floor, fills its box less the insets;
+                           // -2: more than on one line
         int lines;
         bool cut;
         Clip clip;
@@ -56,8 +57,11 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         {"day-grid name, box lower than its font", 150, 11.25, 0.5, true, 1, 1, 1, false, Band},
         {"lowest day-grid box", 127, 11.25, 0.9, true, 1, 1, 1, false, Band},
         {"a little too wide: narrowed to fill its box less the insets", 0, 11.25, 1.2, true, -1, 1, 1, false, None},
-        {"too wide: narrowed to the floor, then smaller", 0, 12, 1.6, true, 0, -1, 1, false, None},
-        {"far too wide: smallest, end cut", 0, 12, 3.0, true, 0, floorSize, 1, true, Sides},
+        {"too wide: narrowed to the floor, then smaller", 0, 12, 1.45, true, 0, -1, 1, false, None},
+        // Smaller than 80 % on one line: two lines stacked by their own
+        // letters are larger.
+        {"much too wide: two lines", 0, 12, 2.4, true, -2, -2, 2, false, None},
+        {"far too wide: smallest, end cut", 0, 12, 8.0, true, 0, floorSize, 1, true, Sides},
         // Set smaller, its own letters fit the row: nothing to clip.
         {"low and too wide", 150, 11.25, 1.6, true, 0, -1, 1, false, None},
         {"box of three lines: wraps at its size", 1000, 12, 2.0, true, 1, 1, 3, false, None},
@@ -84,8 +88,12 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         const double narrowing = c.narrowing == 0 ? kNarrowFloor : c.narrowing < 0 ? inner / natural : c.narrowing;
         const double drawnSize = c.drawnSize < 0 ? inner / (natural * kNarrowFloor) : c.drawnSize;
 
-        EXPECT_NEAR(fit.pointSize(), c.points * drawnSize, 0.06) << "set smaller than its width asks";
-        EXPECT_NEAR(fit.narrowing, narrowing, 0.01);
+        if (c.drawnSize == -2) {
+            EXPECT_GT(fit.pointSize(), c.points * inner / (natural * kNarrowFloor)) << "two lines no larger than one";
+        } else {
+            EXPECT_NEAR(fit.pointSize(), c.points * drawnSize, 0.06) << "set smaller than its width asks";
+        }
+        if (c.narrowing != -2) EXPECT_NEAR(fit.narrowing, narrowing, 0.01);
         EXPECT_GE(fit.narrowing, kNarrowFloor);
         EXPECT_EQ(fit.lines, c.lines);
         EXPECT_EQ(fit.cut, c.cut);
