@@ -13,6 +13,7 @@
 #include "data/SchoolHeader.h"
 #include "data/SharedState.h"
 #include "exams/Committee.h"
+#include "exams/DataBaseSave.h"
 #include "exams/LabelRows.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
@@ -59,6 +60,12 @@ const QVector<AllowedFault>& allowedFaults() {
         // rows.
         {"Abcentees", "Section1.Text4", F::Cut, "d3 is the year of the notice"},
         {"Abcentees", "Section1.Label12", F::Overlap, "d3 is the year of the notice"},
+        {"Abcentees", "Section1.Text4", F::Unreadable, "d3 is the year of the notice"},
+        {"AbcenteesAll", "Section1.Text3", F::Unreadable, "d3 is the time late without excuse"},
+        // The receipts' course heads (8.25 pt in boxes 680 to 775 wide and
+        // 270 high): the longest course name fits one line at 7.6 pt, and
+        // the box holds no second line.
+        {"ExSign prepared", "Section2.Label5", F::Unreadable, "head 775 x 270 for the longest course name"},
         // The marks sheet's rows: the name cell stands at the top of its
         // 256-twip row and is 200 high; the letters are moved down into the
         // row, which holds them clear of both its lines.
@@ -163,6 +170,13 @@ TEST(SheetCheckItself, FindsEveryKindOfFault) {
     cover.rect = QRectF(0, 7000, 11906, 300);
     ops << hidden << cover << text("OverHiddenLine", {1000, 7000, 5000, 300}, page);
     ops << text("Clear", {1000, 6000, 5000, 300}, page);
+    // A heading row: one title set much smaller than the one beside it.
+    report::DrawOp wide = text("Wide", {1000, 8000, 3000, 300}, page, false), tight = wide;
+    wide.section = tight.section = QStringLiteral("Section2");
+    tight.element = QStringLiteral("Tight");
+    tight.rect.moveLeft(4000);
+    tight.rect.setWidth(1700);
+    ops << wide << tight;
 
     QStringList found;
     for (const SheetFinding& f : checkSheet(QStringLiteral("made by hand"), doc))
@@ -171,8 +185,10 @@ TEST(SheetCheckItself, FindsEveryKindOfFault) {
     const QStringList expected = {
         "Section1.First: ink overlaps another text",
         "Section1.Low: ink outside its box",
+        "Section1.Narrow: set under 8 pt",
         "Section1.Narrow: text cut",
         "Section1.OnLine: ink on a line",
+        "Section2.Tight: set smaller than its neighbours",
     };
     EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
 }
@@ -256,6 +272,22 @@ protected:
             l.setDataSource(rows);
             out.push_back({QStringLiteral("%1 prepared").arg(QString::fromLatin1(name)), l.snapshot()});
         }
+        // The label editor's own stickers: a class text as its pick list
+        // rearranges a section entry, a name, a number and a committee.
+        auto records = std::make_shared<db::RowSet>();
+        for (const char* f : {"id", "D0", "D1", "D2", "D3"}) records->appendField(QString::fromLatin1(f));
+        records->open();
+        const QStringList classes = {exams::rearrangeSectionEntry(QStringLiteral("الثاني الثانوي-مسار العلوم الشرعية-3")),
+                                     exams::rearrangeSectionEntry(QStringLiteral("الأول الثانوي - مسار عام - 1")),
+                                     QStringLiteral("الشعبة 101")};
+        for (int i = 0; i < 12; ++i)
+            records->appendRow({QString::number(i + 1), classes[i % classes.size()], tools::studentName(i),
+                                QString::number(101 + i), QStringLiteral("اللجنة الأولى - قاعة المختبر")});
+        static exams::CustomLabelRowSet editorRows;
+        editorRows.fill(*records);
+        report::ReportLayout& editor = report::layout(QStringLiteral("LabelPCus"));
+        editor.setDataSource(&editorRows);
+        out.push_back({QStringLiteral("LabelPCus label editor"), editor.snapshot()});
         // The receipts with the longest course names in their heads.
         report::ReportLayout& receipts = report::layout(QStringLiteral("ExSign"));
         tools::fillHeader(receipts);

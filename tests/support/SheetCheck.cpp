@@ -30,6 +30,7 @@ const char* sheetFaultName(SheetFault kind) {
     case SheetFault::NearSide: return "ink near a side line of its cell";
     case SheetFault::Erased: return "a picture hides a line";
     case SheetFault::Smaller: return "set smaller than its neighbours";
+    case SheetFault::Unreadable: return "set under 8 pt";
     }
     return "?";
 }
@@ -201,6 +202,8 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
         for (const Ink& ink : inks) {
             const TextRun& run = *ink.run;
             if (ink.cut) note(p, run, SheetFault::Cut, QString(), ink.cutHow);
+            if (ink.size < kReadable - 0.01 && run.font.points >= kReadable)
+                note(p, run, SheetFault::Unreadable, QString(), QStringLiteral("%1 pt").arg(ink.size, 0, 'f', 2));
             if (ink.glyphs.isEmpty()) continue;
             if (beyond(ink.bounds, ink.box) > kInkSlack)
                 note(p, run, SheetFault::OutOfBox, QString(), outside(ink.bounds, ink.box));

@@ -11,7 +11,8 @@
 // - a text whose ink runs into a line or a box's outline (the pen is 15
 //   twips wide) where no later box or picture is filled over it;
 // - a text of a heading row set smaller than kAlike of the largest beside
-//   it.
+//   it;
+// - a text asked at kReadable or more and set smaller than that.
 #include "platform/report/Document.h"
 
 #include <QString>
@@ -19,7 +20,7 @@
 
 namespace velmora::test {
 
-enum class SheetFault { Covered, OutOfBox, OutOfBand, Overlap, Cut, OnLine, Unseen, NearSide, Erased, Smaller };
+enum class SheetFault { Covered, OutOfBox, OutOfBand, Overlap, Cut, OnLine, Unseen, NearSide, Erased, Smaller, Unreadable };
 const char* sheetFaultName(SheetFault kind);
 
 // How far ink may leave its box: the width of a drawn line.
@@ -27,6 +28,9 @@ constexpr double kInkSlack = 15.0;
 // A text of a heading row (texts of one font in boxes of one top and
 // height) set smaller than this share of the largest beside it.
 constexpr double kAlike = 0.8;
+// The smallest readable size: a text asked at least this large is not set
+// smaller.
+constexpr double kReadable = 8.0;
 
 struct SheetFinding {
     QString sheet;

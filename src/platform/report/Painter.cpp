@@ -259,7 +259,7 @@ struct Stacked {
 Stacked stackedLines(const QString& text, const QFont& font, double width, double height) {
     Stacked best;
     const QFontMetricsF metrics(font);
-    for (int i = text.indexOf(QLatin1Char(' ')); i > 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
+    for (int i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
         const QString first = text.left(i).trimmed(), second = text.mid(i + 1).trimmed();
         if (first.isEmpty() || second.isEmpty()) continue;
         const double wide = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
