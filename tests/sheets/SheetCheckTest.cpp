@@ -491,6 +491,28 @@ TEST(SheetPixelsItself, FindsEveryKindOfFault) {
     EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
+// The basmala of every sheet with the school header stands clear of the
+// frame's top line by as much paper as it always did: 36 twips (15 dots) at
+// least, as the portrait header sets it.
+TEST_F(SheetCheck, BasmalaKeepsClearOfTheFrame) {
+    int seen = 0;
+    for (const Sheet& s : allSheets()) {
+        const QVector<report::DrawOp>& ops = s.doc.pages[0].ops;
+        const auto frame = std::find_if(ops.begin(), ops.end(), [](const report::DrawOp& op) {
+            return op.kind == report::OpKind::Box && op.section == QLatin1String("Section4") && op.rounded;
+        });
+        for (int i = 0; i < ops.size(); ++i) {
+            if (ops[i].kind != report::OpKind::Text || ops[i].text != QStringLiteral("بسم الله الرحمن الرحيم")) continue;
+            ASSERT_NE(frame, ops.end()) << s.name.toStdString();
+            const QRectF letters = printedLetters(s.doc, 0, i);
+            const double paper = letters.top() - (frame->rect.top() + 7.5);
+            EXPECT_GE(paper, 36) << s.name.toStdString() << ": " << paper << " twips under the frame's line";
+            ++seen;
+        }
+    }
+    EXPECT_GE(seen, 30);
+}
+
 // The printed page of every sheet, looked at dot by dot (SheetPixels.h). The
 // sheets are shared among the runs CTest starts (VELMORA_SHEET_SLICE=k/n
 // checks every n-th sheet from the k-th); an allowed fault needs its entry,
@@ -530,8 +552,9 @@ TEST_F(SheetCheck, PrintedPagesKeepLettersClear) {
     std::printf("%lld sheets, %d pages, %d texts, %lld dots looked at in %lld ms\n", qint64(sheets.size()),
                 stats.pages, stats.texts, stats.dots, qint64(timer.elapsed()));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-    for (int i = 0; i < allowed.size(); ++i)
-        if (named[i] > 0)
-            EXPECT_GT(used[i], 0) << "no sheet needs the entry " << allowed[i].sheet << " " << allowed[i].element
-                                  << " " << sheetFaultName(allowed[i].kind) << " (" << allowed[i].reason << ")";
+    for (int i = 0; i < allowed.size(); ++i) {
+        if (named[i] == 0) continue;
+        EXPECT_GT(used[i], 0) << "no sheet needs the entry " << allowed[i].sheet << " " << allowed[i].element << " "
+                              << sheetFaultName(allowed[i].kind) << " (" << allowed[i].reason << ")";
+    }
 }

@@ -2,7 +2,6 @@
 
 #include "platform/report/Painter.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -176,6 +175,19 @@ Letters lettersOf(const report::ReportDocument& doc, const DrawOp& op) {
 
 } // namespace
 
+QRectF printedLetters(const report::ReportDocument& doc, int page, int index) {
+    const Letters t = lettersOf(doc, doc.pages[page].ops[index]);
+    QRect inked;
+    for (int y = 0; y < t.alpha.height(); ++y) {
+        const uchar* a = t.alpha.constScanLine(y);
+        for (int x = 0; x < t.alpha.width(); ++x)
+            if (a[x] >= kHalf) inked |= QRect(x, y, 1, 1);
+    }
+    if (inked.isEmpty()) return {};
+    inked.translate(t.region.topLeft());
+    return QRectF(inked.left() / kScale, inked.top() / kScale, inked.width() / kScale, inked.height() / kScale);
+}
+
 QVector<SheetFinding> checkPrintedSheet(const QString& sheet, const report::ReportDocument& doc,
                                         const PixelOptions& options, PixelStats* stats) {
     std::map<std::tuple<QString, int, QString>, SheetFinding> found;
@@ -234,18 +246,13 @@ QVector<SheetFinding> checkPrintedSheet(const QString& sheet, const report::Repo
                 continue;
             }
             if (op.kind != OpKind::Text || op.text.trimmed().isEmpty()) continue;
-            QElapsedTimer tm; tm.start();
             const Letters t = lettersOf(doc, op);
-            if (stats) stats->t1 += tm.nsecsElapsed();
             if (t.region.isEmpty()) {
                 note(p, op, SheetFault::Unseen, QString(), QStringLiteral("no dot inked"));
                 continue;
             }
-            tm.start();
             const Ground g =
                 groundOf(doc, p, reaches, t.region.adjusted(-sideDots, -1, sideDots, 1).intersected(pageDots));
-            if (stats) stats->t2 += tm.nsecsElapsed();
-            tm.start();
             if (stats) {
                 ++stats->texts;
                 stats->regionPixels += qint64(g.region.width()) * g.region.height();
@@ -294,7 +301,6 @@ QVector<SheetFinding> checkPrintedSheet(const QString& sheet, const report::Repo
                 }
             }
             if (stats) stats->dots += inked;
-            if (stats) stats->t3 += tm.nsecsElapsed();
             const auto dots = [](int n, const QPointF& where) {
                 return QStringLiteral("%1 dots, first at %2").arg(n).arg(at(where));
             };

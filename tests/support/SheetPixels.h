@@ -1,29 +1,29 @@
 #pragma once
-// The check of the printed page: every page of a sheet is drawn by the
-// printing painter (report::QtPagePainter) at 600 dpi, the resolution of an
-// office printer, and what it drew is looked at dot by dot. A dot is inked
-// where a letter or a line covers at least half of it, as a printer inks it.
+// The check of the printed page: what the printing painter
+// (report::QtPagePainter) draws of a sheet at 600 dpi, the resolution of an
+// office printer, looked at dot by dot. A dot is inked where letters or a
+// line cover at least half of it, as a printer inks it.
 //
-// Layers of a page, each drawn by the painter from the page's operations:
-// - the page as printed;
-// - everything but the letters, lines drawn black ("under");
-// - everything but the letters, lines and outlines left out.
-// Where the last two differ by more than half, a line shows (a line that a
-// later fill hides does not). Each text is then drawn alone, in a region
-// around its box grown until the region holds all its letters, and its dots
-// are looked at:
-// - a dot on a line, or beside one (no dot of paper between them) ->
-//   OnLine;
-// - a dot whose centre lies outside the text's box (more than `boxSlack`
-//   twips) -> OutOfBox; outside its section band -> OutOfBand;
-// - a dot another text inks as well -> Overlap;
-// - a dot wholly covered by the letter whose grey on the printed page is
-//   within a third of the scale of the grey under it (a text the colour of
-//   its fill, a fill drawn over it, a picture's ink under it), or a text
-//   that inks no dot at all -> Unseen;
-// - for a text whose box spans its cell (`sides`), a dot less than
-//   kSideClearance twips from a line beside it on its own row of dots ->
-//   NearSide.
+// Each text is drawn alone, with its letters black on nothing: first at 150
+// dpi in a region around its box that grows until no letter reaches its
+// edge, then at 600 dpi over the dots its letters take. Under them, the
+// painter draws the page's other operations twice over that region (and
+// nine dots to either side): everything but the letters with every line
+// black ("under"), and the same without lines and outlines. Where the two
+// differ by half or more, a line shows (a line a later fill hides does not).
+// A text's dots fail:
+// - on a line, or beside one with no dot of paper between them -> OnLine;
+// - with fewer than nine dots of paper (kSideClearance, less what the dots
+//   round away) between them and a line beside them on their row -> NearSide;
+// - outside the text's box (more than `boxSlack` twips) -> OutOfBox, outside
+//   its section band -> OutOfBand (by the dot's centre);
+// - on a dot another text of the page inks -> Overlap;
+// - wholly covered by a letter where the grey of the text's colour is within
+//   a third of the scale of the grey under it (a text the colour of its
+//   fill, a picture's ink under it), or no dot at all -> Unseen.
+// A picture fails where a line drawn before it shows without it and not
+// with it, under its white ground (its drawing may lie over a line) ->
+// Erased.
 #include "support/SheetCheck.h"
 
 namespace velmora::test {
@@ -43,9 +43,13 @@ struct PixelStats {
     int pages = 0;
     int texts = 0;
     qint64 dots = 0;       // text dots looked at
-    qint64 regionPixels = 0; // pixels of the regions the texts were drawn in
-    qint64 t1 = 0, t2 = 0, t3 = 0;
+    qint64 regionPixels = 0; // pixels of the regions drawn under the texts
 };
+
+// The dots the letters of text operation `index` of `page` ink, drawn alone
+// by the printing painter at 600 dpi, as a rectangle of twips (invalid when
+// it inks none).
+QRectF printedLetters(const report::ReportDocument& doc, int page, int index);
 
 QVector<SheetFinding> checkPrintedSheet(const QString& sheet, const report::ReportDocument& doc,
                                         const PixelOptions& options = {}, PixelStats* stats = nullptr);
