@@ -412,10 +412,15 @@ TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
         std::printf("%lld sheets, %lld faults not allowed\n", qint64(sheets.size()), qint64(faults.size()));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-    // To look at them: every sheet's first page at 200 dpi.
-    if (const QString dir = velmora::test::picturesFolder(); !dir.isEmpty())
-        for (const Sheet& s : sheets)
-            report::renderPageImage(s.doc, 0, 200).save(QDir(dir).filePath(QString(s.name).replace(' ', '_') + ".png"));
+    // To look at them: every sheet's first page at 200 dpi, and the sheet
+    // printed to PDF.
+    if (const QString dir = velmora::test::picturesFolder(); !dir.isEmpty()) {
+        for (const Sheet& s : sheets) {
+            const QString file = QDir(dir).filePath(QString(s.name).replace(' ', '_'));
+            report::renderPageImage(s.doc, 0, 200).save(file + ".png");
+            report::writePdf(s.doc, file + ".pdf");
+        }
+    }
     for (int i = 0; i < allowed.size(); ++i)
         EXPECT_GT(used[i], 0) << "no sheet needs the entry " << allowed[i].sheet << " " << allowed[i].element << " "
                               << sheetFaultName(allowed[i].kind) << " ("
@@ -463,7 +468,8 @@ TEST(SheetPixelsItself, FindsEveryKindOfFault) {
     grey.fill = QColor(0xE0, 0xE0, 0xE0);
     grey.color = grey.fill;
     ops << grey;
-    // A picture on a white ground over a line.
+    // A picture on a white ground over a line (painted as it is listed: the
+    // printing order draws the line again over it).
     QImage white(20, 10, QImage::Format_RGB32);
     white.fill(Qt::white);
     report::DrawOp picture;
@@ -475,9 +481,35 @@ TEST(SheetPixelsItself, FindsEveryKindOfFault) {
     ops << line({0, 7300, 11906, 0}) << picture;
     ops << text("Clear", {1000, 8000, 5000, 300});
 
-    QStringList found;
-    for (const SheetFinding& f : checkPrintedSheet(QStringLiteral("made by hand"), doc))
-        found << f.element + ": " + QString::fromLatin1(sheetFaultName(f.kind));
+    PixelOptions listed;
+    // What lies under the letters, painted in the order listed (the check
+    // draws every text's letters alone).
+    listed.paint = [](const report::ReportDocument& d, int page, report::PagePainter& painter) {
+        painter.beginPage(page, d.paperSize);
+        for (const report::DrawOp& op : d.pages[page].ops) {
+            switch (op.kind) {
+            case report::OpKind::Line: painter.drawLine(op.rect.topLeft(), op.rect.bottomRight(), op.color, false); break;
+            case report::OpKind::Image:
+                painter.drawImage(op.rect, report::zoomedRect(op.rect, op.image.size()), op.image, op.fill);
+                break;
+            case report::OpKind::Box:
+            case report::OpKind::Text:
+                if (op.fill.isValid() || op.outline) painter.drawBox(op.rect, op.fill, op.outline, op.rounded);
+                break;
+            }
+        }
+        painter.endPage();
+    };
+    report::ReportDocument pictureOnly = doc;
+    pictureOnly.pages[0].ops = {line({0, 7300, 11906, 0}), picture};
+    const auto findings = [](const QVector<SheetFinding>& in) {
+        QStringList out;
+        for (const SheetFinding& f : in) out << f.element + ": " + QString::fromLatin1(sheetFaultName(f.kind));
+        return out;
+    };
+    EXPECT_EQ(findings(checkPrintedSheet(QStringLiteral("printing order"), pictureOnly)), QStringList());
+
+    QStringList found = findings(checkPrintedSheet(QStringLiteral("made by hand"), doc, listed));
     found.sort();
     const QStringList expected = {
         "Section1.First: ink overlaps another text",

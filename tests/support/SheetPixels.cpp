@@ -29,7 +29,7 @@ QString elementOf(const DrawOp& op) { return op.section + QLatin1Char('.') + op.
 // image of `format` covering `region`: pixels of the page at `scale` pixels
 // a twip.
 QImage drawOps(const QVector<DrawOp>& ops, const QSizeF& paper, const QRect& region, QImage::Format format,
-               double scale = kScale) {
+               double scale = kScale, const PagePaint& paint = {}) {
     report::ReportDocument one;
     one.paperSize = paper;
     one.pages.resize(1);
@@ -42,7 +42,8 @@ QImage drawOps(const QVector<DrawOp>& ops, const QSizeF& paper, const QRect& reg
     t.translate(-region.left(), -region.top());
     t.scale(scale, scale);
     report::QtPagePainter pages(painter, t);
-    report::paintPage(one, 0, pages);
+    if (paint) paint(one, 0, pages);
+    else report::paintPage(one, 0, pages);
     return image;
 }
 
@@ -90,7 +91,7 @@ struct Ground {
 };
 
 Ground groundOf(const report::ReportDocument& doc, int page, const QVector<QRectF>& reaches, const QRect& region,
-                bool pictures = true) {
+                const PagePaint& paint, bool pictures = true) {
     const QVector<DrawOp>& ops = doc.pages[page].ops;
     const QRectF twips(region.left() / kScale, region.top() / kScale, region.width() / kScale, region.height() / kScale);
     QVector<DrawOp> under, bare;
@@ -106,8 +107,8 @@ Ground groundOf(const report::ReportDocument& doc, int page, const QVector<QRect
     }
     Ground g;
     g.region = region;
-    g.under = drawOps(under, doc.paperSize, region, QImage::Format_Grayscale8);
-    const QImage plain = drawOps(bare, doc.paperSize, region, QImage::Format_Grayscale8);
+    g.under = drawOps(under, doc.paperSize, region, QImage::Format_Grayscale8, kScale, paint);
+    const QImage plain = drawOps(bare, doc.paperSize, region, QImage::Format_Grayscale8, kScale, paint);
     g.lines.resize(region.width() * region.height());
     for (int y = 0; y < region.height(); ++y) {
         const uchar* u = g.under.constScanLine(y);
@@ -227,22 +228,18 @@ QVector<SheetFinding> checkPrintedSheet(const QString& sheet, const report::Repo
         for (int i = 0; i < ops.size(); ++i) {
             const DrawOp& op = ops[i];
             if (op.kind == OpKind::Image) {
-                // The lines under a picture show through its white ground
-                // (its drawing may lie over them).
+                // The lines under a picture stay whole.
                 const QRect region = pixelsOf(op.rect).adjusted(-2, -2, 2, 2).intersected(pageDots);
-                const Ground with = groundOf(doc, p, reaches, region), without = groundOf(doc, p, reaches, region, false);
-                const QImage alone = drawOps({op}, doc.paperSize, region, QImage::Format_Grayscale8);
+                const Ground with = groundOf(doc, p, reaches, region, options.paint);
+                const Ground without = groundOf(doc, p, reaches, region, options.paint, false);
                 int erased = 0;
                 QPointF first;
-                for (int y = region.top(); y <= region.bottom(); ++y) {
-                    const uchar* picture = alone.constScanLine(y - region.top());
+                for (int y = region.top(); y <= region.bottom(); ++y)
                     for (int x = region.left(); x <= region.right(); ++x)
-                        if (picture[x - region.left()] >= 250 && without.line(x, y) && !with.line(x, y) && erased++ == 0)
-                            first = twipsOf(x, y);
-                }
+                        if (without.line(x, y) && !with.line(x, y) && erased++ == 0) first = twipsOf(x, y);
                 if (erased)
                     note(p, op, SheetFault::Erased, QString(),
-                         QStringLiteral("%1 dots of lines under its white ground, first at %2").arg(erased).arg(at(first)));
+                         QStringLiteral("%1 dots of lines, first at %2").arg(erased).arg(at(first)));
                 continue;
             }
             if (op.kind != OpKind::Text || op.text.trimmed().isEmpty()) continue;
@@ -252,7 +249,8 @@ QVector<SheetFinding> checkPrintedSheet(const QString& sheet, const report::Repo
                 continue;
             }
             const Ground g =
-                groundOf(doc, p, reaches, t.region.adjusted(-sideDots, -1, sideDots, 1).intersected(pageDots));
+                groundOf(doc, p, reaches, t.region.adjusted(-sideDots, -1, sideDots, 1).intersected(pageDots),
+                         options.paint);
             if (stats) {
                 ++stats->texts;
                 stats->regionPixels += qint64(g.region.width()) * g.region.height();

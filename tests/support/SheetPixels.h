@@ -22,9 +22,12 @@
 //   a third of the scale of the grey under it (a text the colour of its
 //   fill, a picture's ink under it), or no dot at all -> Unseen.
 // A picture fails where a line drawn before it shows without it and not
-// with it, under its white ground (its drawing may lie over a line) ->
-// Erased.
+// with it -> Erased.
 #include "support/SheetCheck.h"
+
+#include <functional>
+
+namespace velmora::report { class PagePainter; }
 
 namespace velmora::test {
 
@@ -34,8 +37,14 @@ constexpr double kDotTwips = 1440.0 / 600.0;
 // fitting inset less half a line's pen (report::kFitInset - 7.5).
 constexpr double kSideClearance = 22.5;
 
+// How a page is painted: by default the printing painter's order
+// (report::paintPage); the self-test hands in one that makes a fault the
+// printing order never makes.
+using PagePaint = std::function<void(const report::ReportDocument&, int, report::PagePainter&)>;
+
 struct PixelOptions {
-    double boxSlack = 0;   // twips a dot may lie outside its box
+    double boxSlack = 0; // twips a dot may lie outside its box
+    PagePaint paint;     // empty: report::paintPage
 };
 
 // What the check drew and looked at, for the test's timing line.

@@ -98,6 +98,45 @@ QImage withoutPaperGround(const QImage& picture) {
     return out;
 }
 
+namespace {
+
+// What an operation's lines may reach (a pen's half beyond them), or
+// nothing when it draws none.
+QRectF strokeReach(const DrawOp& op) {
+    constexpr double pen = 8;
+    if (op.kind == OpKind::Line)
+        return QRectF(op.rect.topLeft(), op.rect.bottomRight()).normalized().adjusted(-pen, -pen, pen, pen);
+    if ((op.kind == OpKind::Box || op.kind == OpKind::Text) && op.outline) return op.rect.adjusted(-pen, -pen, pen, pen);
+    return {};
+}
+
+bool opaqueOver(const DrawOp& op, const QRectF& part) {
+    if (!op.fill.isValid() || op.fill.alpha() < 255) return false;
+    return (op.kind == OpKind::Box || op.kind == OpKind::Text || op.kind == OpKind::Image) && op.rect.contains(part);
+}
+
+// The lines a picture lies over are drawn again over it, within it: a
+// picture never erases a rule (the header frame's line under the logo).
+// A line that a fill drawn between them hides there stays hidden.
+void redrawLinesUnder(const QVector<DrawOp>& ops, int picture, const QRectF& over, PagePainter& painter) {
+    bool clipped = false;
+    for (int j = 0; j < picture; ++j) {
+        const DrawOp& op = ops[j];
+        const QRectF part = strokeReach(op).intersected(over);
+        if (part.isEmpty()) continue;
+        bool hidden = false;
+        for (int k = j + 1; k < picture && !hidden; ++k) hidden = opaqueOver(ops[k], part);
+        if (hidden) continue;
+        if (!clipped) painter.clipTo(over);
+        clipped = true;
+        if (op.kind == OpKind::Line) painter.drawLine(op.rect.topLeft(), op.rect.bottomRight(), op.color, op.dotted);
+        else painter.drawBox(op.rect, QColor(), true, op.kind == OpKind::Box && op.rounded);
+    }
+    if (clipped) painter.unclip();
+}
+
+} // namespace
+
 void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
     painter.beginPage(index, doc.paperSize);
     const QVector<DrawOp>& ops = doc.pages[index].ops;
@@ -105,7 +144,8 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
     // borders) in the order of their bands; the letters of every text after
     // them all, so that no fill of a later band or a later cell can hide a
     // text whose letters reach beyond its box.
-    for (const DrawOp& op : ops) {
+    for (int i = 0; i < ops.size(); ++i) {
+        const DrawOp& op = ops[i];
         switch (op.kind) {
         case OpKind::Box:
             painter.drawBox(op.rect, op.fill, op.outline, op.rounded);
@@ -113,9 +153,12 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
         case OpKind::Line:
             painter.drawLine(op.rect.topLeft(), op.rect.bottomRight(), op.color, op.dotted);
             break;
-        case OpKind::Image:
-            painter.drawImage(op.rect, zoomedRect(op.rect, op.image.size()), op.image, op.fill);
+        case OpKind::Image: {
+            const QRectF target = zoomedRect(op.rect, op.image.size());
+            painter.drawImage(op.rect, target, op.image, op.fill);
+            redrawLinesUnder(ops, i, op.fill.isValid() ? op.rect : target, painter);
             break;
+        }
         case OpKind::Text:
             if (op.fill.isValid() || op.outline) painter.drawBox(op.rect, op.fill, op.outline, false);
             break;
@@ -752,6 +795,13 @@ void QtPagePainter::drawText(const TextRun& run) {
     }
     if (turned || clipped || narrowed) p_.restore();
 }
+
+void QtPagePainter::clipTo(const QRectF& rect) {
+    p_.save();
+    p_.setClipRect(rect, Qt::IntersectClip);
+}
+
+void QtPagePainter::unclip() { p_.restore(); }
 
 void QtPagePainter::drawImage(const QRectF& frame, const QRectF& target, const QImage& image,
                               const QColor& back) {

@@ -4,7 +4,8 @@
 // the Qt alignment flags of a text (absolute, so that "right" stays right under
 // right-to-left text), its direction, its line breaks and where a zoomed
 // picture stands, and the order: every text's letters after all the boxes,
-// lines, pictures and text cells of the page. QtPagePainter draws through
+// lines, pictures and text cells of the page; the lines a picture lies over
+// drawn again over it. QtPagePainter draws through
 // QPainter (screen, printer, PDF, image); RecordingPainter keeps the calls for
 // tests.
 #include "Document.h"
@@ -54,6 +55,9 @@ public:
     // `frame` is the element itself, filled with `back` when that is valid.
     virtual void drawImage(const QRectF& frame, const QRectF& target, const QImage& image,
                            const QColor& back) = 0;
+    // What is drawn until unclip() shows only within `rect` (twips).
+    virtual void clipTo(const QRectF& rect) {}
+    virtual void unclip() {}
 };
 
 // Qt alignment flags of a text element.
@@ -160,6 +164,8 @@ public:
     void drawText(const TextRun& run) override;
     void drawImage(const QRectF& frame, const QRectF& target, const QImage& image,
                    const QColor& back) override;
+    void clipTo(const QRectF& rect) override;
+    void unclip() override;
 
 private:
     const QFont& fontFor(const FontSpec& fontSpec);
