@@ -39,65 +39,57 @@ namespace {
 constexpr int kClassSize = 45;
 
 // Faults the fixed geometry of a layout leaves no way around, with the reason.
+//
+// Name cells lower than the letters of their font (boxes of 127 to 230
+// twips for 11.25 pt): the letters are centred between the row's lines and
+// reach above and below the box, inside their row.
+const QVector<AllowedFault> LowNameBoxes = {
+    {"AbcentWeek", "Section1.NameField", SheetFault::OutOfBox, "box 135 high for 11.25 pt"},
+    {"Books", "Section1.NameField", SheetFault::OutOfBox, "box 195 high for 11.25 pt"},
+    {"General", "Section1.NameField", SheetFault::OutOfBox, "box 195 high for 11.25 pt"},
+    {"YearCPU", "Section1.NameField", SheetFault::OutOfBox, "box 195 high for 11.25 pt"},
+    {"YearSport", "Section1.NameField", SheetFault::OutOfBox, "box 195 high for 11.25 pt"},
+    {"Lang4", "Section1.NameField", SheetFault::OutOfBox, "box 127 high for 11.25 pt"},
+    {"FollowUp", "Section1.NameField", SheetFault::OutOfBox, "box 150 high for 11.25 pt"},
+    {"Land30", "Section1.NameField", SheetFault::OutOfBox, "box 150 high for 11.25 pt"},
+    {"MyLangUnit", "Section1.NameField", SheetFault::OutOfBox, "box 150 high for 11.25 pt"},
+    {"Weeks4", "Section1.NameField", SheetFault::OutOfBox, "box 150 high for 11.25 pt"},
+    // The marks sheet's rows: the name cell stands at the top of its
+    // 256-twip row and is 200 high; the letters are moved down into the row,
+    // which holds them clear of both its lines.
+    {"marks sheet*", "Section1.Text7", SheetFault::OutOfBox, "cell 200 high at the top of its 256-twip row"},
+};
+
+// The made-up class puts a record number in every d3: in the notice d3 is
+// the year (its prepared form is checked with its own rows).
+const AllowedFault NoticeYear = {"Abcentees", "Section1.Label12", SheetFault::Overlap,
+                                 "d3 is the year of the notice"};
+
 const QVector<AllowedFault>& allowedFaults() {
     using F = SheetFault;
-    static const QVector<AllowedFault> list = {
-        // Name cells lower than letters of their size (boxes of 127 to 207
-        // twips for 11.25 pt): the letters are centred on the box and stay
-        // inside their row.
-        {"AbcentWeek", "Section1.NameField", F::OutOfBox, "box 135 high for 11.25 pt"},
-        {"Books", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"General", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"YearCPU", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"YearSport", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"Lang4", "Section1.NameField", F::OutOfBox, "box 127 high for 11.25 pt"},
-        {"FollowUp", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        {"Land30", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        {"MyLangUnit", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        {"Weeks4", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        // The made-up class puts a record number in every d3: in the notice
-        // d3 is the year. Its prepared form is checked below with its own
-        // rows.
+    static const QVector<AllowedFault> list = LowNameBoxes + QVector<AllowedFault>{
+        NoticeYear,
         {"Abcentees", "Section1.Text4", F::Cut, "d3 is the year of the notice"},
-        {"Abcentees", "Section1.Label12", F::Overlap, "d3 is the year of the notice"},
         {"Abcentees", "Section1.Text4", F::Unreadable, "d3 is the year of the notice"},
         {"AbcenteesAll", "Section1.Text3", F::Unreadable, "d3 is the time late without excuse"},
         // The receipts' course heads (8.25 pt in boxes 680 to 775 wide and
         // 270 high): the longest course name fits one line at 7.6 pt, and
         // the box holds no second line.
         {"ExSign prepared", "Section2.Label5", F::Unreadable, "head 775 x 270 for the longest course name"},
-        // The marks sheet's rows: the name cell stands at the top of its
-        // 256-twip row and is 200 high; the letters are moved down into the
-        // row, which holds them clear of both its lines.
-        {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell 200 high at the top of its 256-twip row"},
     };
     return list;
 }
 
-// The same on the printed page.
+// The same on the printed page, which allows no ink beyond the box at all.
 const QVector<AllowedFault>& allowedOnPaper() {
     using F = SheetFault;
-    static const QVector<AllowedFault> list = {
-        // Name cells lower than the letters of their font: the letters are
-        // centred between the row's lines and reach above and below the box.
-        {"AbcentWeek", "Section1.NameField", F::OutOfBox, "box 135 high for 11.25 pt"},
-        {"Books", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"General", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"YearCPU", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"YearSport", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
+    static const QVector<AllowedFault> list = LowNameBoxes + QVector<AllowedFault>{
+        NoticeYear,
         {"Quran", "Section1.NameField", F::OutOfBox, "box 207 high for 11.25 pt"},
         {"Quran1", "Section1.NameField", F::OutOfBox, "box 200 high for 9.75 pt"},
         {"Sport", "Section1.NameField", F::OutOfBox, "box 230 high for 11.25 pt"},
-        {"Lang4", "Section1.NameField", F::OutOfBox, "box 127 high for 11.25 pt"},
-        {"FollowUp", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        {"Land30", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        {"MyLangUnit", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        {"Weeks4", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell 200 high at the top of its 256-twip row"},
         // The notice's title: 18 pt of the heading face in a box 495 high.
         {"langNotice*", "Section4.Label18", F::OutOfBox, "box 495 high for the 18 pt heading face"},
-        // The made-up class puts a record number in d3, the notice's year.
-        {"Abcentees", "Section1.Label12", F::Overlap, "d3 is the year of the notice"},
     };
     return list;
 }

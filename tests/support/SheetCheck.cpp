@@ -173,21 +173,32 @@ QString opName(const RecordedCall& c) {
 
 } // namespace
 
+void SheetFindings::note(int page, const QString& element, const QString& text, SheetFault kind,
+                         const QString& other, const QString& detail) {
+    SheetFinding& f = found_[{element, int(kind), other}];
+    if (f.count++ == 0) {
+        f.sheet = sheet_;
+        f.element = element;
+        f.kind = kind;
+        f.other = other;
+        f.text = text;
+        f.detail = detail;
+        f.page = page;
+    }
+}
+
+QVector<SheetFinding> SheetFindings::list() const {
+    QVector<SheetFinding> out;
+    for (const auto& [key, f] : found_) out << f;
+    return out;
+}
+
 QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocument& doc) {
     report::RecordingPainter rec;
     report::paintDocument(doc, rec);
-    std::map<std::tuple<QString, int, QString>, SheetFinding> found;
+    SheetFindings found(sheet);
     const auto note = [&](int page, const TextRun& run, SheetFault kind, const QString& other, const QString& detail) {
-        SheetFinding& f = found[{elementOf(run), int(kind), other}];
-        if (f.count++ == 0) {
-            f.sheet = sheet;
-            f.element = elementOf(run);
-            f.kind = kind;
-            f.other = other;
-            f.text = run.text;
-            f.detail = detail;
-            f.page = page;
-        }
+        found.note(page, elementOf(run), run.text, kind, other, detail);
     };
     for (int p = 0; p < rec.pages.size(); ++p) {
         const QVector<RecordedCall>& calls = rec.pages[p];
@@ -268,9 +279,7 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
             }
         }
     }
-    QVector<SheetFinding> out;
-    for (auto& [key, f] : found) out << f;
-    return out;
+    return found.list();
 }
 
 int allowedBy(const SheetFinding& f, const QVector<AllowedFault>& allowed) {

@@ -18,6 +18,9 @@
 #include <QString>
 #include <QVector>
 
+#include <map>
+#include <tuple>
+
 namespace velmora::test {
 
 enum class SheetFault { Covered, OutOfBox, OutOfBand, Overlap, Cut, OnLine, Unseen, NearSide, Erased, Smaller, Unreadable };
@@ -41,6 +44,19 @@ struct SheetFinding {
     QString detail;    // by how much, where
     int page = 0;
     int count = 0;     // how many times on the sheet (rows repeat an element)
+};
+
+// Findings gathered one per element, kind and other element, counted.
+class SheetFindings {
+public:
+    explicit SheetFindings(const QString& sheet) : sheet_(sheet) {}
+    void note(int page, const QString& element, const QString& text, SheetFault kind, const QString& other,
+              const QString& detail);
+    QVector<SheetFinding> list() const;
+
+private:
+    QString sheet_;
+    std::map<std::tuple<QString, int, QString>, SheetFinding> found_;
 };
 
 // The faults of one sheet, one finding per element, kind and other element.

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
-#include <tuple>
 
 namespace velmora::test {
 
@@ -191,18 +189,9 @@ QRectF printedLetters(const report::ReportDocument& doc, int page, int index) {
 
 QVector<SheetFinding> checkPrintedSheet(const QString& sheet, const report::ReportDocument& doc,
                                         const PixelOptions& options, PixelStats* stats) {
-    std::map<std::tuple<QString, int, QString>, SheetFinding> found;
+    SheetFindings found(sheet);
     const auto note = [&](int page, const DrawOp& op, SheetFault kind, const QString& other, const QString& detail) {
-        SheetFinding& f = found[{elementOf(op), int(kind), other}];
-        if (f.count++ == 0) {
-            f.sheet = sheet;
-            f.element = elementOf(op);
-            f.kind = kind;
-            f.other = other;
-            f.text = op.text;
-            f.detail = detail;
-            f.page = page;
-        }
+        found.note(page, elementOf(op), op.text, kind, other, detail);
     };
     // Nine dots of paper between letters and a line beside them: 21.6 twips,
     // the clearance less what the dots of the page round away.
@@ -311,9 +300,7 @@ QVector<SheetFinding> checkPrintedSheet(const QString& sheet, const report::Repo
         }
     }
     clearOwned();
-    QVector<SheetFinding> out;
-    for (auto& [key, f] : found) out << f;
-    return out;
+    return found.list();
 }
 
 } // namespace velmora::test
