@@ -60,18 +60,9 @@ const QVector<AllowedFault> LowNameBoxes = {
     {"marks sheet*", "Section1.Text7", SheetFault::OutOfBox, "cell 200 high at the top of its 256-twip row"},
 };
 
-// The made-up class puts a record number in every d3: in the notice d3 is
-// the year (its prepared form is checked with its own rows).
-const AllowedFault NoticeYear = {"Abcentees", "Section1.Label12", SheetFault::Overlap,
-                                 "d3 is the year of the notice"};
-
 const QVector<AllowedFault>& allowedFaults() {
     using F = SheetFault;
     static const QVector<AllowedFault> list = LowNameBoxes + QVector<AllowedFault>{
-        NoticeYear,
-        {"Abcentees", "Section1.Text4", F::Cut, "d3 is the year of the notice"},
-        {"Abcentees", "Section1.Text4", F::Unreadable, "d3 is the year of the notice"},
-        {"AbcenteesAll", "Section1.Text3", F::Unreadable, "d3 is the time late without excuse"},
         // The receipts' course heads (8.25 pt in boxes 680 to 775 wide and
         // 270 high): the longest course name fits one line at 7.6 pt, and
         // the box holds no second line.
@@ -84,7 +75,6 @@ const QVector<AllowedFault>& allowedFaults() {
 const QVector<AllowedFault>& allowedOnPaper() {
     using F = SheetFault;
     static const QVector<AllowedFault> list = LowNameBoxes + QVector<AllowedFault>{
-        NoticeYear,
         {"Quran", "Section1.NameField", F::OutOfBox, "box 207 high for 11.25 pt"},
         {"Quran1", "Section1.NameField", F::OutOfBox, "box 200 high for 9.75 pt"},
         {"Sport", "Section1.NameField", F::OutOfBox, "box 230 high for 11.25 pt"},
@@ -103,8 +93,13 @@ QVector<Sheet> storedSheets() {
     QVector<Sheet> out;
     for (const QString& name : report::LayoutLoader::storedNames()) {
         // The marks sheet and the distribution table are laid out at run
-        // time; they are checked as prepared (PreparedSheets).
-        if (name.startsWith(QLatin1String("aa_custum_report"))) continue;
+        // time, the register's notice and class totals bind fields the
+        // made-up class does not fill as the register does (the notice's
+        // year, the time late): they are checked as prepared, with their
+        // own rows.
+        if (name.startsWith(QLatin1String("aa_custum_report")) || name == QLatin1String("Abcentees") ||
+            name == QLatin1String("AbcenteesAll"))
+            continue;
         std::unique_ptr<report::ReportLayout> l = report::LayoutLoader::loadStored(name);
         tools::fillHeader(*l);
         report::applyIfPresent(*l, QStringLiteral("Section4"), QStringLiteral("Image1"),
