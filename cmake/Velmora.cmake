@@ -12,15 +12,15 @@ function(velmora_library name)
       VELMORA_VERSION_TEXT="${VELMORA_VERSION_TEXT}")
 endfunction()
 
-# velmora_test(NAME SOURCES ... LIBS ...)
-# A GoogleTest executable registered with CTest. Every test runs with
-# QT_QPA_PLATFORM=offscreen and a fresh VELMORA_HOME (tests/support).
+# velmora_test(NAME SOURCES ... LIBS ... [ARGS ...])
+# A GoogleTest executable registered with CTest (run with ARGS). Every test
+# runs with QT_QPA_PLATFORM=offscreen and a fresh VELMORA_HOME (tests/support).
 function(velmora_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_testsupport
                         GTest::gtest Qt6::Test)
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

@@ -39,6 +39,11 @@ public:
     const BoardDrag& dragSource() const { return source_; }
     // Takes drops of board items and hands what was dragged to the handler.
     void setDropHandler(std::function<void(const BoardDrag&)> handler);
+    // Shows `text` whole: at the label's own size when one line holds it;
+    // else smaller, down to 8 pt, on one line; else on two lines at the
+    // largest size down to 8 pt the label's height holds; else on one line
+    // as small as it must be. The label's own font is kept for the next text.
+    void setFittedText(const QString& text);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -50,6 +55,8 @@ protected:
 private:
     BoardDrag source_;
     std::function<void(const BoardDrag&)> onDrop_;
+    QFont own_;
+    bool ownKept_ = false;
     QPoint pressAt_;
     bool pressed_ = false;
 };

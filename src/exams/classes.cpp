@@ -331,16 +331,16 @@ BoardDrag classes::cellDrag(int row, int index) const { return {DragKind::Cell, 
 void classes::refreshTexts() {
     for (auto it = subject.begin(); it != subject.end(); ++it) {
         const int c = placement_.card(it.key());
-        it.value()->setText(cardText(c));
+        it.value()->setFittedText(cardText(c));
         it.value()->setToolTip(c == Placement::Empty ? QString() : courses_[c].course + QStringLiteral(" - ") + courses_[c].section);
     }
     for (int r = 1; r <= SlotRows; ++r) {
         for (auto it = in_sch[r].begin(); it != in_sch[r].end(); ++it) {
             const int c = placement_.cell(r - 1, it.key());
             const bool empty = c == Placement::Empty;
-            it.value()->setText(empty ? QString() : shortNames_[c]);
+            it.value()->setFittedText(empty ? QString() : shortNames_[c]);
             it.value()->setToolTip(empty ? QString() : courses_[c].course + QStringLiteral(" - ") + courses_[c].section);
-            teacher[r][it.key()]->setText(empty ? QString() : QStringLiteral("  ") + teachers_[c]);
+            teacher[r][it.key()]->setFittedText(empty ? QString() : QStringLiteral("  ") + teachers_[c]);
         }
     }
 }

@@ -321,3 +321,54 @@ TEST_F(HallBoard, DraggingEitherCaptionMovesTheCardPanelWhichKeepsItsPlaceWhenAH
 }
 
 } // namespace
+
+#include "support/Pictures.h"
+
+#include <QFontMetricsF>
+
+namespace {
+
+// A card shows "course:  teacher" whole: at the board's size when it fits,
+// else smaller, not under 8 pt where the card holds it on one line or two,
+// else as small as it must be; the grid's cells the same.
+TEST_F(HallBoard, CardsShowLongCoursesAndTeachersWhole) {
+    hall("قاعة 1");
+    const QString shortCourse = "رياضيات 1", longer = "الدراسات الاجتماعية 1-1",
+                  longest = "التفكير الناقد والمواطنة الرقمية 2-1";
+    for (const QString& course : {shortCourse, longer, longest}) {
+        student("1001", "أحمد", course, SecA);
+        teacher("أ.عبدالرحمن بن عبدالعزيز الشمراني", course, SecA);
+    }
+    main = start();
+    main->Command8->click();
+    exams::classes* b = exams::classes::existing();
+    ASSERT_EQ(b->subject.size(), 3);
+    const auto whole = [](exams::BoardLabel* l) {
+        const QFontMetricsF m(l->font());
+        const QRectF room = l->contentsRect();
+        const QRectF needed = m.boundingRect(room, Qt::AlignCenter | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    const auto card = [&](const QString& course) -> exams::BoardLabel* {
+        for (exams::BoardLabel* c : b->subject)
+            if (c->text().startsWith(course + ":")) return c;
+        return nullptr;
+    };
+    for (const QString& course : {shortCourse, longer, longest}) {
+        exams::BoardLabel* c = card(course);
+        ASSERT_NE(c, nullptr) << course.toStdString();
+        EXPECT_TRUE(whole(c)) << course.toStdString() << " at " << c->font().pointSizeF() << " pt";
+    }
+    EXPECT_EQ(card(shortCourse)->font().pointSizeF(), b->Sho3bah[0]->font().pointSizeF());
+    EXPECT_LT(card(longer)->font().pointSizeF(), b->Sho3bah[0]->font().pointSizeF());
+    EXPECT_GE(card(longer)->font().pointSizeF(), 8.0);
+    // Placed in the grid, the course and its teacher show whole as well.
+    const int longestCard = int(b->subject.key(card(longest)));
+    b->in_sch_DragDrop(1, 0, {DragKind::Card, 0, longestCard, quintptr(b)});
+    EXPECT_EQ(b->in_sch[1][0]->text(), longest);
+    EXPECT_TRUE(whole(b->in_sch[1][0]));
+    EXPECT_TRUE(whole(b->teacher[1][0]));
+    test::checkPicture(b->grab().toImage(), "HallBoardCards");
+}
+
+} // namespace

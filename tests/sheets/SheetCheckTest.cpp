@@ -3,17 +3,21 @@
 // longest four-part names, ten-digit record numbers) and over the sheets the
 // program prepares at run time.
 #include "support/SheetCheck.h"
+#include "support/SheetPixels.h"
 #include "support/Pictures.h"
 
 #include "MadeUpClass.h"
 #include "printing/RosterFixture.h"
 
 #include "data/SchoolData.h"
+#include "data/SchoolHeader.h"
 #include "data/SharedState.h"
 #include "exams/Committee.h"
+#include "exams/DataBaseSave.h"
 #include "exams/LabelRows.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
+#include "platform/report/Painter.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/ClassRoster.h"
 #include "printing/DistributionTable.h"
@@ -22,6 +26,8 @@
 #include "register/RegisterSummaries.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -33,34 +39,47 @@ namespace {
 constexpr int kClassSize = 45;
 
 // Faults the fixed geometry of a layout leaves no way around, with the reason.
+//
+// Name cells lower than the letters of their font (boxes of 127 to 230
+// twips for 11.25 pt): the letters are centred between the row's lines and
+// reach above and below the box, inside their row.
+const QVector<AllowedFault> LowNameBoxes = {
+    {"AbcentWeek", "Section1.NameField", SheetFault::OutOfBox, "box 135 high for 11.25 pt"},
+    {"Books", "Section1.NameField", SheetFault::OutOfBox, "box 195 high for 11.25 pt"},
+    {"General", "Section1.NameField", SheetFault::OutOfBox, "box 195 high for 11.25 pt"},
+    {"YearCPU", "Section1.NameField", SheetFault::OutOfBox, "box 195 high for 11.25 pt"},
+    {"YearSport", "Section1.NameField", SheetFault::OutOfBox, "box 195 high for 11.25 pt"},
+    {"Lang4", "Section1.NameField", SheetFault::OutOfBox, "box 127 high for 11.25 pt"},
+    {"FollowUp", "Section1.NameField", SheetFault::OutOfBox, "box 150 high for 11.25 pt"},
+    {"Land30", "Section1.NameField", SheetFault::OutOfBox, "box 150 high for 11.25 pt"},
+    {"MyLangUnit", "Section1.NameField", SheetFault::OutOfBox, "box 150 high for 11.25 pt"},
+    {"Weeks4", "Section1.NameField", SheetFault::OutOfBox, "box 150 high for 11.25 pt"},
+    // The marks sheet's rows: the name cell stands at the top of its
+    // 256-twip row and is 200 high; the letters are moved down into the row,
+    // which holds them clear of both its lines.
+    {"marks sheet*", "Section1.Text7", SheetFault::OutOfBox, "cell 200 high at the top of its 256-twip row"},
+};
+
 const QVector<AllowedFault>& allowedFaults() {
     using F = SheetFault;
-    static const QVector<AllowedFault> list = {
-        // Name cells lower than letters of their size (boxes of 127 to 207
-        // twips for 11.25 pt): the letters are centred on the box and stay
-        // inside their row.
-        {"AbcentWeek", "Section1.NameField", F::OutOfBox, "box 135 high for 11.25 pt"},
-        {"Books", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"General", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"YearCPU", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"YearSport", "Section1.NameField", F::OutOfBox, "box 195 high for 11.25 pt"},
-        {"Lang4", "Section1.NameField", F::OutOfBox, "box 127 high for 11.25 pt"},
-        {"FollowUp", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        {"Land30", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        {"MyLangUnit", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        {"Weeks4", "Section1.NameField", F::OutOfBox, "box 150 high for 11.25 pt"},
-        // The made-up class puts a record number in every d3 and a name in
-        // every d1: in the notice d3 is the year, on the stickers the seat
-        // number, in the name list d1 is the record number. Their prepared
-        // forms are checked below with their own rows.
-        {"Abcentees", "Section1.Text4", F::Cut, "d3 is the year of the notice"},
-        {"Abcentees", "Section1.Label12", F::Overlap, "d3 is the year of the notice"},
-        {"LabelP", "Section1.co1", F::Cut, "d3 is the seat number"},
-        {"LabelNames", "Section1.co1", F::Cut, "d1 is the record number"},
-        // The marks sheet's rows: the name cell stands at the top of its
-        // 256-twip row and is 200 high; the letters are moved down into the
-        // row, which holds them clear of both its lines.
-        {"marks sheet*", "Section1.Text7", F::OutOfBox, "cell 200 high at the top of its 256-twip row"},
+    static const QVector<AllowedFault> list = LowNameBoxes + QVector<AllowedFault>{
+        // The receipts' course heads (8.25 pt in boxes 680 to 775 wide and
+        // 270 high): the longest course name fits one line at 7.6 pt, and
+        // the box holds no second line.
+        {"ExSign prepared", "Section2.Label5", F::Unreadable, "head 775 x 270 for the longest course name"},
+    };
+    return list;
+}
+
+// The same on the printed page, which allows no ink beyond the box at all.
+const QVector<AllowedFault>& allowedOnPaper() {
+    using F = SheetFault;
+    static const QVector<AllowedFault> list = LowNameBoxes + QVector<AllowedFault>{
+        {"Quran", "Section1.NameField", F::OutOfBox, "box 207 high for 11.25 pt"},
+        {"Quran1", "Section1.NameField", F::OutOfBox, "box 200 high for 9.75 pt"},
+        {"Sport", "Section1.NameField", F::OutOfBox, "box 230 high for 11.25 pt"},
+        // The notice's title: 18 pt of the heading face in a box 495 high.
+        {"langNotice*", "Section4.Label18", F::OutOfBox, "box 495 high for the 18 pt heading face"},
     };
     return list;
 }
@@ -74,10 +93,17 @@ QVector<Sheet> storedSheets() {
     QVector<Sheet> out;
     for (const QString& name : report::LayoutLoader::storedNames()) {
         // The marks sheet and the distribution table are laid out at run
-        // time; they are checked as prepared (PreparedSheets).
-        if (name.startsWith(QLatin1String("aa_custum_report"))) continue;
+        // time, the register's notice and class totals bind fields the
+        // made-up class does not fill as the register does (the notice's
+        // year, the time late): they are checked as prepared, with their
+        // own rows.
+        if (name.startsWith(QLatin1String("aa_custum_report")) || name == QLatin1String("Abcentees") ||
+            name == QLatin1String("AbcenteesAll"))
+            continue;
         std::unique_ptr<report::ReportLayout> l = report::LayoutLoader::loadStored(name);
         tools::fillHeader(*l);
+        report::applyIfPresent(*l, QStringLiteral("Section4"), QStringLiteral("Image1"),
+                               [](report::Element& e) { e.setPicture(data::minLogo()); });
         l->setDataSource(tools::madeUpClass(*l, kClassSize));
         out.push_back({name, l->snapshot()});
     }
@@ -118,7 +144,7 @@ TEST(SheetCheckItself, FindsEveryKindOfFault) {
     fill.fill = Qt::white;
     ops << fill;
     ops << text("First", {1000, 2000, 5000, 300}, page) << text("Second", {1000, 2100, 5000, 300}, page);
-    ops << text("Narrow", {1000, 3000, 800, 300}, page, false);
+    ops << text("Narrow", {1000, 3000, 300, 300}, page, false);
     ops << text("Low", {1000, 4000, 5000, 100}, {0, 3800, 11906, 500});
     report::DrawOp line;
     line.kind = report::OpKind::Line;
@@ -131,6 +157,13 @@ TEST(SheetCheckItself, FindsEveryKindOfFault) {
     cover.rect = QRectF(0, 7000, 11906, 300);
     ops << hidden << cover << text("OverHiddenLine", {1000, 7000, 5000, 300}, page);
     ops << text("Clear", {1000, 6000, 5000, 300}, page);
+    // A heading row: one title set much smaller than the one beside it.
+    report::DrawOp wide = text("Wide", {1000, 8000, 3000, 300}, page, false), tight = wide;
+    wide.section = tight.section = QStringLiteral("Section2");
+    tight.element = QStringLiteral("Tight");
+    tight.rect.moveLeft(4000);
+    tight.rect.setWidth(1700);
+    ops << wide << tight;
 
     QStringList found;
     for (const SheetFinding& f : checkSheet(QStringLiteral("made by hand"), doc))
@@ -139,8 +172,10 @@ TEST(SheetCheckItself, FindsEveryKindOfFault) {
     const QStringList expected = {
         "Section1.First: ink overlaps another text",
         "Section1.Low: ink outside its box",
+        "Section1.Narrow: set under 8 pt",
         "Section1.Narrow: text cut",
         "Section1.OnLine: ink on a line",
+        "Section2.Tight: set smaller than its neighbours",
     };
     EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
 }
@@ -152,6 +187,11 @@ protected:
     void SetUp() override {
         report::resetLayouts();
         data::resetSharedState();
+        // The main window's logo is a bitmap on a white ground.
+        QImage logo(100, 64, QImage::Format_RGB32);
+        logo.fill(Qt::white);
+        QPainter(&logo).drawImage(0, 0, QImage(QStringLiteral(":/layouts/images/logo.png")));
+        data::setMinLogo(std::make_shared<const QImage>(logo));
         data::SchoolData& s = data::schoolData();
         s.setField("kl1", "الفصل الدراسي الأول");
         s.setField("kl2", "1446 - 1447");
@@ -166,6 +206,7 @@ protected:
         }
     }
     void TearDown() override {
+        data::setMinLogo({});
         ui::clearMessageAnswerer();
         report::resetLayouts();
         data::schoolData().resetToDefaults();
@@ -218,6 +259,22 @@ protected:
             l.setDataSource(rows);
             out.push_back({QStringLiteral("%1 prepared").arg(QString::fromLatin1(name)), l.snapshot()});
         }
+        // The label editor's own stickers: a class text as its pick list
+        // rearranges a section entry, a name, a number and a committee.
+        auto records = std::make_shared<db::RowSet>();
+        for (const char* f : {"id", "D0", "D1", "D2", "D3"}) records->appendField(QString::fromLatin1(f));
+        records->open();
+        const QStringList classes = {exams::rearrangeSectionEntry(QStringLiteral("الثاني الثانوي-مسار العلوم الشرعية-3")),
+                                     exams::rearrangeSectionEntry(QStringLiteral("الأول الثانوي - مسار عام - 1")),
+                                     QStringLiteral("الشعبة 101")};
+        for (int i = 0; i < 12; ++i)
+            records->appendRow({QString::number(i + 1), classes[i % classes.size()], tools::studentName(i),
+                                QString::number(101 + i), QStringLiteral("اللجنة الأولى - قاعة المختبر")});
+        static exams::CustomLabelRowSet editorRows;
+        editorRows.fill(*records);
+        report::ReportLayout& editor = report::layout(QStringLiteral("LabelPCus"));
+        editor.setDataSource(&editorRows);
+        out.push_back({QStringLiteral("LabelPCus label editor"), editor.snapshot()});
         // The receipts with the longest course names in their heads.
         report::ReportLayout& receipts = report::layout(QStringLiteral("ExSign"));
         tools::fillHeader(receipts);
@@ -305,6 +362,14 @@ protected:
         return out;
     }
 
+    QVector<Sheet> allSheets() {
+        QVector<Sheet> sheets = storedSheets();
+        sheets += marksSheets();
+        sheets += labelsAndNotices();
+        sheets += registerSummaries();
+        return sheets;
+    }
+
     const QString Section = QStringLiteral("الشعبة 1");
     const QString Quran = QStringLiteral("القرآن الكريم 1");     // eleven components
     const QString Art = QStringLiteral("التربية الفنية 1");      // "السلوك والانضباط"
@@ -314,10 +379,7 @@ protected:
 // One table over every sheet: each fault names the sheet, the element and
 // the kind; an allowed fault needs its entry, and every entry is needed.
 TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
-    QVector<Sheet> sheets = storedSheets();
-    sheets += marksSheets();
-    sheets += labelsAndNotices();
-    sheets += registerSummaries();
+    const QVector<Sheet> sheets = allSheets();
     const QVector<AllowedFault>& allowed = allowedFaults();
     QVector<int> used(allowed.size(), 0);
     QStringList faults;
@@ -337,12 +399,181 @@ TEST_F(SheetCheck, EverySheetShowsEveryTextWhole) {
         std::printf("%lld sheets, %lld faults not allowed\n", qint64(sheets.size()), qint64(faults.size()));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-    // To look at them: every sheet's first page at 200 dpi.
-    if (const QString dir = velmora::test::picturesFolder(); !dir.isEmpty())
-        for (const Sheet& s : sheets)
-            report::renderPageImage(s.doc, 0, 200).save(QDir(dir).filePath(QString(s.name).replace(' ', '_') + ".png"));
+    // To look at them: every sheet's first page at 200 dpi, and the sheet
+    // printed to PDF.
+    if (const QString dir = velmora::test::picturesFolder(); !dir.isEmpty()) {
+        for (const Sheet& s : sheets) {
+            const QString file = QDir(dir).filePath(QString(s.name).replace(' ', '_'));
+            report::renderPageImage(s.doc, 0, 200).save(file + ".png");
+            report::writePdf(s.doc, file + ".pdf");
+        }
+    }
     for (int i = 0; i < allowed.size(); ++i)
         EXPECT_GT(used[i], 0) << "no sheet needs the entry " << allowed[i].sheet << " " << allowed[i].element << " "
                               << sheetFaultName(allowed[i].kind) << " ("
                               << allowed[i].reason << ")";
+}
+
+// The check of the printed page finds each kind of fault on a page made by
+// hand, names the element, and passes a text set clear of everything.
+TEST(SheetPixelsItself, FindsEveryKindOfFault) {
+    const QString name = QStringLiteral("عبدالرحمن عبدالعزيز الشمراني");
+    const QRectF page(0, 0, 11906, 16838);
+    const auto text = [&](const char* element, const QRectF& rect, const QRectF& band = QRectF()) {
+        report::DrawOp op;
+        op.kind = report::OpKind::Text;
+        op.section = QStringLiteral("Section1");
+        op.element = QString::fromLatin1(element);
+        op.rect = rect;
+        op.band = band.isValid() ? band : page;
+        op.text = name;
+        op.font.family = QStringLiteral("Al Murn Cool");
+        op.font.points = 11.25;
+        op.alignment = report::AlignRightCode;
+        return op;
+    };
+    const auto line = [](const QRectF& from) {
+        report::DrawOp op;
+        op.kind = report::OpKind::Line;
+        op.rect = from;
+        return op;
+    };
+    report::ReportDocument doc;
+    doc.paperSize = page.size();
+    doc.pages.resize(1);
+    QVector<report::DrawOp>& ops = doc.pages[0].ops;
+    // A line through the letters; a line beside them, clear by a few dots.
+    ops << line({0, 1150, 11906, 0}) << text("OnLine", {1000, 1000, 5000, 300});
+    ops << line({6020, 1900, 0, 500}) << text("NearSide", {1000, 2000, 5000, 300});
+    // Letters below a low box, inside their band; lines wrapped in a box
+    // reaching out of its band.
+    ops << text("OutOfBox", {1000, 3000, 5000, 100}, {0, 2800, 11906, 600});
+    ops << text("OutOfBand", {1000, 4000, 1500, 900}, {0, 4000, 11906, 200});
+    ops << text("First", {1000, 5000, 5000, 300}) << text("Second", {1000, 5100, 5000, 300});
+    // A text the colour of its cell.
+    report::DrawOp grey = text("Unseen", {1000, 6000, 5000, 300});
+    grey.fill = QColor(0xE0, 0xE0, 0xE0);
+    grey.color = grey.fill;
+    ops << grey;
+    // A picture on a white ground over a line (painted as it is listed: the
+    // printing order draws the line again over it).
+    QImage white(20, 10, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    report::DrawOp picture;
+    picture.kind = report::OpKind::Image;
+    picture.section = QStringLiteral("Section4");
+    picture.element = QStringLiteral("Logo");
+    picture.rect = QRectF(1000, 6800, 2000, 1000);
+    picture.image = white;
+    ops << line({0, 7300, 11906, 0}) << picture;
+    ops << text("Clear", {1000, 8000, 5000, 300});
+
+    PixelOptions listed;
+    // What lies under the letters, painted in the order listed (the check
+    // draws every text's letters alone).
+    listed.paint = [](const report::ReportDocument& d, int page, report::PagePainter& painter) {
+        painter.beginPage(page, d.paperSize);
+        for (const report::DrawOp& op : d.pages[page].ops) {
+            switch (op.kind) {
+            case report::OpKind::Line: painter.drawLine(op.rect.topLeft(), op.rect.bottomRight(), op.color, false); break;
+            case report::OpKind::Image:
+                painter.drawImage(op.rect, report::zoomedRect(op.rect, op.image.size()), op.image, op.fill);
+                break;
+            case report::OpKind::Box:
+            case report::OpKind::Text:
+                if (op.fill.isValid() || op.outline) painter.drawBox(op.rect, op.fill, op.outline, op.rounded);
+                break;
+            }
+        }
+        painter.endPage();
+    };
+    report::ReportDocument pictureOnly = doc;
+    pictureOnly.pages[0].ops = {line({0, 7300, 11906, 0}), picture};
+    const auto findings = [](const QVector<SheetFinding>& in) {
+        QStringList out;
+        for (const SheetFinding& f : in) out << f.element + ": " + QString::fromLatin1(sheetFaultName(f.kind));
+        return out;
+    };
+    EXPECT_EQ(findings(checkPrintedSheet(QStringLiteral("printing order"), pictureOnly)), QStringList());
+
+    QStringList found = findings(checkPrintedSheet(QStringLiteral("made by hand"), doc, listed));
+    found.sort();
+    const QStringList expected = {
+        "Section1.First: ink overlaps another text",
+        "Section1.NearSide: ink near a side line of its cell",
+        "Section1.OnLine: ink on a line",
+        "Section1.OutOfBand: ink outside its section band",
+        "Section1.OutOfBox: ink outside its box",
+        "Section1.Unseen: cannot be seen against what is under it",
+        "Section4.Logo: a picture hides a line",
+    };
+    EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+// The basmala of every sheet with the school header stands clear of the
+// frame's top line by as much paper as it always did: 36 twips (15 dots) at
+// least, as the portrait header sets it.
+TEST_F(SheetCheck, BasmalaKeepsClearOfTheFrame) {
+    int seen = 0;
+    for (const Sheet& s : allSheets()) {
+        const QVector<report::DrawOp>& ops = s.doc.pages[0].ops;
+        const auto frame = std::find_if(ops.begin(), ops.end(), [](const report::DrawOp& op) {
+            return op.kind == report::OpKind::Box && op.section == QLatin1String("Section4") && op.rounded;
+        });
+        for (int i = 0; i < ops.size(); ++i) {
+            if (ops[i].kind != report::OpKind::Text || ops[i].text != QStringLiteral("بسم الله الرحمن الرحيم")) continue;
+            ASSERT_NE(frame, ops.end()) << s.name.toStdString();
+            const QRectF letters = printedLetters(s.doc, 0, i);
+            const double paper = letters.top() - (frame->rect.top() + 7.5);
+            EXPECT_GE(paper, 36) << s.name.toStdString() << ": " << paper << " twips under the frame's line";
+            ++seen;
+        }
+    }
+    EXPECT_GE(seen, 30);
+}
+
+// The printed page of every sheet, looked at dot by dot (SheetPixels.h). The
+// sheets are shared among the runs CTest starts (VELMORA_SHEET_SLICE=k/n
+// checks every n-th sheet from the k-th); an allowed fault needs its entry,
+// and every entry that names a sheet of the run is needed there.
+TEST_F(SheetCheck, PrintedPagesKeepLettersClear) {
+    int slice = 1, slices = 1;
+    if (const QStringList s = qEnvironmentVariable("VELMORA_SHEET_SLICE").split('/'); s.size() == 2) {
+        slice = s[0].toInt();
+        slices = s[1].toInt();
+    }
+    ASSERT_TRUE(slices >= 1 && slice >= 1 && slice <= slices) << "VELMORA_SHEET_SLICE=k/n";
+    QVector<Sheet> sheets;
+    const QVector<Sheet> all = allSheets();
+    for (int i = slice - 1; i < all.size(); i += slices) sheets << all[i];
+
+    const QVector<AllowedFault>& allowed = allowedOnPaper();
+    QVector<int> used(allowed.size(), 0), named(allowed.size(), 0);
+    QStringList faults;
+    PixelStats stats;
+    QElapsedTimer timer;
+    timer.start();
+    for (const Sheet& s : sheets) {
+        for (int i = 0; i < allowed.size(); ++i) {
+            SheetFinding probe;
+            probe.sheet = s.name;
+            probe.element = QString::fromUtf8(allowed[i].element);
+            probe.kind = allowed[i].kind;
+            if (allowedBy(probe, {allowed[i]}) == 0) ++named[i];
+        }
+        for (const SheetFinding& f : checkPrintedSheet(s.name, s.doc, {}, &stats)) {
+            if (qEnvironmentVariableIsSet("VELMORA_SHEET_FAULTS")) std::printf("%s\n", qPrintable(describe(f)));
+            const int entry = allowedBy(f, allowed);
+            if (entry >= 0) ++used[entry];
+            else faults << describe(f);
+        }
+    }
+    std::printf("%lld sheets, %d pages, %d texts, %lld dots looked at in %lld ms\n", qint64(sheets.size()),
+                stats.pages, stats.texts, stats.dots, qint64(timer.elapsed()));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (int i = 0; i < allowed.size(); ++i) {
+        if (named[i] == 0) continue;
+        EXPECT_GT(used[i], 0) << "no sheet needs the entry " << allowed[i].sheet << " " << allowed[i].element << " "
+                              << sheetFaultName(allowed[i].kind) << " (" << allowed[i].reason << ")";
+    }
 }

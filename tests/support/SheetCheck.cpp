@@ -26,6 +26,11 @@ const char* sheetFaultName(SheetFault kind) {
     case SheetFault::Overlap: return "ink overlaps another text";
     case SheetFault::Cut: return "text cut";
     case SheetFault::OnLine: return "ink on a line";
+    case SheetFault::Unseen: return "cannot be seen against what is under it";
+    case SheetFault::NearSide: return "ink near a side line of its cell";
+    case SheetFault::Erased: return "a picture hides a line";
+    case SheetFault::Smaller: return "set smaller than its neighbours";
+    case SheetFault::Unreadable: return "set under 8 pt";
     }
     return "?";
 }
@@ -49,6 +54,7 @@ struct Ink {
     bool cut = false;
     QString cutHow;
     QRectF box;             // page twips
+    double size = 0;        // points drawn
 };
 
 QString outside(const QRectF& ink, const QRectF& box) {
@@ -79,6 +85,7 @@ Ink inkOf(const TextRun& run) {
         box = QRectF(-run.rect.height() / 2, -run.rect.width() / 2, run.rect.height(), run.rect.width());
     }
     const report::TextFit fit = report::fitText(run, box, report::twipsFont(run.font));
+    ink.size = fit.pointSize();
     ink.cut = fit.cut;
     if (fit.cut) ink.cutHow = QStringLiteral("end left out");
     if (!fit.layout) return ink;
@@ -166,21 +173,32 @@ QString opName(const RecordedCall& c) {
 
 } // namespace
 
+void SheetFindings::note(int page, const QString& element, const QString& text, SheetFault kind,
+                         const QString& other, const QString& detail) {
+    SheetFinding& f = found_[{element, int(kind), other}];
+    if (f.count++ == 0) {
+        f.sheet = sheet_;
+        f.element = element;
+        f.kind = kind;
+        f.other = other;
+        f.text = text;
+        f.detail = detail;
+        f.page = page;
+    }
+}
+
+QVector<SheetFinding> SheetFindings::list() const {
+    QVector<SheetFinding> out;
+    for (const auto& [key, f] : found_) out << f;
+    return out;
+}
+
 QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocument& doc) {
     report::RecordingPainter rec;
     report::paintDocument(doc, rec);
-    std::map<std::tuple<QString, int, QString>, SheetFinding> found;
+    SheetFindings found(sheet);
     const auto note = [&](int page, const TextRun& run, SheetFault kind, const QString& other, const QString& detail) {
-        SheetFinding& f = found[{elementOf(run), int(kind), other}];
-        if (f.count++ == 0) {
-            f.sheet = sheet;
-            f.element = elementOf(run);
-            f.kind = kind;
-            f.other = other;
-            f.text = run.text;
-            f.detail = detail;
-            f.page = page;
-        }
+        found.note(page, elementOf(run), run.text, kind, other, detail);
     };
     for (int p = 0; p < rec.pages.size(); ++p) {
         const QVector<RecordedCall>& calls = rec.pages[p];
@@ -195,6 +213,8 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
         for (const Ink& ink : inks) {
             const TextRun& run = *ink.run;
             if (ink.cut) note(p, run, SheetFault::Cut, QString(), ink.cutHow);
+            if (ink.size < kReadable - 0.01 && run.font.points >= kReadable)
+                note(p, run, SheetFault::Unreadable, QString(), QStringLiteral("%1 pt").arg(ink.size, 0, 'f', 2));
             if (ink.glyphs.isEmpty()) continue;
             if (beyond(ink.bounds, ink.box) > kInkSlack)
                 note(p, run, SheetFault::OutOfBox, QString(), outside(ink.bounds, ink.box));
@@ -227,6 +247,24 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
                     }
             }
         }
+        // A heading row: texts of one font in boxes of one top and height,
+        // in a header band.
+        for (const Ink& ink : inks) {
+            const TextRun& run = *ink.run;
+            if (run.section == QLatin1String("Section1")) continue;
+            double largest = 0;
+            QString by;
+            for (const Ink& other : inks) {
+                const TextRun& o = *other.run;
+                if (&other == &ink || o.section != run.section || !(o.font == run.font) ||
+                    std::abs(o.rect.top() - run.rect.top()) > 1 || std::abs(o.rect.height() - run.rect.height()) > 1)
+                    continue;
+                if (other.size > largest) largest = other.size, by = elementOf(o);
+            }
+            if (largest > 0 && ink.size < kAlike * largest)
+                note(p, run, SheetFault::Smaller, by,
+                     QStringLiteral("%1 pt beside %2 pt").arg(ink.size, 0, 'f', 2).arg(largest, 0, 'f', 2));
+        }
         for (int a = 0; a < inks.size(); ++a) {
             for (int b = a + 1; b < inks.size(); ++b) {
                 if (inks[a].glyphs.isEmpty() || inks[b].glyphs.isEmpty() || !overlaps(inks[a].bounds, inks[b].bounds))
@@ -241,9 +279,7 @@ QVector<SheetFinding> checkSheet(const QString& sheet, const report::ReportDocum
             }
         }
     }
-    QVector<SheetFinding> out;
-    for (auto& [key, f] : found) out << f;
-    return out;
+    return found.list();
 }
 
 int allowedBy(const SheetFinding& f, const QVector<AllowedFault>& allowed) {

@@ -23,6 +23,11 @@ struct DrawOp {
     QRectF rect;      // twips on the page
     QRectF band;      // the section band that holds it on the page: a text
                       // taller than its box may use the band, never more
+    // Text: the lines around it, as the middles of the nearest line above,
+    // below, left and right of its box that runs along the box (a line, a
+    // side of an outlined box or text cell of its band); a side without one
+    // lies kNoLine away. Invalid: not known.
+    QRectF lines;
     // Box: fill (invalid: none), outline, rounded corners.
     // Text: background (invalid: none) and border.
     // Image: background (invalid: transparent).
@@ -60,6 +65,9 @@ struct ReportDocument {
     QVector<Page> pages;
     int pageCount() const { return pages.size(); }
 };
+
+// How far away a side of DrawOp::lines lies where there is no line.
+constexpr double kNoLine = 1e7;
 
 // A4 in twips.
 constexpr double kA4ShortTwips = 11906.0; // 210 mm

@@ -44,6 +44,7 @@ public:
         std::stable_sort(order_.begin(), order_.end(), [](const Element* a, const Element* b) {
             return paintRank(a->kind()) < paintRank(b->kind());
         });
+        findLines();
     }
 
     double height() const { return section_.Height(); }
@@ -69,7 +70,8 @@ public:
     void place(Page& page, double left, double top, const db::RowData* rows, int row) const {
         if (section_.Height() <= 0) return;
         const QRectF band(left, top, width_, section_.Height());
-        for (const Element* e : order_) {
+        for (size_t i = 0; i < order_.size(); ++i) {
+            const Element* e = order_[i];
             if (!e->Visible()) continue;
             // Made in place in the page's list (an operation is large);
             // taken off again when it draws nothing.
@@ -98,7 +100,7 @@ public:
                     continue;
                 }
                 op.kind = OpKind::Image;
-                if (pic) op.image = *pic;
+                if (pic) op.image = withoutPaperGround(*pic);
                 op.fill = e->BackColor();
                 break;
             }
@@ -124,6 +126,7 @@ public:
                 op.wrap = e->wordWrap();
                 op.rotation = e->rotation();
                 op.color = e->foreColor();
+                if (lines_[i].isValid()) op.lines = lines_[i].translated(left, top);
                 if (e->grows()) growToText(op);
                 break;
             }
@@ -132,9 +135,67 @@ public:
     }
 
 private:
+    // The lines around each upright text of the band (DrawOp::lines), from
+    // the band's top left corner.
+    void findLines() {
+        struct Stroke {
+            bool across; // runs left to right
+            double at, from, to;
+        };
+        std::vector<Stroke> strokes;
+        const auto outline = [&](const QRectF& r) {
+            strokes.push_back({true, r.top(), r.left(), r.right()});
+            strokes.push_back({true, r.bottom(), r.left(), r.right()});
+            strokes.push_back({false, r.left(), r.top(), r.bottom()});
+            strokes.push_back({false, r.right(), r.top(), r.bottom()});
+        };
+        for (const Element* e : order_) {
+            if (!e->Visible()) continue;
+            const QRectF r(e->Left(), e->Top(), e->Width(), e->Height());
+            switch (e->kind()) {
+            case ElementKind::Box:
+            case ElementKind::Label:
+            case ElementKind::Field:
+                if (e->outlined()) outline(r);
+                break;
+            case ElementKind::Line:
+                if (r.height() == 0) strokes.push_back({true, r.top(), std::min(r.left(), r.right()), std::max(r.left(), r.right())});
+                else if (r.width() == 0) strokes.push_back({false, r.left(), std::min(r.top(), r.bottom()), std::max(r.top(), r.bottom())});
+                break;
+            case ElementKind::Picture: break;
+            }
+        }
+        lines_.assign(order_.size(), QRectF());
+        for (size_t i = 0; i < order_.size(); ++i) {
+            const Element* e = order_[i];
+            if (!e->Visible() || e->rotation() != 0 ||
+                (e->kind() != ElementKind::Label && e->kind() != ElementKind::Field))
+                continue;
+            const QRectF box(e->Left(), e->Top(), e->Width(), e->Height());
+            // Where its letters stand: a line above or below counts where it
+            // runs past that point, a line beside it where it runs past the
+            // box's middle.
+            const double anchor = e->Alignment() == AlignCenterCode ? box.center().x()
+                                  : e->Alignment() == AlignRightCode ? box.right() - std::min(box.width() / 2, kFitInset)
+                                                                     : box.left() + std::min(box.width() / 2, kFitInset);
+            double top = -kNoLine, bottom = kNoLine, left = -kNoLine, right = kNoLine;
+            for (const Stroke& s : strokes) {
+                const double along = s.across ? anchor : box.center().y();
+                if (along < s.from || along > s.to) continue;
+                const double centre = s.across ? box.center().y() : box.center().x();
+                double& before = s.across ? top : left;
+                double& after = s.across ? bottom : right;
+                if (s.at <= centre) before = std::max(before, s.at);
+                else after = std::min(after, s.at);
+            }
+            lines_[i] = QRectF(QPointF(left, top), QPointF(right, bottom));
+        }
+    }
+
     const Section& section_;
     double width_;
     std::vector<const Element*> order_;
+    std::vector<QRectF> lines_; // per element of order_; invalid for all but upright texts
 };
 
 } // namespace

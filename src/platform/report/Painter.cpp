@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 
 #include <QCache>
+#include <QMutex>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -51,6 +52,91 @@ QRectF zoomedRect(const QRectF& frame, const QSizeF& imageSize) {
                   size.width(), size.height());
 }
 
+namespace {
+
+// A pixel of the white ground or of a drawing's light edge on it.
+bool light(QRgb p) { return qAlpha(p) == 0 || std::min({qRed(p), qGreen(p), qBlue(p)}) >= 160; }
+
+QImage groundTakenOff(const QImage& picture) {
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    const int w = out.width(), h = out.height();
+    std::vector<quint8> seen(size_t(w) * h, 0);
+    std::vector<QPoint> todo;
+    const auto reach = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || seen[size_t(y) * w + x]) return;
+        seen[size_t(y) * w + x] = 1;
+        if (light(out.pixel(x, y))) todo.push_back(QPoint(x, y));
+    };
+    for (int x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
+    for (int y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        QRgb* px = reinterpret_cast<QRgb*>(out.scanLine(p.y())) + p.x();
+        // Taken off white: the least cover that, laid on white, gives
+        // this colour.
+        const int r = qRed(*px), g = qGreen(*px), b = qBlue(*px), a = qAlpha(*px);
+        const int cover = 255 - std::min({r, g, b});
+        const int alpha = cover * a / 255;
+        const auto unblend = [&](int c) { return cover == 0 ? 0 : std::clamp((c - (255 - cover)) * 255 / cover, 0, 255); };
+        *px = qRgba(unblend(r), unblend(g), unblend(b), alpha);
+        reach(p.x() + 1, p.y()), reach(p.x() - 1, p.y()), reach(p.x(), p.y() + 1), reach(p.x(), p.y() - 1);
+    }
+    return out;
+}
+
+} // namespace
+
+QImage withoutPaperGround(const QImage& picture) {
+    if (picture.isNull()) return picture;
+    static QMutex mutex;
+    static QCache<qint64, QImage> done(64);
+    const QMutexLocker lock(&mutex);
+    if (const QImage* kept = done.object(picture.cacheKey())) return *kept;
+    const QImage out = groundTakenOff(picture);
+    done.insert(picture.cacheKey(), new QImage(out));
+    return out;
+}
+
+namespace {
+
+// What an operation's lines may reach (a pen's half beyond them), or
+// nothing when it draws none.
+QRectF strokeReach(const DrawOp& op) {
+    constexpr double pen = 8;
+    if (op.kind == OpKind::Line)
+        return QRectF(op.rect.topLeft(), op.rect.bottomRight()).normalized().adjusted(-pen, -pen, pen, pen);
+    if ((op.kind == OpKind::Box || op.kind == OpKind::Text) && op.outline) return op.rect.adjusted(-pen, -pen, pen, pen);
+    return {};
+}
+
+bool opaqueOver(const DrawOp& op, const QRectF& part) {
+    if (!op.fill.isValid() || op.fill.alpha() < 255) return false;
+    return (op.kind == OpKind::Box || op.kind == OpKind::Text || op.kind == OpKind::Image) && op.rect.contains(part);
+}
+
+// The lines a picture lies over are drawn again over it, within it: a
+// picture never erases a rule (the header frame's line under the logo).
+// A line that a fill drawn between them hides there stays hidden.
+void redrawLinesUnder(const QVector<DrawOp>& ops, int picture, const QRectF& over, PagePainter& painter) {
+    bool clipped = false;
+    for (int j = 0; j < picture; ++j) {
+        const DrawOp& op = ops[j];
+        const QRectF part = strokeReach(op).intersected(over);
+        if (part.isEmpty()) continue;
+        bool hidden = false;
+        for (int k = j + 1; k < picture && !hidden; ++k) hidden = opaqueOver(ops[k], part);
+        if (hidden) continue;
+        if (!clipped) painter.clipTo(over);
+        clipped = true;
+        if (op.kind == OpKind::Line) painter.drawLine(op.rect.topLeft(), op.rect.bottomRight(), op.color, op.dotted);
+        else painter.drawBox(op.rect, QColor(), true, op.kind == OpKind::Box && op.rounded);
+    }
+    if (clipped) painter.unclip();
+}
+
+} // namespace
+
 void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
     painter.beginPage(index, doc.paperSize);
     const QVector<DrawOp>& ops = doc.pages[index].ops;
@@ -58,7 +144,8 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
     // borders) in the order of their bands; the letters of every text after
     // them all, so that no fill of a later band or a later cell can hide a
     // text whose letters reach beyond its box.
-    for (const DrawOp& op : ops) {
+    for (int i = 0; i < ops.size(); ++i) {
+        const DrawOp& op = ops[i];
         switch (op.kind) {
         case OpKind::Box:
             painter.drawBox(op.rect, op.fill, op.outline, op.rounded);
@@ -66,9 +153,12 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
         case OpKind::Line:
             painter.drawLine(op.rect.topLeft(), op.rect.bottomRight(), op.color, op.dotted);
             break;
-        case OpKind::Image:
-            painter.drawImage(op.rect, zoomedRect(op.rect, op.image.size()), op.image, op.fill);
+        case OpKind::Image: {
+            const QRectF target = zoomedRect(op.rect, op.image.size());
+            painter.drawImage(op.rect, target, op.image, op.fill);
+            redrawLinesUnder(ops, i, op.fill.isValid() ? op.rect : target, painter);
             break;
+        }
         case OpKind::Text:
             if (op.fill.isValid() || op.outline) painter.drawBox(op.rect, op.fill, op.outline, false);
             break;
@@ -89,6 +179,7 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
         run.color = op.color;
         run.back = op.fill;
         run.border = op.outline;
+        run.lines = op.lines;
         painter.drawText(run);
     }
     painter.endPage();
@@ -195,6 +286,41 @@ TextFit fitText(const TextRun& run) {
     return fitText(run, run.rect, twipsFont(run.font));
 }
 
+namespace {
+
+// Two lines of a one-line box, stacked by their own letters: the text
+// broken at the space that makes its longer line shortest, each line as
+// narrow as its width needs (down to the floor), the second line's letters
+// `gap` below the first's, the whole centred between `top` and `bottom`.
+// Returns the size (a share of the font's) at which both lines fit, or 0.
+struct Stacked {
+    QString text;    // with the break
+    double size = 0;
+    double narrowing = 1;
+};
+
+Stacked stackedLines(const QString& text, const QFont& font, double width, double height) {
+    Stacked best;
+    const QFontMetricsF metrics(font);
+    for (int i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        const QString first = text.left(i).trimmed(), second = text.mid(i + 1).trimmed();
+        if (first.isEmpty() || second.isEmpty()) continue;
+        const double wide = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        const QRectF a = metrics.tightBoundingRect(first), b = metrics.tightBoundingRect(second);
+        // Letters a twentieth of their size apart.
+        const double tall = a.height() + b.height() + font.pixelSize() * 0.05;
+        const double size = std::min({1.0, width / (wide * kNarrowFloor), height / tall});
+        if (size > best.size) {
+            best.text = first + QChar(QChar::LineSeparator) + second;
+            best.size = size;
+            best.narrowing = std::clamp(width / (wide * size), kNarrowFloor, 1.0);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
     TextFit fit;
     fit.font = font;
@@ -203,11 +329,14 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
     const bool wrap = run.flags & Qt::TextWordWrap;
     // The side where reading starts: what stays when a text must be cut.
     const int startSide = Qt::AlignAbsolute | (run.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    const bool upright = run.rotation == 0;
     // The band a text may use beyond its box, up and down: its section band,
     // or a quarter of the box's height where the band is not known.
-    const QRectF band = run.band.isValid() && run.rotation == 0
+    const QRectF band = run.band.isValid() && upright
                             ? QRectF(run.band.left(), run.band.top(), run.band.width(), run.band.height())
                             : box.adjusted(-box.height() / 4, -box.height() / 4, box.height() / 4, box.height() / 4);
+    // The lines around it (their middles; far away where there is none).
+    const QRectF lines = run.lines.isValid() && upright ? run.lines : QRectF();
 
     // Where lines that fit their box stand: at its top, as the report
     // runtime sets them, unless the element asks for its middle or its foot.
@@ -217,21 +346,49 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
         return box.top();
     };
 
+    // The width a text is set in: its box, kept kFitInset from the side
+    // lines of its cell. A text that must be fitted (narrowed, set smaller)
+    // is fitted to its box less kFitInset on each side as well. Both give
+    // way before anything is cut.
+    QRectF room = box;
+    if (lines.isValid()) {
+        room.setLeft(std::max(box.left(), lines.left() + kFitInset));
+        room.setRight(std::min(box.right(), lines.right() - kFitInset));
+        if (room.width() < box.width() / 2) room = box;
+    }
+    QRectF tight = room;
+    if (box.width() > 4 * kFitInset) {
+        tight.setLeft(std::max(room.left(), box.left() + kFitInset));
+        tight.setRight(std::min(room.right(), box.right() - kFitInset));
+        if (tight.width() < box.width() / 2) tight = room;
+    }
+    // The smallest size a one-line text is set at: two thirds of its own,
+    // or a readable 8 pt where two thirds are more.
+    const double points = font.pixelSize() / (20.0 * ui::fontScale(font.family()));
+    const double smallest = std::min(kSmallestSize, kReadablePoints / std::max(1.0, points));
+
     QString text = run.text;
     const bool breaks = text.contains(QLatin1Char('\n'));
     // How many lines the box holds: a box lower than one and a half lines
     // is a one-line box; a line break in it reads as a space, so that a
     // value typed with Enter never prints over the rows around it.
     const double lineHeight = measures(font).lineHeight;
-    const int room = box.height() < 1.5 * lineHeight ? 1
-                                                     : std::max(2, int(std::floor(box.height() / lineHeight + 0.25)));
-    const bool multi = room > 1 && (wrap || breaks);
+    const int boxLines = box.height() < 1.5 * lineHeight ? 1
+                                                      : std::max(2, int(std::floor(box.height() / lineHeight + 0.25)));
+    const bool multi = boxLines > 1 && (wrap || breaks);
     text.replace(QLatin1Char('\n'), multi ? QChar(QChar::LineSeparator) : QChar(QLatin1Char(' ')));
 
+    // Letters keep clear of the lines above and below them, and inside
+    // their band.
+    const double marks = font.pixelSize() * 0.05;
+    const double clearTop = std::max(band.top() + marks, lines.isValid() ? lines.top() + kLineClear : band.top());
+    const double clearBottom =
+        std::min(band.bottom() - marks, lines.isValid() ? lines.bottom() - kLineClear : band.bottom());
+
     if (!multi) {
-        // One line: shaped once, laid out at the box's width; narrowed
-        // when wider, and laid out again (no new shaping) at the width the
-        // narrowing gives, so that it fills the box exactly.
+        // One line: shaped once, laid out at the width it is set in;
+        // narrowed when wider, and laid out again (no new shaping) at the
+        // width the narrowing gives, so that it fills that width exactly.
         const auto oneLine = [&](const QFont& f, int alignment, double width) {
             fit.layout = std::make_shared<QTextLayout>(text, f);
             fit.layout->setTextOption(textOption(alignment, run.direction, QTextOption::NoWrap));
@@ -241,14 +398,12 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             line.setPosition(QPointF(0, 0));
             return line;
         };
-        QTextLine line = oneLine(font, align, box.width());
+        QTextLine line = oneLine(font, align, room.width());
         const double natural = line.naturalTextWidth();
         bool smaller = false;
-        // The width a text that does not fit is fitted to: its box less the
-        // inset on each side. A text that fits keeps its place.
-        QRectF fitBox = box;
-        if (natural > box.width() + 0.5) {
-            if (box.width() > 4 * kFitInset) fitBox = box.adjusted(kFitInset, 0, -kFitInset, 0);
+        QRectF fitBox = room;
+        if (natural > room.width() + 0.5) {
+            fitBox = tight;
             fit.narrowing = std::max(kNarrowFloor, fitBox.width() / natural);
             smaller = natural * fit.narrowing > fitBox.width() + 0.5;
             if (!smaller) line.setLineWidth(natural);
@@ -258,12 +413,42 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
         fit.layout->endLayout();
         if (smaller) {
             // Narrowed to the floor and still too wide (a long heading in
-            // a narrow column): the letters are set smaller as well, down to
-            // kSmallestSize of their size, and what still does not fit is cut
-            // at the end of reading. The inset gives way before a letter
-            // is left out.
+            // a narrow column): set smaller as well, down to 80 % of its
+            // size on one line. A box that holds two lines of its letters
+            // at a larger size than one line would take then gets two lines
+            // (a heading among others keeps near their size; a text that
+            // may not wrap never does); else the one line goes down to the
+            // smallest size, and what still does not fit is cut at the end
+            // of reading. The inset gives way before a letter is left out.
+            const double oneLineSize = fitBox.width() / (natural * kNarrowFloor);
+            if (oneLineSize < kAlikeSize && wrap) {
+                const double top = std::max(box.top(), clearTop), bottom = std::min(box.bottom(), clearBottom);
+                const Stacked two = stackedLines(text, font, fitBox.width(), bottom - top);
+                if (two.size > std::max(oneLineSize, smallest)) {
+                    fit.font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * two.size))));
+                    fit.narrowing = two.narrowing;
+                    fit.layout = std::make_shared<QTextLayout>(two.text, fit.font);
+                    fit.layout->setTextOption(textOption(align, run.direction, QTextOption::NoWrap));
+                    fit.layout->beginLayout();
+                    QTextLine first = fit.layout->createLine();
+                    first.setLineWidth(fitBox.width() / fit.narrowing);
+                    first.setPosition(QPointF(0, 0));
+                    QTextLine second = fit.layout->createLine();
+                    second.setLineWidth(fitBox.width() / fit.narrowing);
+                    second.setPosition(QPointF(0, 0));
+                    fit.layout->endLayout();
+                    const QRectF a = glyphInk(fit.layout->lineAt(0));
+                    const QRectF b = glyphInk(fit.layout->lineAt(1));
+                    const double gap = fit.font.pixelSize() * 0.05;
+                    fit.layout->lineAt(1).setPosition(QPointF(0, a.bottom() + gap - b.top()));
+                    const double inkHeight = a.height() + gap + b.height();
+                    fit.lines = 2;
+                    fit.origin = QPointF(fitBox.left(), (top + bottom - inkHeight) / 2.0 - a.top());
+                    return fit;
+                }
+            }
             const auto setSmaller = [&] {
-                const double size = std::max(kSmallestSize, fitBox.width() / (natural * kNarrowFloor));
+                const double size = std::max(smallest, fitBox.width() / (natural * kNarrowFloor));
                 fit.font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * size))));
                 line = oneLine(fit.font, align, fitBox.width() / kNarrowFloor);
                 fit.cut = line.naturalTextWidth() * kNarrowFloor > fitBox.width() + 0.5;
@@ -284,37 +469,54 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             }
         }
         fit.lines = 1;
-        double top = placed(height); // a line that fits
+        // A number (a text without letters: serials, record numbers,
+        // maxima) has neither the marks nor the tails of the script: its own
+        // digits are what is placed.
+        const bool number = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+        const QRectF own = glyphInk(fit.layout->lineAt(0)).translated(0, -ascent);
+        double baseline = placed(height) + ascent; // a line that fits
         if (height > box.height()) {
             // Taller than its box: the letters are centred on the box at
-            // their own size, and the band around it gives them room. The
-            // band is a clip only where the letters (with room for marks
-            // above and below them) could reach beyond it. A number (a text
-            // without letters) has neither the marks nor the tails of the
-            // script: its own ink is centred.
-            const bool number = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
-            const QRectF own = glyphInk(fit.layout->lineAt(0)).translated(0, -ascent);
+            // their own size, every row of one font on one baseline, and
+            // the band around it gives them room.
             const QRectF ink = number ? own : referenceInk(fit.font);
-            const double marks = fit.font.pixelSize() * 0.05;
-            const double baseline = box.top() + (box.height() - ink.height()) / 2.0 - ink.top();
-            // A box at the top or the foot of its band: the letters move
-            // into the band where it holds them, rather than being cut. What
-            // moves them is their own ink, centred on the band, so that in a
-            // low row the heads and the tails keep equally clear of its lines.
-            const QRectF placedInk = own.isEmpty() ? ink.translated(0, baseline) : own.translated(0, baseline);
-            double shift = 0;
-            if (placedInk.height() + 2 * marks <= band.height() &&
-                (placedInk.top() < band.top() + marks || placedInk.bottom() > band.bottom() - marks))
-                shift = band.center().y() - placedInk.center().y();
-            top = baseline + shift - ascent;
-            if (placedInk.top() + shift - marks < band.top() || placedInk.bottom() + shift + marks > band.bottom())
-                fit.clip = band;
+            baseline = box.top() + (box.height() - ink.height()) / 2.0 - ink.top();
+        }
+        // Letters that would come nearer a line above or below than
+        // kLineClear (or leave their band) move clear of it where the lines
+        // hold them: in a row hardly higher than they are, their own letters
+        // are centred between its lines, so that heads and tails keep
+        // equally clear; elsewhere they move just enough.
+        const QRectF placedInk = (own.isEmpty() ? referenceInk(fit.font) : own).translated(0, baseline);
+        if (placedInk.top() < clearTop || placedInk.bottom() > clearBottom) {
+            const double between = clearBottom - clearTop;
+            if (placedInk.height() > between || between < 2 * placedInk.height())
+                baseline += (clearTop + clearBottom) / 2.0 - placedInk.center().y();
+            else
+                baseline += placedInk.top() < clearTop ? clearTop - placedInk.top() : clearBottom - placedInk.bottom();
+        }
+        // Letters (with room for marks above and below them) that could
+        // still reach beyond the band are clipped to the band.
+        const QRectF finalInk = (own.isEmpty() ? referenceInk(fit.font) : own).translated(0, baseline);
+        if (finalInk.top() - marks < band.top() || finalInk.bottom() + marks > band.bottom()) fit.clip = band;
+        double originX = fitBox.left();
+        if (!fit.cut && !own.isEmpty()) {
+            // Letters that reach beyond their advances (a tail, a swash) are
+            // kept inside the width they are set in as well: moved, or
+            // narrowed a little more down to the floor.
+            const double inkWidth = own.width() * fit.narrowing;
+            if (inkWidth > fitBox.width() && fit.narrowing > kNarrowFloor) {
+                fit.narrowing = std::max(kNarrowFloor, fit.narrowing * fitBox.width() / inkWidth);
+            }
+            const double left = originX + own.left() * fit.narrowing, right = originX + own.right() * fit.narrowing;
+            if (left < fitBox.left()) originX += std::min(fitBox.left() - left, std::max(0.0, fitBox.right() - right));
+            else if (right > fitBox.right()) originX -= std::min(right - fitBox.right(), std::max(0.0, left - fitBox.left()));
         }
         if (fit.cut) {
             const QRectF sides(fitBox.left(), band.top(), fitBox.width(), band.height());
             fit.clip = fit.clip.isValid() ? fit.clip.intersected(sides) : sides;
         }
-        fit.origin = QPointF(fitBox.left(), top);
+        fit.origin = QPointF(originX, baseline - ascent);
         return fit;
     }
 
@@ -323,27 +525,26 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
     // last one the box holds are left out. Narrowed lines are fitted to the
     // box less the inset on each side.
     const QTextOption::WrapMode mode = wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap;
-    const QRectF inner = box.width() > 4 * kFitInset ? box.adjusted(kFitInset, 0, -kFitInset, 0) : box;
-    QRectF width = box;
-    Lines lines;
+    QRectF width = room;
+    Lines laid;
     const auto attempt = [&](double k, const QRectF& w) {
         width = w;
         fit.layout = std::make_shared<QTextLayout>(text, font);
         fit.layout->setTextOption(textOption(align, run.direction, mode));
         fit.narrowing = k;
-        lines = layOut(*fit.layout, width.width() / k, k == kNarrowFloor ? room : 0);
-        fit.cut = lines.more || lines.widest * k > width.width() + 0.5;
+        laid = layOut(*fit.layout, width.width() / k, k == kNarrowFloor ? boxLines : 0);
+        fit.cut = laid.more || laid.widest * k > width.width() + 0.5;
     };
     for (double k : {1.0, 0.9, kNarrowFloor}) {
-        attempt(k, k < 1.0 ? inner : box);
-        if (lines.count <= room && !fit.cut) break;
+        attempt(k, k < 1.0 ? tight : room);
+        if (laid.count <= boxLines && !fit.cut) break;
     }
     // The inset gives way before a line is left out.
     if (fit.cut && width != box) attempt(kNarrowFloor, box);
-    fit.lines = lines.count;
-    double top = placed(lines.height);
-    if (lines.height > box.height()) {
-        top = box.top() + (box.height() - lines.height) / 2.0;
+    fit.lines = laid.count;
+    double top = placed(laid.height);
+    if (laid.height > box.height()) {
+        top = box.top() + (box.height() - laid.height) / 2.0;
         fit.clip = QRectF(width.left(), band.top(), width.width(), band.height());
     } else if (fit.cut) {
         fit.clip = QRectF(width.left(), band.top(), width.width(), band.height());
@@ -360,18 +561,19 @@ struct ShapeKey {
     QString text;
     QFont font;
     QSizeF box;
-    QRectF band; // around the box, from its top left corner; invalid when the rule does not look at it
+    QRectF band;  // around the box, from its top left corner; invalid when the rule does not look at it
+    QRectF lines; // the same
     int flags = 0;
     int direction = 0;
     bool operator==(const ShapeKey& o) const {
-        return flags == o.flags && direction == o.direction && box == o.box && band == o.band && text == o.text &&
-               font == o.font;
+        return flags == o.flags && direction == o.direction && box == o.box && band == o.band && lines == o.lines &&
+               text == o.text && font == o.font;
     }
 };
 
 size_t qHash(const ShapeKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.text, k.font, k.box.width(), k.box.height(), k.band.top(), k.band.height(),
-                      k.flags, k.direction);
+                      k.lines.top(), k.lines.bottom(), k.lines.left(), k.lines.right(), k.flags, k.direction);
 }
 
 // A kept fit: origin and clip from the box's top left corner.
@@ -401,6 +603,16 @@ ShapeCache* shapeCache() {
 // from the text's length (about a hundred bytes a letter with its glyph,
 // advance, offset and attributes).
 int costOf(const QString& text) { return 1 + int((512 + qint64(text.size()) * 96) / 1024); }
+
+// The lines around a text from its box's corner; a side with no line stays
+// exactly kNoLine away, wherever the box stands.
+QRectF linesFrom(const QRectF& lines, const QPointF& corner) {
+    const auto side = [](double v, double from) {
+        return v <= -kNoLine / 2 ? -kNoLine : v >= kNoLine / 2 ? kNoLine : v - from;
+    };
+    return QRectF(QPointF(side(lines.left(), corner.x()), side(lines.top(), corner.y())),
+                  QPointF(side(lines.right(), corner.x()), side(lines.bottom(), corner.y())));
+}
 
 TextFit moved(TextFit fit, const QPointF& by) {
     fit.origin += by;
@@ -436,8 +648,13 @@ TextFit fit(const TextRun& run, const QRectF& box, const QFont& font) {
     // The rule sets a text in its box the same wherever the box stands, so
     // it is set once at the page's corner and moved where it is drawn.
     const QPointF corner = box.topLeft();
-    const bool bandUsed = run.band.isValid() && run.rotation == 0;
-    ShapeKey key{run.text, font, box.size(), bandUsed ? run.band.translated(-corner) : QRectF(), run.flags,
+    const bool upright = run.rotation == 0;
+    ShapeKey key{run.text,
+                 font,
+                 box.size(),
+                 upright && run.band.isValid() ? run.band.translated(-corner) : QRectF(),
+                 upright && run.lines.isValid() ? linesFrom(run.lines, corner) : QRectF(),
+                 run.flags,
                  int(run.direction)};
     if (const KeptFit* kept = cache->kept.object(key)) {
         ++cache->hits;
@@ -446,6 +663,7 @@ TextFit fit(const TextRun& run, const QRectF& box, const QFont& font) {
     ++cache->misses;
     TextRun atCorner = run;
     atCorner.band = key.band;
+    atCorner.lines = key.lines;
     const TextFit fit = fitText(atCorner, QRectF(QPointF(0, 0), box.size()), font);
     const int cost = costOf(run.text);
     cache->kept.insert(std::move(key), new KeptFit{fit}, cost);
@@ -577,6 +795,13 @@ void QtPagePainter::drawText(const TextRun& run) {
     }
     if (turned || clipped || narrowed) p_.restore();
 }
+
+void QtPagePainter::clipTo(const QRectF& rect) {
+    p_.save();
+    p_.setClipRect(rect, Qt::IntersectClip);
+}
+
+void QtPagePainter::unclip() { p_.restore(); }
 
 void QtPagePainter::drawImage(const QRectF& frame, const QRectF& target, const QImage& image,
                               const QColor& back) {

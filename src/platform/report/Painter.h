@@ -4,7 +4,8 @@
 // the Qt alignment flags of a text (absolute, so that "right" stays right under
 // right-to-left text), its direction, its line breaks and where a zoomed
 // picture stands, and the order: every text's letters after all the boxes,
-// lines, pictures and text cells of the page. QtPagePainter draws through
+// lines, pictures and text cells of the page; the lines a picture lies over
+// drawn again over it. QtPagePainter draws through
 // QPainter (screen, printer, PDF, image); RecordingPainter keeps the calls for
 // tests.
 #include "Document.h"
@@ -38,6 +39,7 @@ struct TextRun {
     QColor back;               // invalid: transparent
     bool border = false;       // back and border: the text's cell, which
                                // paintPage paints as a box beneath the texts
+    QRectF lines;              // the lines around it (DrawOp::lines); invalid: not known
 };
 
 class PagePainter {
@@ -53,12 +55,23 @@ public:
     // `frame` is the element itself, filled with `back` when that is valid.
     virtual void drawImage(const QRectF& frame, const QRectF& target, const QImage& image,
                            const QColor& back) = 0;
+    // What is drawn until unclip() shows only within `rect` (twips).
+    virtual void clipTo(const QRectF& rect) {}
+    virtual void unclip() {}
 };
 
 // Qt alignment flags of a text element.
 int textFlags(int alignmentCode, bool wrap, int vertical = Qt::AlignTop);
 // The rectangle of an image of `imageSize` zoomed into `frame`, centred.
 QRectF zoomedRect(const QRectF& frame, const QSizeF& imageSize);
+// A picture as a page prints it: without the white ground around its
+// drawing (a logo drawn on a white bitmap), so that no picture erases the
+// lines it lies over. The light pixels that reach the picture's edges are
+// taken off the white as if drawn on nothing (a white pixel becomes clear, a
+// light edge of the drawing keeps its colour and part of its cover); white
+// inside the drawing stays. Worked out once per image (kept by its cache
+// key) and thread-safe.
+QImage withoutPaperGround(const QImage& picture);
 
 void paintPage(const ReportDocument& doc, int index, PagePainter& painter);
 void paintDocument(const ReportDocument& doc, PagePainter& painter);
@@ -69,19 +82,27 @@ void paintDocument(const ReportDocument& doc, PagePainter& painter);
 QFont twipsFont(const FontSpec& fontSpec);
 
 // The text rule (src/layouts/README.md, "Text in its box"): a low box never
-// makes a text smaller. A text wider than its box wraps when the box holds
-// more than one line; otherwise its letters are drawn narrower (never lower)
-// down to kNarrowFloor of their width; a one-line text still too wide is then
-// set smaller as well, down to kSmallestSize of its size; what still does not
-// fit is cut at the end of reading, so the beginning always shows. A
-// one-line text taller than its box is centred on the box and may use its
-// section band. A text that must be narrowed is fitted to its box less
-// kFitInset on each side (the pen of a cell's line and as much again), so
-// that letters fitted to a cell's width never touch its lines; the inset
-// gives way before a letter is left out. A text that fits keeps its place.
+// makes a text smaller. A text is set in its box kept kFitInset from the side
+// lines of its cell; a text wider than that wraps when the box holds more
+// than one line; otherwise its letters are drawn narrower (never lower) down
+// to kNarrowFloor of their width, fitted to its box less kFitInset on each
+// side as well; a one-line text still too wide is then set smaller, down to
+// kAlikeSize of its size, or on two lines stacked by their own letters where
+// the box holds them larger than one line would be, or smaller still down to
+// kSmallestSize of its size (kReadablePoints where two thirds are more);
+// what still does not fit is cut at the end of reading, so the beginning
+// always shows. The insets give way before a letter is left out. A one-line
+// text taller than its box is centred on the box and may use its section
+// band. The letters of a one-line text keep kLineClear from the lines above
+// and below them (and inside their band): in a low row they are centred
+// between its lines, elsewhere moved just enough.
 constexpr double kNarrowFloor = 0.75;
+constexpr double kAlikeSize = 0.8;
 constexpr double kSmallestSize = 2.0 / 3.0;
+constexpr double kReadablePoints = 8.0;
 constexpr double kFitInset = 30.0;
+// Half the pen of a line (7.5) and two dots of a 600-dpi printer.
+constexpr double kLineClear = 12.5;
 
 struct TextFit {
     QFont font;                 // the font drawn: the element's own, smaller only for width
@@ -143,6 +164,8 @@ public:
     void drawText(const TextRun& run) override;
     void drawImage(const QRectF& frame, const QRectF& target, const QImage& image,
                    const QColor& back) override;
+    void clipTo(const QRectF& rect) override;
+    void unclip() override;
 
 private:
     const QFont& fontFor(const FontSpec& fontSpec);

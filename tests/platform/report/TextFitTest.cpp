@@ -43,8 +43,9 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         double points;
         double widthToBox; // the text's natural width over its box's width
         bool wrap;
-        double narrowing;  // 0: the floor; -1: fills its box less the inset on each side
-        double drawnSize;  // share of the font size drawn; -1: at the floor, fills its box less the insets
+        double narrowing;  // 0: the floor; -1: fills its box less the inset on each side; -2: any
+        double drawnSize;  // share of the font size drawn; -1: at the floor, fills its box less the insets;
+                           // -2: more than on one line
         int lines;
         bool cut;
         Clip clip;
@@ -56,8 +57,11 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         {"day-grid name, box lower than its font", 150, 11.25, 0.5, true, 1, 1, 1, false, Band},
         {"lowest day-grid box", 127, 11.25, 0.9, true, 1, 1, 1, false, Band},
         {"a little too wide: narrowed to fill its box less the insets", 0, 11.25, 1.2, true, -1, 1, 1, false, None},
-        {"too wide: narrowed to the floor, then smaller", 0, 12, 1.6, true, 0, -1, 1, false, None},
-        {"far too wide: smallest, end cut", 0, 12, 3.0, true, 0, floorSize, 1, true, Sides},
+        {"too wide: narrowed to the floor, then smaller", 0, 12, 1.45, true, 0, -1, 1, false, None},
+        // Smaller than 80 % on one line: two lines stacked by their own
+        // letters are larger.
+        {"much too wide: two lines", 0, 12, 2.4, true, -2, -2, 2, false, None},
+        {"far too wide: smallest, end cut", 0, 12, 8.0, true, 0, floorSize, 1, true, Sides},
         // Set smaller, its own letters fit the row: nothing to clip.
         {"low and too wide", 150, 11.25, 1.6, true, 0, -1, 1, false, None},
         {"box of three lines: wraps at its size", 1000, 12, 2.0, true, 1, 1, 3, false, None},
@@ -84,8 +88,12 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         const double narrowing = c.narrowing == 0 ? kNarrowFloor : c.narrowing < 0 ? inner / natural : c.narrowing;
         const double drawnSize = c.drawnSize < 0 ? inner / (natural * kNarrowFloor) : c.drawnSize;
 
-        EXPECT_NEAR(fit.pointSize(), c.points * drawnSize, 0.06) << "set smaller than its width asks";
-        EXPECT_NEAR(fit.narrowing, narrowing, 0.01);
+        if (c.drawnSize == -2) {
+            EXPECT_GT(fit.pointSize(), c.points * inner / (natural * kNarrowFloor)) << "two lines no larger than one";
+        } else {
+            EXPECT_NEAR(fit.pointSize(), c.points * drawnSize, 0.06) << "set smaller than its width asks";
+        }
+        if (c.narrowing != -2) EXPECT_NEAR(fit.narrowing, narrowing, 0.01);
         EXPECT_GE(fit.narrowing, kNarrowFloor);
         EXPECT_EQ(fit.lines, c.lines);
         EXPECT_EQ(fit.cut, c.cut);
@@ -171,4 +179,44 @@ TEST(TextFit, NumberInALowBoxIsCentredByItsDigits) {
     const int below = box.bottom() - ink.bottom();
     EXPECT_GT(above, 15 * k) << "the digits reach the line above their box";
     EXPECT_NEAR(above, below, 2) << "the digits are not centred on their box: " << above << " above, " << below << " below";
+}
+
+// A text knows the lines of its cell: one whose box reaches to 13 twips
+// of its cell's side line is set 30 twips inside the line; one whose box
+// stops 42 twips short keeps its place. A column's line that does not run
+// past where a text stands is not its cell's.
+TEST(TextFit, KeepsThirtyTwipsInsideItsCellsSideLines) {
+    const QByteArray json = QStringLiteral(R"({"name": "Cells", "reportWidth": 11000, "margins": 0, "sections": {
+      "Section4": {"height": 800, "elements": [
+        {"name": "Cell1", "type": "box", "left": 1000, "top": 0, "width": 3000, "height": 300},
+        {"name": "Cell2", "type": "box", "left": 1000, "top": 400, "width": 3000, "height": 300},
+        {"name": "Column", "type": "box", "left": 0, "top": 0, "width": 1200, "height": 800},
+        {"name": "Near", "type": "label", "left": 1000, "top": 20, "width": 2987, "height": 260, "align": "right",
+         "caption": "كفايات لغوية", "font": {"family": "Al Murn Cool", "size": 11.25}},
+        {"name": "Far", "type": "label", "left": 1000, "top": 420, "width": 2958, "height": 260, "align": "right",
+         "caption": "كفايات لغوية", "font": {"family": "Al Murn Cool", "size": 11.25}}]}}})")
+                               .toUtf8();
+    auto layout = LayoutLoader::parse(json, "Cells.json", LayoutLoader::storedFolder());
+    const ReportDocument doc = layout->snapshot();
+    const auto lines = [&](const char* element) {
+        for (const DrawOp& op : doc.pages[0].ops)
+            if (op.element == element) return op.lines;
+        return QRectF();
+    };
+    // The column's side at 1200 runs past the box's middle: it is the
+    // nearest line on the left; the column's top and foot do not run past
+    // the right end where the letters stand.
+    EXPECT_EQ(lines("Near"), QRectF(QPointF(1200, 0), QPointF(4000, 300)));
+    EXPECT_EQ(lines("Far"), QRectF(QPointF(1200, 400), QPointF(4000, 700)));
+
+    const QImage page = renderPageImage(doc, 0, 288);
+    const double k = 288.0 / 1440.0;
+    const auto inkRight = [&](double top) {
+        const QRect row = QRectF(1300 * k, (top + 30) * k, 2680 * k, 240 * k).toAlignedRect();
+        return (row.left() + inkBox(page.copy(row)).right() + 1) / k;
+    };
+    // The same letters stand at the right end of what they are set in: the
+    // room 30 twips inside the line (3970), and the box itself (3958).
+    EXPECT_LE(inkRight(0), 4000 - kFitInset + 5) << "letters nearer the cell's side line than the inset";
+    EXPECT_NEAR(inkRight(0) - inkRight(400), 3970 - 3958, 6) << "not set at the inset, or the far one moved";
 }
