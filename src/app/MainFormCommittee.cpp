@@ -105,6 +105,7 @@ void MainForm::Command6_Click() {
         }
         report::ReportLayout& layout = report::layout(QStringLiteral("LabelP"));
         layout.setDataSource(&rows);
+        layout.setDocumentTitle(QStringLiteral("ملصقات الأرقام"), entry);
         layout.Show();
     } catch (...) {
         // Nothing half-numbered is shown.

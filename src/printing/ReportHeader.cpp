@@ -41,6 +41,17 @@ QString classCaption(CaptionFormat format) {
     return {};
 }
 
+QString documentClassOf(const QString& caption) {
+    QString classText = caption;
+    classText.replace(QLatin1Char('['), QStringLiteral(" - ")).remove(QLatin1Char(']'));
+    classText = classText.simplified();
+    while (classText.endsWith(QLatin1Char('-'))) classText = classText.chopped(1).trimmed();
+    while (classText.startsWith(QLatin1Char('-'))) classText = classText.mid(1).trimmed();
+    // A heading word waiting for its value ("الصف:") names no class.
+    if (classText.endsWith(QLatin1Char(':'))) classText.clear();
+    return classText;
+}
+
 void FillReportHeader(report::ReportLayout& layout, const ReportHeaderArgs& args) {
     const report::Section& header = layout.Sections(QStringLiteral("Section4"));
     const data::SchoolData& school = data::schoolData();
@@ -52,6 +63,10 @@ void FillReportHeader(report::ReportLayout& layout, const ReportHeaderArgs& args
     header.Controls(QStringLiteral("Class")).setCaption(args.classCaption);
     if (!args.teacherLabel.isEmpty()) header.Controls(args.teacherLabel).setCaption(args.teacherText);
     if (!args.logoElement.isEmpty()) header.Controls(args.logoElement).setPicture(minLogo());
+    // Files of the sheet are named after the class its header names; a sheet
+    // no command has titled is a "كشف".
+    layout.setDocumentTitle(layout.sheetTitle().trimmed().isEmpty() ? SheetWord : layout.sheetTitle(),
+                            documentClassOf(args.classCaption));
 }
 
 void FillReportHeader(report::ReportLayout& layout, const QString& yearLineText, const QString& caption,

@@ -58,12 +58,20 @@ struct ReportHeaderArgs {
     QString logoElement = QStringLiteral("image1"); // empty: no logo
 };
 
+// The class a header caption names, as a file name gives it: brackets read
+// as separators ("الشعبة 1 [ الرياضيات 1-1  ]" is "الشعبة 1 - الرياضيات 1-1");
+// a heading waiting for its value ("الصف:") names none.
+QString documentClassOf(const QString& caption);
+// What a sheet that no command has titled is called.
+inline const QString SheetWord = QStringLiteral("كشف");
+
 // Fills Section4 of a layout: kl1 the kingdom, kl2 the ministry, kl3 the
 // administration and kl4 the school (school-information fields kl3 and kl4 as
 // they stand), kl5 the year line, Class the class caption, the teacher label
 // (skipped when `teacherLabel` is empty) and the logo element (skipped when
-// `logoElement` is empty) with minLogo(). A name the layout lacks throws
-// report::ReportError(MissingElement).
+// `logoElement` is empty) with minLogo(), and names the sheet's files after
+// the class of the caption (documentClassOf; the title stays, "كشف" when there
+// is none). A name the layout lacks throws report::ReportError(MissingElement).
 void FillReportHeader(report::ReportLayout& layout, const ReportHeaderArgs& args);
 // The same, the arguments in their old order.
 void FillReportHeader(report::ReportLayout& layout, const QString& yearLine, const QString& classCaption,

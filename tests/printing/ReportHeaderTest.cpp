@@ -82,6 +82,31 @@ TEST(ReportHeader, FillsTheHeaderBlock) {
     EXPECT_EQ(books->control("Section4", "Label1").Caption(), "");
 }
 
+// A sheet's files are named after the class its header names, worked out
+// when the header is filled; the title a command gave stays.
+TEST(ReportHeader, FilesNamedAfterTheHeadersClass) {
+    struct Case {
+        const char* caption;
+        const char* title; // given before the header step; null: none
+        const char* named;
+    } cases[] = {
+        {"الشعبة 2 [ الأحياء 2-1  ]", "استلام الكتب", "استلام الكتب - الشعبة 2 - الأحياء 2-1"},
+        {"الشعبة 3  الفيزياء  ", "متابعة موزع", "متابعة موزع - الشعبة 3 الفيزياء"},
+        {" [ الأول الثانوي مسار 1-أ  ] ", "كشف عام", "كشف عام - الأول الثانوي مسار 1-أ"},
+        // A heading left waiting for its value names no class.
+        {"الصف:", "إشعار", "إشعار"},
+        // No title given: a "كشف".
+        {"الشعبة 5 [ رياضيات 1-1  ]", nullptr, "كشف - الشعبة 5 - رياضيات 1-1"},
+    };
+    for (const Case& c : cases) {
+        auto layout = report::LayoutLoader::loadStored("Books");
+        if (c.title) layout->setDocumentTitle(QString::fromUtf8(c.title), "a class of an earlier command");
+        FillReportHeader(*layout, yearLine(), QString::fromUtf8(c.caption), "Label1", "");
+        EXPECT_EQ(layout->documentTitle(), QString::fromUtf8(c.named)) << c.caption;
+        EXPECT_EQ(layout->snapshot().title, QString::fromUtf8(c.named)) << c.caption;
+    }
+}
+
 TEST(ReportHeader, MissingNamesGiveTheTypedError) {
     auto books = report::LayoutLoader::loadStored("Books");
     try {

@@ -176,37 +176,17 @@ void ReportLayout::setWidth(double twips) {
     windowWidth_ = twips;
 }
 
-void ReportLayout::setDocumentTitle(const QString& title) {
-    title_ = title;
-    classText_.clear();
-    classGiven_ = false;
-}
-
 void ReportLayout::setDocumentTitle(const QString& title, const QString& classText) {
     title_ = title;
     classText_ = classText;
-    classGiven_ = true;
 }
 
+void ReportLayout::setDocumentClass(const QString& classText) { classText_ = classText; }
+
 QString ReportLayout::documentTitle() const {
-    QString classText = classText_;
-    if (!classGiven_) {
-        // The class caption as the header shows it, its brackets read as
-        // separators: "الشعبة 1 [ الرياضيات 1-1  ]" is "الشعبة 1 - الرياضيات 1-1".
-        if (const Element* label = reportHeader().find(QStringLiteral("class"))) {
-            classText = label->Caption();
-            classText.replace(QLatin1Char('['), QStringLiteral(" - ")).remove(QLatin1Char(']'));
-            classText = classText.simplified();
-            while (classText.endsWith(QLatin1Char('-'))) classText = classText.chopped(1).trimmed();
-            while (classText.startsWith(QLatin1Char('-'))) classText = classText.mid(1).trimmed();
-            // A heading word waiting for its value ("الصف:") names no class.
-            if (classText.endsWith(QLatin1Char(':'))) classText.clear();
-        }
-    }
     QStringList parts;
-    const QString title = title_.trimmed().isEmpty() ? QStringLiteral("كشف") : title_.trimmed();
-    parts << title;
-    if (!classText.trimmed().isEmpty()) parts << classText.trimmed();
+    for (const QString& part : {title_.trimmed(), classText_.trimmed()})
+        if (!part.isEmpty()) parts << part;
     return parts.join(QStringLiteral(" - "));
 }
 

@@ -205,11 +205,13 @@ public:
     double windowHeight() const { return windowHeight_; }
 
     // The sheet's title as people know it ("كشف عام"), and the class it is
-    // for ("الشعبة 1 - الرياضيات 1-1"). Without a class given, the class is
-    // read from the header's class label when the sheet is made. The
-    // documentTitle() joins both: files written or offered are named after it.
-    void setDocumentTitle(const QString& title);
-    void setDocumentTitle(const QString& title, const QString& classText);
+    // for ("الشعبة 1 - الرياضيات 1-1"), as whoever prepares the sheet names
+    // them; the layout reads nothing of its own texts for it. documentTitle()
+    // joins the two (either may be empty): files written or offered are
+    // named after it, and after the layout's name when it is empty.
+    void setDocumentTitle(const QString& title, const QString& classText = QString());
+    void setDocumentClass(const QString& classText);
+    QString sheetTitle() const { return title_; }
     QString documentTitle() const;
 
     // Pages of the layout as it stands now, with the rows of its data source.
@@ -242,7 +244,6 @@ private:
     QPointer<class PreviewWindow> preview_;
     QString title_;
     QString classText_;
-    bool classGiven_ = false;
 };
 
 // Changes the element `name` of `section` with `change` when the layout has

@@ -221,37 +221,32 @@ TEST(PrintSession, FileNamesFromTitleAndClass) {
     };
     struct Case {
         const char* title;
-        const char* classText;   // null: the header's class label
-        const char* classLabel;  // the header's class label as the preparer left it
+        const char* classText;
         QStringList existing;
         const char* file;
     } cases[] = {
-        {"كشف عام", "الشعبة 1 - الرياضيات 1-1", "", {}, "كشف عام - الشعبة 1 - الرياضيات 1-1.pdf"},
-        {"كشف عام", "الشعبة 1 - الرياضيات 1-1", "",
+        {"كشف عام", "الشعبة 1 - الرياضيات 1-1", {}, "كشف عام - الشعبة 1 - الرياضيات 1-1.pdf"},
+        {"كشف عام", "الشعبة 1 - الرياضيات 1-1",
          {"كشف عام - الشعبة 1 - الرياضيات 1-1.pdf", "كشف عام - الشعبة 1 - الرياضيات 1-1 (2).pdf"},
          "كشف عام - الشعبة 1 - الرياضيات 1-1 (3).pdf"},
-        // The class read from the header: its brackets are separators.
-        {"استلام الكتب", nullptr, "الشعبة 2 [ الأحياء 2-1  ]", {}, "استلام الكتب - الشعبة 2 - الأحياء 2-1.pdf"},
-        {"متابعة موزع", nullptr, "الشعبة 3  الفيزياء  ", {}, "متابعة موزع - الشعبة 3 الفيزياء.pdf"},
-        // A heading left waiting for its value names no class.
-        {"إشعار", nullptr, "الصف:", {}, "إشعار.pdf"},
         // What a file name cannot hold becomes a space; marks and isolates go.
-        {"كشف: درجات/الفترة", "الأول الثانوي مسار 1*أ?", "", {}, "كشف درجات الفترة - الأول الثانوي مسار 1 أ.pdf"},
-        {"كشف", "\u2068الشعبة 4\u2069 <ب>", "", {}, "كشف - الشعبة 4 ب.pdf"},
-        // No title: "كشف"; no class: the title alone; dots at the end go.
-        {"", "الشعبة 5", "", {}, "كشف - الشعبة 5.pdf"},
-        {"دليل الهاتف", "", "", {"دليل الهاتف.pdf"}, "دليل الهاتف (2).pdf"},
-        {"كشف...", "", "", {}, "كشف.pdf"},
+        {"كشف: درجات/الفترة", "الأول الثانوي مسار 1*أ?", {}, "كشف درجات الفترة - الأول الثانوي مسار 1 أ.pdf"},
+        {"كشف", "\u2068الشعبة 4\u2069 <ب>", {}, "كشف - الشعبة 4 ب.pdf"},
+        // Either part alone; neither: the layout's name. Dots at the end go.
+        {"", "الشعبة 5", {}, "الشعبة 5.pdf"},
+        {"دليل الهاتف", "", {"دليل الهاتف.pdf"}, "دليل الهاتف (2).pdf"},
+        {"كشف...", "", {}, "كشف.pdf"},
+        {"", "", {}, "StudentsNames.pdf"},
     };
     for (const Case& c : cases) {
         for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(name));
         for (const QString& name : c.existing) touch(name);
         auto layout = LayoutLoader::loadStored("StudentsNames");
-        layout->control("Section4", "class").setCaption(QString::fromUtf8(c.classLabel));
-        if (c.classText) layout->setDocumentTitle(QString::fromUtf8(c.title), QString::fromUtf8(c.classText));
-        else layout->setDocumentTitle(QString::fromUtf8(c.title));
+        // The layout reads nothing of its own texts for the name.
+        layout->control("Section4", "class").setCaption("الشعبة 9 [ الكيمياء 9-9  ]");
+        layout->setDocumentTitle(QString::fromUtf8(c.title), QString::fromUtf8(c.classText));
         const QString path = fallbackPdfPath(layout->snapshot(), folder.path());
-        EXPECT_EQ(QFileInfo(path).fileName(), QString::fromUtf8(c.file)) << c.title << " / " << (c.classText ? c.classText : c.classLabel);
+        EXPECT_EQ(QFileInfo(path).fileName(), QString::fromUtf8(c.file)) << c.title << " / " << c.classText;
         EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
     }
     // A very long name is cut, whole letters kept, and still ends in ".pdf".
