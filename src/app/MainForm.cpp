@@ -357,33 +357,6 @@ void MainForm::fillTracksPass() {
     for (const QString& s : passes_->builder.addTrackClasses(passes_->connection)) Sho3bah_1->addEntry(s);
 }
 
-bool MainForm::refillSectionSelector(bool skipDash) {
-    data::SectionListBuilder builder(skipDash);
-    QString reason;
-    // Each pass lists what it can; a failure is told once the list is filled.
-    auto pass = [&](const char* what, const std::function<void()>& f) {
-        if (!reason.isEmpty()) return;
-        try {
-            f();
-        } catch (...) {
-            reason = log::currentReason();
-            log::failure(lcApp(), QLatin1String(what), reason);
-        }
-    };
-    db::Connection conn;
-    pass("opening the main database for the section list", [&] { conn.Open(data::connectionText()); });
-    pass("reading the course sections", [&] { builder.addCourseSections(conn); });
-    pass("reading the track classes", [&] { builder.addTrackClasses(conn); });
-    Sho3bah_1->clearEntries();
-    for (const QString& s : builder.entries()) Sho3bah_1->addEntry(s);
-    if (reason.isEmpty()) return true;
-    ShowMessage(QStringLiteral("تنبيه"),
-                QStringLiteral("تعذرت قراءة قائمة الفصول من قاعدة البيانات، فقد لا تظهر كل الفصول") + QStringLiteral("\n") +
-                    reason,
-                1, 1);
-    return false;
-}
-
 // ---------------------------------------------------------------------------
 // Exit
 
@@ -484,12 +457,6 @@ void MainForm::StudentsCount_Click() {
 
 // ---------------------------------------------------------------------------
 // data::MainShell
-
-void MainForm::rebuildSectionList() {
-    // The rebuild after an import lists every section, "-" included; a
-    // failure is told by the refill.
-    refillSectionSelector(false);
-}
 
 QString MainForm::todayText() const { return Today->text(); }
 

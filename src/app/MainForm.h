@@ -82,7 +82,6 @@ public:
     QWidget* mainWidget() override { return this; }
     ui::SelectorCombo* sectionSelector() override { return Sho3bah_1; }
     ui::SelectorCombo* subjectSelector() override { return Sho3bah_2; }
-    void rebuildSectionList() override;
     QString todayText() const override;
     int dayNumber() const override;
     QString todayWeekdayName() const override;
@@ -306,9 +305,6 @@ private:
     void takeTodayFromCalendar();
     void fillSectionsPass();
     void fillTracksPass();
-    // Fills Sho3bah_1 from scratch; skipDash as the start-up fill. What
-    // cannot be read is told to the user (false); the list keeps what could.
-    bool refillSectionSelector(bool skipDash);
     // The long-lived roster connection, opened again when it is closed;
     // throws the db::DbError that keeps it from opening.
     db::Connection& rosterConnection();

@@ -124,7 +124,8 @@ void MainForm::deleteAllCourseClasses() {
         return;
     }
     // The course sections are gone: the selector must not offer them.
-    refillSectionSelector(true);
+    const QString notRead = data::refillSectionSelector(*Sho3bah_1, true);
+    if (!notRead.isEmpty()) ShowMessage(Title, data::SectionListNotReadText + CrLf + notRead, 1, 1);
     QString error;
     if (!students::SchoolInfoIni::writeSchoolLine(data::schoolData().school(), &error)) {
         log::failure(lcApp(), QStringLiteral("writing SchoolInfo.ini"), error);

@@ -62,7 +62,7 @@ void Imp_Masarat::AddNames_Click() {
     if (reportNothingStored(outcome, ImportTexts::NotTracks, outcome.sheetLayouts)) return;
     SetNotTopMost(this);
     PicWait->hide();
-    const QString notRefreshed = rebuildSectionSelector(connection_);
+    const QString notRefreshed = refreshSectionList();
     connection_.Close();
     ShowMessage(ImportTexts::Notice, importedMessage(TracksImport::SectionWord, outcome.sections, outcome.students), 1, 0);
     if (!notRefreshed.isEmpty()) ShowMessage(ImportTexts::Notice, notRefreshedMessage(notRefreshed), 1, 1);

@@ -109,7 +109,7 @@ void Imp_SSL::AddNames_Click() {
     SetNotTopMost(this);
     ShowMessage(ImportTexts::Notice, importedMessage(CoursesImport::SectionWord, outcome.sections, outcome.students), 1, 0);
     PicWait->hide();
-    const QString notRefreshed = rebuildSectionSelector(ImportConnection_);
+    const QString notRefreshed = refreshSectionList();
     if (!notRefreshed.isEmpty()) ShowMessage(ImportTexts::Notice, notRefreshedMessage(notRefreshed), 1, 1);
     unloadWindow();
 }

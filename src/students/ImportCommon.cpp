@@ -86,22 +86,9 @@ QStringList sectionEntriesAfterImport(db::Connection& connection) {
     return data::buildSectionEntries(connection, /*skipDash=*/false);
 }
 
-QString rebuildSectionSelector(db::Connection& connection) {
+QString refreshSectionList() {
     data::MainShell* shell = data::mainShell();
-    if (!shell || !shell->sectionSelector()) return {};
-    QStringList entries;
-    try {
-        entries = sectionEntriesAfterImport(connection);
-    } catch (...) {
-        // The names are stored; only the main window's list is behind.
-        const QString reason = log::currentReason();
-        log::failure(lcStudents(), QStringLiteral("refreshing the section list after an import"), reason);
-        return reason;
-    }
-    ui::SelectorCombo* selector = shell->sectionSelector();
-    selector->clearEntries();
-    for (const QString& entry : entries) selector->addEntry(entry);
-    return {};
+    return shell ? shell->rebuildSectionList() : QString();
 }
 
 QString notRefreshedMessage(const QString& reason) {

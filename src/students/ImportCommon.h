@@ -87,11 +87,10 @@ QString failedMessage(const QString& error);
 // of T1, then the track classes of masarat, each once, "-" included.
 // Throws db::DbError.
 QStringList sectionEntriesAfterImport(db::Connection& connection);
-// Empties the main window's Sho3bah_1 and fills it with those entries,
-// without selecting one. Nothing happens without a main window; a database
-// error leaves the selector as it was, is logged, and its reason returned
-// (empty when the list was refreshed).
-QString rebuildSectionSelector(db::Connection& connection);
+// The main window's section list refreshed after an import (MainShell's
+// rebuildSectionList: those entries, none chosen); the reason it could not
+// be read, empty when it was or when there is no main window.
+QString refreshSectionList();
 // The message of an import whose section list could not be refreshed.
 QString notRefreshedMessage(const QString& reason);
 

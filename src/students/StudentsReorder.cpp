@@ -139,7 +139,11 @@ void StudentsReorder::closeEvent(QCloseEvent* event) {
     // students were added or moved into here.
     busy_.release();
     if (data::MainShell* shell = data::mainShell()) {
-        if (dataChanged_) shell->rebuildSectionList();
+        if (dataChanged_) {
+            const QString notRead = shell->rebuildSectionList();
+            if (!notRead.isEmpty())
+                ShowMessage(QStringLiteral("تنبيه"), data::SectionListNotReadText + QStringLiteral("\n") + notRead, 1, 1);
+        }
         if (QWidget* main = shell->mainWidget()) main->show();
     }
     if (g_instance == this) g_instance = nullptr;

@@ -260,7 +260,7 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
              students::Imp_Masarat::instance()->AddNames->click();
          },
          "حُفظت الأسماء، وتعذر تحديث قائمة الفصول", noT1,
-         "velmora.students: refreshing the section list after an import failed"},
+         "velmora.data: reading the course sections failed"},
         {"the register's behaviour codes cannot be read",
          [this] {
              storeClass();

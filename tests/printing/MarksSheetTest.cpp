@@ -295,7 +295,6 @@ TEST_F(MarksSheetTest, TeacherThroughTheMainConnectionAndAfterAChange) {
         QWidget* mainWidget() override { return nullptr; }
         ui::SelectorCombo* sectionSelector() override { return nullptr; }
         ui::SelectorCombo* subjectSelector() override { return nullptr; }
-        void rebuildSectionList() override {}
         QString todayText() const override { return {}; }
         int dayNumber() const override { return 0; }
         db::Connection* mainConnection() override { return c; }

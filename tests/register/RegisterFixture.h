@@ -64,7 +64,6 @@ public:
     QWidget* mainWidget() override { return &window; }
     ui::SelectorCombo* sectionSelector() override { return sections; }
     ui::SelectorCombo* subjectSelector() override { return subjects; }
-    void rebuildSectionList() override {}
     QString todayText() const override { return today; }
     int dayNumber() const override { return 5; }
     QString todayWeekdayName() const override { return weekday; }

@@ -46,7 +46,6 @@ public:
     QWidget* mainWidget() override { return &window; }
     ui::SelectorCombo* sectionSelector() override { return sections; }
     ui::SelectorCombo* subjectSelector() override { return subjects; }
-    void rebuildSectionList() override {}
     QString todayText() const override { return QStringLiteral("1446/01/01"); }
     int dayNumber() const override { return 1; }
     db::Connection* mainConnection() override { return nullptr; }

@@ -50,7 +50,10 @@ public:
     QWidget* mainWidget() override { return &window; }
     ui::SelectorCombo* sectionSelector() override { return sections; }
     ui::SelectorCombo* subjectSelector() override { return subjects; }
-    void rebuildSectionList() override { ++rebuilds; }
+    QString rebuildSectionList() override {
+        ++rebuilds;
+        return {};
+    }
     QString todayText() const override { return QStringLiteral("1446/01/01"); }
     int dayNumber() const override { return 1; }
     db::Connection* mainConnection() override { return nullptr; }
