@@ -216,7 +216,7 @@ private:
             // A text counts at each cell that shows it, besides once as kept:
             // what the import may take from the workbook is bounded too.
             const qint64 shown = cell.text ? texts_[cell.index].size() : 0;
-            if (qint64(sheet.cells.size()) >= WorkbookReader::maxCells()) {
+            if (qint64(sheet.cells.size()) >= budget_.sheetCells) {
                 tooLarge_ = true;
                 return;
             }
@@ -251,7 +251,7 @@ private:
 };
 
 ChildLimits currentLimits() {
-    return ChildLimits{WorkbookReader::budget(), WorkbookReader::maxCells(), WorkbookReader::maxStrings()};
+    return ChildLimits{WorkbookReader::budget()};
 }
 
 // What the taker has when the records have ended: the workbook, or the

@@ -67,12 +67,9 @@ struct CellPosition {
     quint16 column;
 } __attribute__((packed));
 
-// What the child may read: the reader's budget for the whole workbook and
-// its limits for one sheet (cells) and for the shared strings.
+// What the child may read: the reader's budget.
 struct ChildLimits {
     WorkbookReader::Budget budget;
-    qint64 sheetCells = 0;
-    qint64 strings = 0;
 };
 
 // Buffers records and writes them to the pipe (in the child) or keeps them

@@ -12,20 +12,11 @@
 namespace velmora::workbook {
 
 namespace {
-std::atomic<qint64> gMaxCells{5000000};
-std::atomic<qint64> gMaxStrings{5000000};
 std::mutex gBudgetMutex;
 WorkbookReader::Budget gBudget;
 
 using Kind = WorkbookError::Kind;
 }
-
-void WorkbookReader::setLimits(qint64 maxCells, qint64 maxStrings) {
-    gMaxCells = maxCells;
-    gMaxStrings = maxStrings;
-}
-qint64 WorkbookReader::maxCells() { return gMaxCells; }
-qint64 WorkbookReader::maxStrings() { return gMaxStrings; }
 
 void WorkbookReader::setBudget(const Budget& budget) {
     std::lock_guard<std::mutex> lock(gBudgetMutex);

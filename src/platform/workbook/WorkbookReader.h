@@ -84,16 +84,9 @@ public:
     int rowCount() const;
     int columnCount() const;
 
-    // Limits below the budget, for tests: a sheet with more cells than
-    // maxCells is refused when selected, a workbook with more shared strings
-    // than maxStrings at open (WorkbookError(TooLarge)). Defaults: 5,000,000
-    // each.
-    static void setLimits(qint64 maxCells, qint64 maxStrings);
-    static qint64 maxCells();
-    static qint64 maxStrings();
-
     // What one open workbook may cost, all its sheets together (it is read
-    // whole). Past any bound the workbook is refused as too large. The
+    // whole): the one set of bounds the reading counts against. Past any
+    // bound the workbook is refused as too large. The
     // bounds stand far above a school's workbook: the 60-sheet courses
     // workbook of 6,000 students that bench/import builds keeps 167,000
     // cells in 6,400 rows, from 260,000 elements in 3.5 MB of XML; a
@@ -114,6 +107,8 @@ public:
         qint64 directoryBytes = 4LL * 1024 * 1024; // .xlsx: size of the zip's central directory
         qint64 elements = 4000000;                 // .xlsx: XML elements of every part, empty ones too
         qint64 strings = 600000;                   // .xlsx: shared strings, empty ones too
+        qint64 sheetCells = 5000000; // one sheet: the cells of its used range (.xls) or with a value
+                                     // (.xlsx); past it that sheet alone is refused when selected
     };
     static void setBudget(const Budget& budget);
     static Budget budget();

@@ -96,7 +96,7 @@ qint32 readWorkbook(const char* path, RecordWriter& out, const ChildLimits& limi
             status = statusOf(rc);
             break;
         }
-        const bool tooLarge = qint64(rows) * columns > limits.sheetCells;
+        const bool tooLarge = qint64(rows) * columns > limits.budget.sheetCells;
         const size_t nameLength = name ? std::min<size_t>(std::strlen(name), MaxSheetNameBytes) : 0;
         characters += qint64(nameLength);
         char head[7];

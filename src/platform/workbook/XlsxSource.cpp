@@ -352,7 +352,7 @@ struct SheetTooLargeError {};
 class XlsxReading {
 public:
     XlsxReading(const char* path, RecordWriter& out, const ChildLimits& limits)
-        : package_(path, limits.budget), budget_(limits.budget), limits_(limits), out_(out) {
+        : package_(path, limits.budget), budget_(limits.budget), out_(out) {
         // The workbook part: named by the package relationships, or the usual place.
         QString workbookPart = QStringLiteral("xl/workbook.xml");
         for (const Relationship& r :
@@ -453,7 +453,6 @@ private:
                     // Every string counts, an empty one too.
                     spent_.strings += 1;
                     spent_.characters += current.size();
-                    if (spent_.strings > limits_.strings) throw WorkbookError::make(Kind::TooLarge);
                     spent_.check(budget_);
                     shared_.push_back(current);
                     inItem = false;
@@ -565,7 +564,7 @@ private:
                     inCell = false;
                     qint64 characters = 0;
                     if (hasValue && store(row, column, type, value, inlineText, &characters)) {
-                        if (++cellCount > limits_.sheetCells) throw SheetTooLargeError();
+                        if (++cellCount > budget_.sheetCells) throw SheetTooLargeError();
                         spend(1, characters, row != lastRow ? 1 : 0);
                         lastRow = row;
                     }
@@ -678,7 +677,6 @@ private:
 
     Package package_;
     const WorkbookReader::Budget budget_;
-    const ChildLimits limits_;
     RecordWriter& out_;
     Cost spent_; // what the workbook has cost so far
     QStringList names_;

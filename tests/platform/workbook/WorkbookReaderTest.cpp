@@ -192,16 +192,20 @@ TEST(WorkbookReader, DamagedBytesNeverCrash) {
 }
 
 TEST(WorkbookReader, RefusesSheetsBeyondItsMemoryLimit) {
-    WorkbookReader::setLimits(10, 5000000);
+    WorkbookReader::Budget small;
+    small.sheetCells = 10;
+    WorkbookReader::setBudget(small);
     for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"}) {
         WorkbookReader r;
         r.open(fixture(name));
         EXPECT_EQ(errorKind([&] { r.selectSheet("Sheet1"); }), Kind::TooLarge) << name;
     }
-    WorkbookReader::setLimits(5000000, 2);
+    small = {};
+    small.strings = 2;
+    WorkbookReader::setBudget(small);
     WorkbookReader r;
     EXPECT_EQ(errorKind([&] { r.open(fixture("reader_cases.xlsx")); }), Kind::TooLarge); // three shared strings
-    WorkbookReader::setLimits(5000000, 5000000);
+    WorkbookReader::setBudget({});
 }
 
 TEST(WorkbookReader, OpeningAnotherWorkbookReplacesTheFirst) {
