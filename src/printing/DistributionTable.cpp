@@ -96,7 +96,7 @@ bool layOutDistributionTable(const QString& kind) {
             e.setDataField(QStringLiteral("D") + QString::number(i));
         }
         layout->setOrientation(report::LandscapeCode);
-        layout->setWidth(16700);
+        layout->setWidth(report::LandscapeWindowWidth);
         layout->setDataSource(std::shared_ptr<const db::RowData>(courses));
         layout->setDocumentTitle(QStringLiteral("كشف بتوزيع الدرجات"), QStringLiteral("التصنيف رقم ") + kind);
     } catch (const report::ReportError& e) {

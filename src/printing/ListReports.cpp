@@ -31,15 +31,15 @@ const QString L2 = QStringLiteral("Label2");
 const std::vector<ListLayoutPlan>& listLayoutPlans() {
     using namespace report;
     static const std::vector<ListLayoutPlan> plans = {
-        {QStringLiteral("Quran"), L1, {}, false, LandscapeCode, 16700},
+        {QStringLiteral("Quran"), L1, {}, false, LandscapeCode, LandscapeWindowWidth},
         {QStringLiteral("Quran1"), L1, {}, false, PortraitCode, 0},
         {QStringLiteral("StudentsNames"), L1, {}, false, PortraitCode, 0},
-        {QStringLiteral("Weeks4"), L1, {}, false, LandscapeCode, 16700},
-        {QStringLiteral("Weeks"), L1, {}, false, LandscapeCode, 16700},
-        {QStringLiteral("Land30"), L1, {}, false, LandscapeCode, 16700},
-        {QStringLiteral("SNamesLand"), L1, {}, false, LandscapeCode, 16700},
-        {QStringLiteral("MyLangUnit"), L1, {}, false, LandscapeCode, 16700},
-        {QStringLiteral("AbcentWeek"), L2, {}, false, 0, 16700},
+        {QStringLiteral("Weeks4"), L1, {}, false, LandscapeCode, LandscapeWindowWidth},
+        {QStringLiteral("Weeks"), L1, {}, false, LandscapeCode, LandscapeWindowWidth},
+        {QStringLiteral("Land30"), L1, {}, false, LandscapeCode, LandscapeWindowWidth},
+        {QStringLiteral("SNamesLand"), L1, {}, false, LandscapeCode, LandscapeWindowWidth},
+        {QStringLiteral("MyLangUnit"), L1, {}, false, LandscapeCode, LandscapeWindowWidth},
+        {QStringLiteral("AbcentWeek"), L2, {}, false, 0, LandscapeWindowWidth},
         {QStringLiteral("FollowUp"), L2, {}, true, LandscapeCode, 0},
         {QStringLiteral("Books"), L1, QStringLiteral("كشف باستلام الكتب"), false, PortraitCode, 0},
         {QStringLiteral("General"), L1, {}, false, PortraitCode, 0},

@@ -133,7 +133,7 @@ void ListsPanel::click(int index) {
             if (index == 10) {
                 report::ReportLayout& layout = report::layout(item.layout);
                 layout.setOrientation(report::LandscapeCode);
-                layout.setWidth(16700);
+                layout.setWidth(report::LandscapeWindowWidth);
             }
             show(item);
             break;

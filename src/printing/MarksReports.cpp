@@ -15,8 +15,8 @@ const std::vector<MarksLayoutPlan>& marksLayoutPlans() {
     static const std::vector<MarksLayoutPlan> plans = {
         {QStringLiteral("Marks"), 0, false, PortraitCode, 0},
         {QStringLiteral("HandExam"), 1, false, PortraitCode, 0},
-        {QStringLiteral("CPU"), 2, true, LandscapeCode, 16700},
-        {QStringLiteral("Lang4"), 3, false, LandscapeCode, 16700},
+        {QStringLiteral("CPU"), 2, true, LandscapeCode, LandscapeWindowWidth},
+        {QStringLiteral("Lang4"), 3, false, LandscapeCode, LandscapeWindowWidth},
         {QStringLiteral("Art"), 8, false, PortraitCode, 0},
         {QStringLiteral("Sport"), 7, false, PortraitCode, 0},
         {QStringLiteral("Final"), 9, false, PortraitCode, 0},
@@ -96,7 +96,7 @@ report::ReportLayout& prepareMarksButton(const MarksButtonPlan& plan, const QStr
     bindClassRoster(layout);
     if (plan.landscape) {
         layout.setOrientation(report::LandscapeCode);
-        layout.setWidth(16700);
+        layout.setWidth(report::LandscapeWindowWidth);
     }
     return layout;
 }

@@ -44,7 +44,7 @@ struct MarksButtonPlan {
     double width;
     QString layout;
     bool logo;       // image1 := the school logo
-    bool landscape;  // landscape at 16700
+    bool landscape;  // landscape, at the landscape window width
 };
 const std::vector<MarksButtonPlan>& marksButtonPlans();
 const MarksButtonPlan* marksButtonPlan(const QString& button);

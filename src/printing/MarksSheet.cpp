@@ -49,12 +49,10 @@ const Move LandscapeMoves[] = {
     {"Section4", "kl4", 11338, -1},
 };
 
-constexpr double LandscapeWindowWidth = 16700;
-
 void applyOrientation(report::ReportLayout& layout, bool landscape) {
     if (landscape) {
         layout.setOrientation(report::LandscapeCode);
-        layout.setWidth(LandscapeWindowWidth);
+        layout.setWidth(report::LandscapeWindowWidth);
         for (const Move& m : LandscapeMoves) {
             report::Element& e = layout.control(QLatin1String(m.section), QLatin1String(m.element));
             if (m.left >= 0) e.setLeft(m.left);

@@ -20,17 +20,17 @@ const std::vector<SheetButtonPlan>& sheetButtonPlans() {
     using namespace report;
     using E = SheetExtra;
     static const std::vector<SheetButtonPlan> plans = {
-        {"cmdAw", "cmdAw", 6015, 360, 990, "AbcentWeek", LandscapeCode, 16700, L2, true, false, false, E::None},
+        {"cmdAw", "cmdAw", 6015, 360, 990, "AbcentWeek", LandscapeCode, LandscapeWindowWidth, L2, true, false, false, E::None},
         {"Command3", "متابعة الطلاب", 6510, 345, 1470, "FollowUp", LandscapeCode, 0, L2, true, false, false, E::None},
-        {"Command10", "لغتي", 4725, 345, 1470, "SNamesLand", LandscapeCode, 16700, L1, true, false, false, E::None},
+        {"Command10", "لغتي", 4725, 345, 1470, "SNamesLand", LandscapeCode, LandscapeWindowWidth, L1, true, false, false, E::None},
         {"Command13", "طولي", 2370, 345, 1470, "StudentsNames", 0, 0, L1, true, true, true, E::None},
-        {"Command14", "القرآن", 1965, 345, 1470, "Quran", LandscapeCode, 16700, L1, true, false, false, E::None},
-        {"Command15", "30", 3735, 315, 1470, "Land30", LandscapeCode, 16700, L1, false, false, false, E::None},
-        {"Command16", "Weeks", 3300, 315, 1470, "Weeks", LandscapeCode, 16700, L1, false, false, false, E::None},
-        {"Command17", "Weeks4", 2835, 315, 1470, "Weeks4", LandscapeCode, 16700, L1, false, false, false, E::None},
-        {"Command17_2", "Command17_2", 4200, 360, 1470, "Weeks4", LandscapeCode, 16700, L1, false, false, false,
+        {"Command14", "القرآن", 1965, 345, 1470, "Quran", LandscapeCode, LandscapeWindowWidth, L1, true, false, false, E::None},
+        {"Command15", "30", 3735, 315, 1470, "Land30", LandscapeCode, LandscapeWindowWidth, L1, false, false, false, E::None},
+        {"Command16", "Weeks", 3300, 315, 1470, "Weeks", LandscapeCode, LandscapeWindowWidth, L1, false, false, false, E::None},
+        {"Command17", "Weeks4", 2835, 315, 1470, "Weeks4", LandscapeCode, LandscapeWindowWidth, L1, false, false, false, E::None},
+        {"Command17_2", "Command17_2", 4200, 360, 1470, "Weeks4", LandscapeCode, LandscapeWindowWidth, L1, false, false, false,
          E::FourCriteria},
-        {"Command18", "لغتي وحدة", 5145, 345, 1470, "MyLangUnit", LandscapeCode, 16700, L1, false, false, false,
+        {"Command18", "لغتي وحدة", 5145, 345, 1470, "MyLangUnit", LandscapeCode, LandscapeWindowWidth, L1, false, false, false,
          E::None},
         {"PrintPhones", "PrintPhones", 5625, 360, 1470, "Quran1", 0, 0, L1, false, false, false, E::PhoneDirectory},
     };
@@ -121,7 +121,7 @@ report::ReportLayout& prepareQuranSheet(int item, const QString& title) {
         layout.setOrientation(report::PortraitCode);
     } else {
         layout.setOrientation(report::LandscapeCode);
-        layout.setWidth(16700);
+        layout.setWidth(report::LandscapeWindowWidth);
     }
     bindClassRoster(layout);
     return layout;

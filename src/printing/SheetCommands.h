@@ -24,7 +24,7 @@ struct SheetButtonPlan {
     double top, height, width; // twips, on the page StuNames(0)
     QString layout;
     int orientation;       // report::LandscapeCode, or 0: as stored
-    double previewWidth;   // 16700, or 0: as it stands
+    double previewWidth;   // report::LandscapeWindowWidth, or 0: as it stands
     QString teacherLabel;  // the layout's teacher label, written on every pass
     bool logo;             // image1 := the school logo
     bool wideBracket;      // "   [  " instead of " [ " in the class caption
@@ -53,7 +53,7 @@ QString quranSheetTitle(const QString& section, const QString& subject, const QS
 
 // Items 6 (TahMemDayly), 7 (TahEva) and 8 (YearCPU as the oral-test sheet):
 // the header with the sheet title as class line and the school year, the
-// logo, the class roster; 6 and 7 landscape at 16700, 8 in its own portrait
+// logo, the class roster; 6 and 7 landscape at the landscape window width, 8 in its own portrait
 // with the class's teacher and the oral-test headings "شفهي", "10", "10".
 // Any other item throws report::ReportError(BadValue).
 report::ReportLayout& prepareQuranSheet(int item, const QString& title);

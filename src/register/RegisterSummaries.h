@@ -9,6 +9,7 @@
 // the layout preparers throw report::ReportError for a layout that lacks a
 // name they fill.
 #include "platform/db/Recordset.h"
+#include "platform/report/Layout.h"
 #include "register/RegisterStore.h"
 
 #include <QString>
@@ -172,6 +173,6 @@ void prepareTotals(report::ReportLayout& abcenteesAll, const TotalsSummary& tota
 void prepareGrid(report::ReportLayout& abcentLand, const GridSummary& grid);
 
 // Width of the grid's preview window.
-inline constexpr double GridWindowWidth = 16700;
+inline constexpr double GridWindowWidth = report::LandscapeWindowWidth;
 
 } // namespace velmora::reg

@@ -115,7 +115,7 @@ protected:
 // variables and the batch confirmation after the click.
 TEST_F(ListsPanelTest, EveryItemLoadsPreparesAndProducesItsSheet) {
     start();
-    const double Wide = 16700, Stored = -1;
+    const double Wide = report::LandscapeWindowWidth, Stored = -1;
     struct Row {
         int item;
         bool roster;          // roster loaded and lists prepared

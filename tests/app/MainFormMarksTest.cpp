@@ -224,7 +224,7 @@ TEST_F(MarksMenu, MarksButtons) {
     f->MarksButtons["Command5"]->click();
     EXPECT_EQ(previews, (QStringList{"CPU|أول   [  1  ]", "Lang4|عام-أول   [  1  ]", "HandExam|عام-أول   [  1  ]"}));
     EXPECT_EQ(report::layout("CPU").Orientation(), report::LandscapeCode);
-    EXPECT_EQ(report::layout("CPU").Width(), 16700);
+    EXPECT_EQ(report::layout("CPU").Width(), report::LandscapeWindowWidth);
     EXPECT_TRUE(messages.isEmpty());
 
     clear();

@@ -194,7 +194,7 @@ TEST_F(SheetButtons, QuranItems) {
                                      "TahEva|" + title + "خلاصة التقويم الفتري تجويد وترتيل",
                                      "YearCPU|" + title + "قراءات"}));
     EXPECT_EQ(report::layout("TahMemDayly").Orientation(), report::LandscapeCode);
-    EXPECT_EQ(report::layout("TahEva").Width(), 16700);
+    EXPECT_EQ(report::layout("TahEva").Width(), report::LandscapeWindowWidth);
     report::ReportLayout& year = report::layout("YearCPU");
     EXPECT_EQ(year.control("Section2", "Label17").Caption(), "شفهي");
     EXPECT_EQ(year.control("Section4", "Label1").Caption(), teacherOf(order[0]));

@@ -69,14 +69,14 @@ void expectPrepared(const QString& section, const QString& subject, const QStrin
     const QString caption = section + "  " + subject + "  ";
     const QString followUpCaption = section + " " + subject;
     const PreparedRow rows[] = {
-        {"Quran", "Label1", "", false, report::LandscapeCode, 16700},
+        {"Quran", "Label1", "", false, report::LandscapeCode, report::LandscapeWindowWidth},
         {"Quran1", "Label1", "", false, report::PortraitCode, 0},
         {"StudentsNames", "Label1", "", false, report::PortraitCode, 0},
-        {"Weeks4", "Label1", "", false, report::LandscapeCode, 16700},
-        {"Weeks", "Label1", "", false, report::LandscapeCode, 16700},
-        {"Land30", "Label1", "", false, report::LandscapeCode, 16700},
-        {"SNamesLand", "Label1", "", false, report::LandscapeCode, 16700},
-        {"MyLangUnit", "Label1", "", false, report::LandscapeCode, 16700},
+        {"Weeks4", "Label1", "", false, report::LandscapeCode, report::LandscapeWindowWidth},
+        {"Weeks", "Label1", "", false, report::LandscapeCode, report::LandscapeWindowWidth},
+        {"Land30", "Label1", "", false, report::LandscapeCode, report::LandscapeWindowWidth},
+        {"SNamesLand", "Label1", "", false, report::LandscapeCode, report::LandscapeWindowWidth},
+        {"MyLangUnit", "Label1", "", false, report::LandscapeCode, report::LandscapeWindowWidth},
         {"AbcentWeek", "Label2", "", false, 0, 16700},
         {"FollowUp", "Label2", "", true, report::LandscapeCode, 0},
         {"Books", "Label1", "كشف باستلام الكتب", false, report::PortraitCode, 0},

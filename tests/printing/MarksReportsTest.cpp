@@ -51,7 +51,7 @@ TEST(MarksReports, TenLayoutsPreparedForTheClass) {
     using namespace report;
     const MarksRow rows[] = {
         {"Marks", 0, " [ ", PortraitCode, 0},       {"HandExam", 1, " [ ", PortraitCode, 0},
-        {"CPU", 2, "   [  ", LandscapeCode, 16700}, {"Lang4", 3, " [ ", LandscapeCode, 16700},
+        {"CPU", 2, "   [  ", LandscapeCode, report::LandscapeWindowWidth}, {"Lang4", 3, " [ ", LandscapeCode, report::LandscapeWindowWidth},
         {"Art", 8, " [ ", PortraitCode, 0},         {"Sport", 7, " [ ", PortraitCode, 0},
         {"Final", 9, " [ ", PortraitCode, 0},       {"MarksPeriod", 10, " [ ", PortraitCode, 0},
         {"YearCPU", 11, " [ ", 0, 0},               {"YearSport", 12, " [ ", 0, 0},
@@ -135,7 +135,7 @@ TEST(MarksReports, ButtonCaptionByEntryForm) {
                 EXPECT_EQ(ClassEntryParts()[0], QString(r.entry).split('-')[0]);
                 if (plan.landscape) {
                     EXPECT_EQ(l.Orientation(), report::LandscapeCode);
-                    EXPECT_EQ(l.Width(), 16700);
+                    EXPECT_EQ(l.Width(), report::LandscapeWindowWidth);
                 }
             }
         }

@@ -164,7 +164,7 @@ TEST_F(MarksSheetTest, PeriodSheetOfACourse) {
 TEST_F(MarksSheetTest, LandscapeThenPortraitAndPeriodThenSemesterEnd) {
     ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
     EXPECT_EQ(marks().Orientation(), report::LandscapeCode);
-    EXPECT_EQ(marks().Width(), 16700);
+    EXPECT_EQ(marks().Width(), report::LandscapeWindowWidth);
     EXPECT_EQ(el("Section2", "sh_num").Left(), 15550);
     EXPECT_EQ(el("Section1", "Text7").Width(), 4300);
     EXPECT_EQ(el("Section4", "Shape2").Width(), 15850);
@@ -454,7 +454,7 @@ TEST_F(MarksSheetTest, DistributionTableOfAKind) {
     report::ReportLayout& t = report::layout(DistributionLayout);
     ASSERT_NE(t.preview(), nullptr);
     EXPECT_EQ(t.Orientation(), report::LandscapeCode);
-    EXPECT_EQ(t.Width(), 16700);
+    EXPECT_EQ(t.Width(), report::LandscapeWindowWidth);
     const double w = 11414.0 / 11;
     for (int k = 1; k <= 20; ++k) {
         const QString n = QString::number(k);

@@ -50,16 +50,16 @@ TEST(SheetCommands, ElevenButtonsPrepareTheirLayout) {
     setMinLogo(logo);
     using namespace report;
     const ButtonRow rows[] = {
-        {"cmdAw", "AbcentWeek", LandscapeCode, 16700, "Label2", true, false},
+        {"cmdAw", "AbcentWeek", LandscapeCode, report::LandscapeWindowWidth, "Label2", true, false},
         {"Command3", "FollowUp", LandscapeCode, 0, "Label2", true, false},
-        {"Command10", "SNamesLand", LandscapeCode, 16700, "Label1", true, false},
+        {"Command10", "SNamesLand", LandscapeCode, report::LandscapeWindowWidth, "Label1", true, false},
         {"Command13", "StudentsNames", 0, 0, "Label1", true, true},
-        {"Command14", "Quran", LandscapeCode, 16700, "Label1", true, false},
-        {"Command15", "Land30", LandscapeCode, 16700, "Label1", false, false},
-        {"Command16", "Weeks", LandscapeCode, 16700, "Label1", false, false},
-        {"Command17", "Weeks4", LandscapeCode, 16700, "Label1", false, false},
-        {"Command17_2", "Weeks4", LandscapeCode, 16700, "Label1", false, false},
-        {"Command18", "MyLangUnit", LandscapeCode, 16700, "Label1", false, false},
+        {"Command14", "Quran", LandscapeCode, report::LandscapeWindowWidth, "Label1", true, false},
+        {"Command15", "Land30", LandscapeCode, report::LandscapeWindowWidth, "Label1", false, false},
+        {"Command16", "Weeks", LandscapeCode, report::LandscapeWindowWidth, "Label1", false, false},
+        {"Command17", "Weeks4", LandscapeCode, report::LandscapeWindowWidth, "Label1", false, false},
+        {"Command17_2", "Weeks4", LandscapeCode, report::LandscapeWindowWidth, "Label1", false, false},
+        {"Command18", "MyLangUnit", LandscapeCode, report::LandscapeWindowWidth, "Label1", false, false},
         {"PrintPhones", "Quran1", 0, 0, "Label1", false, false},
     };
     ASSERT_EQ(sheetButtonPlans().size(), std::size(rows));
@@ -166,7 +166,7 @@ TEST(SheetCommands, QuranItems) {
         EXPECT_EQ(l.control("Section4", "image1").Picture(), logo);
         EXPECT_EQ(l.DataSource(), &classRoster().rows());
         EXPECT_EQ(l.Orientation(), r.orientation);
-        if (r.item != 8) { EXPECT_EQ(l.Width(), 16700); }
+        if (r.item != 8) { EXPECT_EQ(l.Width(), report::LandscapeWindowWidth); }
         keepForALook(l, QString("sheet-quran-item-%1").arg(r.item));
     }
     report::ReportLayout& year = report::layout("YearCPU");

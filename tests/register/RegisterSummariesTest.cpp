@@ -359,7 +359,7 @@ TEST_F(Summaries, GridCellsTotalsAndColumnsOnTheLayout) {
     const report::Section& head = l.Sections("Section2");
     const report::Section& detail = l.Sections("Section1");
     EXPECT_EQ(l.Orientation(), report::LandscapeCode);
-    EXPECT_EQ(l.Width(), 16700);
+    EXPECT_EQ(l.Width(), report::LandscapeWindowWidth);
     EXPECT_EQ(head.Controls("D1").Caption(), "أحد");
     EXPECT_EQ(head.Controls("T1").Caption(), "3/2");
     EXPECT_EQ(head.Controls("D5").Caption(), "خميس");

@@ -44,6 +44,11 @@ enum AlignmentCode { AlignLeftCode = 0, AlignRightCode = 1, AlignCenterCode = 2 
 // Page orientation codes.
 enum OrientationCode { PortraitCode = 1, LandscapeCode = 2 };
 
+// The preview window's width, in twips, for a sheet of each orientation: a
+// landscape sheet's commands widen the window to show the whole sheet.
+inline constexpr double PortraitWindowWidth = 12315;
+inline constexpr double LandscapeWindowWidth = 16700;
+
 struct FontSpec {
     QString family = QStringLiteral("Arial");
     double points = 8.25;

@@ -325,7 +325,7 @@ std::unique_ptr<ReportLayout> LayoutLoader::parse(const QByteArray& json, const 
     else if (orientation == QLatin1String("landscape")) L.orientation_ = LandscapeCode;
     else fail(ctx, QStringLiteral("\"orientation\" must be portrait or landscape"));
 
-    L.windowWidth_ = L.orientation_ == LandscapeCode ? 16700 : 12315;
+    L.windowWidth_ = L.orientation_ == LandscapeCode ? LandscapeWindowWidth : PortraitWindowWidth;
     L.windowHeight_ = 7410;
     const QJsonValue window = root.value("window");
     if (window.isObject()) {

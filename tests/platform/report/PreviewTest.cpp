@@ -138,7 +138,7 @@ TEST(Preview, LandscapeFitsItsWidth) {
     auto layout = LayoutLoader::loadStored("General");
     layout->setDataSource(test::classRows(20));
     layout->setOrientation(LandscapeCode);
-    layout->setWidth(16700);
+    layout->setWidth(report::LandscapeWindowWidth);
     layout->Show();
     PreviewWindow* w = layout->preview();
     ASSERT_NE(w, nullptr);
