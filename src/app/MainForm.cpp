@@ -2,6 +2,7 @@
 // closing routine, the section and subject selectors and what the lower
 // subsystems reach through data::MainShell.
 #include "app/MainForm.h"
+#include "platform/Seams.h"
 
 #include "app/InfoMain.h"
 #include "app/MyHelp.h"
@@ -59,8 +60,8 @@ namespace {
 QPointer<MainForm> s_instance;
 
 MainForm::Hooks& hooks() {
-    static MainForm::Hooks h;
-    return h;
+    static seams::Seam<MainForm::Hooks> seam("app: main window start-up hooks");
+    return seam.get();
 }
 
 // A step of the load routine: what it does, for the log line and for the
@@ -158,8 +159,6 @@ MainForm* MainForm::instance() {
 MainForm* MainForm::existing() { return s_instance.data(); }
 
 void MainForm::setHooks(const Hooks& h) { hooks() = h; }
-
-void MainForm::resetHooks() { hooks() = Hooks(); }
 
 MainForm::MainForm() : QWidget(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose, false);

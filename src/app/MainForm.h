@@ -71,7 +71,6 @@ public:
         std::function<QString()> todayFromCalendar;
     };
     static void setHooks(const Hooks& hooks);
-    static void resetHooks();
 
     // Weekday name of the status bar for a date (Sunday "الأحد" ... Saturday "السبت").
     static QString weekdayName(const QDate& date);

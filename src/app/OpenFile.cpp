@@ -1,4 +1,5 @@
 #include "app/OpenFile.h"
+#include "platform/Seams.h"
 
 #include "app/InfoMain.h"
 #include "data/SchoolData.h"
@@ -53,8 +54,8 @@ constexpr int kLevelRole = Qt::UserRole + 1;
 constexpr int kPathRole = Qt::UserRole;
 
 std::function<ChooserFolders()>& folderProvider() {
-    static std::function<ChooserFolders()> provider;
-    return provider;
+    static seams::Seam<std::function<ChooserFolders()>> seam("app: file chooser folders");
+    return seam.get();
 }
 
 bool isReadableDir(const QString& path) {

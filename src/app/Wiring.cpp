@@ -1,4 +1,5 @@
 #include "app/Wiring.h"
+#include "platform/Seams.h"
 
 #include "app/MainForm.h"
 #include "app/MyHelp.h"
@@ -72,14 +73,6 @@ void detachMainWindow(MainForm& form) {
     if (ui::mainWindow() == &form) ui::setMainWindow(nullptr);
 }
 
-void resetServices() {
-    students::setImportServices({});
-    students::setImportHandOff(nullptr);
-    data::setLabelsWindow(nullptr);
-    data::setRegisterWindow(nullptr);
-    printing::setExportRunner({});
-    data::setMinLogo({});
-    MainForm::resetHooks();
-}
+void resetServices() { seams::resetAll(); }
 
 } // namespace velmora::app

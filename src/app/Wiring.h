@@ -4,6 +4,8 @@
 // interface or a std::function) with a setter; only this file fills them,
 // always through those setters. main() calls it; tests that start the main
 // window call the same functions, and resetServices() empties every slot.
+// The slots, and every test seam of the lower folders, are seams::Seam
+// objects on one list (platform/Seams.h).
 //
 //   prepareApplication()   fonts, right to left, Qt's own dialogs in Arabic
 //   installServices()      what the imports, the lists panel and the roster
@@ -22,8 +24,10 @@ void installServices();
 // routine, and undone by the window's destructor.
 void attachMainWindow(MainForm& form);
 void detachMainWindow(MainForm& form);
-// Every slot installServices() and attachMainWindow() fill, back to empty,
-// and the main window's start-up hooks back to the desktop's (tests).
+// seams::resetAll(): every slot installServices() and attachMainWindow()
+// fill back to empty, and every test seam of every folder (the main window's
+// start-up hooks, the printer lookup, the clock, the message answerer, the
+// workbook limits, ...) back to the desktop's (tests).
 void resetServices();
 
 } // namespace velmora::app

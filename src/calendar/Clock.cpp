@@ -1,11 +1,12 @@
 #include "Clock.h"
+#include "platform/Seams.h"
 
 namespace velmora::calendar {
 
 namespace {
 std::function<QDateTime()>& clock() {
-    static std::function<QDateTime()> c;
-    return c;
+    static seams::Seam<std::function<QDateTime()>> seam("calendar: clock");
+    return seam.get();
 }
 } // namespace
 

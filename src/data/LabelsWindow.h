@@ -5,6 +5,8 @@
 // panel's folder, so it registers one process-wide instance at start-up;
 // tests hand in a fake.
 
+#include "platform/Seams.h"
+
 namespace velmora::data {
 
 class LabelsWindow {
@@ -18,8 +20,8 @@ public:
 
 namespace detail {
 inline LabelsWindow*& labelsWindowSlot() {
-    static LabelsWindow* instance = nullptr;
-    return instance;
+    static seams::Seam<LabelsWindow*> slot("data: labels window", nullptr, seams::Kind::Slot);
+    return slot.get();
 }
 } // namespace detail
 

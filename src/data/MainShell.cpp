@@ -1,3 +1,4 @@
+#include "platform/Seams.h"
 #include "MainShell.h"
 
 #include "data/DataRoot.h"
@@ -11,11 +12,14 @@
 namespace velmora::data {
 
 namespace {
-MainShell* g_shell = nullptr;
+MainShell*& shellSlot() {
+    static seams::Seam<MainShell*> slot("data: main shell", nullptr, seams::Kind::Slot);
+    return slot.get();
 }
+} // namespace
 
-MainShell* mainShell() { return g_shell; }
-void setMainShell(MainShell* shell) { g_shell = shell; }
+MainShell* mainShell() { return shellSlot(); }
+void setMainShell(MainShell* shell) { shellSlot() = shell; }
 
 QString MainShell::rebuildSectionList() {
     ui::SelectorCombo* selector = sectionSelector();

@@ -5,6 +5,8 @@
 // lives in its own folder, above the panel's, so it registers one
 // process-wide instance at start-up; tests hand in a fake.
 
+#include "platform/Seams.h"
+
 namespace velmora::data {
 
 class RegisterWindow {
@@ -20,8 +22,8 @@ public:
 
 namespace detail {
 inline RegisterWindow*& registerWindowSlot() {
-    static RegisterWindow* instance = nullptr;
-    return instance;
+    static seams::Seam<RegisterWindow*> slot("data: register window", nullptr, seams::Kind::Slot);
+    return slot.get();
 }
 } // namespace detail
 

@@ -1,4 +1,5 @@
 #include "Schema.h"
+#include "platform/Seams.h"
 #include "platform/BidiText.h"
 
 #include "platform/db/Connection.h"
@@ -70,8 +71,8 @@ const QVector<DatabaseSchema>& databaseSchemas() {
 
 namespace {
 std::function<void(CreationStep, const QString&)>& creationHook() {
-    static std::function<void(CreationStep, const QString&)> hook;
-    return hook;
+    static seams::Seam<std::function<void(CreationStep, const QString&)>> seam("data: database creation hook");
+    return seam.get();
 }
 void reach(CreationStep step, const QString& work) {
     if (creationHook()) creationHook()(step, work);

@@ -1,11 +1,12 @@
+#include "platform/Seams.h"
 #include "data/SchoolHeader.h"
 
 namespace velmora::data {
 
 namespace {
 std::shared_ptr<const QImage>& logoSlot() {
-    static std::shared_ptr<const QImage> logo;
-    return logo;
+    static seams::Seam<std::shared_ptr<const QImage>> slot("data: report logo", nullptr, seams::Kind::Slot);
+    return slot.get();
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "exams/CusLabel.h"
+#include "platform/Seams.h"
 
 #include "data/DataRoot.h"
 #include "data/LabelsWindow.h"
@@ -48,8 +49,8 @@ constexpr int FrameWidth = 6450;
 constexpr int FrameHeight = 2910;
 
 CusLabel::Output& outputSlot() {
-    static CusLabel::Output output;
-    return output;
+    static seams::Seam<CusLabel::Output> seam("exams: labels window output");
+    return seam.get();
 }
 
 QString css(quint32 vb) { return ui::vbColor(vb).name(); }

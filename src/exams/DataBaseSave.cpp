@@ -1,4 +1,5 @@
 #include "exams/DataBaseSave.h"
+#include "platform/Seams.h"
 
 #include "exams/CusLabel.h"
 
@@ -55,8 +56,8 @@ constexpr int FrameHeightAfterPick = 8445;
 const char* const LabelFields[4] = {"D0", "D1", "D2", "D3"};
 
 DataBaseSave::Output& outputSlot() {
-    static DataBaseSave::Output output;
-    return output;
+    static seams::Seam<DataBaseSave::Output> seam("exams: label editor output");
+    return seam.get();
 }
 
 db::Connection& labelConnection() {

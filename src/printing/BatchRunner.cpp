@@ -1,4 +1,5 @@
 #include "BatchRunner.h"
+#include "platform/Seams.h"
 
 #include "ClassRoster.h"
 #include "ReportHeader.h"
@@ -143,8 +144,8 @@ template <class F>
 OnExit(F) -> OnExit<F>;
 
 std::function<void(BatchRunner::Hooks&)>& hookOverride() {
-    static std::function<void(BatchRunner::Hooks&)> change;
-    return change;
+    static seams::Seam<std::function<void(BatchRunner::Hooks&)>> seam("printing: batch hooks");
+    return seam.get();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/Seams.h"
 #include "ClassRoster.h"
 
 #include "data/SectionList.h"
@@ -15,8 +16,8 @@ const QString StudentsSql =
 const QString TrackSql = QStringLiteral("select d0, d1,d3,d7 from masarat Where d7 = ? order by d0 ");
 
 ExportRunner& exportRunner() {
-    static ExportRunner runner;
-    return runner;
+    static seams::Seam<ExportRunner> slot("printing: export runner", {}, seams::Kind::Slot);
+    return slot.get();
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 // ui::BusyToken from then until it closes: the chooser gives its token back
 // right after the call returns.
 
+#include "platform/Seams.h"
+
 namespace velmora::students {
 
 class ImportHandOff {
@@ -22,8 +24,8 @@ public:
 
 namespace detail {
 inline ImportHandOff*& importHandOffSlot() {
-    static ImportHandOff* instance = nullptr;
-    return instance;
+    static seams::Seam<ImportHandOff*> slot("students: import hand-off", nullptr, seams::Kind::Slot);
+    return slot.get();
 }
 } // namespace detail
 

@@ -1,3 +1,4 @@
+#include "platform/Seams.h"
 #include "ImportServices.h"
 
 #include "ImportHandOff.h"
@@ -7,8 +8,8 @@
 namespace velmora::students {
 
 ImportServices& importServices() {
-    static ImportServices services;
-    return services;
+    static seams::Seam<ImportServices> slot("students: import services", {}, seams::Kind::Slot);
+    return slot.get();
 }
 
 void setImportServices(ImportServices services) { importServices() = std::move(services); }

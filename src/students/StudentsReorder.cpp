@@ -1,4 +1,5 @@
 #include "students/StudentsReorder.h"
+#include "platform/Seams.h"
 
 #include "students/ClassEntries.h"
 #include "students/SchoolInfoIni.h"
@@ -31,7 +32,7 @@ namespace velmora::students {
 namespace {
 
 StudentsReorder* g_instance = nullptr;
-double g_pauseScale = 1.0;
+seams::Seam<double> g_pauseScale("students: the editor's pauses", 1.0);
 
 const QString Title = QStringLiteral("تنبيه");
 const QString CrLf = QStringLiteral("\r\n");
@@ -104,7 +105,7 @@ StudentsReorder* StudentsReorder::showEditor() {
     return w;
 }
 
-void StudentsReorder::setPauseScale(double scale) { g_pauseScale = scale; }
+void StudentsReorder::setPauseScale(double scale) { g_pauseScale.set(scale); }
 
 StudentsReorder::StudentsReorder() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("StudentsReorder"));
@@ -433,7 +434,7 @@ void StudentsReorder::Form_Load() {
 // ---------------------------------------------------------------- lists
 
 void StudentsReorder::pause(double seconds) {
-    if (g_pauseScale > 0) WaitSeconds(seconds * g_pauseScale);
+    if (g_pauseScale.get() > 0) WaitSeconds(seconds * g_pauseScale.get());
 }
 
 void StudentsReorder::run(const std::function<void()>& routine) {

@@ -1,4 +1,5 @@
 #include "platform/desktop/KeyboardLayout.h"
+#include "platform/Seams.h"
 #include "platform/log/Log.h"
 
 #include <QByteArray>
@@ -16,13 +17,13 @@ namespace velmora::desktop {
 namespace {
 
 std::function<bool()>& arabicSwitcher() {
-    static std::function<bool()> instance;
-    return instance;
+    static seams::Seam<std::function<bool()>> seam("desktop: Arabic keyboard switcher");
+    return seam.get();
 }
 
 std::function<bool()>& switcher() {
-    static std::function<bool()> instance;
-    return instance;
+    static seams::Seam<std::function<bool()>> seam("desktop: US keyboard switcher");
+    return seam.get();
 }
 
 // Symbol files that add options to a keymap, not layouts of a group.

@@ -1,4 +1,5 @@
 #include "platform/desktop/Shell.h"
+#include "platform/Seams.h"
 #include "platform/log/Log.h"
 
 #include <QApplication>
@@ -9,8 +10,8 @@ namespace velmora::desktop {
 
 namespace {
 UrlOpener& opener() {
-    static UrlOpener instance;
-    return instance;
+    static seams::Seam<UrlOpener> seam("desktop: URL opener");
+    return seam.get();
 }
 } // namespace
 
@@ -29,12 +30,12 @@ void setUrlOpener(UrlOpener newOpener) { opener() = std::move(newOpener); }
 
 namespace {
 FileOpener& fileOpener() {
-    static FileOpener instance;
-    return instance;
+    static seams::Seam<FileOpener> seam("desktop: file opener");
+    return seam.get();
 }
 Beeper& beeper() {
-    static Beeper instance;
-    return instance;
+    static seams::Seam<Beeper> seam("desktop: beep");
+    return seam.get();
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "Output.h"
+#include "platform/Seams.h"
 
 #include "Painter.h"
 
@@ -57,15 +58,15 @@ void saveWhole(const QByteArray& bytes, const QString& path) {
     if (file.write(bytes) != bytes.size() || !file.commit()) throw writeFailed(path);
 }
 
-struct Seams {
+struct OutputSeams {
     PrintSession::PrinterLookup lookup;
     PrintSession::MessageSink message;
     QString folder;
 };
 
-Seams& seams() {
-    static Seams s;
-    return s;
+OutputSeams& outputSeams() {
+    static seams::Seam<OutputSeams> seam("report: printer lookup, message sink, fallback folder");
+    return seam.get();
 }
 
 std::unique_ptr<QPrinter> defaultPrinter() {
@@ -103,7 +104,7 @@ QString freshPdfPath(const QString& folder, const QString& base) {
 }
 
 QString pdfFolder() {
-    QString folder = seams().folder;
+    QString folder = outputSeams().folder;
     if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = QDir::homePath();
     return folder;
@@ -219,9 +220,9 @@ PrintOutcome printToDefaultPrinter(const ReportDocument& doc) {
 
 // ---- PrintSession ----
 
-void PrintSession::setPrinterLookup(PrinterLookup lookup) { seams().lookup = std::move(lookup); }
-void PrintSession::setMessageSink(MessageSink sink) { seams().message = std::move(sink); }
-void PrintSession::setFallbackFolder(const QString& folder) { seams().folder = folder; }
+void PrintSession::setPrinterLookup(PrinterLookup lookup) { outputSeams().lookup = std::move(lookup); }
+void PrintSession::setMessageSink(MessageSink sink) { outputSeams().message = std::move(sink); }
+void PrintSession::setFallbackFolder(const QString& folder) { outputSeams().folder = folder; }
 
 PrintSession::PrintSession(const QString& batchName) : batchName_(batchName) {}
 
@@ -237,7 +238,7 @@ PrintSession::~PrintSession() {
         log::failure(lcReport(), QStringLiteral("saving the sheets of an ended print run"), reason);
         try {
             const QString text = QStringLiteral("تعذر حفظ الأوراق التي أُعدّت قبل توقف الطباعة") + QStringLiteral("\r\n") + reason;
-            if (seams().message) seams().message(QStringLiteral("تنبيه"), text);
+            if (outputSeams().message) outputSeams().message(QStringLiteral("تنبيه"), text);
             else ShowMessage(QStringLiteral("تنبيه"), text, 1, 1);
         } catch (...) {
         }
@@ -247,7 +248,7 @@ PrintSession::~PrintSession() {
 void PrintSession::lookUp() {
     if (lookedUp_) return;
     lookedUp_ = true;
-    printer_ = seams().lookup ? seams().lookup() : defaultPrinter();
+    printer_ = outputSeams().lookup ? outputSeams().lookup() : defaultPrinter();
 }
 
 void PrintSession::print(const ReportDocument& doc) {
@@ -292,7 +293,7 @@ PrintOutcome PrintSession::finish() {
                         QStringLiteral("عدد الأوراق: %1").arg(outcome_.sheets) + crlf +
                         QStringLiteral("عدد الصفحات: %1").arg(outcome_.pages)
                   : QStringLiteral("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:") + crlf + isolated(QDir::toNativeSeparators(path));
-    if (seams().message) seams().message(title, text);
+    if (outputSeams().message) outputSeams().message(title, text);
     else ShowMessage(title, text, 1, 0);
     return outcome_;
 }

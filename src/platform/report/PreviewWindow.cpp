@@ -1,4 +1,5 @@
 #include "PreviewWindow.h"
+#include "platform/Seams.h"
 
 #include "Output.h"
 #include "PageView.h"
@@ -38,8 +39,8 @@ namespace velmora::report {
 namespace {
 
 PreviewWindow::PrintDialogRunner& dialogRunner() {
-    static PreviewWindow::PrintDialogRunner runner;
-    return runner;
+    static seams::Seam<PreviewWindow::PrintDialogRunner> seam("report: print dialog runner");
+    return seam.get();
 }
 
 // The texts of Qt's print dialog that Qt's Arabic translation lacks, and

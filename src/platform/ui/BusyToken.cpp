@@ -1,3 +1,4 @@
+#include "platform/Seams.h"
 #include "platform/ui/BusyToken.h"
 
 #include <QPointer>
@@ -6,8 +7,8 @@ namespace velmora::ui {
 
 namespace {
 QPointer<QWidget>& mainWindowRef() {
-    static QPointer<QWidget> window;
-    return window;
+    static seams::Seam<QPointer<QWidget>> slot("ui: main window", nullptr, seams::Kind::Slot);
+    return slot.get();
 }
 int count = 0;
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/ui/MessageBox.h"
+#include "platform/Seams.h"
 
 #include "platform/desktop/Shell.h"
 #include "platform/ui/Colors.h"
@@ -61,8 +62,8 @@ constexpr quint32 LinkBlack = 0x000000;
 constexpr quint32 WindowFrame = 0x80000006;
 
 MessageAnswerer& answererRef() {
-    static MessageAnswerer answerer;
-    return answerer;
+    static seams::Seam<MessageAnswerer> seam("ui: message answerer");
+    return seam.get();
 }
 
 QList<QPointer<MGForm>>& activeForms() {

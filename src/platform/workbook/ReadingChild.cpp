@@ -1,6 +1,7 @@
 // The sealed child that reads a workbook and the side of this process that
 // takes its records (see ReadingChild.h).
 #include "ReadingChild.h"
+#include "platform/Seams.h"
 
 #include "CellText.h"
 
@@ -36,11 +37,11 @@ using Kind = WorkbookError::Kind;
 // budget lets through, 65,000 rows on each of two sheets; the .xlsx reading
 // less), small enough that the child and this process together stay under
 // 250 MB.
-std::atomic<qint64> gMemoryBudget{160LL * 1024 * 1024};
+seams::Seam<qint64> gMemoryBudget("workbook: reading child's memory", 160LL * 1024 * 1024);
 // A school's largest workbook reads in well under a second.
-std::atomic<int> gSeconds{10};
-ChildHook gChildHook;
-ForkFunction gFork;
+seams::Seam<int> gSeconds("workbook: reading child's time", 10);
+seams::Seam<ChildHook> gChildHook("workbook: reading child hook");
+seams::Seam<ForkFunction> gFork("workbook: fork");
 
 // The address space the child has already (fork copied the parent's).
 qint64 currentAddressSpace() {
@@ -73,7 +74,7 @@ void writeEnd(RecordWriter& out, quint64 nonce, qint32 status) {
     alarm(unsigned(seconds > 0 ? seconds : 1));
 
     RecordWriter out(fd);
-    if (gChildHook) gChildHook(fd);
+    if (gChildHook.get()) gChildHook.get()(fd);
     qint32 status;
     try {
         status = read(path, out, limits);
@@ -267,14 +268,14 @@ void readThroughChild(const QString& path, ChildRead read, std::vector<ChildShee
                       std::vector<QString>& texts) {
     const QByteArray name = QFile::encodeName(path);
     const quint64 nonce = QRandomGenerator::system()->generate64();
-    const qint64 budget = gMemoryBudget;
-    const int seconds = gSeconds;
+    const qint64 budget = gMemoryBudget.get();
+    const int seconds = gSeconds.get();
     const ChildLimits limits = currentLimits();
     RecordTaker taker(sheets, texts);
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw WorkbookError::make(Kind::NoReader);
-    const pid_t pid = gFork ? gFork() : fork();
+    const pid_t pid = gFork.get() ? gFork.get()() : fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
@@ -468,12 +469,12 @@ std::unique_ptr<Source> openHere(const QString& path, ChildRead read) {
 }
 
 void setChildLimits(qint64 memoryBytes, int seconds) {
-    gMemoryBudget = memoryBytes;
-    gSeconds = seconds;
+    gMemoryBudget.set(memoryBytes);
+    gSeconds.set(seconds);
 }
 
-void setChildHook(ChildHook hook) { gChildHook = std::move(hook); }
+void setChildHook(ChildHook hook) { gChildHook.set(std::move(hook)); }
 
-void setForkFunction(ForkFunction fork) { gFork = std::move(fork); }
+void setForkFunction(ForkFunction fork) { gFork.set(std::move(fork)); }
 
 } // namespace velmora::workbook::detail

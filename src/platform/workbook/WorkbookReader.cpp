@@ -1,4 +1,5 @@
 #include "WorkbookReader.h"
+#include "platform/Seams.h"
 
 #include "CellText.h"
 #include "WorkbookSource.h"
@@ -7,26 +8,20 @@
 #include <QFileInfo>
 
 #include <atomic>
-#include <mutex>
 
 namespace velmora::workbook {
 
 namespace {
-std::mutex gBudgetMutex;
-WorkbookReader::Budget gBudget;
+seams::Seam<WorkbookReader::Budget> gBudget("workbook: budget");
 
 using Kind = WorkbookError::Kind;
 }
 
-void WorkbookReader::setBudget(const Budget& budget) {
-    std::lock_guard<std::mutex> lock(gBudgetMutex);
-    gBudget = budget;
-}
+// Read and set on the program's one thread (and read again, unchanged, in
+// the forked reading child).
+void WorkbookReader::setBudget(const Budget& budget) { gBudget.set(budget); }
 
-WorkbookReader::Budget WorkbookReader::budget() {
-    std::lock_guard<std::mutex> lock(gBudgetMutex);
-    return gBudget;
-}
+WorkbookReader::Budget WorkbookReader::budget() { return gBudget.get(); }
 
 namespace detail {
 

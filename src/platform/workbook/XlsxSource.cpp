@@ -15,6 +15,7 @@
 // comment, a text, a tag) longer than MaxXmlTokenBytes, which the XML
 // reader would hold whole before it reports any of it.
 #include "CellText.h"
+#include "platform/Seams.h"
 #include "ReadingChild.h"
 #include "WorkbookReader.h"
 #include "WorkbookSource.h"
@@ -704,14 +705,14 @@ qint32 readXlsx(const char* path, RecordWriter& out, const ChildLimits& limits) 
     }
 }
 
-std::atomic<bool> gReadHere{false};
+seams::Seam<bool> gReadHere("workbook: .xlsx read in this process", false);
 
 } // namespace
 
 std::unique_ptr<Source> openXlsx(const QString& path) {
-    return gReadHere ? openHere(path, readXlsx) : openInChild(path, readXlsx);
+    return gReadHere.get() ? openHere(path, readXlsx) : openInChild(path, readXlsx);
 }
 
-void setXlsxReadHere(bool here) { gReadHere = here; }
+void setXlsxReadHere(bool here) { gReadHere.set(here); }
 
 } // namespace velmora::workbook::detail
