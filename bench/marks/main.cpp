@@ -1,21 +1,26 @@
 // bench/marks: the whole-school marks batch ("طباعة جميع شعب المدرسة") as the
 // lists panel runs it when no printer is installed: every subject of every
-// section of a 60-section, 2,400-student school (480 sheets), each sheet's
-// roster loaded, the sheet laid out and printed into the batch's one PDF,
-// with no pauses. Against it, in the same run and by turns, the floor: a
-// plain QPdfWriter program drawing the same pages' boxes, lines and texts
-// (same fonts, same places) directly into one PDF.
+// section of a 60-section, 2,400-student school (480 sheets; every student's
+// four-part name distinct, as in a school), each sheet's roster loaded, the
+// sheet laid out and printed into the batch's one PDF, with no pauses.
+// Against it, in the same run and by turns, the floor: what Qt itself does
+// best with the same pages, a plain QPdfWriter program drawing their boxes,
+// lines, pictures and texts (same fonts, same places) straight into one PDF,
+// each text shaped and laid out once in a QTextLayout that keeps its glyphs
+// and drawn from it wherever it recurs.
 //
-// Prints one line:
+// Prints:
 //   whole school: N sheets, S sheets/s, preparation P % of rendering, floor F sheets/s
 // where rendering is the time spent printing the laid-out sheets into the
 // PDF (the pages made, drawn and written), and preparation the rest of the
 // batch but the roster load (the Header button's work, which every printed
-// list shares): the marks scheme, the teacher, the layout. The second line
-// gives the roster load's share and everything but rendering together.
-// Medians of the timed rounds (default 3, --rounds N); --keep DIR leaves
-// the batch's PDF and the floor's there. Goals: batch at
-// least 80 % of the floor, preparation at most 10 % of rendering.
+// list shares): the marks scheme, the teacher, the layout. Then the ratio,
+// the roster load's share, and what the shaping cache keeps: its texts, its
+// own estimate of their memory and the memory it really holds (what the
+// heap gives back when it is emptied). Medians of the timed rounds (default
+// 5, --rounds N), each batch round followed by a floor round; --keep DIR
+// leaves the batch's PDF and the floor's there. Goals: the batch at least
+// 80 % of the floor, preparation at most 10 % of rendering.
 #include "data/DataRoot.h"
 #include "data/MainShell.h"
 #include "data/SchoolData.h"
@@ -37,8 +42,11 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
+#include <memory>
 
 using namespace velmora;
 
@@ -49,11 +57,21 @@ const QStringList Subjects = {"رياضيات 1-1", "فيزياء 1", "كيمي�
 
 QString sectionName(int i) { return QStringLiteral("الشعبة %1").arg(i + 1); }
 
-void fillSchool(db::Connection& c, int sections, int perSection) {
+// A four-part name for each student, none twice (20 x 20 x 7 x 9 parts).
+QString studentName(int n) {
     static const QStringList first = {"محمد", "عبدالله", "فهد", "خالد", "سعود", "تركي", "ناصر",
-                                      "عبدالرحمن", "يوسف", "إبراهيم", "سلطان", "ماجد"};
+                                      "عبدالرحمن", "يوسف", "إبراهيم", "سلطان", "ماجد", "بندر", "نايف",
+                                      "فيصل", "عمر", "حمد", "مشعل", "راكان", "زياد"};
+    static const QStringList father = {"عبدالعزيز", "سعد", "علي", "حسن", "صالح", "منصور", "عادل",
+                                       "ناصر", "سليمان", "عثمان", "أحمد", "مبارك", "هاشم", "طلال",
+                                       "جابر", "وليد", "ياسر", "سامي", "حمود", "عايض"};
+    static const QStringList grand = {"محمد", "عبدالرحمن", "إبراهيم", "عبدالله", "سلمان", "مساعد", "ثامر"};
     static const QStringList family = {"القحطاني", "الشمري", "العتيبي", "الدوسري", "الحربي",
                                        "الزهراني", "الغامدي", "المطيري", "السبيعي"};
+    return first[n % 20] + " " + father[(n / 20) % 20] + " " + grand[(n / 400) % 7] + " " + family[n % 9];
+}
+
+void fillSchool(db::Connection& c, int sections, int perSection) {
     db::Transaction tx(c);
     const QString sql = "INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES (?, ?, ?, ?, '0', '', ?, ?)";
     for (int s = 0; s < sections; ++s)
@@ -61,8 +79,8 @@ void fillSchool(db::Connection& c, int sections, int perSection) {
             c.Execute(sql, {"0", "أ. معلم " + subject + " " + QString::number(s + 1), "1", "0", subject, sectionName(s)});
             for (int i = 0; i < perSection; ++i) {
                 const int n = s * perSection + i;
-                c.Execute(sql, {QString::number(i + 1), first[n % 12] + " " + first[(n / 12) % 12] + " " + family[n % 9],
-                                "0", QString::number(1100000000LL + n * 7919), subject, sectionName(s)});
+                c.Execute(sql, {QString::number(i + 1), studentName(n), "0", QString::number(1100000000LL + n * 7919),
+                                subject, sectionName(s)});
             }
         }
     tx.commit();
@@ -129,8 +147,13 @@ Round batchRound(db::Connection& conn, const QStringList& sections, QVector<repo
     return r;
 }
 
-// The floor: the same pages drawn straight through QPainter into one PDF.
+// The floor: the same pages drawn straight through QPainter into one PDF,
+// every text laid out once at its box's width in a QTextLayout that keeps
+// its glyphs, and drawn from it at each place it recurs (kept for the whole
+// run, without bound: the best case).
 double floorRound(const QVector<report::ReportDocument>& docs, const QString& path) {
+    static QHash<QString, std::shared_ptr<QTextLayout>> kept;
+    static QHash<QString, QFont> fonts;
     QElapsedTimer clock;
     clock.start();
     QBuffer buffer;
@@ -140,7 +163,6 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
     QPainter p;
     const double k = 1200.0 / 1440.0;
     const QPen pen(Qt::black, 15.0);
-    QHash<QString, QFont> fonts;
     bool first = true;
     for (const report::ReportDocument& doc : docs)
         for (const report::Page& page : doc.pages) {
@@ -169,15 +191,34 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
                     break;
                 case report::OpKind::Text: {
                     if (op.text.isEmpty()) break;
-                    const QString key = op.font.family + QString::number(op.font.points) +
-                                        QString::number(op.font.weight) + QLatin1Char(op.font.italic ? 'i' : 'n');
-                    auto f = fonts.find(key);
-                    if (f == fonts.end()) f = fonts.insert(key, report::twipsFont(op.font));
-                    p.setFont(*f);
+                    const QString fontKey = op.font.family + QString::number(op.font.points) +
+                                            QString::number(op.font.weight) + QLatin1Char(op.font.italic ? 'i' : 'n');
+                    const int flags = report::textFlags(op.alignment, op.wrap);
+                    const QString key = op.text + QChar(0x1f) + fontKey + QChar(0x1f) +
+                                        QString::number(op.rect.width()) + QChar(0x1f) + QString::number(flags) +
+                                        QLatin1Char(op.rightToLeft ? 'r' : 'l');
+                    auto it = kept.find(key);
+                    if (it == kept.end()) {
+                        auto f = fonts.find(fontKey);
+                        if (f == fonts.end()) f = fonts.insert(fontKey, report::twipsFont(op.font));
+                        auto layout = std::make_shared<QTextLayout>(op.text, *f);
+                        layout->setCacheEnabled(true);
+                        QTextOption option(Qt::Alignment(flags & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
+                        option.setTextDirection(op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+                        option.setWrapMode(op.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+                        layout->setTextOption(option);
+                        layout->beginLayout();
+                        double y = 0;
+                        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+                            line.setLineWidth(op.rect.width());
+                            line.setPosition(QPointF(0, y));
+                            y += line.height();
+                        }
+                        layout->endLayout();
+                        it = kept.insert(key, layout);
+                    }
                     p.setPen(Qt::black);
-                    p.setLayoutDirection(op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-                    // Not clipped to the box: as the engine, the letters stand whole.
-                    p.drawText(op.rect, report::textFlags(op.alignment, op.wrap) | Qt::TextDontClip, op.text);
+                    (*it)->draw(&p, op.rect.topLeft());
                     break;
                 }
                 }
@@ -192,6 +233,15 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
     return clock.nsecsElapsed() / 1e9;
 }
 
+// What the shaping cache holds: the heap it gives back when it is emptied.
+qint64 heldByShapingCache() {
+    malloc_trim(0);
+    const qint64 before = qint64(mallinfo2().uordblks);
+    report::shapedTexts::clear();
+    malloc_trim(0);
+    return before - qint64(mallinfo2().uordblks);
+}
+
 double median(QVector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -203,7 +253,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    int rounds = 3;
+    int rounds = 5;
     QString keep; // where the batch's PDF and the floor's are left
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--rounds" && i + 1 < argc) rounds = std::max(1, atoi(argv[++i]));
@@ -252,11 +302,23 @@ int main(int argc, char** argv) {
             floors << docs.size() / floorRound(docs, QDir(out).filePath("floor.pdf"));
         }
         const double rate = median(rates), share = median(shares), floor = median(floors);
+        const auto range = [](QVector<double> v) {
+            std::sort(v.begin(), v.end());
+            return QStringLiteral("%1-%2").arg(v.first(), 0, 'f', 0).arg(v.last(), 0, 'f', 0);
+        };
+        QVector<double> ratios;
+        for (int i = 0; i < rates.size(); ++i) ratios << 100.0 * rates[i] / floors[i];
         std::printf("whole school: %d sheets, %.0f sheets/s, preparation %.1f %% of rendering, floor %.0f sheets/s\n",
                     last.sheets, rate, share, floor);
-        std::printf("  (%d pages; medians of %d rounds by turns; batch at %.0f %% of the floor, goal >= 80 %%; "
-                    "preparation goal <= 10 %%; the roster load %.1f %% of rendering, all but rendering %.1f %%)\n",
-                    last.pages, rounds, 100.0 * rate / floor, median(rosters), median(besides));
+        std::printf("  (%d pages; medians of %d rounds by turns, batch %s and floor %s sheets/s; batch at %.0f %% "
+                    "(%s) of the floor, goal >= 80 %%; preparation goal <= 10 %%; the roster load %.1f %% of "
+                    "rendering, all but rendering %.1f %%)\n",
+                    last.pages, rounds, qPrintable(range(rates)), qPrintable(range(floors)), median(ratios),
+                    qPrintable(range(ratios)), median(rosters), median(besides));
+        const report::shapedTexts::Stats kept = report::shapedTexts::stats();
+        const qint64 held = heldByShapingCache();
+        std::printf("  shaping cache: %d texts, estimated %.1f MB, holds %.1f MB (bound %.1f MB)\n", kept.entries,
+                    kept.bytes / 1048576.0, held / 1048576.0, report::shapedTexts::MaxBytes / 1048576.0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

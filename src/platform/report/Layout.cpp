@@ -107,9 +107,15 @@ void Section::setHeight(double twips) {
 }
 
 Element* Section::find(const QString& name) const {
-    for (const auto& e : elements_)
-        if (e->name().compare(name, Qt::CaseInsensitive) == 0) return e.get();
-    return nullptr;
+    if (indexed_ != elements_.size()) {
+        byName_.clear();
+        byName_.reserve(qsizetype(elements_.size()));
+        // From the last to the first, so that the first of a name stays.
+        for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
+            byName_.insert((*it)->name().toCaseFolded(), it->get());
+        indexed_ = elements_.size();
+    }
+    return byName_.value(name.toCaseFolded(), nullptr);
 }
 
 Element& Section::Controls(const QString& name) const {

@@ -11,6 +11,7 @@
 #include "ReportError.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QMarginsF>
 #include <QPointer>
@@ -168,6 +169,11 @@ private:
     QString name_;
     double height_ = 0;
     std::vector<std::unique_ptr<Element>> elements_;
+    // The elements by their case-folded names (the first of a name), made
+    // when first asked for and again after elements were added: a sheet's
+    // preparation looks up hundreds of names.
+    mutable QHash<QString, Element*> byName_;
+    mutable size_t indexed_ = 0;
 };
 
 class ReportLayout {

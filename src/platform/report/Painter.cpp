@@ -229,6 +229,17 @@ const FontMeasures& measures(const QFont& font) {
 
 QRectF referenceInk(const QFont& font) { return measures(font).ink; }
 
+// A text to be set by the rule: its layout keeps what shaping and laying it
+// out made (QTextLayout otherwise throws the glyphs away at the end of each
+// layout and of each draw, and shapes the text again for the next), so that
+// the rule's trial layouts, its ink measures and every later draw of a kept
+// text reuse one shaping.
+std::shared_ptr<QTextLayout> shapedLayout(const QString& text, const QFont& font) {
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    layout->setCacheEnabled(true);
+    return layout;
+}
+
 // The ink of the glyphs a laid-out line draws, in the layout's coordinates.
 QRectF glyphInk(const QTextLine& line) {
     QRectF ink;
@@ -390,7 +401,7 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
         // narrowed when wider, and laid out again (no new shaping) at the
         // width the narrowing gives, so that it fills that width exactly.
         const auto oneLine = [&](const QFont& f, int alignment, double width) {
-            fit.layout = std::make_shared<QTextLayout>(text, f);
+            fit.layout = shapedLayout(text, f);
             fit.layout->setTextOption(textOption(alignment, run.direction, QTextOption::NoWrap));
             fit.layout->beginLayout();
             QTextLine line = fit.layout->createLine();
@@ -427,7 +438,7 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
                 if (two.size > std::max(oneLineSize, smallest)) {
                     fit.font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * two.size))));
                     fit.narrowing = two.narrowing;
-                    fit.layout = std::make_shared<QTextLayout>(two.text, fit.font);
+                    fit.layout = shapedLayout(two.text, fit.font);
                     fit.layout->setTextOption(textOption(align, run.direction, QTextOption::NoWrap));
                     fit.layout->beginLayout();
                     QTextLine first = fit.layout->createLine();
@@ -529,7 +540,7 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
     Lines laid;
     const auto attempt = [&](double k, const QRectF& w) {
         width = w;
-        fit.layout = std::make_shared<QTextLayout>(text, font);
+        fit.layout = shapedLayout(text, font);
         fit.layout->setTextOption(textOption(align, run.direction, mode));
         fit.narrowing = k;
         laid = layOut(*fit.layout, width.width() / k, k == kNarrowFloor ? boxLines : 0);
@@ -582,7 +593,7 @@ struct KeptFit {
 };
 
 struct ShapeCache {
-    QCache<ShapeKey, KeptFit> kept{int(shapedTexts::MaxBytes / 1024)}; // cost in KiB
+    QCache<ShapeKey, KeptFit> kept{qsizetype(shapedTexts::MaxBytes)}; // cost in bytes
     qint64 hits = 0, misses = 0;
 };
 
@@ -599,10 +610,13 @@ ShapeCache* shapeCache() {
     return cache;
 }
 
-// What a kept text takes, in KiB: the layout and its glyphs, estimated
-// from the text's length (about a hundred bytes a letter with its glyph,
-// advance, offset and attributes).
-int costOf(const QString& text) { return 1 + int((512 + qint64(text.size()) * 96) / 1024); }
+// What a kept text holds of the heap, in bytes: the entry, its key and its
+// layout (about 1,200 bytes), each letter with its glyph, advance, offset and
+// attributes kept (about 40), and each line laid out (about 100). Measured
+// over every kind of text the rule sets, one line, narrowed, wrapped and
+// stacked, of 8 to 120 letters: within 15 % of what the heap gives back
+// (tests/platform/report/ShapedTextsTest.cpp holds it within a quarter).
+qsizetype costOf(const QString& text, int lines) { return 1200 + 40 * text.size() + 100 * std::max(1, lines); }
 
 // The lines around a text from its box's corner; a side with no line stays
 // exactly kNoLine away, wherever the box stands.
@@ -628,7 +642,7 @@ Stats stats() {
     Stats out;
     if (ShapeCache* c = shapeCache()) {
         out.entries = int(c->kept.count());
-        out.bytes = qint64(c->kept.totalCost()) * 1024;
+        out.bytes = qint64(c->kept.totalCost());
         out.hits = c->hits;
         out.misses = c->misses;
     }
@@ -665,7 +679,7 @@ TextFit fit(const TextRun& run, const QRectF& box, const QFont& font) {
     atCorner.band = key.band;
     atCorner.lines = key.lines;
     const TextFit fit = fitText(atCorner, QRectF(QPointF(0, 0), box.size()), font);
-    const int cost = costOf(run.text);
+    const qsizetype cost = costOf(fit.layout ? fit.layout->text() : run.text, fit.layout ? fit.layout->lineCount() : 1);
     cache->kept.insert(std::move(key), new KeptFit{fit}, cost);
     return moved(fit, corner);
 }

@@ -130,11 +130,11 @@ TextFit fitText(const TextRun& run);
 // kept text is exactly what setting it afresh draws. GUI thread only;
 // elsewhere fitText runs every time.
 namespace shapedTexts {
-// What the kept texts may take, estimated from their lengths.
+// What the kept texts may hold of the heap, their shaping kept with them.
 constexpr qint64 MaxBytes = 8 * 1024 * 1024;
 struct Stats {
     int entries = 0;
-    qint64 bytes = 0; // estimated
+    qint64 bytes = 0; // estimated from letters and lines, as measured
     qint64 hits = 0, misses = 0;
 };
 Stats stats();

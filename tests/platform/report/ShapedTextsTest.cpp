@@ -150,3 +150,44 @@ TEST(ShapedTexts, MemoryStaysBoundedOverTenThousandTexts) {
     EXPECT_LT(growth, 4 * 1024 * 1024) << growth;
     shapedTexts::clear();
 }
+
+// What the cache says it keeps is what it holds: over a thousand texts of
+// every kind the rule sets (one line, narrowed, wrapped, of every length) the
+// heap grows by its own estimate, within a quarter.
+TEST(ShapedTexts, ItsEstimateIsWhatItHolds) {
+    const auto heap = [] {
+        malloc_trim(0);
+        return qint64(mallinfo2().uordblks);
+    };
+    QImage page(1000, 340, QImage::Format_RGB32);
+    QPainter p(&page);
+    QtPagePainter pages(p, 120.0 / 1440.0);
+    pages.beginPage(0, QSizeF(12000, 4000));
+    const QString words = QStringLiteral("محمد عبدالله فهد خالد سعود تركي ناصر عبدالرحمن يوسف إبراهيم سلطان "
+                                         "ماجد القحطاني الشمري العتيبي الدوسري الحربي الزهراني الغامدي المطيري "
+                                         "السبيعي بندر نايف فيصل عمر حمد مشعل راكان زياد عبدالعزيز سعد علي حسن");
+    struct Kind {
+        QRectF box;
+        bool wrap;
+        int length;
+    } kinds[] = {
+        {{200, 200, 11000, 300}, false, 8},  {{200, 200, 11000, 300}, false, 30}, {{200, 200, 11000, 300}, false, 90},
+        {{200, 200, 1500, 300}, false, 30},  {{200, 200, 3000, 300}, false, 90},  {{200, 200, 2500, 1200}, true, 40},
+        {{200, 200, 2500, 1200}, true, 120}, {{200, 200, 1200, 500}, false, 30},
+    };
+    // Fonts, shaper and glyph caches warmed outside the measure.
+    for (const Kind& k : kinds) pages.drawText(run(words.left(k.length), k.box, AlignRightCode, k.wrap));
+    shapedTexts::clear();
+    const qint64 before = heap();
+    for (int i = 0; i < 1000; ++i) {
+        const Kind& k = kinds[i % 8];
+        pages.drawText(run(words.mid(i % 20, k.length - 6) + QString::number(100000 + i), k.box, AlignRightCode, k.wrap));
+    }
+    const qint64 held = heap() - before;
+    const shapedTexts::Stats s = shapedTexts::stats();
+    pages.endPage();
+    EXPECT_EQ(s.entries, 1000);
+    EXPECT_GT(s.bytes, held * 3 / 4) << "held " << held << ", estimated " << s.bytes;
+    EXPECT_LT(s.bytes, held * 5 / 4) << "held " << held << ", estimated " << s.bytes;
+    shapedTexts::clear();
+}
