@@ -119,7 +119,7 @@ protected:
         ui::setMessageAnswerer([this, &c](const ui::ShownMessage& m) {
             messages << m;
             if (m.text.contains(c.message) && ui::currentMessageForm())
-                test::checkWindow(ui::currentMessageForm(), QStringLiteral("failure_%1").arg(number, 2, 10, QLatin1Char('0')));
+                test::checkWindow(ui::currentMessageForm(), QStringLiteral("failure_%1").arg(number, 2, 10, QLatin1Char('0')), {});
             return answer;
         });
         c.arrange();

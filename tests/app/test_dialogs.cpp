@@ -740,7 +740,7 @@ TEST_F(DialogsTest, ClosingHelpRestoresTheMainWindowAndEnablesItUnlessAnotherWin
 // its window's size and not blank, kept as PNG with VELMORA_PICTURES.
 
 TEST_F(DialogsTest, ScreenshotsOfTheChooserAndTheHelpPages) {
-    auto save = [&](QWidget* w, const QString& name) { test::checkWindow(w, name); };
+    auto save = [&](QWidget* w, const QString& name) { test::checkWindow(w, name, {}); };
 
     Folders f;
     const ChooserFolders folders = f.make(true, true, true);

@@ -51,7 +51,7 @@ TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
         }
         w->Text1->setText(QStringLiteral("لجنة الاختبار رقم 3"));
         QCoreApplication::processEvents();
-        test::checkWindow(w, "labels-" + prefix + QStringLiteral("window"));
+        test::checkWindow(w, "labels-" + prefix + QStringLiteral("window"), {});
         w->Image3->click();
         w->Image4->click();
         // The preview a person sees.
@@ -60,7 +60,7 @@ TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
         QWidget* preview = report::layout(QStringLiteral("LabelPCus")).preview();
         EXPECT_NE(preview, nullptr);
         if (preview) {
-            test::checkWindow(preview, "labels-" + prefix + QStringLiteral("preview"));
+            test::checkWindow(preview, "labels-" + prefix + QStringLiteral("preview"), {});
             preview->close();
         }
         CusLabel::setOutput(record);

@@ -20,7 +20,7 @@ namespace {
 
 class RegisterShots : public RegisterFixture {};
 
-void save(QWidget* w, const QString& name) { test::checkWindow(w, "register-" + name); }
+void save(QWidget* w, const QString& name) { test::checkWindow(w, "register-" + name, {}); }
 
 } // namespace
 

@@ -647,7 +647,7 @@ TEST_F(Summaries, PicturesOfAWeek) {
     g.Show();
     QCoreApplication::processEvents();
     ASSERT_NE(g.preview(), nullptr);
-    test::checkWindow(g.preview(), "grid-preview");
+    test::checkWindow(g.preview(), "grid-preview", {});
 }
 
 } // namespace

@@ -24,7 +24,7 @@ class ShotsTest : public UpkeepFixture {};
 
 void save(QWidget* w, const QString& name) {
     w->show();
-    test::checkWindow(w, "upkeep-" + name);
+    test::checkWindow(w, "upkeep-" + name, {});
 }
 } // namespace
 
@@ -89,7 +89,7 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     ui::setMessageAnswerer([&](const ui::ShownMessage& m) {
         shown << m;
         if (ui::MGForm* box = ui::currentMessageForm())
-            test::checkWindow(box, QStringLiteral("upkeep-tour-box-%1").arg(++boxes, 2, 10, QLatin1Char('0')));
+            test::checkWindow(box, QStringLiteral("upkeep-tour-box-%1").arg(++boxes, 2, 10, QLatin1Char('0')), {});
         return m.buttons == 1 ? ui::Answer::Ok : answer;
     });
     const QString A1 = "الشعبة 1", A10 = "الشعبة 10", English = "English 'A'", Maths = "رياضيات";
