@@ -116,7 +116,9 @@ QRect lettersIn(const QWidget* w, const QString& text, const QRect& room, Qt::Al
     }
     const QRect line =
         QStyle::alignedRect(w->layoutDirection(), alignment, QSize(fm.horizontalAdvance(text), fm.height()), room);
-    return fm.tightBoundingRect(text).translated(line.left(), line.top() + fm.ascent());
+    // A pixel of leeway on each side: a letter's faint edge may reach into
+    // the margin without being cut.
+    return fm.tightBoundingRect(text).translated(line.left(), line.top() + fm.ascent()).adjusted(1, 1, -1, -1);
 }
 
 QRect labelRoom(const QLabel* label) {
@@ -203,10 +205,12 @@ QList<ShownText> textsOf(const QWidget* w) {
                 const QString text = index.data(Qt::DisplayRole).toString();
                 const QRect item = view->visualRect(index);
                 if (text.isEmpty() || item.isEmpty()) continue;
-                const QRect room = item.adjusted(margin, 0, -margin, 0);
-                QRect letters = QStyle::alignedRect(view->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter,
-                                                    QSize(fm.horizontalAdvance(text), item.height()), room);
-                add(text, port, letters, room);
+                // Where in its row a delegate sets the letters is its own
+                // affair: the row must have room for them.
+                QRect letters = item;
+                letters.setWidth(std::max(item.width(), fm.horizontalAdvance(text) + 2 * margin));
+                if (view->layoutDirection() == Qt::RightToLeft) letters.moveRight(item.right());
+                add(text, port, letters, item);
             }
     }
     return shown;
@@ -215,8 +219,7 @@ QList<ShownText> textsOf(const QWidget* w) {
 // Why a shown text is not read whole on the window, or empty.
 std::string unreadable(const ShownText& t, const QWidget* window, const QImage& grab) {
     if (!t.owner->isVisibleTo(window)) return "its control is hidden";
-    // A pixel of leeway: a letter's edge may reach into the room's margin.
-    if (!t.room.adjusted(-1, -1, 1, 1).contains(t.letters))
+    if (!t.room.contains(t.letters))
         return "its letters (" + str(t.letters) + ") reach beyond its room (" + str(t.room) + ")";
     const QRect letters = onWindow(t.owner, window, t.letters);
     if (!window->rect().contains(letters)) return "its letters lie outside the window (" + str(letters) + ")";
@@ -275,10 +278,14 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
     checkPicture(shot, name, {}, window->size() * window->devicePixelRatio());
     if (shot.isNull()) return shot;
 
-    for (const QString& wanted : shows.drawn) {
+    for (const QString& wanted : shows.drawn + shows.whole) {
         std::string why;
         QWidget* w = control(window, wanted, &why);
-        if (w) {
+        if (w && shows.whole.contains(wanted)) {
+            const QRegion cut = QRegion(onWindow(w, window, w->rect())) - seenRegion(w, window);
+            if (w->isVisibleTo(window) && !cut.isEmpty()) why = "not seen whole: cut or covered at " + str(cut.boundingRect());
+        }
+        if (w && why.empty()) {
             const QRegion seen = seenRegion(w, window);
             if (!w->isVisibleTo(window)) why = "hidden";
             else if (seen.isEmpty()) why = "outside the window or covered (at " + str(onWindow(w, window, w->rect())) + ")";

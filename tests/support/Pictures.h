@@ -49,7 +49,8 @@ struct Area {
     QRect rect;
 };
 
-// What a window must show.
+// What a window must show. Tables give it as {drawn, texts} mostly; the
+// other lists by name.
 struct Shows {
     // Controls, by objectName (a control array's member as "Name(3)" or as
     // the window names it): each shown on the window, inside it and not
@@ -63,6 +64,9 @@ struct Shows {
     // control (nothing cut at its edges), the control inside the window and
     // clipped by no parent, covered by no sibling, and ink where it stands.
     QStringList texts = {};
+    // Controls, by objectName, drawn and seen whole: nothing of them outside
+    // the window, clipped by a parent or covered by a sibling.
+    QStringList whole = {};
     // Controls, by objectName, that must show nothing inside their frame:
     // every pixel there of one colour.
     QStringList blank = {};
