@@ -1,5 +1,8 @@
 #include "support/Pictures.h"
 
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgramName.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -269,6 +272,27 @@ QRegion seenRegion(const QWidget* control, const QWidget* window) {
         }
     }
     return seen & window->rect();
+}
+
+Shows messageBoxShows(const ui::ShownMessage& m) {
+    struct Row {
+        QStringList buttons, captions;
+    };
+    static const QHash<int, Row> rows = {
+        {1, {{"Command3"}, {QStringLiteral("موافق")}}},
+        {2, {{"ClearData", "Command1"}, {QStringLiteral("موافق"), QStringLiteral("إلغاء")}}},
+        {3, {{"Command6", "Command4", "Command5"}, {QStringLiteral("نعم"), QStringLiteral("لا"), QStringLiteral("إلغاء")}}},
+        {5, {{"Command7", "Command8"}, {QStringLiteral("نعم"), QStringLiteral("لا")}}},
+    };
+    // A code outside 1..5 gets the OK button.
+    const Row row = m.buttons == 4 ? Row{} : rows.value(m.buttons, rows.value(1));
+    QString text = m.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Shows shows;
+    shows.drawn = QStringList{QStringLiteral("TitlePic"), QStringLiteral("MyMsg")} + row.buttons;
+    shows.texts = QStringList{m.title.trimmed().isEmpty() ? ui::ProgramName : m.title.trimmed()} + row.captions;
+    if (!text.trimmed().isEmpty()) shows.texts << text;
+    return shows;
 }
 
 QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {

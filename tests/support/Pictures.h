@@ -21,6 +21,10 @@
 
 class QWidget;
 
+namespace velmora::ui {
+struct ShownMessage;
+}
+
 namespace velmora::test {
 
 // The folder of VELMORA_PICTURES, or empty.
@@ -77,6 +81,11 @@ struct Shows {
 // A window as a person sees it: grabbed after the pending events and checked
 // against what it must show; kept under `name`. Returns the grab.
 QImage checkWindow(QWidget* window, const QString& name, const Shows& shows);
+
+// What the message box shows for message `m`: its title strip with the title
+// whole (the program's name for none), the message, and the buttons of its
+// code with their captions.
+Shows messageBoxShows(const ui::ShownMessage& m);
 
 // The part of `control`'s rectangle a person sees on `window`, in the
 // window's pixels: clipped by every parent, less what the opaque siblings
