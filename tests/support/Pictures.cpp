@@ -4,6 +4,7 @@
 #include "platform/ui/ProgramName.h"
 
 #include <QAbstractButton>
+#include <QBitmap>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -68,12 +69,45 @@ QRect onWindow(const QWidget* w, const QWidget* window, const QRect& r) {
     return r.translated(w->mapTo(window, QPoint(0, 0)));
 }
 
-// A sibling that paints its whole rectangle hides what lies under it.
-bool paintsOver(const QWidget* w) {
-    return w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent) ||
-           w->testAttribute(Qt::WA_StyledBackground) || qobject_cast<const QAbstractScrollArea*>(w) ||
-           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+// What each control paints over what lies under it, in its own pixels:
+// the pixels it and its children draw opaque (a label only its letters, a
+// filled panel its whole rectangle). Each control is drawn once.
+class Covers {
+public:
+    QRegion of(const QWidget* w) {
+        auto it = painted_.constFind(w);
+        if (it == painted_.constEnd()) it = painted_.insert(w, paint(w));
+        return *it;
+    }
+
+private:
+    static QRegion paint(const QWidget* w) {
+        if (w->size().isEmpty()) return {};
+        QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        // Its background only where it fills it itself.
+        const_cast<QWidget*>(w)->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return QRegion(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither)));
+    }
+    QHash<const QWidget*, QRegion> painted_;
+};
+
+QRegion seenOn(const QWidget* window, const QWidget* control, Covers& covers) {
+    if (control != window && !control->isVisibleTo(window)) return {};
+    QRegion seen = onWindow(control, window, control->rect());
+    for (const QWidget* w = control; w != window; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent) return {}; // not on this window
+        seen &= onWindow(parent, window, parent->rect());
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+            auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+            if (above && !above->isWindow() && above->isVisibleTo(window) &&
+                seen.intersects(onWindow(above, window, above->rect())))
+                seen -= covers.of(above).translated(above->mapTo(window, QPoint(0, 0)));
+        }
+    }
+    return seen & window->rect();
 }
 
 // The window's pixels in the grab, whatever the device pixel ratio.
@@ -122,6 +156,13 @@ QRect lettersIn(const QWidget* w, const QString& text, const QRect& room, Qt::Al
     // A pixel of leeway on each side: a letter's faint edge may reach into
     // the margin without being cut.
     return fm.tightBoundingRect(text).translated(line.left(), line.top() + fm.ascent()).adjusted(1, 1, -1, -1);
+}
+
+// A field sets its text by the text's own direction (digits from the left
+// in a right-to-left window): letters that fit may stand anywhere along it.
+QRect alongRoom(const QRect& letters, const QRect& room) {
+    if (letters.width() > room.width()) return letters;
+    return QRect(room.left(), letters.top(), room.width(), letters.height());
 }
 
 QRect labelRoom(const QLabel* label) {
@@ -177,12 +218,12 @@ QList<ShownText> textsOf(const QWidget* w) {
         if (edit->echoMode() == QLineEdit::Normal) {
             const int frame = edit->hasFrame() ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) : 0;
             const QRect room = w->rect().adjusted(frame + 2, frame, -frame - 2, -frame);
-            add(edit->text(), w, lettersIn(w, edit->text(), room, edit->alignment(), false), room);
+            add(edit->text(), w, alongRoom(lettersIn(w, edit->text(), room, edit->alignment(), false), room), room);
         }
     } else if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) {
         if (const QLineEdit* edit = spin->findChild<QLineEdit*>()) {
             const QRect room = QRect(edit->mapTo(w, QPoint(0, 0)), edit->size());
-            add(spin->text(), w, lettersIn(edit, spin->text(), room, spin->alignment(), false), room);
+            add(spin->text(), w, alongRoom(lettersIn(edit, spin->text(), room, spin->alignment(), false), room), room);
         }
     } else if (auto* combo = qobject_cast<const QComboBox*>(w)) {
         if (!combo->isEditable() && combo->currentIndex() >= 0) {
@@ -220,13 +261,13 @@ QList<ShownText> textsOf(const QWidget* w) {
 }
 
 // Why a shown text is not read whole on the window, or empty.
-std::string unreadable(const ShownText& t, const QWidget* window, const QImage& grab) {
+std::string unreadable(const ShownText& t, const QWidget* window, const QImage& grab, Covers& covers) {
     if (!t.owner->isVisibleTo(window)) return "its control is hidden";
     if (!t.room.contains(t.letters))
         return "its letters (" + str(t.letters) + ") reach beyond its room (" + str(t.room) + ")";
     const QRect letters = onWindow(t.owner, window, t.letters);
     if (!window->rect().contains(letters)) return "its letters lie outside the window (" + str(letters) + ")";
-    const QRegion hidden = QRegion(letters) - seenRegion(t.owner, window);
+    const QRegion hidden = QRegion(letters) - seenOn(window, t.owner, covers);
     if (!hidden.isEmpty()) return "cut or covered at " + str(hidden.boundingRect());
     if (!inkIn(grab, inGrab(letters, grab)).any()) return "nothing drawn where its letters stand (" + str(letters) + ")";
     return {};
@@ -258,20 +299,8 @@ void checkPicture(const QImage& image, const QString& name, const QList<QRectF>&
 }
 
 QRegion seenRegion(const QWidget* control, const QWidget* window) {
-    if (control != window && !control->isVisibleTo(window)) return {};
-    QRegion seen = onWindow(control, window, control->rect());
-    for (const QWidget* w = control; w != window; w = w->parentWidget()) {
-        const QWidget* parent = w->parentWidget();
-        if (!parent) return {}; // not on this window
-        seen &= onWindow(parent, window, parent->rect());
-        const QObjectList& siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
-            auto* above = qobject_cast<const QWidget*>(siblings.at(i));
-            if (above && !above->isWindow() && above->isVisibleTo(window) && paintsOver(above))
-                seen -= onWindow(above, window, above->rect());
-        }
-    }
-    return seen & window->rect();
+    Covers covers;
+    return seenOn(window, control, covers);
 }
 
 Shows messageBoxShows(const ui::ShownMessage& m) {
@@ -301,22 +330,23 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
     const std::string picture = name.toStdString();
     checkPicture(shot, name, {}, window->size() * window->devicePixelRatio());
     if (shot.isNull()) return shot;
+    Covers covers;
 
     for (const QString& wanted : shows.drawn + shows.whole) {
         std::string why;
         QWidget* w = control(window, wanted, &why);
         if (w && shows.whole.contains(wanted)) {
-            const QRegion cut = QRegion(onWindow(w, window, w->rect())) - seenRegion(w, window);
+            const QRegion cut = QRegion(onWindow(w, window, w->rect())) - seenOn(window, w, covers);
             if (w->isVisibleTo(window) && !cut.isEmpty()) why = "not seen whole: cut or covered at " + str(cut.boundingRect());
         }
         if (w && why.empty()) {
-            const QRegion seen = seenRegion(w, window);
+            const QRegion seen = seenOn(window, w, covers);
             if (!w->isVisibleTo(window)) why = "hidden";
             else if (seen.isEmpty()) why = "outside the window or covered (at " + str(onWindow(w, window, w->rect())) + ")";
             else {
                 // A control of one colour is drawn when it stands out from
                 // its parent: the parent's own rim around it counts too.
-                QRegion rim = QRegion(seen.boundingRect().adjusted(-3, -3, 3, 3)) & seenRegion(w->parentWidget(), window);
+                QRegion rim = QRegion(seen.boundingRect().adjusted(-3, -3, 3, 3)) & seenOn(window, w->parentWidget(), covers);
                 for (const QObject* o : w->parentWidget()->children())
                     if (auto* s = qobject_cast<const QWidget*>(o); s && !s->isWindow() && s->isVisibleTo(window))
                         rim -= onWindow(s, window, s->rect());
@@ -330,10 +360,12 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
         std::string why;
         QWidget* w = control(window, wanted, &why);
         if (w) {
+            // Where it stands, inside its frame: a hidden control leaves its
+            // parent's background there.
             const QRect inside = onWindow(w, window, w->contentsRect().adjusted(2, 2, -2, -2));
-            const Ink ink = inkIn(shot, inGrab(seenRegion(w, window) & inside, shot));
-            if (!w->isVisibleTo(window)) why = "hidden";
-            else if (ink.total == 0) why = "not seen";
+            const QRegion seen = w->isVisibleTo(window) ? seenOn(window, w, covers) : seenOn(window, w->parentWidget(), covers);
+            const Ink ink = inkIn(shot, inGrab(seen & inside, shot));
+            if (ink.total == 0) why = "not seen";
             else if (ink.marked > 0) why = std::to_string(ink.marked) + " pixels drawn in " + str(inside);
         }
         EXPECT_TRUE(why.empty()) << picture << ": " << str(wanted) << " is not empty: " << why;
@@ -348,7 +380,7 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
             bool read = false;
             for (const ShownText& t : std::as_const(shown)) {
                 if (!t.text.contains(wanted)) continue;
-                const std::string why = unreadable(t, window, shot);
+                const std::string why = unreadable(t, window, shot, covers);
                 if (why.empty()) {
                     read = true;
                     break;

@@ -71,8 +71,9 @@ struct Shows {
     // Controls, by objectName, drawn and seen whole: nothing of them outside
     // the window, clipped by a parent or covered by a sibling.
     QStringList whole = {};
-    // Controls, by objectName, that must show nothing inside their frame:
-    // every pixel there of one colour.
+    // Controls, by objectName, where nothing must be drawn: every pixel
+    // inside their frame of one colour (a hidden control's place shows its
+    // parent's background alone).
     QStringList blank = {};
     // Areas the window paints itself: each inside the window, with ink.
     QList<Area> areas = {};
