@@ -194,7 +194,10 @@ QList<ShownText> textsOf(const QWidget* w) {
             text = doc.toPlainText();
         }
         const QRect room = labelRoom(label);
-        add(text, w, lettersIn(w, text, room, label->alignment(), label->wordWrap() || rich), label->rect());
+        // A label with room for several lines lays its text out in them
+        // (the message box wraps its message itself).
+        const bool lines = label->wordWrap() || rich || room.height() >= 2 * label->fontMetrics().lineSpacing();
+        add(text, w, lettersIn(w, text, room, label->alignment(), lines), label->rect());
     } else if (auto* box = qobject_cast<const QCheckBox*>(w); box || qobject_cast<const QRadioButton*>(w)) {
         auto* button = static_cast<const QAbstractButton*>(w);
         QStyleOptionButton option;
