@@ -9,6 +9,7 @@
 #include "platform/report/PreviewWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -16,6 +17,8 @@
 namespace velmora::test {
 
 inline Shows previewShows(report::PreviewWindow* w) {
+    // The view fitted to a size just given, its percentage told.
+    QCoreApplication::processEvents();
     Shows shows;
     shows.drawn = {"PreviewTools", "PreviewPages", "PageNumber", "PageCount", "ZoomFactor"};
     if (auto* bar = w->findChild<QToolBar*>(QStringLiteral("PreviewTools")))
