@@ -27,10 +27,9 @@ class MainFormScreens : public MainFormTest {};
 // top bar's tabs, the close and minimise marks, and today in the status bar.
 test::Shows frame(MainForm* f, test::Shows more) {
     // The strip's middle, between the tabs, holds the program's name.
-    const QRect tabs = f->BarTop[2]->geometry().united(f->BarTop[1]->geometry());
+    const QRect left = f->BarTop[2]->geometry(), right = f->BarTop[1]->geometry();
     more.areas << test::Area{QStringLiteral("title strip"),
-                             QRect(f->BarTop[2]->geometry().right() + 1, 0, f->BarTop[1]->x() - f->BarTop[2]->geometry().right() - 1,
-                                   tabs.bottom() + 1)};
+                             QRect(QPoint(left.right() + 1, 0), QPoint(right.left() - 1, left.bottom()))};
     more.drawn << QStringList{"BarTop(0)", "BarTop(1)", "BarTop(2)", "Image10", "Image11", "Picture1", "Image7(1)"};
     more.texts << QStringList{QStringLiteral("بيانات المدرسة"), QStringLiteral("الرئيسة"), QStringLiteral("الكشوفات"),
                               // 14 November 2024, a Thursday.
