@@ -113,13 +113,15 @@ protected:
         SetUp();
         messages.clear();
         log.clear();
-        // The box of the failure is kept as a picture (VELMORA_PICTURES) for
-        // a person to read; it must show something.
+        // The box of the failure must show its title, the message and its
+        // buttons; it is kept as a picture (VELMORA_PICTURES) for a person
+        // to read.
         ++number;
         ui::setMessageAnswerer([this, &c](const ui::ShownMessage& m) {
             messages << m;
             if (m.text.contains(c.message) && ui::currentMessageForm())
-                test::checkWindow(ui::currentMessageForm(), QStringLiteral("failure_%1").arg(number, 2, 10, QLatin1Char('0')));
+                test::checkWindow(ui::currentMessageForm(), QStringLiteral("failure_%1").arg(number, 2, 10, QLatin1Char('0')),
+                                  test::messageBoxShows(m));
             return answer;
         });
         c.arrange();

@@ -4,6 +4,7 @@
 // with VELMORA_PICTURES (under xvfb-run for real windows).
 #include "MainFormSupport.h"
 #include "support/Pictures.h"
+#include "support/PreviewShows.h"
 
 #include "app/MyHelp.h"
 #include "platform/report/Layout.h"
@@ -34,7 +35,8 @@ void settle() {
     }
 }
 
-// The screen, with ink where each shown top-level window stands.
+// The screen, with ink where each shown top-level window stands; each
+// preview shown shows its toolbar and its page (support/PreviewShows.h).
 void saveScreen(const QString& name) {
     settle();
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -44,6 +46,9 @@ void saveScreen(const QString& name) {
             inked << test::regionOf(w->frameGeometry().intersected(QRect(QPoint(0, 0), screen.size())), screen.size());
     EXPECT_FALSE(inked.isEmpty()) << name.toStdString();
     test::checkPicture(screen, name, inked);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<report::PreviewWindow*>(w); preview && preview->isVisible())
+            test::checkWindow(preview, name + QStringLiteral("-preview"), test::previewShows(preview));
 }
 
 } // namespace

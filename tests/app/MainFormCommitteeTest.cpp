@@ -155,9 +155,12 @@ TEST_F(CommitteePanel, PanelControlsAndBars) {
     for (int i = 0; i <= 4; ++i) EXPECT_NE(panel->findChild<ui::HoverLabel*>(QStringLiteral("Image5(%1)").arg(i)), nullptr);
 
     // The closing bar hides the panel.
+    // Shown, it holds both committee lines and its five bars.
     panel->show();
-    if (!velmora::test::picturesFolder().isEmpty())
-        panel->grab().save(QDir(velmora::test::picturesFolder()).filePath("CommeteePic.png"));
+    velmora::test::checkWindow(f, QStringLiteral("CommeteePic"),
+                               {{"CommeteePic", "Text1", "Text2", "Image5(0)", "Image5(1)", "Image5(2)", "Image5(3)",
+                                 "Image5(4)"},
+                                {QStringLiteral("اسم اللجنة")}});
     f->Image5_Click(2);
     EXPECT_TRUE(panel->isHidden());
 

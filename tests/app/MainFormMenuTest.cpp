@@ -1,6 +1,7 @@
 // The main-menu commands and the print menu.
 #include "MainFormSupport.h"
 #include "support/Pictures.h"
+#include "support/PreviewShows.h"
 
 #include "app/MyHelp.h"
 #include "app/OpenFile.h"
@@ -349,12 +350,11 @@ TEST_F(MainMenu, MarksPanelAndMarksSheet) {
     EXPECT_EQ(table.DataSource()->valueAt(0, QStringLiteral("subject")).toString(), QStringLiteral("الرياضيات"));
     EXPECT_FALSE(f->pic_subject_list->isHidden());
     EXPECT_TRUE(messages.isEmpty());
-    const QString keep = velmora::test::picturesFolder();
-    if (!keep.isEmpty()) {
-        f->grab().save(QDir(keep).filePath(QStringLiteral("panel-subject-list.png")));
-        table.preview()->resize(1200, 800);
-        table.preview()->grab().save(QDir(keep).filePath(QStringLiteral("preview-distribution.png")));
-    }
+    test::checkWindow(f, QStringLiteral("panel-subject-list"),
+                      {{"pic_subject_list", "lblSubjectList", "Comb_subject_list", "Command2"},
+                       {f->Comb_subject_list->currentText(), QStringLiteral("عرض الجدول")}});
+    table.preview()->resize(1200, 800);
+    test::checkWindow(table.preview(), QStringLiteral("preview-distribution"), test::previewShows(table.preview()));
 
     f->Sho3bah_2->setListIndex(f->Sho3bah_2->findText(QStringLiteral("علوم")));
     f->Header_Click();

@@ -1,6 +1,6 @@
 // Pictures of the main window as a person sees it: the home view, each menu
-// open, the lists panel and the credits; each of the window's size and not
-// blank, kept as PNG files with VELMORA_PICTURES (support/Pictures.h).
+// open, the lists panel and the credits; each checked for what it must show
+// (support/Pictures.h) and kept as PNG files with VELMORA_PICTURES.
 #include "MainFormSupport.h"
 #include "support/Pictures.h"
 
@@ -21,10 +21,21 @@ using velmora::test::MainFormTest;
 
 namespace {
 
-class MainFormScreens : public MainFormTest {
-protected:
-    void save(QWidget* w, const QString& name) { test::checkWindow(w, name); }
-};
+class MainFormScreens : public MainFormTest {};
+
+// What the main window shows whatever is open over it: the title strip, the
+// top bar's tabs, the close and minimise marks, and today in the status bar.
+test::Shows frame(MainForm* f, test::Shows more) {
+    // The strip's middle, between the tabs, holds the program's name.
+    const QRect left = f->BarTop[2]->geometry(), right = f->BarTop[1]->geometry();
+    more.areas << test::Area{QStringLiteral("title strip"),
+                             QRect(QPoint(left.right() + 1, 0), QPoint(right.left() - 1, left.bottom()))};
+    more.drawn << QStringList{"BarTop(0)", "BarTop(1)", "BarTop(2)", "Image10", "Image11", "Picture1", "Image7(1)"};
+    more.texts << QStringList{QStringLiteral("بيانات المدرسة"), QStringLiteral("الرئيسة"), QStringLiteral("الكشوفات"),
+                              // 14 November 2024, a Thursday.
+                              QStringLiteral("1446/05/12"), QStringLiteral("الخميس")};
+    return more;
+}
 
 TEST_F(MainFormScreens, MainWindow) {
     completeSchoolData();
@@ -43,37 +54,84 @@ TEST_F(MainFormScreens, MainWindow) {
     MainForm* f = MainForm::instance();
     calendar::setClock({});
     f->show();
-    save(f, QStringLiteral("main-home"));
+    ASSERT_FALSE(f->Ver->text().isEmpty());
+    test::checkWindow(f, QStringLiteral("main-home"),
+                      frame(f, {{"Image3", "Ver"}, {f->Ver->text()}}));
 
     f->BarTop_MouseMove(1);
     f->hoverArray(QStringLiteral("MainSelect"), 14);
-    save(f, QStringLiteral("main-menu"));
+    test::checkWindow(f, QStringLiteral("main-menu"),
+                      frame(f, {{"PicMenu(1)"},
+                                {QStringLiteral("جلب بيانات طلاب المقررات"), QStringLiteral("جلب بيانات طلاب المسارات"),
+                                 QStringLiteral("تحرير بيانات الطلاب قيد التطوير"), QStringLiteral("كشف بتوزيع الدرجات"),
+                                 QStringLiteral("إعادة ضبط الأرقام"), QStringLiteral("مسح جميع الأسماء"),
+                                 QStringLiteral("صفحة البرنامج"), QStringLiteral("طريقة الاستخدام")}}));
     f->Form_MouseMove(Qt::NoButton, QPoint(8000, 9000));
 
     f->PicMenu[3]->show();
     for (ui::HoverLabel* item : f->MainSelect) item->show();
-    save(f, QStringLiteral("admin-menu-all-items"));
+    test::checkWindow(f, QStringLiteral("admin-menu-all-items"),
+                      frame(f, {{"PicMenu(3)", "Image9(2)"},
+                                {QStringLiteral("الغياب والتأخر"), QStringLiteral("الغياب والسلوكيات"),
+                                 QStringLiteral("إدارة الموظفين"), QStringLiteral("الكنترول"), QStringLiteral("قوائم الكنترول"),
+                                 QStringLiteral("توزيع الصفوف على اللجان"), QStringLiteral("كل صف لجنة مستقلة"),
+                                 QStringLiteral("بنود الدليل الإجرائي")}}));
     f->PicMenu[3]->hide();
 
     f->PicMenu[2]->move(f->PicMenu[1]->pos());
     f->PicMenu[2]->show();
     for (ui::HoverLabel* item : f->Label1) item->show();
     f->hoverArray(QStringLiteral("Label1"), 0);
-    save(f, QStringLiteral("print-menu-all-items"));
+    test::checkWindow(f, QStringLiteral("print-menu-all-items"),
+                      frame(f, {{"PicMenu(2)"},
+                                {QStringLiteral("طباعة الكشوف"), QStringLiteral("كشوف"), QStringLiteral("رصد وإشعار"),
+                                 QStringLiteral("مدارس تحفيظ القرآن الكريم"), QStringLiteral("غياب وتأخر الطلاب"),
+                                 QStringLiteral("غياب وتأخر الموظفين")}}));
     f->PicMenu[2]->hide();
 
+    // The lists panel: its tabs, both selectors, the close bar and each
+    // tab's commands.
+    const QStringList tabs = {QStringLiteral("عام"), QStringLiteral("يومي"), QStringLiteral("درجات الفترة"),
+                              QStringLiteral("تحفيظ القرآن"), QStringLiteral("إغلاق")};
+    struct Tab {
+        int tab;
+        QStringList drawn, texts;
+    };
+    const Tab lists[] = {
+        {0, {"StuNames(0)"}, {QStringLiteral("متابعة الغياب الأسبوعي"), QStringLiteral("استلام الكتب"), QStringLiteral("كشف عام"),
+                              QStringLiteral("تصدير الأسماء"), QStringLiteral("الوكيل الفني  [تجريبي]"),
+                              QStringLiteral("إلى الوورد [ عامودي]"), QStringLiteral("إلى الوورد [ أفقي ]"),
+                              QStringLiteral("الملصقات")}},
+        {1, {"StuNames(1)"}, {QStringLiteral("متابعة عام"), QStringLiteral("متابعة موزع"), QStringLiteral("أربعة أسابيع"),
+                              QStringLiteral("نموذج طولي"), QStringLiteral("نموذج 30")}},
+        {3, {"StuNames(3)", "Final_Exam", "h_print"},
+         {QStringLiteral("عرض"), QStringLiteral("طباعة جميع مواد الشعبة"), QStringLiteral("طباعة جميع شعب المدرسة"),
+          QStringLiteral("معدل الفترات نهاية الفصل"), QStringLiteral("طباعة عرضية")}},
+        {4, {"StuNames(4)"}, {QStringLiteral("القرآن الكريم - فترة"), QStringLiteral("التقويم اليومي للحفظ"),
+                              QStringLiteral("خلاصة التقويم الفتري تجويد وترتيل")}},
+    };
     f->BarTop_Click(2);
-    save(f, QStringLiteral("lists-tab0"));
-    for (int t : {1, 3, 4}) {
-        f->Label2_Click(t);
-        save(f, QStringLiteral("lists-tab%1").arg(t));
+    for (const Tab& t : lists) {
+        f->Label2_Click(t.tab);
+        test::checkWindow(f, QStringLiteral("lists-tab%1").arg(t.tab),
+                          frame(f, {QStringList{"PicPrint", "Label2(0)", "Label2(1)", "Label2(3)", "Label2(4)", "Shape1",
+                                                "Sho3bah_1", "Sho3bah_2", "Image4"} +
+                                        t.drawn,
+                                    // A section's long name is cut in its box (and whole in its tip).
+                                    tabs + QStringList{QStringLiteral("الدراسات الإسلامية")} + t.texts}));
     }
     f->Image4_Click();
     f->Image7_Click(1);
-    save(f, QStringLiteral("credits"));
+    test::checkWindow(f, QStringLiteral("credits"),
+                      frame(f, {{"ThanksPic", "Image2", "Image8", "Thanks"},
+                                {QStringLiteral("شكر وتقدير لكل من ساهم"), QStringLiteral("الأستاذ/ الاسم الأول"),
+                                 QStringLiteral("المعلم/ الاسم السادس")}}));
     f->Image8_Click();
     f->MainSelect_Click(1);
-    save(f, QStringLiteral("marks-distribution-panel"));
+    test::checkWindow(f, QStringLiteral("marks-distribution-panel"),
+                      frame(f, {{"pic_subject_list", "lblSubjectList", "close_subject_list", "Comb_subject_list"},
+                                {QStringLiteral("عرض الجدول"), f->Comb_subject_list->currentText()}}));
+    EXPECT_FALSE(f->Comb_subject_list->currentText().isEmpty());
 }
 
 TEST_F(MainFormScreens, RegisterBesideTheMainWindow) {
@@ -92,7 +150,11 @@ TEST_F(MainFormScreens, RegisterBesideTheMainWindow) {
     // Both windows drawn where they stand.
     test::checkPicture(screen, QStringLiteral("register-beside-main"),
                        {test::regionOf(f->frameGeometry(), screen.size()), test::regionOf(r->frameGeometry(), screen.size())});
-    save(r, QStringLiteral("register-entry"));
+    test::checkWindow(r, QStringLiteral("register-entry"),
+                      {{"PicNew", "ImNew", "Today", "DayName", "Sho3bah_1", "Sho3bah_2", "SelectList"},
+                       {QStringLiteral("اختر أسماء الموظفين ثم اضغط إضافة تأخر أو إضافة غياب"), QStringLiteral("التقويم"),
+                        QStringLiteral("الشعبة 1/1 الصف الأول المتوسط"), QStringLiteral("رياضيات"),
+                        QStringLiteral("إضافة غياب"), QStringLiteral("سلوكيات")}});
     r->close();
 }
 

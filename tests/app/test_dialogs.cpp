@@ -736,12 +736,11 @@ TEST_F(DialogsTest, ClosingHelpRestoresTheMainWindowAndEnablesItUnlessAnotherWin
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Pictures of the chooser and the help window as a person sees them: each of
-// its window's size and not blank, kept as PNG with VELMORA_PICTURES.
+// Pictures of the chooser and the help window as a person sees them, each
+// checked for what it must show (support/Pictures.h) and kept as PNG with
+// VELMORA_PICTURES.
 
 TEST_F(DialogsTest, ScreenshotsOfTheChooserAndTheHelpPages) {
-    auto save = [&](QWidget* w, const QString& name) { test::checkWindow(w, name); };
-
     Folders f;
     const ChooserFolders folders = f.make(true, true, true);
     QDir().mkpath(folders.downloads + QStringLiteral("/كشوف نور"));
@@ -752,16 +751,29 @@ TEST_F(DialogsTest, ScreenshotsOfTheChooserAndTheHelpPages) {
     OpenFile::openForMode(OpenFile::CoursesImportCaption);
     OpenFile* chooser = OpenFile::existing();
     chooser->setFileName(QStringLiteral("كشف رصد درجات المقررات.xls"));
-    save(chooser, QStringLiteral("chooser"));
+    // The title strip, from the close mark to the window's right edge.
+    const QRect strip(chooser->findChild<QWidget*>(QStringLiteral("Image2"))->geometry().right() + 1, 0,
+                      chooser->width() - chooser->findChild<QWidget*>(QStringLiteral("Image2"))->geometry().right() - 1, 30);
+    test::Shows shows = {{"Image2", "Label1", "Label2", "Label3", "Drive1", "Dir1", "File1", "Text1"},
+                         {QStringLiteral("سطح المكتب"), QStringLiteral("المستندات"), QStringLiteral("التنزيلات"),
+                          QStringLiteral("Downloads"), QStringLiteral("كشوف نور"), QStringLiteral("NOUR.XLS"),
+                          QStringLiteral("طلاب المسارات.xlsx"), QStringLiteral("كشف رصد درجات المقررات.xls"),
+                          QStringLiteral("اسم الملف:"), OpenFile::CoursesImportCaption, QStringLiteral("إغلاق")}};
+    shows.areas = {{QStringLiteral("title strip"), strip}};
+    test::checkWindow(chooser, QStringLiteral("chooser"), shows);
     chooser->Command4_Click();
 
     MyHelp* help = MyHelp::instance();
     help->show();
     help->MainSelect_MouseMove(2);
-    save(help, QStringLiteral("help-topics"));
+    const QStringList topics = {MyHelp::topicCaption(0), MyHelp::topicCaption(2)};
+    test::checkWindow(help, QStringLiteral("help-topics"),
+                      {{"Picture1", "MainSelect_0", "MainSelect_2"}, topics});
     for (int i = 0; i < MyHelp::PageCount; ++i) {
         help->MainSelect_Click(i);
-        save(help, QStringLiteral("help-page%1").arg(i));
+        // The page whole over the topics, under the title strip.
+        test::checkWindow(help, QStringLiteral("help-page%1").arg(i),
+                          {{"Picture1"}, {}, {QStringLiteral("HelpPic_%1").arg(i)}});
         help->HelpPic_Click(i);
     }
 }

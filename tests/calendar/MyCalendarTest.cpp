@@ -422,28 +422,51 @@ TEST_F(CalendarWindow, RegisterDestroyedWhileThePickerIsUp) {
     EXPECT_EQ(w.registerTarget(), &reg);
 }
 
-// Saves the window showing a month when VELMORA_PICTURES names a folder,
-// so that a person can look at it.
+// The window showing a month, as a person sees it: the year, the column of
+// month names, the day names over the grid, each day of the month in its
+// cell, the picked date with its weekday, and "تم"; for the month picked
+// with the opener's prompt, today's month, and the first and last months
+// offered. Kept as PNG with VELMORA_PICTURES.
 TEST_F(CalendarWindow, GrabOfAMonth) {
     MyCalendar& w = open();
     w.MyNote->setText(QStringLiteral("حدد اليوم"));
     w.MyNote->setVisible(true);
-    showMonth(1445, 3);
-    w.MyDay_Click(19);
-    w.MyDay_MouseMove(22);
     w.show();
-    const QPixmap shot = w.grab();
-    EXPECT_EQ(shot.size(), w.size() * shot.devicePixelRatio());
-    const QString dir = velmora::test::picturesFolder();
-    if (!dir.isEmpty()) {
-        shot.save(dir + QStringLiteral("/calendar.png"));
-        showMonth(1446, 5);
-        w.grab().save(dir + QStringLiteral("/calendar-today.png"));
-        // The first and last months offered.
-        showMonth(1303, 1);
-        w.grab().save(dir + QStringLiteral("/calendar-1303-01.png"));
-        showMonth(1497, 12);
-        w.grab().save(dir + QStringLiteral("/calendar-1497-12.png"));
+    struct Month {
+        const char* name;
+        int year, month;
+    };
+    const Month months[] = {{"calendar", 1445, 3}, {"calendar-today", 1446, 5}, {"calendar-1303-01", 1303, 1},
+                            {"calendar-1497-12", 1497, 12}};
+    for (const Month& m : months) {
+        SCOPED_TRACE(m.name);
+        showMonth(m.year, m.month);
+        w.MyDay_Click(19);
+        w.MyDay_MouseMove(22);
+        velmora::test::Shows shows{{"Combo2", "Image2", "Command6", "Label5", "Label6", "Lab", "TMonth", "TDay"},
+                                   {QString::number(m.year), QStringLiteral("تم"), QStringLiteral("حدد اليوم"),
+                                    w.Label5->text(), w.Label6->text(), w.Lab->text()}};
+        EXPECT_TRUE(w.Label5->text().startsWith(QStringLiteral("%1/%2/").arg(m.year).arg(m.month, 2, 10, QLatin1Char('0'))))
+            << w.Label5->text().toStdString();
+        // The month names, painted under their pointer labels.
+        for (int k = 0; k < 12; ++k) shows.drawn << QStringLiteral("Image1_%1").arg(k);
+        // Each day of the month in its cell, 29 or 30 of them.
+        int days = 0;
+        for (auto it = w.MyDay.cbegin(); it != w.MyDay.cend(); ++it)
+            if (!it.value()->isHidden() && !it.value()->text().trimmed().isEmpty()) {
+                shows.drawn << it.value()->objectName();
+                shows.texts << it.value()->text();
+                ++days;
+            }
+        EXPECT_TRUE(days == 29 || days == 30) << days;
+        // The day names over the grid's columns (the header row, 1035 twips
+        // down and 360 high): each one's letters inside its coloured box.
+        for (int c = 0; c < 7; ++c) {
+            const QRect cell = cellGeometry(c);
+            shows.areas << velmora::test::Area{weekdayNameOfColumn(c),
+                                               QRect(cell.x(), ui::tw(1035), cell.width(), ui::tw(360)).adjusted(4, 4, -4, -4)};
+        }
+        velmora::test::checkWindow(&w, QString::fromLatin1(m.name), shows);
     }
     w.hide();
 }

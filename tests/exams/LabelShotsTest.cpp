@@ -1,8 +1,9 @@
-// Pictures of the labels window and of both prints for an imported course
-// section and track class: the window of its size and the pages drawn, kept
-// as PNG with VELMORA_PICTURES.
+// Pictures of the labels window, its preview and both prints for an imported
+// course section and track class: the windows checked for what they show,
+// the pages drawn, kept as PNG with VELMORA_PICTURES.
 #include "LabelsFixture.h"
 #include "support/Pictures.h"
+#include "support/PreviewShows.h"
 
 #include "exams/CusLabel.h"
 #include "platform/report/Layout.h"
@@ -51,16 +52,24 @@ TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
         }
         w->Text1->setText(QStringLiteral("لجنة الاختبار رقم 3"));
         QCoreApplication::processEvents();
-        test::checkWindow(w, "labels-" + prefix + QStringLiteral("window"));
+        // The chosen class, its subject for a course section (no subject
+        // box for a track class), the committee and both commands.
+        test::Shows shows = {{"Frame1", "Image1", "Sho3bah_1", "Text1", "TF(0)", "TF(1)"},
+                             {QStringLiteral("السنة"), w->Sho3bah_1->listText(), QStringLiteral("لجنة الاختبار رقم 3"),
+                              QStringLiteral("طباعة قائمة بأسماء الطلاب"), QStringLiteral("طباعة الملصقات")}};
+        if (course) shows.texts << QStringLiteral("الشعبة 1") << QStringLiteral("الكيمياء 1");
+        else shows.blank << QStringLiteral("Sho3bah_2");
+        EXPECT_FALSE(w->Sho3bah_1->listText().isEmpty());
+        test::checkWindow(w, "labels-" + prefix + QStringLiteral("window"), shows);
         w->Image3->click();
         w->Image4->click();
         // The preview a person sees.
         CusLabel::resetOutput();
         w->Image3->click();
-        QWidget* preview = report::layout(QStringLiteral("LabelPCus")).preview();
+        report::PreviewWindow* preview = report::layout(QStringLiteral("LabelPCus")).preview();
         EXPECT_NE(preview, nullptr);
         if (preview) {
-            test::checkWindow(preview, "labels-" + prefix + QStringLiteral("preview"));
+            test::checkWindow(preview, "labels-" + prefix + QStringLiteral("preview"), test::previewShows(preview));
             preview->close();
         }
         CusLabel::setOutput(record);

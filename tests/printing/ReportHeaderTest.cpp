@@ -1,6 +1,7 @@
 // Preparing a layout for a class: the header step, captions, output.
 #include "RosterFixture.h"
 #include "support/Pictures.h"
+#include "support/PreviewShows.h"
 
 #include "printing/ClassRoster.h"
 #include "printing/ListReports.h"
@@ -179,8 +180,7 @@ TEST(ReportHeader, StudentsNamesOfTheChosenClass) {
     rec = {};
     report::paintDocument(layout.preview()->document(), rec);
     EXPECT_EQ(rec.textOf("Label1")->text, test::Teacher11);
-    const QString keep = velmora::test::picturesFolder();
-    if (!keep.isEmpty()) layout.preview()->grab().save(QDir(keep).filePath("StudentsNames-preview.png"));
+    test::checkWindow(layout.preview(), "StudentsNames-preview", test::previewShows(layout.preview()));
     report::resetLayouts();
 }
 

@@ -3,6 +3,7 @@
 // the query panel's commands that preview them.
 #include "RegisterFixture.h"
 #include "support/Pictures.h"
+#include "support/PreviewShows.h"
 
 #include "register/RegisterSummaries.h"
 
@@ -558,7 +559,9 @@ TEST_F(SummaryCommands, FilesAreNamedForWhatTheyHold) {
         ASSERT_TRUE(previewShown(c.layout));
         const report::ReportDocument& doc = report::layout(QString::fromLatin1(c.layout)).preview()->document();
         EXPECT_EQ(QFileInfo(report::fallbackPdfPath(doc, folder.path())).fileName(), c.file);
-        if (QByteArray(c.layout) == "Abcentees") EXPECT_EQ(printed(doc, "ListName"), QStringList({Thamer}));
+        if (QByteArray(c.layout) == "Abcentees") {
+            EXPECT_EQ(printed(doc, "ListName"), QStringList({Thamer}));
+        }
     }
 
     // The panel's class cannot be loaded: the totals keep the class listed.
@@ -647,7 +650,7 @@ TEST_F(Summaries, PicturesOfAWeek) {
     g.Show();
     QCoreApplication::processEvents();
     ASSERT_NE(g.preview(), nullptr);
-    test::checkWindow(g.preview(), "grid-preview");
+    test::checkWindow(g.preview(), "grid-preview", test::previewShows(g.preview()));
 }
 
 } // namespace

@@ -107,15 +107,14 @@ protected:
         ui::setMainWindow(&shell->window);
         ui::setMessageAnswerer([this](const ui::ShownMessage& m) {
             shown << m;
-            // VELMORA_PICTURES=<folder>: each box as the user would see it.
-            const QByteArray shots = velmora::test::picturesFolder().toUtf8();
-            if (!shots.isEmpty() && ui::currentMessageForm()) {
-                QDir().mkpath(QString::fromUtf8(shots));
-                ui::currentMessageForm()->grab().save(QDir(QString::fromUtf8(shots)).filePath(
-                    QStringLiteral("message_%1_%2.png")
+            // Each box as the user sees it (kept with VELMORA_PICTURES).
+            if (ui::currentMessageForm())
+                velmora::test::checkWindow(
+                    ui::currentMessageForm(),
+                    QStringLiteral("message_%1_%2")
                         .arg(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                        .arg(shown.size())));
-            }
+                        .arg(shown.size()),
+                    velmora::test::messageBoxShows(m));
             return m.buttons == 1 ? ui::Answer::Ok : answer;
         });
         students::importServices().showHelpPage = [this](int page) { helpPages << page; };

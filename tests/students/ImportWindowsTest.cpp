@@ -41,17 +41,20 @@ QString rejectionText(const QString& first) {
     return first + QStringLiteral("\nهل تريد أن تتعرف على طريقة تصدبر الملف من نظام نور؟");
 }
 
-void saveShot(QWidget* w, const QString& name) {
-    const QByteArray folder = velmora::test::picturesFolder().toUtf8();
-    if (folder.isEmpty()) return;
-    QDir().mkpath(QString::fromUtf8(folder));
-    w->grab().save(QDir(QString::fromUtf8(folder)).filePath(name));
+// The import window before "ابدأ": its title strip, the workbook picture
+// and the start button.
+const velmora::test::Shows Start = {{"Title", "Image6", "AddNames"}, {QStringLiteral("ابدأ")}};
+
+// The import window at work: the hourglass and the status line `status`.
+velmora::test::Shows waiting(const QString& status) {
+    return {{"Title", "PicWait", "Image2", "Status"}, {status}};
 }
 
 // Presses "استيراد" and watches the import at every pumping of events: the
 // first time, runs `meanwhile`; each time, keeps the status line when it is
-// new (and a picture of the window at the first line and the last). Gives
-// the status lines the import showed, in order.
+// new (and checks the window's picture at each new line: the status line
+// read whole over the hourglass). Gives the status lines the import showed,
+// in order.
 QStringList watchStatus(ImportFrame* w, const std::function<void()>& meanwhile) {
     QStringList seen;
     const QString before = w->Status->text();
@@ -66,8 +69,11 @@ QStringList watchStatus(ImportFrame* w, const std::function<void()>& meanwhile) 
         const QString text = w->Status->text();
         if (text.isEmpty() || text == before || (!seen.isEmpty() && seen.last() == text)) return;
         seen << text;
-        saveShot(w, seen.size() == 1 ? QStringLiteral("%1_wait_check.png").arg(w->objectName().toLower())
-                                     : QStringLiteral("%1_wait_rows.png").arg(w->objectName().toLower()));
+        velmora::test::checkWindow(w,
+                                   QStringLiteral("%1_wait_%2").arg(w->objectName().toLower(),
+                                                                    seen.size() == 1 ? QStringLiteral("check")
+                                                                                     : QStringLiteral("rows")),
+                                   waiting(text));
     });
     watch.start();
     w->AddNames->click();
@@ -111,7 +117,7 @@ TEST_F(ImportWindowsTest, CoursesImportFromTheMenuToTheSectionList) {
         if (child != w->AddNames) {
             EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
         }
-    saveShot(w, QStringLiteral("imp_ssl_start.png"));
+    velmora::test::checkWindow(w, QStringLiteral("imp_ssl_start"), Start);
 
     QTest::keyClick(w->focusWidget(), Qt::Key_Return); // Enter runs the import
     ASSERT_EQ(shown.size(), 1) << texts().join(" / ").toStdString();
@@ -265,7 +271,7 @@ TEST_F(ImportWindowsTest, TracksImportAndTheCloseBoxRefusedMeanwhile) {
     choose("tracks_ok.xlsx");
     importHandOff()->startTracksImport();
     EXPECT_EQ(w->focusWidget(), w->AddNames);
-    saveShot(w, QStringLiteral("imp_masarat_start.png"));
+    velmora::test::checkWindow(w, QStringLiteral("imp_masarat_start"), Start);
 
     // A close that arrives while the import runs is refused. A watch at
     // every pumping of events (while the workbook is read and at each
@@ -451,7 +457,8 @@ TEST_F(RecordBrowserTest, AddEditDeleteAndTheTables) {
     // Delete through the confirmation panel.
     w->DataRun_Click(8);
     EXPECT_TRUE(w->PicSure->isVisibleTo(w));
-    saveShot(w, QStringLiteral("imp_ssl_picsure.png"));
+    // The confirmation drawn with its two answers under their hot spots.
+    velmora::test::checkWindow(w, QStringLiteral("imp_ssl_picsure"), {{"PicSure", "Picture3", "Sure_0", "Sure_1"}});
     w->Sure_Click(0);
     EXPECT_FALSE(w->PicSure->isVisibleTo(w));
     EXPECT_EQ(rows(QStringLiteral("SELECT d1 FROM orig ORDER BY rowid")),

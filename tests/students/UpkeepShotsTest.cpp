@@ -1,5 +1,6 @@
-// Pictures of the editor with each panel and of the repair window: each of
-// its window's size and not blank, kept as PNG with VELMORA_PICTURES.
+// Pictures of the editor with each panel and of the repair window, each
+// checked for what it must show (support/Pictures.h) and kept as PNG with
+// VELMORA_PICTURES.
 #include "UpkeepFixture.h"
 #include "support/Pictures.h"
 
@@ -22,9 +23,31 @@ using namespace velmora::students;
 namespace {
 class ShotsTest : public UpkeepFixture {};
 
-void save(QWidget* w, const QString& name) {
+void save(QWidget* w, const QString& name, const test::Shows& shows) {
     w->show();
-    test::checkWindow(w, "upkeep-" + name);
+    test::checkWindow(w, "upkeep-" + name, shows);
+}
+
+// The editor as it always stands: its title bar, the class selector, the
+// tasks and the list; with `panel` (its objectName) open over the list.
+test::Shows editor(const QString& panel, test::Shows more) {
+    more.drawn << QStringList{"top_bar", "ImNew", "Sho3bah_1", "SelectList"};
+    if (!panel.isEmpty()) more.drawn << QStringList{panel, panel + "Title"};
+    more.texts << QStringList{"تحرير بيانات الطلاب", "نقل طالب/ طلاب", "إضافة فصل", "إضافة طالب", "حذف طالب",
+                              "تعديل بيانات طالب", "إعادة ضبط الأرقام"};
+    return more;
+}
+
+// The repair window: its command, the count of missing records and the
+// list; with a student chosen, the frame that edits the record by hand.
+test::Shows repair(bool chosen, test::Shows more) {
+    more.drawn << QStringList{"Command1", "lab_count", "List2"};
+    more.texts << QStringList{"إعادة ضبط السجلات الذاتي"};
+    if (chosen) {
+        more.drawn << QStringList{"Picture1", "lab_to_edit", "stu_new_id", "cmd_update"};
+        more.texts << QStringList{"تعديل يدوي للسجل الأكاديمي", "تحديث"};
+    }
+    return more;
 }
 } // namespace
 
@@ -44,40 +67,47 @@ TEST_F(ShotsTest, EditorPanelsAndRepairWindow) {
     w->Sho3bah_1->setListIndex(0);
     w->SelectList->setCurrentRow(1, QItemSelectionModel::NoUpdate);
     w->SelectList->item(1)->setSelected(true);
-    save(w, "editor-course");
+    const QString abdulrahman = "عبد الرحمن بن عبد العزيز آل سعود";
+    save(w, "editor-course",
+         editor({}, {{"Sho3bah_2"}, {S1, C1, abdulrahman, "1100223344", "محمد عبدالله O'Brien", "سعد بلا سجل"}}));
 
     w->lab_move_Click(0);
     w->Combo1->setListIndex(1);
-    save(w, "panel-move");
+    save(w, "panel-move", editor("Picture1", {{"Combo1", "Command1"}, {"انقل الطالب إلى", w->Combo1->listText()}}));
     w->Image4_Click();
 
     w->lab_move_Click(1);
     w->text7[0]->setText("علوم طبيعية");
-    save(w, "panel-addclass");
+    save(w, "panel-addclass",
+         editor("PicAddClass", {{"text7(0)", "text7(1)"}, {"اسم الفصل:", "رقم الفصل:", "علوم طبيعية", "أضف"}}));
     w->Image1_Click();
 
     w->lab_move_Click(2);
     w->txAddNewName[0]->setText("طالب جديد");
-    save(w, "panel-addstudent");
+    save(w, "panel-addstudent",
+         editor("PicAddStudent", {{"txAddNewName(0)", "txAddNewName(1)", "txAddNewName(2)"},
+                                  {"الاسم:", "السجل :", "الترتيب:", "طالب جديد", "أضف"}}));
     w->Image2_Click();
 
     w->lab_move_Click(4);
-    save(w, "panel-delete");
+    save(w, "panel-delete",
+         editor("Picture3", {{"Label4(2)"}, {abdulrahman, "حذف من المادة", "حذف من الشعبة", "حذف من المدرسة"}}));
     w->Image6_Click();
 
     w->lab_move_Click(5);
-    save(w, "panel-edit");
+    save(w, "panel-edit",
+         editor("PicRearrange", {{"text7(4)", "student_order"}, {"الاسم:", "الرقم:", abdulrahman, "تعديل بيانات الطالب"}}));
     w->Image3_Click();
 
     w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(K1));
-    save(w, "editor-track");
+    save(w, "editor-track", editor({}, {{}, {K1, abdulrahman, "فيصل"}, {}, {"Sho3bah_2"}}));
     w->close();
 
     Reset_ids* r = Reset_ids::instance();
     r->List2->setCurrentRow(0);
     r->List2_Click();
     r->stu_new_id->setText("1100223388");
-    save(r, "repair");
+    save(r, "repair", repair(true, {{}, {"يوجد 2 سجل أكاديمي مفقود", "سعد بلا سجل", "1100223388"}}));
     r->close();
 }
 
@@ -89,7 +119,8 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     ui::setMessageAnswerer([&](const ui::ShownMessage& m) {
         shown << m;
         if (ui::MGForm* box = ui::currentMessageForm())
-            test::checkWindow(box, QStringLiteral("upkeep-tour-box-%1").arg(++boxes, 2, 10, QLatin1Char('0')));
+            test::checkWindow(box, QStringLiteral("upkeep-tour-box-%1").arg(++boxes, 2, 10, QLatin1Char('0')),
+                              test::messageBoxShows(m));
         return m.buttons == 1 ? ui::Answer::Ok : answer;
     });
     const QString A1 = "الشعبة 1", A10 = "الشعبة 10", English = "English 'A'", Maths = "رياضيات";
@@ -110,7 +141,7 @@ TEST_F(ShotsTest, AwkwardDataTour) {
 
     StudentsReorder* w = StudentsReorder::instance();
     w->Sho3bah_2->setListIndex(w->Sho3bah_2->findText(English));
-    save(w, "tour-01-course");
+    save(w, "tour-01-course", editor({}, {{"Sho3bah_2"}, {A1, English, "عبدالله O'Brien", "خالد"}}));
     EXPECT_EQ(w->SelectList->count(), 3); // not the students of "الشعبة 10"
 
     answer = ui::Answer::Ok;
@@ -118,7 +149,7 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     w->txAddNewName[0]->setText("نواف O'Neil ");
     w->txAddNewName[1]->setText("7707");
     w->txAddNewName[2]->setText("3");
-    save(w, "tour-02-add");
+    save(w, "tour-02-add", editor("PicAddStudent", {{}, {"نواف O'Neil", "7707", "أضف"}}));
     w->Command4->click();
     w->Image2_Click();
     EXPECT_EQ(w->SelectList->count(), 4);
@@ -126,13 +157,13 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     w->SelectList->setCurrentRow(0);
     w->lab_move_Click(5);
     w->text7[4]->setText("سعد الجديد");
-    save(w, "tour-03-edit");
+    save(w, "tour-03-edit", editor("PicRearrange", {{}, {"سعد الجديد", "تعديل بيانات الطالب"}}));
     w->Command6->click();
     w->Image3_Click();
 
     w->SelectList->setCurrentRow(1);
     w->lab_move_Click(4);
-    save(w, "tour-04-delete");
+    save(w, "tour-04-delete", editor("Picture3", {{"Label4(2)"}, {"حذف من المادة", "حذف من الشعبة", "حذف من المدرسة"}}));
     answer = ui::Answer::Cancel;
     w->StuDelete[1]->click();
     w->Image6_Click();
@@ -140,7 +171,7 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     w->lab_move_Click(0);
     w->SelectList->item(1)->setSelected(true);
     w->Combo1->setListIndex(w->Combo1->findText(A10));
-    save(w, "tour-05-move");
+    save(w, "tour-05-move", editor("Picture1", {{"Combo1"}, {A10, "انقل الطالب إلى"}}));
     answer = ui::Answer::No;
     w->Command1->click();
     w->Image4_Click();
@@ -148,22 +179,23 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(Blank));
     answer = ui::Answer::Ok;
     w->lab_move_Click(6);
-    save(w, "tour-06-class-with-trailing-blank");
+    save(w, "tour-06-class-with-trailing-blank", editor({}, {{}, {Blank.trimmed(), "ماجد"}, {}, {"Sho3bah_2"}}));
     EXPECT_EQ(w->SelectList->count(), 1);
 
     w->lab_move_Click(1);
     w->text7[0]->setText("علوم - طبيعية");
     w->Command9->click();
-    save(w, "tour-07-added-class");
+    save(w, "tour-07-added-class", editor("PicAddClass", {{"text7(0)"}, {"اسم الفصل:", "أضف"}}));
     w->close();
 
     Reset_ids* r = Reset_ids::instance();
-    save(r, "tour-08-repair");
+    save(r, "tour-08-repair", repair(false, {{}, {"سعد"}}));
     r->List2->setCurrentRow(0);
     r->List2_Click();
     r->stu_new_id->setText("8808");
-    save(r, "tour-09-repair-by-hand");
+    save(r, "tour-09-repair-by-hand", repair(true, {{}, {"8808"}}));
     r->cmd_update->click();
-    save(r, "tour-10-repair-after");
+    // One record left to mend, the hand-editing frame gone.
+    save(r, "tour-10-repair-after", repair(false, {{}, {"يوجد 1 سجل أكاديمي مفقود"}, {}, {"Picture1"}}));
     r->close();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Pictures of windows and printed pages. Every picture test checks what its
-// picture shows: its size, and that each region that must hold something is
-// not blank. With the one switch
+// picture shows. A printed page: ink in each region that must hold
+// something. A window: what a person must see on it (Shows) — the named
+// controls drawn, the texts read whole, the empty fields empty — checked on
+// the window's grab, with the geometry of its controls (no reading of
+// letters off the pixels). With the one switch
 //
 //   VELMORA_PICTURES=<folder>
 //
@@ -9,11 +12,18 @@
 // to look at (the folder is created). Without it nothing is written.
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
+
+namespace velmora::ui {
+struct ShownMessage;
+}
 
 namespace velmora::test {
 
@@ -35,9 +45,54 @@ inline QRectF regionOf(const QRect& pixels, const QSize& whole) {
 // region) and keeps it under `name` when VELMORA_PICTURES is set.
 void checkPicture(const QImage& image, const QString& name, const QList<QRectF>& inked = {QRectF(0, 0, 1, 1)},
                   const QSize& size = QSize());
-// A window as a person sees it: grabbed after the pending events, of the
-// window's size, with ink; kept under `name`. Returns the grab.
-QImage checkWindow(QWidget* window, const QString& name);
+
+// An area the window paints itself, with no control of its own (a strip, a
+// page in a view), in the window's pixels.
+struct Area {
+    QString name;
+    QRect rect;
+};
+
+// What a window must show. Tables give it as {drawn, texts} mostly; the
+// other lists by name.
+struct Shows {
+    // Controls, by objectName (a control array's member as "Name(3)" or as
+    // the window names it): each shown on the window, inside it and not
+    // wholly covered by a sibling, and drawn: the part a person sees, with
+    // the rim of its parent around it, is not of one colour.
+    QStringList drawn = {};
+    // Texts that must be read on the window. Each is held (as the whole or
+    // a part of its text) by a control a person sees: a label, a button or
+    // check box, a line edit or spin box, a combo box's shown entry, an item
+    // of a list or table. The text stands whole: its letters inside the
+    // control (nothing cut at its edges), the control inside the window and
+    // clipped by no parent, covered by no sibling, and ink where it stands.
+    QStringList texts = {};
+    // Controls, by objectName, drawn and seen whole: nothing of them outside
+    // the window, clipped by a parent or covered by a sibling.
+    QStringList whole = {};
+    // Controls, by objectName, where nothing must be drawn: every pixel
+    // inside their frame of one colour (a hidden control's place shows its
+    // parent's background alone).
+    QStringList blank = {};
+    // Areas the window paints itself: each inside the window, with ink.
+    QList<Area> areas = {};
+};
+
+// A window as a person sees it: grabbed after the pending events and checked
+// against what it must show; kept under `name`. Returns the grab.
+QImage checkWindow(QWidget* window, const QString& name, const Shows& shows);
+
+// What the message box shows for message `m`: its title strip with the title
+// whole (the program's name for none), the message, and the buttons of its
+// code with their captions.
+Shows messageBoxShows(const ui::ShownMessage& m);
+
+// The part of `control`'s rectangle a person sees on `window`, in the
+// window's pixels: clipped by every parent, less what the opaque siblings
+// stacked above it (or above any of its parents) cover. Empty when the
+// control is hidden on the window.
+QRegion seenRegion(const QWidget* control, const QWidget* window);
 
 // The top and the middle band of a printed page: the header and the body.
 inline const QList<QRectF> PageBands = {QRectF(0, 0, 1, 0.25), QRectF(0, 0.25, 1, 0.5)};

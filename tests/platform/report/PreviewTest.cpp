@@ -5,6 +5,7 @@
 // print dialog reads Arabic, uncut.
 #include "ReportTestData.h"
 #include "support/Pictures.h"
+#include "support/PreviewShows.h"
 
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
@@ -78,10 +79,10 @@ TEST(Preview, PagesZoomPrintAndClose) {
     EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
     const QRect area = w->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(w->geometry()));
+    velmora::test::checkWindow(w, "Preview-StudentsNames", velmora::test::previewShows(w));
     const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) {
-        // For a look: the window, the whole screen, and Qt's print dialog.
-        w->grab().save(QDir(keep).filePath("Preview-StudentsNames.png"));
+        // For a look: the whole screen, and Qt's print dialog.
         w->screen()->grabWindow(0).save(QDir(keep).filePath("Preview-screen.png"));
         QTimer::singleShot(1500, [&] {
             if (QWidget* dialog = QApplication::activeModalWidget()) {
@@ -150,8 +151,7 @@ TEST(Preview, LandscapeFitsItsWidth) {
     EXPECT_GT(page.width(), view->viewport()->width() * 0.9);
     EXPECT_GE(page.left(), 0);
     EXPECT_LE(page.right(), view->viewport()->width());
-    const QString keep = velmora::test::picturesFolder();
-    if (!keep.isEmpty()) w->grab().save(QDir(keep).filePath("Preview-landscape.png"));
+    velmora::test::checkWindow(w, "Preview-landscape", velmora::test::previewShows(w));
 }
 
 // A preview shown again takes the size its sheet asks for: a landscape
@@ -501,11 +501,9 @@ TEST(Preview, ScreenAndPdfPlaceTheSameWords) {
     const QString pdf = tmp.filePath("sheet.pdf");
     writePdf(w->document(), pdf);
     const QString keep = velmora::test::picturesFolder();
-    if (!keep.isEmpty()) {
-        // For a look: the screen and the paper side by side.
-        w->grab().save(QDir(keep).filePath("Preview-header-digits.png"));
-        QFile::copy(pdf, QDir(keep).filePath("Preview-header-digits.pdf"));
-    }
+    velmora::test::checkWindow(w, "Preview-header-digits", velmora::test::previewShows(w));
+    // For a look: the paper beside the screen.
+    if (!keep.isEmpty()) QFile::copy(pdf, QDir(keep).filePath("Preview-header-digits.pdf"));
     const QVector<PlacedWord> paper = pdfWords(pdf);
     ASSERT_FALSE(paper.isEmpty());
 

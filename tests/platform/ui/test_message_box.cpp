@@ -307,7 +307,7 @@ TEST_F(MessageBoxTest, LooksRightWithThreeArabicLines) {
     QImage image, strip;
     QRect titleInk; // where the title's letters stand in the strip, unclipped
     answerWith(Answer::Yes, [&](MGForm* form) {
-        image = form->grab().toImage();
+        image = velmora::test::checkWindow(form, QStringLiteral("ui-msgbox"), velmora::test::messageBoxShows(shown.last()));
         strip = form->findChild<QWidget*>(QStringLiteral("TitlePic"))->grab().toImage();
         auto* title = form->findChild<QLabel*>(QStringLiteral("TitleMassage"));
         const QFontMetrics fm(title->font());
@@ -343,8 +343,6 @@ TEST_F(MessageBoxTest, LooksRightWithThreeArabicLines) {
     EXPECT_GE(lastInk - firstInk + 1, titleInk.height() - 1);
     EXPECT_GE(titleInk.top(), 1);
     EXPECT_LE(titleInk.bottom(), strip.height() - 2);
-    const QByteArray shots = velmora::test::picturesFolder().toUtf8();
-    if (!shots.isEmpty()) image.save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("ui-msgbox.png")));
 }
 
 // The one test that runs the real modal loop; a timer plays the user.
