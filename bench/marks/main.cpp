@@ -150,10 +150,30 @@ Round batchRound(db::Connection& conn, const QStringList& sections, QVector<repo
 // The floor: the same pages drawn straight through QPainter into one PDF,
 // every text laid out once at its box's width in a QTextLayout that keeps
 // its glyphs, and drawn from it at each place it recurs (kept for the whole
-// run, without bound: the best case).
+// run, without bound: the best case); pens, brushes and fonts made once.
+struct FloorText {
+    QString text;
+    int font;
+    double width;
+    int flags;
+    bool rightToLeft;
+    bool operator==(const FloorText& o) const {
+        return font == o.font && width == o.width && flags == o.flags && rightToLeft == o.rightToLeft &&
+               text == o.text;
+    }
+};
+size_t qHash(const FloorText& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.font, k.width, k.flags); }
+
 double floorRound(const QVector<report::ReportDocument>& docs, const QString& path) {
-    static QHash<QString, std::shared_ptr<QTextLayout>> kept;
-    static QHash<QString, QFont> fonts;
+    static QHash<FloorText, std::shared_ptr<QTextLayout>> kept;
+    static QVector<std::pair<report::FontSpec, QFont>> fonts;
+    static QHash<QRgb, QBrush> brushes;
+    const auto fontIndex = [](const report::FontSpec& spec) {
+        for (int i = 0; i < fonts.size(); ++i)
+            if (fonts[i].first == spec) return i;
+        fonts.push_back({spec, report::twipsFont(spec)});
+        return int(fonts.size() - 1);
+    };
     QElapsedTimer clock;
     clock.start();
     QBuffer buffer;
@@ -162,7 +182,8 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
     writer.setResolution(1200);
     QPainter p;
     const double k = 1200.0 / 1440.0;
-    const QPen pen(Qt::black, 15.0);
+    const QPen pen(Qt::black, 15.0), noPen(Qt::NoPen), textPen(Qt::black);
+    const QBrush noBrush(Qt::NoBrush);
     bool first = true;
     for (const report::ReportDocument& doc : docs)
         for (const report::Page& page : doc.pages) {
@@ -178,8 +199,14 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
             for (const report::DrawOp& op : page.ops) {
                 switch (op.kind) {
                 case report::OpKind::Box:
-                    p.setPen(op.outline ? pen : QPen(Qt::NoPen));
-                    p.setBrush(op.fill.isValid() ? QBrush(op.fill) : QBrush(Qt::NoBrush));
+                    p.setPen(op.outline ? pen : noPen);
+                    if (!op.fill.isValid()) {
+                        p.setBrush(noBrush);
+                    } else {
+                        auto b = brushes.find(op.fill.rgba());
+                        if (b == brushes.end()) b = brushes.insert(op.fill.rgba(), QBrush(op.fill));
+                        p.setBrush(*b);
+                    }
                     p.drawRect(op.rect);
                     break;
                 case report::OpKind::Line:
@@ -191,19 +218,13 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
                     break;
                 case report::OpKind::Text: {
                     if (op.text.isEmpty()) break;
-                    const QString fontKey = op.font.family + QString::number(op.font.points) +
-                                            QString::number(op.font.weight) + QLatin1Char(op.font.italic ? 'i' : 'n');
-                    const int flags = report::textFlags(op.alignment, op.wrap);
-                    const QString key = op.text + QChar(0x1f) + fontKey + QChar(0x1f) +
-                                        QString::number(op.rect.width()) + QChar(0x1f) + QString::number(flags) +
-                                        QLatin1Char(op.rightToLeft ? 'r' : 'l');
+                    const FloorText key{op.text, fontIndex(op.font), op.rect.width(),
+                                        report::textFlags(op.alignment, op.wrap), op.rightToLeft};
                     auto it = kept.find(key);
                     if (it == kept.end()) {
-                        auto f = fonts.find(fontKey);
-                        if (f == fonts.end()) f = fonts.insert(fontKey, report::twipsFont(op.font));
-                        auto layout = std::make_shared<QTextLayout>(op.text, *f);
+                        auto layout = std::make_shared<QTextLayout>(op.text, fonts[key.font].second);
                         layout->setCacheEnabled(true);
-                        QTextOption option(Qt::Alignment(flags & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
+                        QTextOption option(Qt::Alignment(key.flags & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
                         option.setTextDirection(op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
                         option.setWrapMode(op.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
                         layout->setTextOption(option);
@@ -217,7 +238,7 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
                         layout->endLayout();
                         it = kept.insert(key, layout);
                     }
-                    p.setPen(Qt::black);
+                    p.setPen(textPen);
                     (*it)->draw(&p, op.rect.topLeft());
                     break;
                 }

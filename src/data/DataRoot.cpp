@@ -23,12 +23,20 @@ QString DataRoot::choosePath(const QString& velmoraHome, const QString& exeDir, 
 }
 
 QString DataRoot::path() {
+    // Every database and file the program opens asks for the folder, so it
+    // is worked out once for the variables that choose it and kept while it
+    // stands; a folder removed meanwhile is made again.
+    static QString chosenBy, chosen;
+    const QString home = qEnvironmentVariable("VELMORA_HOME");
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString key = home + QChar(0) + dataHome;
+    if (!chosen.isEmpty() && key == chosenBy && QFileInfo(chosen).isDir()) return chosen;
     const QString root =
-        choosePath(qEnvironmentVariable("VELMORA_HOME"),
-                   QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(),
-                   QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        choosePath(home, QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(), dataHome);
     QDir().mkpath(root);
-    return QDir(root).absolutePath();
+    chosen = QDir(root).absolutePath();
+    chosenBy = key;
+    return chosen;
 }
 
 QString DataRoot::databaseFolder() {

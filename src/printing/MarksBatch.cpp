@@ -262,6 +262,7 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
 
 bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, report::PrintSession* session,
                           MarksBatchResult& result) {
+    MarksSheetRequest request;
     if (batch) {
         // A course without a scheme is named at the end instead of stopping
         // the batch with its own message each time.
@@ -272,6 +273,7 @@ bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, r
                 fail(result, pair, QStringLiteral("لا توجد بيانات للمادة "), key, true);
                 return false;
             }
+            request.scheme = std::move(scheme);
         } catch (...) {
             fail(result, pair, QString(), log::currentReason());
             return false;
@@ -283,7 +285,6 @@ bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, r
             return false;
         }
     }
-    MarksSheetRequest request;
     request.section = pair.section;
     request.course = pair.subject;
     request.semesterEnd = semesterEnd;

@@ -174,7 +174,9 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
     QString teacher;
     report::ReportLayout* layout = nullptr;
     try {
-        if (!findMarksScheme(out.subjectKey, out.scheme)) {
+        if (request.scheme) {
+            out.scheme = *request.scheme;
+        } else if (!findMarksScheme(out.subjectKey, out.scheme)) {
             out.result = MarksSheetResult::NoScheme;
             ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey + CrLf + schemesKeptLine(), 1, 0);
             return out;

@@ -9,6 +9,7 @@
 #include "ReportHeader.h"
 
 #include <QString>
+#include <optional>
 
 namespace velmora::printing {
 
@@ -23,6 +24,10 @@ struct MarksSheetRequest {
     int orientation = 1;        // 1 portrait; any other value landscape
     QString showOrPrint = QStringLiteral("show"); // "show" previews; anything else prints
     QString subjectToPrint;     // "quran" selects the Quran scheme
+    // The course's scheme when the caller has just looked it up (a batch
+    // does, to name a course without one at its end); otherwise it is
+    // looked up here.
+    std::optional<MarksScheme> scheme;
 };
 
 enum class MarksSheetResult {
