@@ -31,6 +31,7 @@ set(table
   "main               src                    flat"
   "libreoffice        tools/libreoffice"
   "render             tools/render"
+  "floor              bench/floor"
   "bench              bench"
   "fuzz               fuzz"
   "support            tests/support"
@@ -63,7 +64,8 @@ set(uses_app ${src_all})
 set(uses_main ${src_all})
 set(uses_libreoffice "")
 set(uses_render ${platform_all} layouts)
-set(uses_bench ${src_all} libreoffice)
+set(uses_floor "")
+set(uses_bench ${src_all} libreoffice floor)
 set(uses_fuzz platform platform/workbook)
 set(uses_support ${src_all} libreoffice)
 set(uses_tests ${src_all} support libreoffice render)

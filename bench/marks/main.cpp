@@ -32,6 +32,7 @@
 #include "platform/ui/MessageBox.h"
 #include "printing/ClassRoster.h"
 #include "printing/MarksBatch.h"
+#include "floor/Floor.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -57,20 +58,6 @@ const QStringList Subjects = {"رياضيات 1-1", "فيزياء 1", "كيمي�
 
 QString sectionName(int i) { return QStringLiteral("الشعبة %1").arg(i + 1); }
 
-// A four-part name for each student, none twice (20 x 20 x 7 x 9 parts).
-QString studentName(int n) {
-    static const QStringList first = {"محمد", "عبدالله", "فهد", "خالد", "سعود", "تركي", "ناصر",
-                                      "عبدالرحمن", "يوسف", "إبراهيم", "سلطان", "ماجد", "بندر", "نايف",
-                                      "فيصل", "عمر", "حمد", "مشعل", "راكان", "زياد"};
-    static const QStringList father = {"عبدالعزيز", "سعد", "علي", "حسن", "صالح", "منصور", "عادل",
-                                       "ناصر", "سليمان", "عثمان", "أحمد", "مبارك", "هاشم", "طلال",
-                                       "جابر", "وليد", "ياسر", "سامي", "حمود", "عايض"};
-    static const QStringList grand = {"محمد", "عبدالرحمن", "إبراهيم", "عبدالله", "سلمان", "مساعد", "ثامر"};
-    static const QStringList family = {"القحطاني", "الشمري", "العتيبي", "الدوسري", "الحربي",
-                                       "الزهراني", "الغامدي", "المطيري", "السبيعي"};
-    return first[n % 20] + " " + father[(n / 20) % 20] + " " + grand[(n / 400) % 7] + " " + family[n % 9];
-}
-
 void fillSchool(db::Connection& c, int sections, int perSection) {
     db::Transaction tx(c);
     const QString sql = "INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES (?, ?, ?, ?, '0', '', ?, ?)";
@@ -79,7 +66,7 @@ void fillSchool(db::Connection& c, int sections, int perSection) {
             c.Execute(sql, {"0", "أ. معلم " + subject + " " + QString::number(s + 1), "1", "0", subject, sectionName(s)});
             for (int i = 0; i < perSection; ++i) {
                 const int n = s * perSection + i;
-                c.Execute(sql, {QString::number(i + 1), studentName(n), "0", QString::number(1100000000LL + n * 7919),
+                c.Execute(sql, {QString::number(i + 1), bench::studentName(n), "0", QString::number(1100000000LL + n * 7919),
                                 subject, sectionName(s)});
             }
         }
@@ -151,21 +138,8 @@ Round batchRound(db::Connection& conn, const QStringList& sections, QVector<repo
 // every text laid out once at its box's width in a QTextLayout that keeps
 // its glyphs, and drawn from it at each place it recurs (kept for the whole
 // run, without bound: the best case); pens, brushes and fonts made once.
-struct FloorText {
-    QString text;
-    int font;
-    double width;
-    int flags;
-    bool rightToLeft;
-    bool operator==(const FloorText& o) const {
-        return font == o.font && width == o.width && flags == o.flags && rightToLeft == o.rightToLeft &&
-               text == o.text;
-    }
-};
-size_t qHash(const FloorText& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.font, k.width, k.flags); }
-
 double floorRound(const QVector<report::ReportDocument>& docs, const QString& path) {
-    static QHash<FloorText, std::shared_ptr<QTextLayout>> kept;
+    static bench::KeptTexts kept;
     static QVector<std::pair<report::FontSpec, QFont>> fonts;
     static QHash<QRgb, QBrush> brushes;
     const auto fontIndex = [](const report::FontSpec& spec) {
@@ -218,28 +192,10 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
                     break;
                 case report::OpKind::Text: {
                     if (op.text.isEmpty()) break;
-                    const FloorText key{op.text, fontIndex(op.font), op.rect.width(),
-                                        report::textFlags(op.alignment, op.wrap), op.rightToLeft};
-                    auto it = kept.find(key);
-                    if (it == kept.end()) {
-                        auto layout = std::make_shared<QTextLayout>(op.text, fonts[key.font].second);
-                        layout->setCacheEnabled(true);
-                        QTextOption option(Qt::Alignment(key.flags & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
-                        option.setTextDirection(op.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-                        option.setWrapMode(op.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-                        layout->setTextOption(option);
-                        layout->beginLayout();
-                        double y = 0;
-                        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-                            line.setLineWidth(op.rect.width());
-                            line.setPosition(QPointF(0, y));
-                            y += line.height();
-                        }
-                        layout->endLayout();
-                        it = kept.insert(key, layout);
-                    }
+                    const int font = fontIndex(op.font);
                     p.setPen(textPen);
-                    (*it)->draw(&p, op.rect.topLeft());
+                    kept.draw(p, op.rect, op.text, fonts[font].second, font, report::textFlags(op.alignment, op.wrap),
+                              op.rightToLeft, op.wrap);
                     break;
                 }
                 }

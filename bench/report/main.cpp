@@ -1,9 +1,10 @@
 // bench/report [PDF [PLAIN_PDF]]: the report engine against a plain QPainter
 // program; the PDFs of the last run are kept where given.
 //
-// 1. Speed. The StudentsNames list of 1,000 students (22 pages) written to a
-//    PDF by the engine (snapshot, pagination, the text rule, PDF), and by a
-//    plain program that draws the same boxes, texts (same fonts, same rows)
+// 1. Speed. The StudentsNames list of 1,000 students, every name distinct
+//    (22 pages), written to a PDF by the engine (snapshot, pagination, the
+//    text rule, PDF), and by a plain program that draws the same boxes,
+//    texts (same fonts, same rows, each laid out once with its glyphs kept)
 //    and logo straight through QPainter into the same kind of PDF. The two
 //    run by turns in one process; the pages per second of each and their
 //    ratio are printed. Goal: engine at least 0.8 of the plain program.
@@ -16,6 +17,8 @@
 #include "platform/report/Painter.h"
 #include "platform/report/PageView.h"
 #include "platform/report/PreviewWindow.h"
+
+#include "floor/Floor.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -35,18 +38,14 @@ using namespace velmora::report;
 
 namespace {
 
+// A class of `count` students, every name distinct as in a school.
 std::shared_ptr<db::RowSet> students(int count) {
-    static const QStringList first = {"محمد", "عبدالله", "فهد", "خالد", "سعود", "تركي", "ناصر",
-                                      "عبدالرحمن", "يوسف", "إبراهيم", "سلطان", "ماجد"};
-    static const QStringList father = {"أحمد", "سليمان", "عبدالعزيز", "حمد", "صالح", "علي", "منصور"};
-    static const QStringList family = {"القحطاني", "الشمري", "العتيبي", "الدوسري", "الحربي",
-                                       "الزهراني", "الغامدي", "المطيري", "السبيعي"};
     auto rows = std::make_shared<db::RowSet>();
     for (const char* f : {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7"}) rows->appendField(f);
     rows->open();
     for (int i = 0; i < count; ++i)
-        rows->appendRow({QString::number(i + 1), first[i % 12] + " " + father[(i / 3) % 7] + " " + family[(i / 2) % 9],
-                         "0", QString::number(1100000000LL + i * 7919), "0", "", "رياضيات 1-1", "الشعبة 1"});
+        rows->appendRow({QString::number(i + 1), bench::studentName(i), "0", QString::number(1100000000LL + i * 7919),
+                         "0", "", "رياضيات 1-1", "الشعبة 1"});
     return rows;
 }
 
@@ -73,6 +72,7 @@ struct PlainItem {
     QString text;     // labels
     QString field;    // fields: the column printed
     QFont font;
+    int fontKey = 0;
     int flags = 0;
     QImage image;
 };
@@ -111,6 +111,7 @@ PlainBand plainBand(const Section& s) {
                 item.text = e.kind() == ElementKind::Label ? e.Caption() : QString();
                 item.field = e.kind() == ElementKind::Field ? e.DataField() : QString();
                 item.font = twipsFont(e.font());
+                item.fontKey = int(qHash(e.font().family) ^ qHash(e.font().points) ^ uint(e.font().weight));
                 item.flags = textFlags(e.Alignment(), false) | Qt::AlignVCenter;
                 item.flags &= ~Qt::AlignTop;
                 break;
@@ -120,13 +121,20 @@ PlainBand plainBand(const Section& s) {
     return band;
 }
 
+// The plain program's texts: each laid out once with its glyphs kept, as
+// Qt does best.
+bench::KeptTexts& plainTexts() {
+    static bench::KeptTexts kept;
+    return kept;
+}
+
 void drawBand(QPainter& p, const PlainBand& band, double left, double top, const db::RowData* rows, int row) {
-    const QPen pen(Qt::black, 15.0);
+    static const QPen pen(Qt::black, 15.0), noPen(Qt::NoPen), textPen(Qt::black);
     for (const PlainItem& item : band.items) {
         const QRectF r = item.rect.translated(left, top);
         switch (item.kind) {
         case OpKind::Box:
-            p.setPen(item.outline ? pen : QPen(Qt::NoPen));
+            p.setPen(item.outline ? pen : noPen);
             p.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
             if (item.rounded) p.drawRoundedRect(r, 120, 120);
             else p.drawRect(r);
@@ -141,9 +149,8 @@ void drawBand(QPainter& p, const PlainBand& band, double left, double top, const
         case OpKind::Text: {
             const QString text = item.field.isEmpty() ? item.text : rows->valueAt(row, item.field).toString();
             if (text.isEmpty()) break;
-            p.setPen(Qt::black);
-            p.setFont(item.font);
-            p.drawText(r, item.flags, text);
+            p.setPen(textPen);
+            plainTexts().draw(p, r, text, item.font, item.fontKey, item.flags, true, false);
             break;
         }
         }
