@@ -234,6 +234,7 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
     };
     std::unique_ptr<report::PrintSession> session;
     if (!print) session = std::make_unique<report::PrintSession>(batchName);
+    BatchSchemes schemes;
     const int total = int(pairs.size());
     {
         CloseProgress closing{progressTo, total};
@@ -241,7 +242,7 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
             const SheetPair& pair = pairs[i];
             progressTo(pair, i + 1, total);
             if (select) select(pair);
-            printOne(pair, semesterEnd, true, session.get(), result);
+            printOne(pair, semesterEnd, true, session.get(), result, &schemes);
             (wait ? wait : [](double s) { WaitSeconds(s); })(PauseSeconds);
         }
     }
@@ -261,19 +262,26 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
 }
 
 bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, report::PrintSession* session,
-                          MarksBatchResult& result) {
+                          MarksBatchResult& result, BatchSchemes* schemes) {
     MarksSheetRequest request;
     if (batch) {
         // A course without a scheme is named at the end instead of stopping
         // the batch with its own message each time.
         try {
-            MarksScheme scheme;
             const QString key = SubjectKey(pair.subject);
-            if (!findMarksScheme(key, scheme)) {
+            BatchSchemes own;
+            BatchSchemes& read = schemes ? *schemes : own;
+            auto kept = read.constFind(key);
+            if (kept == read.constEnd()) {
+                MarksScheme scheme;
+                kept = read.insert(key, findMarksScheme(key, scheme) ? std::optional<MarksScheme>(std::move(scheme))
+                                                                     : std::nullopt);
+            }
+            request.scheme = *kept;
+            if (!request.scheme) {
                 fail(result, pair, QStringLiteral("لا توجد بيانات للمادة "), key, true);
                 return false;
             }
-            request.scheme = std::move(scheme);
         } catch (...) {
             fail(result, pair, QString(), log::currentReason());
             return false;

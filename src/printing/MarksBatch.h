@@ -15,10 +15,12 @@
 // PDF, with one message (the print session).
 #include "MarksSheet.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace velmora::report { class PrintSession; }
 
@@ -99,8 +101,12 @@ public:
 private:
     MarksBatchResult run(const QList<SheetPair>& pairs, bool semesterEnd, const QString& batchName,
                          MarksBatchResult result);
+    // The schemes a batch has read, by subject key (none: the course has
+    // none): each subject's scheme is read once a batch, and every section
+    // of the batch prints with it.
+    using BatchSchemes = QHash<QString, std::optional<MarksScheme>>;
     bool printOne(const SheetPair& pair, bool semesterEnd, bool batch, report::PrintSession* session,
-                  MarksBatchResult& result);
+                  MarksBatchResult& result, BatchSchemes* schemes = nullptr);
 };
 
 } // namespace velmora::printing
