@@ -142,10 +142,10 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
     static bench::KeptTexts kept;
     static QVector<std::pair<report::FontSpec, QFont>> fonts;
     static QHash<QRgb, QBrush> brushes;
-    const auto fontIndex = [](const report::FontSpec& spec) {
+    const auto fontIndex = [](const report::FontSpec& wanted) {
         for (int i = 0; i < fonts.size(); ++i)
-            if (fonts[i].first == spec) return i;
-        fonts.push_back({spec, report::twipsFont(spec)});
+            if (fonts[i].first == wanted) return i;
+        fonts.push_back({wanted, report::twipsFont(wanted)});
         return int(fonts.size() - 1);
     };
     QElapsedTimer clock;

@@ -2,6 +2,7 @@
 // A write that dies half done, as in a crash or a power cut. Header only:
 // the test programs that use it link the db library themselves.
 #include "platform/db/Connection.h"
+#include "platform/log/Log.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -34,6 +35,9 @@ inline bool killWriteMidway(const QString& path, const QString& table) {
                 c.Execute(QStringLiteral("INSERT INTO %1 (d1) VALUES (?)").arg(table), {QString(200, QChar(u'س'))});
             std::raise(SIGKILL);
         } catch (...) {
+            // The write failed before the kill: the parent sees a plain
+            // exit instead of the signal and reports no killed write.
+            std::fprintf(stderr, "killed write: %s\n", qPrintable(velmora::log::currentReason()));
         }
         _exit(1);
     }

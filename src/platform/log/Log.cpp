@@ -48,8 +48,10 @@ QString currentReason() {
     } catch (const std::exception& e) {
         return reasonOf(e);
     } catch (...) {
+        // Not one of the program's errors: its reason cannot be read. The
+        // caller writes the line with this text.
+        return QStringLiteral("خطأ غير معروف");
     }
-    return QStringLiteral("خطأ غير معروف");
 }
 
 } // namespace log

@@ -241,6 +241,10 @@ PrintSession::~PrintSession() {
             if (outputSeams().message) outputSeams().message(QStringLiteral("تنبيه"), text);
             else ShowMessage(QStringLiteral("تنبيه"), text, 1, 1);
         } catch (...) {
+            // The message itself could not be shown: standard error still
+            // has both lines.
+            log::failure(lcReport(), QStringLiteral("telling that the sheets of an ended print run were lost"),
+                         log::currentReason());
         }
     }
 }

@@ -93,7 +93,9 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
         } else {
             EXPECT_NEAR(fit.pointSize(), c.points * drawnSize, 0.06) << "set smaller than its width asks";
         }
-        if (c.narrowing != -2) EXPECT_NEAR(fit.narrowing, narrowing, 0.01);
+        if (c.narrowing != -2) {
+            EXPECT_NEAR(fit.narrowing, narrowing, 0.01);
+        }
         EXPECT_GE(fit.narrowing, kNarrowFloor);
         EXPECT_EQ(fit.lines, c.lines);
         EXPECT_EQ(fit.cut, c.cut);
