@@ -74,7 +74,7 @@ TEST_F(MainFormScreens, MainWindow) {
                       frame(f, {{"PicMenu(3)", "Image9(2)"},
                                 {QStringLiteral("الغياب والتأخر"), QStringLiteral("الغياب والسلوكيات"),
                                  QStringLiteral("إدارة الموظفين"), QStringLiteral("الكنترول"), QStringLiteral("قوائم الكنترول"),
-                                 QStringLiteral("توزيع الصفوف على اللجان"), QStringLiteral("كل صف لجنة مستقلة"),
+                                 QStringLiteral("توزيع الصفوف على اللجان"), QStringLiteral("  كل صف لجنة مستقلة"),
                                  QStringLiteral("بنود الدليل الإجرائي")}}));
     f->PicMenu[3]->hide();
 
@@ -99,11 +99,11 @@ TEST_F(MainFormScreens, MainWindow) {
     };
     const Tab lists[] = {
         {0, {"StuNames(0)"}, {QStringLiteral("متابعة الغياب الأسبوعي"), QStringLiteral("استلام الكتب"), QStringLiteral("كشف عام"),
-                              QStringLiteral("تصدير الأسماء"), QStringLiteral("الوكيل الفني  [تجريبي]"),
-                              QStringLiteral("إلى الوورد [ عامودي]"), QStringLiteral("إلى الوورد [ أفقي ]"),
+                              QStringLiteral("تصدير الأسماء "), QStringLiteral("الوكيل الفني  [تجريبي]"),
+                              QStringLiteral(" إلى الوورد [ عامودي]"), QStringLiteral(" إلى الوورد [ أفقي ]"),
                               QStringLiteral("الملصقات")}},
         {1, {"StuNames(1)"}, {QStringLiteral("متابعة عام"), QStringLiteral("متابعة موزع"), QStringLiteral("أربعة أسابيع"),
-                              QStringLiteral("نموذج طولي"), QStringLiteral("نموذج 30")}},
+                              QStringLiteral("نموذج طولي"), QStringLiteral("نموذج 30 ")}},
         {3, {"StuNames(3)", "Final_Exam", "h_print"},
          {QStringLiteral("عرض"), QStringLiteral("طباعة جميع مواد الشعبة"), QStringLiteral("طباعة جميع شعب المدرسة"),
           QStringLiteral("معدل الفترات نهاية الفصل"), QStringLiteral("طباعة عرضية")}},

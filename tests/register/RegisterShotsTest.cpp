@@ -73,7 +73,7 @@ TEST_F(RegisterShots, EveryPanel) {
     ASSERT_NE(w, nullptr);
     save(w, "menu", {},
          {{"MainSelect(0)", "MainSelect(4)"},
-          {QStringLiteral("إضافة غياب أو سلوكية"), QStringLiteral("تعديل"), QStringLiteral("استعلام"),
+          {QStringLiteral("إضافة غياب أو سلوكية"), QStringLiteral("تعديل "), QStringLiteral("استعلام"),
            QStringLiteral("رموز سلوكية"), QStringLiteral("مسح البيانات")}});
     {
         // The register beside the main window, as a person sees them.
