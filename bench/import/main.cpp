@@ -19,6 +19,7 @@
 // to get the same workbook's rows out with it (soffice --headless
 // --convert-to csv, every sheet) is printed beside the import's.
 #include "data/DataRoot.h"
+#include "data/SectionList.h"
 #include "platform/db/Connection.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "students/CoursesImport.h"
@@ -139,7 +140,7 @@ Figures measure(const QString& path, bool tracks, db::Connection& connection, in
     QStringList sections;
     const auto import = [&] {
         outcome = tracks ? students::TracksImport::run(path, connection) : students::CoursesImport::run(path, connection);
-        if (outcome.imported()) sections = students::sectionEntriesAfterImport(connection);
+        if (outcome.imported()) sections = data::buildSectionEntries(connection, /*skipDash=*/false);
     };
     // One warm-up of each: the first run loads what every later run finds
     // ready (the .xls reader's child program, the file in the page cache).

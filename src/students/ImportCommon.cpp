@@ -1,7 +1,6 @@
 #include "ImportCommon.h"
 
 #include "data/MainShell.h"
-#include "data/SectionList.h"
 #include "platform/db/Connection.h"
 #include "platform/log/Log.h"
 #include "platform/ui/SelectorCombo.h"
@@ -80,10 +79,6 @@ QString rejectedMessage(const QString& firstLine) {
 
 QString failedMessage(const QString& error) {
     return ImportTexts::Sorry + QLatin1Char('\n') + error;
-}
-
-QStringList sectionEntriesAfterImport(db::Connection& connection) {
-    return data::buildSectionEntries(connection, /*skipDash=*/false);
 }
 
 QString refreshSectionList() {

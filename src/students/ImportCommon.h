@@ -83,12 +83,9 @@ QString rejectedMessage(const QString& firstLine);
 // The error message: "نأسف على هذا الخطأ" and what failed.
 QString failedMessage(const QString& error);
 
-// The entries of the section selector after an import: the course sections
-// of T1, then the track classes of masarat, each once, "-" included.
-// Throws db::DbError.
-QStringList sectionEntriesAfterImport(db::Connection& connection);
 // The main window's section list refreshed after an import (MainShell's
-// rebuildSectionList: those entries, none chosen); the reason it could not
+// rebuildSectionList: the course sections of T1, then the track classes of
+// masarat, each once, "-" included, none chosen); the reason it could not
 // be read, empty when it was or when there is no main window.
 QString refreshSectionList();
 // The message of an import whose section list could not be refreshed.

@@ -3,6 +3,7 @@
 // the stored lists as they were, and the rebuild of T1 from orig.
 #include "ImportFixture.h"
 
+#include "data/SectionList.h"
 #include "platform/BidiText.h"
 #include "platform/db/Collation.h"
 #include "students/CoursesImport.h"
@@ -79,7 +80,7 @@ TEST_F(CoursesImportTest, EveryFormatOfTheSameWorkbookGivesTheSameTable) {
     }
     // The section list after the import: each section once, then the track classes, "-" kept.
     conn().Execute(data::InsertClassRowSql, data::ClassListRow{"01", "س", "1", "-"}.values());
-    const QStringList entries = sectionEntriesAfterImport(conn());
+    const QStringList entries = data::buildSectionEntries(conn(), /*skipDash=*/false);
     EXPECT_EQ(entries.size(), 5);
     EXPECT_TRUE(entries.contains(QStringLiteral("الشعبة 1")));
     EXPECT_TRUE(entries.contains(QStringLiteral("الشعبة 2 ")));
@@ -93,7 +94,7 @@ TEST_F(CoursesImportTest, ScanEndsWhereASheetIsMissing) {
     EXPECT_EQ(outcome.sheetLayouts, "19,l,q|19,n,r|");
     EXPECT_EQ(t1(), QStringList({"1|بدر|0|11|0||الكيمياء 1|الشعبة 1", "0|أ.أ|1|x|0||الكيمياء 1|الشعبة 1",
                                  "1|تركي|0|12|0||الفيزياء 1|الشعبة 1", "0|أ.ب|1|y|0||الفيزياء 1|الشعبة 1"}));
-    EXPECT_EQ(sectionEntriesAfterImport(conn()),
+    EXPECT_EQ(data::buildSectionEntries(conn(), /*skipDash=*/false),
               QStringList({QStringLiteral("الشعبة 1"), QStringLiteral("الأول الثانوي -9")}));
 }
 
@@ -358,7 +359,7 @@ TEST_F(TracksImportTest, CasesOfTheTracksWorkbook) {
     EXPECT_EQ(outcome.students, 0);
     EXPECT_EQ(masarat(), QStringList());
     EXPECT_EQ(t1(), test::KeptT1);
-    EXPECT_EQ(sectionEntriesAfterImport(conn()), QStringList({QStringLiteral("الشعبة 9")}));
+    EXPECT_EQ(data::buildSectionEntries(conn(), /*skipDash=*/false), QStringList({QStringLiteral("الشعبة 9")}));
 }
 
 TEST_F(TracksImportTest, NumbersPast99) {
