@@ -21,6 +21,8 @@ function(velmora_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_testsupport
                         GTest::gtest Qt6::Test)
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
+  # Any test may read a workbook, through the reader.
+  add_dependencies(${name} velmora-reader)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

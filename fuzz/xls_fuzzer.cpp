@@ -1,22 +1,18 @@
-// libFuzzer target: the .xls reader (FreeXL in its child process) through
-// WorkbookReader::open. Coverage counts this process's side: the records
-// the child sends and how they are taken; FreeXL runs in the child.
+// libFuzzer target: the .xls reader through WorkbookReader::open, as the
+// program reads: FreeXL in the reader program (velmora-reader of this
+// build, with the sanitizer too), in its sandbox. A fault of FreeXL ends the
+// reader, as in the program, and the workbook is damaged; the coverage
+// libFuzzer sees is this process's side, the records the reader sends and
+// how they are taken. FreeXL is not read here in the process: its faults
+// (the sanitizer finds them at once in iconv under FreeXL) would end each
+// run at the first.
 #include "FuzzWorkbook.h"
 
 #include "platform/workbook/WorkbookSource.h"
 
-#include <csignal>
-
-extern "C" void __sanitizer_set_death_callback(void (*callback)(void));
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A fault of FreeXL ends the child as in the program, by its signal;
-    // the child must not report it as the fuzzer's own crash.
-    velmora::workbook::detail::setChildHook([](int) {
-        __sanitizer_set_death_callback(nullptr);
-        for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) std::signal(s, SIG_DFL);
-    });
-    velmora::workbook::detail::setChildLimits(512LL * 1024 * 1024, 10);
+    // Room for the sanitizer's own memory in the reader.
+    velmora::workbook::detail::setReaderLimits(512LL * 1024 * 1024, 10);
     return 0;
 }
 

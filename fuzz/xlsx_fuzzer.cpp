@@ -6,12 +6,13 @@
 //    are put into a package of stored (uncompressed) parts around them, so
 //    that libFuzzer's mutations and the XML dictionary (xlsx.dict) reach the
 //    XML's structure instead of breaking the compressed stream.
-// The program reads an .xlsx in its reading child; here it is read in this
-// process, so that libFuzzer sees the reading's coverage and its memory: a
-// workbook that gets past the counting and takes memory shows as a finding
-// under -rss_limit_mb, instead of ending in the child's own limit.
+// The program reads an .xlsx in its reader (velmora-reader); here it is read
+// in this process, so that libFuzzer sees the reading's coverage and its
+// memory: a workbook that gets past the counting and takes memory shows as a
+// finding under -rss_limit_mb, instead of ending in the reader's own limit.
 #include "FuzzWorkbook.h"
 
+#include "platform/reader/Reading.h"
 #include "platform/workbook/WorkbookSource.h"
 
 #include <QByteArray>
@@ -88,7 +89,7 @@ QByteArray package(const QList<QByteArray>& parts) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    velmora::workbook::detail::setXlsxReadHere(true);
+    velmora::workbook::detail::setReadHere(nullptr, velmora::workbook::detail::readXlsx);
     return 0;
 }
 

@@ -18,6 +18,7 @@ set(table
   "platform/ui        src/platform/ui"
   "platform/db        src/platform/db"
   "platform/workbook  src/platform/workbook"
+  "platform/reader    src/platform/reader"
   "platform/document  src/platform/document"
   "platform/report    src/platform/report"
   "layouts            src/layouts"
@@ -51,6 +52,10 @@ set(uses_platform/desktop platform platform/log)
 set(uses_platform/ui platform platform/log platform/desktop)
 set(uses_platform/db platform platform/log)
 set(uses_platform/workbook platform platform/log)
+# The reading of workbooks and the reader program: no folder of the program
+# includes it (the program starts the reader); the tests, the fuzz targets
+# and the import bench do.
+set(uses_platform/reader platform platform/log platform/workbook)
 set(uses_platform/document platform platform/log)
 set(uses_platform/report platform platform/log platform/desktop platform/ui platform/db)
 set(uses_layouts "")
@@ -65,10 +70,10 @@ set(uses_main ${src_all})
 set(uses_libreoffice "")
 set(uses_render ${platform_all} layouts)
 set(uses_floor "")
-set(uses_bench ${src_all} libreoffice floor)
-set(uses_fuzz platform platform/workbook)
+set(uses_bench ${src_all} platform/reader libreoffice floor)
+set(uses_fuzz platform platform/workbook platform/reader)
 set(uses_support ${src_all} libreoffice)
-set(uses_tests ${src_all} support libreoffice render)
+set(uses_tests ${src_all} platform/reader support libreoffice render)
 
 if(NOT ROOT)
   message(FATAL_ERROR "Layering.cmake needs -DROOT=<source folder>")

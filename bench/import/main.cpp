@@ -4,9 +4,12 @@
 // masarat in one transaction, rebuild the section list) against the
 // workbook reader alone (open, then every used cell of every sheet), into
 // the database of the program folder (VELMORA_HOME; a temporary folder when
-// it is not set). The two run by turns, N times each (default 9), and the
-// medians are compared, so that a run slowed by other work on a busy machine
-// does not decide.
+// it is not set). And the same whole import two ways: reading through the
+// reader process, as the program does, and reading in this process, which
+// the program never does (its floor: no process started, no pipe). They run
+// by turns, N times each (default 9), and the medians are compared, so that
+// a run slowed by other work on a busy machine does not decide. Goal: the
+// import through the reader process within 1.2x of reading in the process.
 //
 // Without workbooks it builds a courses workbook of 60 sheets and 6,000
 // students (.xlsx, and the same workbook as .xls through LibreOffice when it
@@ -21,7 +24,9 @@
 #include "data/DataRoot.h"
 #include "data/SectionList.h"
 #include "platform/db/Connection.h"
+#include "platform/reader/Reading.h"
 #include "platform/workbook/WorkbookReader.h"
+#include "platform/workbook/WorkbookSource.h"
 #include "students/CoursesImport.h"
 #include "students/TracksImport.h"
 #include "libreoffice/LibreOffice.h"
@@ -106,6 +111,19 @@ double median(QVector<double> v) {
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
+// "least-most"
+QString range(const QVector<double>& v) {
+    if (v.isEmpty()) return QStringLiteral("-");
+    const auto [least, most] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("%1-%2").arg(*least, 0, 'f', 1).arg(*most, 0, 'f', 1);
+}
+
+// Reading in this process, or (false) through the reader as the program reads.
+void readHere(bool here) {
+    if (here) workbook::detail::setReadHere(workbook::detail::readXls, workbook::detail::readXlsx);
+    else workbook::detail::setReadHere(nullptr, nullptr);
+}
+
 double msOf(const std::function<void()>& run) {
     QElapsedTimer t;
     t.start();
@@ -130,7 +148,7 @@ qint64 readEveryCell(const QString& path) {
 }
 
 struct Figures {
-    double readerMs = 0, importMs = 0;
+    double readerMs = 0, importMs = 0, hereMs = 0;
 };
 
 // Reader and whole import by turns; medians.
@@ -143,13 +161,29 @@ Figures measure(const QString& path, bool tracks, db::Connection& connection, in
         if (outcome.imported()) sections = data::buildSectionEntries(connection, /*skipDash=*/false);
     };
     // One warm-up of each: the first run loads what every later run finds
-    // ready (the .xls reader's child program, the file in the page cache).
+    // ready (the reader program, the file in the page cache).
     readEveryCell(path);
     import();
-    QVector<double> reader, whole;
+    readHere(true);
+    import();
+    readHere(false);
+    QVector<double> reader, whole, here;
     for (int i = 0; i < runs; ++i) {
+        // By turns, each first in its turn.
+        const auto throughReader = [&] { whole << msOf(import); };
+        const auto inProcess = [&] {
+            readHere(true);
+            here << msOf(import);
+            readHere(false);
+        };
+        if (i % 2) {
+            inProcess();
+            throughReader();
+        } else {
+            throughReader();
+            inProcess();
+        }
         reader << msOf([&] { cells = readEveryCell(path); });
-        whole << msOf(import);
     }
     if (!outcome.imported())
         throw std::runtime_error(("import " + (outcome.kind == students::ImportOutcome::Kind::Rejected
@@ -159,7 +193,13 @@ Figures measure(const QString& path, bool tracks, db::Connection& connection, in
     std::printf("%s: %d %s, %d students, %d section-list entries, %lld cells\n",
                 qPrintable(QFileInfo(path).fileName()), outcome.sections, tracks ? "classes" : "sections (sheets)",
                 outcome.students, int(sections.size()), cells);
-    return {median(reader), median(whole)};
+    const double ratio = median(whole) / median(here);
+    std::printf("  whole import: reader process: %.1f ms, in process: %.1f ms (ranges %s, %s ms), %.2fx, "
+                "goal within 1.2x: %s\n",
+                median(whole), median(here), qPrintable(range(whole)), qPrintable(range(here)), ratio,
+                ratio <= 1.2 ? "met" : "NOT met");
+    std::printf("  the reader alone: %.1f ms (range %s ms)\n", median(reader), qPrintable(range(reader)));
+    return {median(reader), median(whole), median(here)};
 }
 
 // soffice --convert-to csv of every sheet of the workbook, median of `runs`

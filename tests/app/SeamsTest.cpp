@@ -75,10 +75,14 @@ TEST(Seams, OneResetClearsEverySeamAndSlot) {
     report::PrintSession::setMessageSink([](const QString&, const QString&) {});
     report::PrintSession::setFallbackFolder(QStringLiteral("/nowhere"));
     report::PreviewWindow::setPrintDialogRunner([](QPrinter&, int, QWidget*) { return false; });
-    workbook::detail::setChildLimits(1, 1);
-    workbook::detail::setChildHook([](int) {});
-    workbook::detail::setForkFunction([] { return pid_t(-1); });
-    workbook::detail::setXlsxReadHere(true);
+    workbook::detail::setReaderLimits(1, 1);
+    workbook::detail::setReaderBackstop(1);
+    workbook::detail::setReaderCommand({QStringLiteral("/nowhere")});
+    workbook::detail::setReaderStarted([](pid_t) {});
+    const auto noReading = [](int, workbook::detail::RecordWriter&, const workbook::detail::ReaderLimits&) {
+        return qint32(0);
+    };
+    workbook::detail::setReadHere(noReading, noReading);
     workbook::WorkbookReader::Budget tiny;
     tiny.cells = 1;
     workbook::WorkbookReader::setBudget(tiny);
@@ -114,8 +118,9 @@ TEST(Seams, OneResetClearsEverySeamAndSlot) {
               sorted({"desktop: URL opener", "desktop: file opener", "desktop: beep",
                       "desktop: Arabic keyboard switcher", "desktop: US keyboard switcher", "ui: message answerer",
                       "report: printer lookup, message sink, fallback folder", "report: print dialog runner",
-                      "workbook: reading child's memory", "workbook: reading child's time",
-                      "workbook: reading child hook", "workbook: fork", "workbook: .xlsx read in this process",
+                      "workbook: reader's memory", "workbook: reader's processor time", "workbook: reader's backstop",
+                      "workbook: reader command", "workbook: reader started", "workbook: .xls read in this process",
+                      "workbook: .xlsx read in this process",
                       "workbook: budget", "calendar: clock", "data: database creation hook",
                       "students: the editor's pauses", "printing: batch hooks", "exams: label editor output",
                       "exams: labels window output", "app: main window start-up hooks",

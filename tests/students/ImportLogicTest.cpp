@@ -265,10 +265,10 @@ TEST_F(CoursesImportTest, TheChildsMemoryLimitHoldsBeneathTheCounting) {
     using workbook::WorkbookReader;
     constexpr qint64 Lifted = std::numeric_limits<qint64>::max() / 4;
     WorkbookReader::setBudget({Lifted, Lifted, Lifted, Lifted, Lifted, Lifted, Lifted, Lifted, Lifted});
-    workbook::detail::setChildLimits(32LL * 1024 * 1024, 10);
+    workbook::detail::setReaderLimits(32LL * 1024 * 1024, 10);
     const ImportOutcome outcome = CoursesImport::run(test::hostileWorkbook(QStringLiteral("strings.xlsx")), conn());
     WorkbookReader::setBudget({});
-    workbook::detail::setChildLimits(160LL * 1024 * 1024, 10);
+    workbook::detail::setReaderLimits(160LL * 1024 * 1024, 10);
     EXPECT_EQ(outcome.kind, Kind::Failed);
     EXPECT_EQ(outcome.error, TooLargeText);
     EXPECT_EQ(t1(), test::KeptT1);

@@ -25,6 +25,12 @@ WorkbookError WorkbookError::make(Kind kind, const QString& detail) {
         text = QStringLiteral("تعذر بدء قراءة ملف الإكسل لنقص في موارد الجهاز، فلم يقرأ. أغلق بعض البرامج ثم أعد المحاولة");
         break;
     case Kind::WriteFailed: text = QStringLiteral("تعذر حفظ ملف الإكسل"); break;
+    case Kind::ReaderMissing:
+        // The reader's own path, where the program looked for it, inside the sentence.
+        text = QStringLiteral("جزء البرنامج الذي يقرأ ملفات الإكسل");
+        if (!detail.isEmpty()) text += QLatin1Char(' ') + isolated(detail);
+        text += QStringLiteral(" مفقود أو لا يعمل، فلم يقرأ الملف ولم يتغير شيء من البيانات. أعد تثبيت البرنامج");
+        return WorkbookError(kind, text);
     }
     if (!detail.isEmpty()) text += QLatin1Char(' ') + isolated(detail);
     return WorkbookError(kind, text);

@@ -20,8 +20,9 @@ public:
         TooLarge,     // more than the reader's budget for one workbook: no Noor workbook is that large
         NoSuchSheet,  // the sheet asked for is not in the workbook
         NotOpen,      // no workbook is open, or no sheet is selected
-        NoReader,     // no process could be started to read an .xls workbook
-        WriteFailed   // a workbook being written could not be made or saved
+        NoReader,     // the system had no room to start the reading process
+        WriteFailed,  // a workbook being written could not be made or saved
+        ReaderMissing // the program's reader is missing or cannot run: the program is incomplete
     };
 
     WorkbookError(Kind kind, QString message);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <atomic>
 
 namespace velmora::workbook {
 
@@ -17,8 +16,7 @@ seams::Seam<WorkbookReader::Budget> gBudget("workbook: budget");
 using Kind = WorkbookError::Kind;
 }
 
-// Read and set on the program's one thread (and read again, unchanged, in
-// the forked reading child).
+// Read and set on the main thread; the reader is handed it in its arguments.
 void WorkbookReader::setBudget(const Budget& budget) { gBudget.set(budget); }
 
 WorkbookReader::Budget WorkbookReader::budget() { return gBudget.get(); }
@@ -54,15 +52,10 @@ void WorkbookReader::open(const QString& path) {
     static const QByteArray cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     std::unique_ptr<detail::Source> source;
     Format format = Format::None;
-    if (head == cfb) {
-        source = detail::openXls(path);
-        format = Format::Xls;
-    } else if (head.startsWith("PK\x03\x04")) {
-        source = detail::openXlsx(path);
-        format = Format::Xlsx;
-    } else {
-        throw WorkbookError::make(Kind::NotAWorkbook);
-    }
+    if (head == cfb) format = Format::Xls;
+    else if (head.startsWith("PK\x03\x04")) format = Format::Xlsx;
+    else throw WorkbookError::make(Kind::NotAWorkbook);
+    source = detail::openWorkbook(path, format);
     source_ = std::move(source);
     path_ = path;
     format_ = format;

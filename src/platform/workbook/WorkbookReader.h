@@ -6,22 +6,23 @@
 //  - .xls (Excel 97-2003 BIFF8 and Excel 5.0/95 BIFF5) through FreeXL;
 //  - .xlsx through libzip and QXmlStreamReader.
 // The format is taken from the file's contents, not from its name. Either
-// is read whole at open, only in a child process under a memory and a time
-// limit, which sends the workbook back; no child, no reading.
+// is read whole at open by the program's reader, velmora-reader, a process
+// of its own that can reach nothing but the workbook (ReaderProcess.cpp),
+// which sends the workbook back; no reader, no reading.
 //
 // Cell text: a string exactly as stored (no trimming); a number as its
 // digits, without ".0" when integral (numberText); a boolean as "True" or
 // "False"; an empty cell, or one outside the sheet's used range, as "".
 //
-// Each text crosses from the child once, however many cells show it. A
+// Each text crosses from the reader once, however many cells show it. A
 // cell text longer than MaxCellCharacters makes the workbook damaged. What
 // one workbook may cost is bounded as a whole (Budget), and so is the
 // structure of an .xlsx's XML: past either the workbook is refused as too
 // large (WorkbookError(TooLarge)) before it takes more memory or time, and
-// beneath the counting the child's limits hold: no workbook takes a process
-// of the program past 250 MB or keeps the reading past the time limit
-// (10 s), whatever it holds. A file that cannot be read raises
-// WorkbookError, never a crash.
+// beneath the counting the reader's limits hold: no workbook takes a
+// process of the program past 250 MB or the reading past 10 s of processor
+// time, whatever it holds. A file that cannot be read raises WorkbookError,
+// never a crash.
 #include "WorkbookError.h"
 
 #include <QString>

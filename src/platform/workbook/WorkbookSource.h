@@ -1,6 +1,7 @@
 #pragma once
-// The two file formats behind WorkbookReader. Internal to the workbook
-// library.
+// The workbook as WorkbookReader holds it, and how it is read. Internal to
+// the workbook libraries.
+#include "Records.h"
 #include "WorkbookError.h"
 #include "WorkbookReader.h"
 
@@ -51,26 +52,32 @@ public:
     virtual int columnCount() const = 0;
 };
 
-std::unique_ptr<Source> openXls(const QString& path);
-std::unique_ptr<Source> openXlsx(const QString& path);
+// Reads the workbook at path, whole, through the reader program; in this
+// process only when readers are set by setReadHere. Throws WorkbookError.
+std::unique_ptr<Source> openWorkbook(const QString& path, WorkbookReader::Format format);
 
-// The child process that reads a workbook (ReadingChild.h), in either
-// format: its memory budget beyond what it starts with (default 160 MiB) and
-// its time limit (default 10 s).
-void setChildLimits(qint64 memoryBytes, int seconds);
-// For tests: runs in the child, with the pipe to the parent, before the
-// workbook is read (a test makes the child die, hang or write its own
-// records there). Empty: none.
-using ChildHook = std::function<void(int fd)>;
-void setChildHook(ChildHook hook);
-// For tests: what makes the child (default fork()); -1 means none could be made.
-using ForkFunction = std::function<pid_t()>;
-void setForkFunction(ForkFunction fork);
-// How many workbooks FreeXL has opened in this process: always 0 in the
-// program itself, since only the children call it.
-int freexlCallsInThisProcess();
-// For the .xlsx fuzz target: an .xlsx is read in this process, so that the
-// fuzzer sees its coverage and its memory (default false: in the child).
-void setXlsxReadHere(bool here);
+// The reading process's limits: its memory beyond what it starts with
+// (default 160 MiB) and its processor time (default 10 s).
+void setReaderLimits(qint64 memoryBytes, int cpuSeconds);
+// How long this process waits for a reader that sends nothing, whatever
+// its processor time (default 60 s): a backstop against a reader that has
+// stopped, not a bound on the reading.
+void setReaderBackstop(int seconds);
+// For tests: the command that starts the reader, the reader's arguments
+// following it (empty: the reader program where the program finds it).
+void setReaderCommand(const QStringList& command);
+// For tests: called in this process with the reader's process number as
+// soon as it has been started, before any of its records is taken.
+using ReaderStarted = std::function<void(pid_t)>;
+void setReaderStarted(ReaderStarted started);
+// Where the program looks for its reader, in order: beside the program's
+// executable, then where the build puts it (for the tests, benches and
+// fuzz targets, which live elsewhere in the build tree).
+QStringList readerCandidates();
+
+// For the fuzz targets and the import bench only: read the workbook in this
+// process with these functions (from the reading library, which the program
+// does not link). Null: through the reader program.
+void setReadHere(ReadFunction xls, ReadFunction xlsx);
 
 } // namespace velmora::workbook::detail

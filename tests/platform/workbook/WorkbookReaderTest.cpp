@@ -2,12 +2,15 @@
 // as Excel 97-2003, Excel 5.0/95 and .xlsx give the same cell texts; the
 // .xlsx parts openpyxl never writes; damaged files give errors.
 #include "platform/BidiText.h"
+#include "platform/reader/Reading.h"
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookSource.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -79,15 +82,15 @@ TEST_P(SameCellsInEveryFormat, ReadsCoursesWorkbook) {
 INSTANTIATE_TEST_SUITE_P(Formats, SameCellsInEveryFormat,
                          ::testing::Values("courses_ok.xls", "courses_ok.xlsx", "courses_ok_biff5.xls"));
 
-// Read in the child, as the program reads, and in this process, as the fuzz
-// target reads: the same cells.
+// Read by the reader, as the program reads, and in this process, as the
+// fuzz target reads: the same cells.
 TEST(WorkbookReader, ReadsXlsxPartsThatOpenpyxlNeverWrites) {
     for (const bool here : {false, true}) {
-        SCOPED_TRACE(here ? "read here" : "read in the child");
-        detail::setXlsxReadHere(here);
+        SCOPED_TRACE(here ? "read here" : "read by the reader");
+        if (here) detail::setReadHere(nullptr, detail::readXlsx);
         WorkbookReader r;
         r.open(fixture("reader_cases.xlsx"));
-        detail::setXlsxReadHere(false);
+        detail::setReadHere(nullptr, nullptr);
         EXPECT_EQ(r.format(), WorkbookReader::Format::Xlsx);
         EXPECT_EQ(r.sheetNames(), QStringList({QStringLiteral("بيانات"), "Sheet2"}));
         r.selectSheet(QStringLiteral("بيانات"));
@@ -236,22 +239,25 @@ TEST(CellText, AddressesAndNumbers) {
     for (const auto& n : numbers) EXPECT_EQ(numberText(n.first), QString::fromLatin1(n.second)) << n.second;
 }
 
-// ---------------------------------------------------------------- the reading child
+// ---------------------------------------------------------------- the reader
 
 namespace {
-struct ChildSettingsReset {
-    ~ChildSettingsReset() {
-        detail::setChildHook({});
-        detail::setForkFunction({});
-        detail::setChildLimits(160LL * 1024 * 1024, 10);
+struct ReaderSettingsReset {
+    ~ReaderSettingsReset() {
+        detail::setReaderCommand({});
+        detail::setReaderStarted({});
+        detail::setReaderLimits(160LL * 1024 * 1024, 10);
+        detail::setReaderBackstop(60);
     }
 };
+
+QStringList probe(const char* mode) { return {QStringLiteral(VELMORA_READER_PROBE), QString::fromLatin1(mode)}; }
 } // namespace
 
-// A few kilobytes whose sheets claim gigabytes: the child runs into its
+// A few kilobytes whose sheets claim gigabytes: the reader runs into its
 // memory limit and the workbook is refused within seconds, while timers of
 // the waiting process keep running.
-TEST(XlsChild, MemoryBombIsRefusedQuicklyWhileEventsRun) {
+TEST(XlsReader, MemoryBombIsRefusedQuicklyWhileEventsRun) {
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
@@ -261,56 +267,44 @@ TEST(XlsChild, MemoryBombIsRefusedQuicklyWhileEventsRun) {
     WorkbookReader r;
     EXPECT_EQ(errorKind([&] { r.open(fixture("memory_bomb.xls")); }), Kind::Damaged);
     EXPECT_LT(clock.elapsed(), 15000);
-    EXPECT_GE(ticks, int(clock.elapsed() / 50) / 3) << "events did not run while the child read";
+    EXPECT_GE(ticks, int(clock.elapsed() / 50) / 3) << "events did not run while the reader read";
     EXPECT_FALSE(r.isOpen());
 }
 
-// However the child ends without its own end record, in full and last, the
+// However the reader ends without its own end record, in full and last, the
 // workbook is damaged: a crash, an odd exit, a clean exit with nothing
 // sent, an end record with another number, records that make no sense. A
-// child that never ends is stopped at the time limit: the workbook is too
-// large to read.
-TEST(ReadingChild, AChildThatDoesNotFinishItsWordIsDamaged) {
-    ChildSettingsReset reset;
-    const auto endRecord = [](int fd, quint64 nonce, qint32 status) {
-        char rec[17] = {'E'};
-        const quint32 len = 12;
-        std::memcpy(rec + 1, &len, 4);
-        std::memcpy(rec + 5, &nonce, 8);
-        std::memcpy(rec + 13, &status, 4);
-        (void)!::write(fd, rec, sizeof rec);
+// reader that uses processor time without end is ended by its limit, and
+// one that waits for nothing by the backstop: the workbook is too large to
+// read.
+TEST(Reader, AReaderThatDoesNotFinishItsWordIsDamaged) {
+    ReaderSettingsReset reset;
+    struct Case {
+        const char* mode;
+        Kind expected;
     };
-    struct Case { const char* what; detail::ChildHook hook; };
     const Case cases[] = {
-        {"segfault", [](int) { std::raise(SIGSEGV); }},
-        {"abort", [](int) { std::abort(); }},
-        {"exit 1", [](int) { _exit(1); }},
-        {"exit 0 without a word", [](int) { _exit(0); }},
-        {"an end record with another number", [=](int fd) { endRecord(fd, 0, 0); _exit(0); }},
-        {"garbage", [](int fd) { (void)!::write(fd, "Zxxxxxxxxxxxxxxxx", 17); _exit(0); }},
-        {"hangs", [](int) { for (;;) pause(); }},
-        {"hangs, deaf to its alarm", [](int) {
-             std::signal(SIGALRM, SIG_IGN);
-             for (;;) pause();
-         }},
+        {"segfault", Kind::Damaged}, {"abort", Kind::Damaged},        {"exit1", Kind::Damaged},
+        {"exit0", Kind::Damaged},    {"other-number", Kind::Damaged}, {"garbage", Kind::Damaged},
+        {"spin", Kind::TooLarge},    {"hang", Kind::TooLarge},
     };
-    detail::setChildLimits(512LL * 1024 * 1024, 1);
+    detail::setReaderLimits(512LL * 1024 * 1024, 1);
+    detail::setReaderBackstop(2);
     for (const char* name : {"tracks_ok.xls", "tracks_ok.xlsx"}) {
         for (const Case& c : cases) {
-            const bool hangs = QByteArray(c.what).startsWith("hangs");
-            if (hangs && QByteArray(name).endsWith(".xls")) continue; // one format is enough to wait for
-            detail::setChildHook(c.hook);
+            const bool waits = c.expected == Kind::TooLarge;
+            if (waits && QByteArray(name).endsWith(".xls")) continue; // one format is enough to wait for
+            detail::setReaderCommand(probe(c.mode));
             WorkbookReader r;
             QElapsedTimer clock;
             clock.start();
-            const Kind expected = hangs ? Kind::TooLarge : Kind::Damaged;
-            EXPECT_EQ(errorKind([&] { r.open(fixture(name)); }), expected) << name << " " << c.what;
-            EXPECT_LT(clock.elapsed(), 3000) << c.what;
+            EXPECT_EQ(errorKind([&] { r.open(fixture(name)); }), c.expected) << name << " " << c.mode;
+            EXPECT_LT(clock.elapsed(), 4000) << c.mode;
             EXPECT_FALSE(r.isOpen());
         }
     }
-    // The same files read when the child is left alone.
-    detail::setChildHook({});
+    // The same files read by the same reader left alone.
+    detail::setReaderCommand(probe("read"));
     for (const char* name : {"tracks_ok.xls", "tracks_ok.xlsx"}) {
         WorkbookReader r;
         r.open(fixture(name));
@@ -319,29 +313,41 @@ TEST(ReadingChild, AChildThatDoesNotFinishItsWordIsDamaged) {
     }
 }
 
-// Without a child no workbook is read, and this process never calls FreeXL.
-TEST(ReadingChild, NoChildNoReadingAndNoFreexlHere) {
-    ChildSettingsReset reset;
-    detail::setForkFunction([] { return pid_t(-1); });
-    WorkbookReader r;
-    for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"}) {
-        try {
-            r.open(fixture(name));
-            ADD_FAILURE() << "read without a child: " << name;
-        } catch (const WorkbookError& e) {
-            EXPECT_EQ(e.kind(), Kind::NoReader);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("أعد المحاولة")));
+// A reader that is missing, cannot be run, or ends before it says it has
+// started is the program's fault, not the workbook's: its own message, which
+// names where it was looked for, never "damaged" or "too large".
+TEST(Reader, AMissingOrBrokenReaderIsToldAsSuch) {
+    ReaderSettingsReset reset;
+    velmora::test::ScopedHome home;
+    const QString notProgram = home.file("velmora-reader");
+    velmora::test::writeFile(notProgram, "not a program");
+    QFile::setPermissions(notProgram, QFile::permissions(notProgram) | QFile::ExeOwner);
+    const QStringList commands[] = {
+        {home.file("missing/velmora-reader")}, // not there
+        {home.path()},                         // a folder
+        {notProgram},                          // not a program
+        {QStringLiteral("/bin/true")},         // ends without a word
+    };
+    for (const QStringList& command : commands) {
+        detail::setReaderCommand(command);
+        for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"}) {
+            WorkbookReader r;
+            try {
+                r.open(fixture(name));
+                ADD_FAILURE() << "read without a reader: " << name;
+            } catch (const WorkbookError& e) {
+                EXPECT_EQ(e.kind(), Kind::ReaderMissing) << qPrintable(command.value(0)) << " " << name;
+                EXPECT_TRUE(e.message().contains(QStringLiteral("أعد تثبيت البرنامج")));
+                EXPECT_TRUE(e.message().contains(velmora::isolated(command.value(0))));
+            }
+            EXPECT_FALSE(r.isOpen());
         }
-        EXPECT_FALSE(r.isOpen());
     }
-    detail::setForkFunction({});
-    for (const char* name : {"courses_ok.xls", "courses_ok_corrupted.xls", "courses_ok_biff5.xls"}) {
-        try {
-            r.open(fixture(name));
-        } catch (const WorkbookError&) {
-        }
-    }
-    EXPECT_EQ(detail::freexlCallsInThisProcess(), 0);
+    // The program looks beside itself first, then where the build puts it.
+    const QStringList candidates = detail::readerCandidates();
+    ASSERT_FALSE(candidates.isEmpty());
+    EXPECT_EQ(QFileInfo(candidates.first()).fileName(), "velmora-reader");
+    EXPECT_EQ(QFileInfo(candidates.first()).absolutePath(), QCoreApplication::applicationDirPath());
 }
 
 // A cell text past the bound makes the workbook damaged, in both formats.

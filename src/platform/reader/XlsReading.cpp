@@ -3,17 +3,22 @@
 //
 // FreeXL trusts the structure of a file: a damaged file can make it read
 // through bad pointers, and a few kilobytes can make it set aside gigabytes.
-// So FreeXL runs only in the sealed reading child (ReadingChild.h), never in
-// this process: the child reads the whole workbook and sends every sheet and
-// cell back, each shared text once however many cells show it.
-#include "ReadingChild.h"
-#include "WorkbookReader.h"
+// So the program runs FreeXL only in its reader (Reader.h), never in a
+// process that holds anything of the school's: the reader reads the whole
+// workbook and sends every sheet and cell back, each shared text once
+// however many cells show it.
+#include "Reading.h"
+
+#include "platform/workbook/WorkbookReader.h"
 
 #include <freexl.h>
 
-#include <atomic>
+#include <QByteArray>
+
 #include <cstring>
 #include <unordered_map>
+
+#include <unistd.h>
 
 namespace velmora::workbook::detail {
 
@@ -21,11 +26,7 @@ namespace {
 
 using Kind = WorkbookError::Kind;
 
-std::atomic<int> gFreexlCalls{0};
-
-// ------------------------------------------------------------ the child
-// Everything here runs in the child only: plain system calls and FreeXL,
-// no Qt object.
+// Plain system calls and FreeXL, no Qt object but the name of the file.
 
 // Characters of a UTF-8 text, counted up to limit + 1.
 size_t utf8Characters(const char* text, size_t limit) {
@@ -47,10 +48,16 @@ qint32 statusOf(int rc) {
     }
 }
 
-qint32 readWorkbook(const char* path, RecordWriter& out, const ChildLimits& limits) {
-    gFreexlCalls.fetch_add(1);
+} // namespace
+
+qint32 readXls(int fd, RecordWriter& out, const ReaderLimits& limits) {
+    // FreeXL opens a workbook by its name only: the descriptor's name, which
+    // the reader answers with the descriptor itself (Reader.cpp).
+    const QByteArray path = descriptorPath(fd);
     const void* handle = nullptr;
-    int rc = freexl_open(path, &handle);
+    int rc = freexl_open(path.constData(), &handle);
+    // FreeXL has its own copy now, or never will.
+    if (!descriptorTaken(fd)) ::close(fd);
     if (rc != FREEXL_OK) {
         if (handle) freexl_close(handle);
         return statusOf(rc);
@@ -156,11 +163,5 @@ qint32 readWorkbook(const char* path, RecordWriter& out, const ChildLimits& limi
     freexl_close(handle);
     return status;
 }
-
-} // namespace
-
-std::unique_ptr<Source> openXls(const QString& path) { return openInChild(path, readWorkbook); }
-
-int freexlCallsInThisProcess() { return gFreexlCalls.load(); }
 
 } // namespace velmora::workbook::detail

@@ -1,10 +1,10 @@
 // Excel workbooks (.xlsx, Office Open XML) through libzip and
-// QXmlStreamReader, read in the sealed reading child (ReadingChild.h). The
+// QXmlStreamReader, read in the program's reader (Reader.h). The
 // parts are found through the package relationships: _rels/.rels names the
 // workbook part, its relationships name the sheets and the shared strings.
-// XML is streamed from the zip in chunks; the child keeps the shared strings
-// and the cells of one sheet at a time, and sends each sheet's cells once it
-// is read.
+// XML is streamed from the zip in chunks; the reader keeps the shared
+// strings and the cells of one sheet at a time, and sends each sheet's cells
+// once it is read.
 //
 // What the workbook costs is counted as it is read, against the reader's
 // budget: bytes of XML, elements (empty ones too), shared strings (empty
@@ -14,11 +14,11 @@
 // as are elements nested deeper than MaxXmlDepth and a single token (a
 // comment, a text, a tag) longer than MaxXmlTokenBytes, which the XML
 // reader would hold whole before it reports any of it.
-#include "CellText.h"
-#include "platform/Seams.h"
-#include "ReadingChild.h"
-#include "WorkbookReader.h"
-#include "WorkbookSource.h"
+#include "Reading.h"
+
+#include "platform/workbook/CellText.h"
+#include "platform/workbook/WorkbookReader.h"
+#include "platform/workbook/WorkbookSource.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -27,7 +27,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -59,13 +58,7 @@ using ZipFileHandle = std::unique_ptr<zip_file_t, ZipFileClose>;
 // not); -1 when there is none to be found (libzip then says what is wrong).
 // libzip keeps an entry in memory for each one the directory lists, so a
 // directory far larger than a workbook's is refused before it is read.
-qint64 centralDirectorySize(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+qint64 centralDirectorySize(int fd) {
     const auto readAt = [fd](qint64 at, qint64 length) {
         QByteArray bytes(length, Qt::Uninitialized);
         const ssize_t n = ::pread(fd, bytes.data(), size_t(length), off_t(at));
@@ -101,15 +94,98 @@ qint64 centralDirectorySize(const char* path) {
                                                                      : qint64(directory64);
 }
 
+// The workbook's descriptor as libzip's source of bytes, read with pread:
+// no new descriptor, no stream, nothing but reading what is open (libzip's
+// own zip_fdopen would duplicate the descriptor, which the reader may not).
+class DescriptorSource {
+public:
+    // Takes the descriptor; its size is where it ends (-1 when it cannot be
+    // told).
+    explicit DescriptorSource(int fd) : fd_(fd), size_(::lseek(fd, 0, SEEK_END)) { zip_error_init(&error_); }
+    ~DescriptorSource() {
+        zip_error_fini(&error_);
+        ::close(fd_);
+    }
+    DescriptorSource(const DescriptorSource&) = delete;
+    DescriptorSource& operator=(const DescriptorSource&) = delete;
+
+    int fd() const { return fd_; }
+    zip_int64_t size() const { return size_; }
+
+    static zip_int64_t callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        return static_cast<DescriptorSource*>(self)->run(data, length, command);
+    }
+
+private:
+    zip_int64_t run(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        switch (command) {
+        case ZIP_SOURCE_OPEN: offset_ = 0; return 0;
+        case ZIP_SOURCE_READ: {
+            const zip_uint64_t left = offset_ < size_ ? zip_uint64_t(size_ - offset_) : 0;
+            ssize_t n;
+            do {
+                n = ::pread(fd_, data, size_t(std::min(length, left)), off_t(offset_));
+            } while (n < 0 && errno == EINTR);
+            if (n < 0) {
+                zip_error_set(&error_, ZIP_ER_READ, errno);
+                return -1;
+            }
+            offset_ += n;
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_STAT: {
+            if (length < sizeof(zip_stat_t)) break;
+            zip_stat_t* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = zip_uint64_t(size_);
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
+        case ZIP_SOURCE_FREE: return 0;
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t at = zip_source_seek_compute_offset(zip_uint64_t(offset_), zip_uint64_t(size_), data,
+                                                                  length, &error_);
+            if (at < 0) return -1;
+            offset_ = at;
+            return 0;
+        }
+        case ZIP_SOURCE_TELL: return offset_;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                                  ZIP_SOURCE_SUPPORTS, -1);
+        default: break;
+        }
+        zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+
+    const int fd_;
+    const zip_int64_t size_;
+    zip_int64_t offset_ = 0;
+    zip_error_t error_;
+};
+
 class Package {
 public:
-    Package(const char* path, const WorkbookReader::Budget& budget) {
-        if (centralDirectorySize(path) > budget.directoryBytes) throw WorkbookError::make(Kind::TooLarge);
-        int code = 0;
-        zip_.reset(zip_open(path, ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    // Takes the descriptor: it is closed with the package.
+    Package(int fd, const WorkbookReader::Budget& budget) : bytes_(std::make_unique<DescriptorSource>(fd)) {
+        if (bytes_->size() < 0) throw WorkbookError::make(Kind::Unreadable);
+        if (centralDirectorySize(fd) > budget.directoryBytes) throw WorkbookError::make(Kind::TooLarge);
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_function_create(&DescriptorSource::callback, bytes_.get(), &error);
+        int code = ZIP_ER_MEMORY;
+        if (source) {
+            zip_.reset(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+            if (!zip_) zip_source_free(source);
+            code = zip_error_code_zip(&error);
+        }
+        zip_error_fini(&error);
         if (!zip_) {
             switch (code) {
-            case ZIP_ER_NOENT: throw WorkbookError::make(Kind::NotFound);
             case ZIP_ER_OPEN:
             case ZIP_ER_READ: throw WorkbookError::make(Kind::Unreadable);
             case ZIP_ER_MEMORY: throw WorkbookError::make(Kind::TooLarge);
@@ -140,6 +216,7 @@ public:
     }
 
 private:
+    std::unique_ptr<DescriptorSource> bytes_; // outlives the archive that reads through it
     ZipHandle zip_;
 };
 
@@ -349,11 +426,11 @@ struct Cell {
 // A sheet past the reader's limit of cells in one sheet.
 struct SheetTooLargeError {};
 
-// Reads the whole workbook in the child and writes its records.
+// Reads the whole workbook and writes its records.
 class XlsxReading {
 public:
-    XlsxReading(const char* path, RecordWriter& out, const ChildLimits& limits)
-        : package_(path, limits.budget), budget_(limits.budget), out_(out) {
+    XlsxReading(int fd, RecordWriter& out, const ReaderLimits& limits)
+        : package_(fd, limits.budget), budget_(limits.budget), out_(out) {
         // The workbook part: named by the package relationships, or the usual place.
         QString workbookPart = QStringLiteral("xl/workbook.xml");
         for (const Relationship& r :
@@ -696,23 +773,15 @@ private:
     qint32 textsSent_ = 0;
 };
 
-qint32 readXlsx(const char* path, RecordWriter& out, const ChildLimits& limits) {
+} // namespace
+
+qint32 readXlsx(int fd, RecordWriter& out, const ReaderLimits& limits) {
     try {
-        XlsxReading(path, out, limits).run();
+        XlsxReading(fd, out, limits).run();
         return StatusOk;
     } catch (const WorkbookError& e) {
         return e.kind() == Kind::TooLarge ? StatusTooLarge : StatusError + qint32(e.kind());
     }
 }
-
-seams::Seam<bool> gReadHere("workbook: .xlsx read in this process", false);
-
-} // namespace
-
-std::unique_ptr<Source> openXlsx(const QString& path) {
-    return gReadHere.get() ? openHere(path, readXlsx) : openInChild(path, readXlsx);
-}
-
-void setXlsxReadHere(bool here) { gReadHere.set(here); }
 
 } // namespace velmora::workbook::detail

@@ -1,0 +1,136 @@
+#include "Sandbox.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <seccomp.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace velmora::workbook::detail {
+
+namespace {
+
+// Every character set FreeXL converts from, to UTF-8: the code pages a
+// BIFF5 workbook may name, and BIFF8's UTF-16.
+constexpr const char* FreexlCharsets[] = {
+    "UTF-16LE", "ASCII",  "CP437",  "CP720",  "CP737",  "CP775",  "CP850",  "CP852",  "CP855",
+    "CP857",    "CP858",  "CP860",  "CP861",  "CP862",  "CP863",  "CP864",  "CP865",  "CP866",
+    "CP869",    "CP874",  "CP932",  "CP936",  "CP949",  "CP950",  "CP1250", "CP1251", "CP1252",
+    "CP1253",   "CP1254", "CP1255", "CP1256", "CP1257", "CP1258", "CP1361",
+};
+
+qint64 currentAddressSpace() {
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[128] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return -1;
+    return qint64(std::strtoll(text, nullptr, 10)) * sysconf(_SC_PAGESIZE);
+}
+
+bool limit(int resource, rlim_t soft, rlim_t hard, const char* name, QByteArray* why) {
+    const rlimit value{soft, hard};
+    if (setrlimit(resource, &value) == 0) return true;
+    *why = QByteArray("setrlimit(") + name + "): " + std::strerror(errno);
+    return false;
+}
+
+// The filter: allowed, refused with EACCES, or the end of the process.
+bool loadFilter(QByteArray* why) {
+    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
+    if (!filter) {
+        *why = "seccomp_init failed";
+        return false;
+    }
+    struct Release {
+        scmp_filter_ctx f;
+        ~Release() { seccomp_release(f); }
+    } release{filter};
+    int rc = 0;
+    const auto allow = [&](int call, unsigned count = 0, scmp_arg_cmp a = {}, scmp_arg_cmp b = {}) {
+        if (rc != 0) return;
+        if (count == 0) rc = seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0);
+        else if (count == 1) rc = seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1, a);
+        else rc = seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 2, a, b);
+    };
+    const auto refuse = [&](int call) {
+        if (rc == 0) rc = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), call, 0);
+    };
+    // The workbook: read and seek, and look at what it is.
+    for (int call : {SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(readv), SCMP_SYS(lseek), SCMP_SYS(fstat)})
+        allow(call, 1, SCMP_A0(SCMP_CMP_EQ, 0));
+    allow(SCMP_SYS(newfstatat), 2, SCMP_A0(SCMP_CMP_EQ, 0), SCMP_A3(SCMP_CMP_EQ, AT_EMPTY_PATH));
+    allow(SCMP_SYS(fcntl), 1, SCMP_A1(SCMP_CMP_EQ, F_GETFL));
+    allow(SCMP_SYS(fcntl), 1, SCMP_A1(SCMP_CMP_EQ, F_GETFD));
+    // The records and the errors.
+    for (int fd : {1, 2}) {
+        allow(SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(fd)));
+        allow(SCMP_SYS(writev), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(fd)));
+    }
+    allow(SCMP_SYS(close));
+    // Memory, never executable.
+    allow(SCMP_SYS(mmap), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
+    allow(SCMP_SYS(mprotect), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
+    for (int call : {SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(brk), SCMP_SYS(madvise)}) allow(call);
+    // The clock, random bytes (hash seeds), locks, signals to itself, the end.
+    for (int call : {SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday), SCMP_SYS(time),
+                     SCMP_SYS(getrandom), SCMP_SYS(futex), SCMP_SYS(getpid), SCMP_SYS(gettid),
+                     SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(exit), SCMP_SYS(exit_group)})
+        allow(call);
+    allow(SCMP_SYS(tgkill), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(getpid())));
+    // A file opened by name: refused, so that code which tries one takes
+    // its own way without it.
+    for (int call : {SCMP_SYS(open), SCMP_SYS(openat), SCMP_SYS(creat)}) refuse(call);
+    if (rc != 0) {
+        *why = QByteArray("seccomp_rule_add: ") + std::strerror(-rc);
+        return false;
+    }
+    rc = seccomp_load(filter);
+    if (rc != 0) {
+        *why = QByteArray("seccomp_load: ") + std::strerror(-rc);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void prepareReading(bool xls) {
+    if (!std::getenv("TZ")) setenv("TZ", "UTC0", 1);
+    tzset();
+    if (!xls) return;
+    // Each converter stays open: glibc keeps its module loaded while one is,
+    // and FreeXL's own iconv_open then finds it without opening a file.
+    for (const char* charset : FreexlCharsets) (void)iconv_open("UTF-8", charset);
+}
+
+bool enterSandbox(const ReaderLimits& limits, QByteArray* why) {
+    const qint64 addressSpace = currentAddressSpace();
+    if (addressSpace < 0) {
+        *why = "cannot read /proc/self/statm";
+        return false;
+    }
+    const rlim_t memory = rlim_t(addressSpace + limits.memoryBytes);
+    const rlim_t cpu = rlim_t(limits.cpuSeconds);
+    if (!limit(RLIMIT_CORE, 0, 0, "core", why) || !limit(RLIMIT_FSIZE, 0, 0, "fsize", why) ||
+        !limit(RLIMIT_AS, memory, memory, "as", why) || !limit(RLIMIT_CPU, cpu, cpu + 1, "cpu", why))
+        return false;
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        *why = QByteArray("PR_SET_NO_NEW_PRIVS: ") + std::strerror(errno);
+        return false;
+    }
+    // No descriptor past the three it was given; the filter's own set-up
+    // needs none.
+    if (!limit(RLIMIT_NOFILE, 3, 3, "nofile", why)) return false;
+    return loadFilter(why);
+}
+
+} // namespace velmora::workbook::detail

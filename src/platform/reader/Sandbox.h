@@ -1,0 +1,34 @@
+#pragma once
+// The reader's sandbox, entered before it reads a byte of its workbook.
+//
+// What a fault in the parsing could do is what the process may still do:
+//  - limits: its address space (what it has plus the memory budget), its
+//    processor time (the soft limit's SIGXCPU ends it, the hard limit a
+//    second later kills it), no core file, no file it may create or grow,
+//    no descriptor beyond the three it was started with;
+//  - no new privileges, ever;
+//  - a system-call filter (seccomp, through libseccomp) that allows reading
+//    and seeking its workbook (descriptor 0), writing its records and its
+//    errors (1 and 2), taking and giving back memory that cannot be run,
+//    the clock, random bytes, and ending. Opening any file fails with
+//    EACCES; anything else (a socket, another process or program, a signal
+//    to another process, a file renamed or removed) ends the process at
+//    once with SIGSYS.
+// This is the practice of the desktops' thumbnailers and indexers, which
+// parse files from anywhere the same way.
+#include "platform/workbook/Records.h"
+
+#include <QByteArray>
+
+namespace velmora::workbook::detail {
+
+// What the reading would otherwise open a file for, done before the filter
+// allows none: the time zone (libzip converts the entries' times) and, for
+// .xls, every character-set converter FreeXL may ask for.
+void prepareReading(bool xls);
+
+// Enters the sandbox. False, with the reason, when any part of it cannot be
+// put in place: then the reader must read nothing.
+bool enterSandbox(const ReaderLimits& limits, QByteArray* why);
+
+} // namespace velmora::workbook::detail
