@@ -31,15 +31,15 @@ int TracksImport::numberClasses(QVector<data::ClassListRow>& rows) {
     std::vector<int> order(size_t(rows.size()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int byClass = compareText(rows[a].d7.toString(), rows[b].d7.toString());
+        const int byClass = compareText(rows[a].d7, rows[b].d7);
         if (byClass != 0) return byClass < 0;
-        return compareText(rows[a].d1.toString(), rows[b].d1.toString()) < 0;
+        return compareText(rows[a].d1, rows[b].d1) < 0;
     });
     int n = 0, classes = 0;
     QString previous;
     for (size_t i = 0; i < order.size(); ++i) {
         data::ClassListRow& row = rows[order[i]];
-        const QString label = row.d7.toString();
+        const QString& label = row.d7;
         if (i == 0 || label != previous) {
             n = 1;
             ++classes;

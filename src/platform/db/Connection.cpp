@@ -658,11 +658,18 @@ void Statement::bindValue(int slot, const QVariant& value) {
 
 void Statement::bindValue(int slot, const QString& value) {
     if (lease_.opening != c_.opening_ || !c_.isOpen()) return; // step() tells
-    // Straight from the text, as UTF-16: no conversion of its own. A null
-    // text is stored as "", as a variant holding it is.
-    const int rc = value.size() > std::numeric_limits<int>::max() / 2
+    // As UTF-8, the database's own encoding, converted here at once rather
+    // than by SQLite character by character as it writes the row; the bytes
+    // are held until the next run, so SQLite reads them where they are. A
+    // null text is stored as "", as a variant holding it is.
+    if (size_t(slot) > held_.size()) held_.resize(size_t(slot));
+    // Into the slot's own buffer, which keeps its room from run to run.
+    QByteArray& bytes = held_[size_t(slot) - 1];
+    bytes.resize(value.size() * 3);
+    bytes.truncate(encoder_.appendToBuffer(bytes.data(), value) - bytes.data());
+    const int rc = bytes.size() > std::numeric_limits<int>::max()
                        ? SQLITE_TOOBIG
-                       : sqlite3_bind_text16(lease_.st, slot, value.utf16(), int(value.size() * 2), SQLITE_TRANSIENT);
+                       : sqlite3_bind_text(lease_.st, slot, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
     if (rc != SQLITE_OK && failed_ == 0) failed_ = rc;
 }
 

@@ -6,10 +6,12 @@
 #include "Recordset.h"
 
 #include <QString>
+#include <QStringEncoder>
 #include <QVariant>
 #include <QVariantList>
 
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -171,6 +173,8 @@ private:
     Connection& c_;
     Connection::Lease lease_;
     int failed_ = 0; // the first bind SQLite refused, kept to the step
+    std::vector<QByteArray> held_; // the texts bound, by slot, until the next run
+    QStringEncoder encoder_{QStringEncoder::Utf8};
 };
 
 // A command of text type: SQL with "?" marks, the values for them, and the
