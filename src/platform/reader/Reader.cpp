@@ -21,11 +21,6 @@ namespace {
 int gWorkbook = -1;
 bool gWorkbookTaken = false;
 
-void say(const char* what, const QByteArray& why) {
-    const QByteArray line = QByteArray("velmora-reader: ") + what + ": " + why + '\n';
-    (void)!::write(2, line.constData(), size_t(line.size()));
-}
-
 } // namespace
 
 QByteArray descriptorPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
@@ -39,16 +34,9 @@ int runReader(int argc, const char* const* argv,
     Format format;
     quint64 nonce = 0;
     ReaderLimits limits;
-    if (!parseReaderArguments(argc, argv, &format, &nonce, &limits)) {
-        say("started with arguments it does not know", "it is started by the program only");
-        return ReaderBadArguments;
-    }
+    if (!parseReaderArguments(argc, argv, &format, &nonce, &limits)) return ReaderBadArguments;
     prepareReading(format == Format::Xls);
-    QByteArray why;
-    if (!enterSandbox(limits, &why)) {
-        say("its sandbox could not be entered, so it reads nothing", why);
-        return ReaderNoSandbox;
-    }
+    if (const int failed = enterSandbox(limits)) return failed;
     RecordWriter out(1);
     out.started();
     if (beforeReading) beforeReading(out, nonce);

@@ -13,12 +13,6 @@
 
 namespace velmora::workbook::detail {
 
-// Exit codes of a reader that never started reading.
-enum ReaderExit {
-    ReaderBadArguments = 2, // not started by the program
-    ReaderNoSandbox = 4,    // its sandbox could not be entered: it reads nothing
-};
-
 // The reader's main, after the program's name: the arguments
 // readerArguments made. `beforeReading`, if set, runs in the sandbox just
 // before the workbook is read (a test's misbehaving reader).

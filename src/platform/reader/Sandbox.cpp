@@ -1,5 +1,7 @@
 #include "Sandbox.h"
 
+#include "Reader.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -36,20 +38,15 @@ qint64 currentAddressSpace() {
     return qint64(std::strtoll(text, nullptr, 10)) * sysconf(_SC_PAGESIZE);
 }
 
-bool limit(int resource, rlim_t soft, rlim_t hard, const char* name, QByteArray* why) {
+bool limit(int resource, rlim_t soft, rlim_t hard) {
     const rlimit value{soft, hard};
-    if (setrlimit(resource, &value) == 0) return true;
-    *why = QByteArray("setrlimit(") + name + "): " + std::strerror(errno);
-    return false;
+    return setrlimit(resource, &value) == 0;
 }
 
 // The filter: allowed, refused with EACCES, or the end of the process.
-bool loadFilter(QByteArray* why) {
+bool loadFilter() {
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
-    if (!filter) {
-        *why = "seccomp_init failed";
-        return false;
-    }
+    if (!filter) return false;
     struct Release {
         scmp_filter_ctx f;
         ~Release() { seccomp_release(f); }
@@ -89,16 +86,7 @@ bool loadFilter(QByteArray* why) {
     // A file opened by name: refused, so that code which tries one takes
     // its own way without it.
     for (int call : {SCMP_SYS(open), SCMP_SYS(openat), SCMP_SYS(creat)}) refuse(call);
-    if (rc != 0) {
-        *why = QByteArray("seccomp_rule_add: ") + std::strerror(-rc);
-        return false;
-    }
-    rc = seccomp_load(filter);
-    if (rc != 0) {
-        *why = QByteArray("seccomp_load: ") + std::strerror(-rc);
-        return false;
-    }
-    return true;
+    return rc == 0 && seccomp_load(filter) == 0;
 }
 
 } // namespace
@@ -112,25 +100,19 @@ void prepareReading(bool xls) {
     for (const char* charset : FreexlCharsets) (void)iconv_open("UTF-8", charset);
 }
 
-bool enterSandbox(const ReaderLimits& limits, QByteArray* why) {
+int enterSandbox(const ReaderLimits& limits) {
     const qint64 addressSpace = currentAddressSpace();
-    if (addressSpace < 0) {
-        *why = "cannot read /proc/self/statm";
-        return false;
-    }
+    if (addressSpace < 0) return ReaderNoLimits;
     const rlim_t memory = rlim_t(addressSpace + limits.memoryBytes);
     const rlim_t cpu = rlim_t(limits.cpuSeconds);
-    if (!limit(RLIMIT_CORE, 0, 0, "core", why) || !limit(RLIMIT_FSIZE, 0, 0, "fsize", why) ||
-        !limit(RLIMIT_AS, memory, memory, "as", why) || !limit(RLIMIT_CPU, cpu, cpu + 1, "cpu", why))
-        return false;
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
-        *why = QByteArray("PR_SET_NO_NEW_PRIVS: ") + std::strerror(errno);
-        return false;
-    }
+    if (!limit(RLIMIT_CORE, 0, 0) || !limit(RLIMIT_FSIZE, 0, 0) || !limit(RLIMIT_AS, memory, memory) ||
+        !limit(RLIMIT_CPU, cpu, cpu + 1))
+        return ReaderNoLimits;
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return ReaderNoPrivileges;
     // No descriptor past the three it was given; the filter's own set-up
     // needs none.
-    if (!limit(RLIMIT_NOFILE, 3, 3, "nofile", why)) return false;
-    return loadFilter(why);
+    if (!limit(RLIMIT_NOFILE, 3, 3)) return ReaderNoLimits;
+    return loadFilter() ? 0 : ReaderNoFilter;
 }
 
 } // namespace velmora::workbook::detail

@@ -27,8 +27,9 @@ namespace velmora::workbook::detail {
 // .xls, every character-set converter FreeXL may ask for.
 void prepareReading(bool xls);
 
-// Enters the sandbox. False, with the reason, when any part of it cannot be
-// put in place: then the reader must read nothing.
-bool enterSandbox(const ReaderLimits& limits, QByteArray* why);
+// Enters the sandbox. 0 when it is in place; otherwise the reader's exit
+// code for the part that could not be put in place (ReaderExit): then the
+// reader must read nothing.
+int enterSandbox(const ReaderLimits& limits);
 
 } // namespace velmora::workbook::detail

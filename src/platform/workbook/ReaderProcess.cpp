@@ -378,12 +378,28 @@ Started startReader(int workbook, Format format, quint64 nonce, const ReaderLimi
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error == EAGAIN || error == ENOMEM) throw WorkbookError::make(Kind::NoReader);
-    if (error != 0) throw WorkbookError::make(Kind::ReaderMissing, command.value(0));
+    if (error != 0)
+        throw WorkbookError::make(Kind::ReaderMissing,
+                                  command.value(0) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
     Started started;
     started.pid = pid;
     started.records = readEnd.fd;
     readEnd.fd = -1;
     return started;
+}
+
+// Why a reader ended before its first record, from how it ended.
+QString whyNotStarted(int status) {
+    if (WIFSIGNALED(status)) return QStringLiteral("ended by signal %1 before it started").arg(WTERMSIG(status));
+    if (!WIFEXITED(status)) return QStringLiteral("ended before it started");
+    switch (WEXITSTATUS(status)) {
+    case ReaderBadArguments: return QStringLiteral("does not know the arguments it was given");
+    case ReaderNoLimits: return QStringLiteral("could not set its limits, so it read nothing");
+    case ReaderNoPrivileges: return QStringLiteral("could not give up new privileges, so it read nothing");
+    case ReaderNoFilter: return QStringLiteral("could not load its system-call filter, so it read nothing");
+    case 127: return QStringLiteral("could not be loaded (exit 127: a library missing?)");
+    default: return QStringLiteral("ended with code %1 before it started").arg(WEXITSTATUS(status));
+    }
 }
 
 // Waits for the reader to end, however it ends.
@@ -456,7 +472,8 @@ void readThroughReader(int workbook, Format format, std::vector<ReadSheet>& shee
         // It ended before it had read anything: a reader that cannot run
         // here (a library missing, a system without the filter), not a
         // workbook at fault.
-        throw WorkbookError::make(Kind::ReaderMissing, gCommand.get().value(0, readerProgram()));
+        throw WorkbookError::make(Kind::ReaderMissing, gCommand.get().value(0, readerProgram()) +
+                                                           QStringLiteral(": ") + whyNotStarted(status));
     }
     // Ended by its processor-time limit (the soft limit's signal, or the
     // hard limit's kill a second later), out of memory, or stopped here: the

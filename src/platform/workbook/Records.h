@@ -50,6 +50,15 @@ enum ReaderStatus : qint32 {
     // FreeXL's own errors are negative.
 };
 
+// Exit codes of a reader that never started reading; it writes nothing to
+// standard error, this process tells the reason.
+enum ReaderExit {
+    ReaderBadArguments = 2, // not started by the program
+    ReaderNoLimits = 4,     // its limits could not be set: it reads nothing
+    ReaderNoPrivileges = 5, // no-new-privileges could not be set
+    ReaderNoFilter = 6,     // its system-call filter could not be loaded
+};
+
 struct CellPosition {
     quint32 row;
     quint16 column;

@@ -338,7 +338,7 @@ TEST(Reader, AMissingOrBrokenReaderIsToldAsSuch) {
             } catch (const WorkbookError& e) {
                 EXPECT_EQ(e.kind(), Kind::ReaderMissing) << qPrintable(command.value(0)) << " " << name;
                 EXPECT_TRUE(e.message().contains(QStringLiteral("أعد تثبيت البرنامج")));
-                EXPECT_TRUE(e.message().contains(velmora::isolated(command.value(0))));
+                EXPECT_TRUE(e.message().contains(command.value(0)));
             }
             EXPECT_FALSE(r.isOpen());
         }
