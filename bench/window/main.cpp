@@ -6,7 +6,7 @@
 // 20 ms timer measures how long the window's events wait (the longest gap
 // between two of its runs: the window's responsiveness), and the memory of
 // each process is watched: the peak (VmHWM) of this process before and
-// after, and of every reading child (getrusage of the children once reaped;
+// after, and of every reader process (getrusage of the children once reaped;
 // their VmHWM while they run). Run it under a display, e.g.
 //   xvfb-run -s '-screen 0 1600x1000x24' build/bench/window/bench_import_window WORKBOOK
 // and, for the whole process tree, under /usr/bin/time -v. The program
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     std::printf("  window: longest wait of its events %lld ms (%lld ticks of 20 ms)\n", longestGap, ticks);
     std::printf("  this process: peak %ld MB before, %ld MB after\n", startKb / 1024,
                 peakKb(QStringLiteral("self")) / 1024);
-    std::printf("  reading child: peak %ld MB (getrusage), %ld MB (VmHWM seen while it ran)\n", kids.ru_maxrss / 1024,
+    std::printf("  reader process: peak %ld MB (getrusage), %ld MB (VmHWM seen while it ran)\n", kids.ru_maxrss / 1024,
                 childPeakKb / 1024);
     return 0;
 }

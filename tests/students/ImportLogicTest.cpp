@@ -128,6 +128,16 @@ TEST_F(CoursesImportTest, RejectedOrFailingWorkbooksLeaveT1AsItWas) {
         EXPECT_TRUE(outcome.error.startsWith(c.error)) << outcome.error.toStdString();
         EXPECT_EQ(t1(), test::KeptT1) << c.path.toStdString();
     }
+    // Without its reader the program reads no workbook, says so in its own
+    // words, and writes nothing.
+    workbook::detail::setReaderCommand({scratch.file("gone/velmora-reader")});
+    for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"}) {
+        const ImportOutcome outcome = CoursesImport::run(fixture(name), conn());
+        EXPECT_EQ(outcome.kind, Kind::Failed);
+        EXPECT_TRUE(outcome.error.contains(QStringLiteral("أعد تثبيت البرنامج"))) << outcome.error.toStdString();
+        EXPECT_EQ(t1(), test::KeptT1);
+    }
+    workbook::detail::setReaderCommand({});
 }
 
 namespace {
