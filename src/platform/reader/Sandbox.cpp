@@ -52,6 +52,10 @@ bool loadFilter() {
         ~Release() { seccomp_release(f); }
     } release{filter};
     int rc = 0;
+    // An argument's comparison, every field given.
+    const auto arg = [](unsigned index, scmp_compare op, scmp_datum_t value, scmp_datum_t mask = 0) {
+        return op == SCMP_CMP_MASKED_EQ ? scmp_arg_cmp{index, op, mask, value} : scmp_arg_cmp{index, op, value, 0};
+    };
     const auto allow = [&](int call, unsigned count = 0, scmp_arg_cmp a = {}, scmp_arg_cmp b = {}) {
         if (rc != 0) return;
         if (count == 0) rc = seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0);
@@ -63,29 +67,34 @@ bool loadFilter() {
     };
     // The workbook: read and seek, and look at what it is.
     for (int call : {SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(readv), SCMP_SYS(lseek), SCMP_SYS(fstat)})
-        allow(call, 1, SCMP_A0(SCMP_CMP_EQ, 0));
-    allow(SCMP_SYS(newfstatat), 2, SCMP_A0(SCMP_CMP_EQ, 0), SCMP_A3(SCMP_CMP_EQ, AT_EMPTY_PATH));
-    allow(SCMP_SYS(fcntl), 1, SCMP_A1(SCMP_CMP_EQ, F_GETFL));
-    allow(SCMP_SYS(fcntl), 1, SCMP_A1(SCMP_CMP_EQ, F_GETFD));
+        allow(call, 1, arg(0, SCMP_CMP_EQ, 0));
+    allow(SCMP_SYS(newfstatat), 2, arg(0, SCMP_CMP_EQ, 0), arg(3, SCMP_CMP_EQ, AT_EMPTY_PATH));
+    allow(SCMP_SYS(fcntl), 1, arg(1, SCMP_CMP_EQ, F_GETFL));
+    allow(SCMP_SYS(fcntl), 1, arg(1, SCMP_CMP_EQ, F_GETFD));
     // The records and the errors.
     for (int fd : {1, 2}) {
-        allow(SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(fd)));
-        allow(SCMP_SYS(writev), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(fd)));
+        allow(SCMP_SYS(write), 1, arg(0, SCMP_CMP_EQ, scmp_datum_t(fd)));
+        allow(SCMP_SYS(writev), 1, arg(0, SCMP_CMP_EQ, scmp_datum_t(fd)));
     }
     allow(SCMP_SYS(close));
     // Memory, never executable.
-    allow(SCMP_SYS(mmap), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
-    allow(SCMP_SYS(mprotect), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
+    allow(SCMP_SYS(mmap), 1, arg(2, SCMP_CMP_MASKED_EQ, 0, PROT_EXEC));
+    allow(SCMP_SYS(mprotect), 1, arg(2, SCMP_CMP_MASKED_EQ, 0, PROT_EXEC));
     for (int call : {SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(brk), SCMP_SYS(madvise)}) allow(call);
     // The clock, random bytes (hash seeds), locks, signals to itself, the end.
     for (int call : {SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday), SCMP_SYS(time),
                      SCMP_SYS(getrandom), SCMP_SYS(futex), SCMP_SYS(getpid), SCMP_SYS(gettid),
                      SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(exit), SCMP_SYS(exit_group)})
         allow(call);
-    allow(SCMP_SYS(tgkill), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(getpid())));
-    // A file opened by name: refused, so that code which tries one takes
-    // its own way without it.
-    for (int call : {SCMP_SYS(open), SCMP_SYS(openat), SCMP_SYS(creat)}) refuse(call);
+    allow(SCMP_SYS(tgkill), 1, arg(0, SCMP_CMP_EQ, scmp_datum_t(getpid())));
+    // A file opened or looked up by name: refused, so that code which tries
+    // one takes its own way without it.
+    for (int call : {SCMP_SYS(open), SCMP_SYS(openat), SCMP_SYS(creat), SCMP_SYS(stat), SCMP_SYS(lstat),
+                     SCMP_SYS(access), SCMP_SYS(faccessat), SCMP_SYS(readlink), SCMP_SYS(readlinkat)})
+        refuse(call);
+    // Asking whether a descriptor is a terminal (the C library and the
+    // sanitizers do): no, and nothing else a device could be asked.
+    if (rc == 0) rc = seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOTTY), SCMP_SYS(ioctl), 0);
     return rc == 0 && seccomp_load(filter) == 0;
 }
 
