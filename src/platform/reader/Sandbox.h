@@ -10,10 +10,11 @@
 //  - a system-call filter (seccomp, through libseccomp) that allows reading
 //    and seeking its workbook (descriptor 0), writing its records and its
 //    errors (1 and 2), taking and giving back memory that cannot be run,
-//    the clock, random bytes, and ending. Opening any file fails with
-//    EACCES; anything else (a socket, another process or program, a signal
-//    to another process, a file renamed or removed) ends the process at
-//    once with SIGSYS.
+//    the clock, random bytes, and ending. Opening or looking up any file by
+//    name fails with EACCES, and any device question (is this a terminal?)
+//    with ENOTTY; anything else (a socket, another process or program, a
+//    signal to another process, a file renamed or removed) ends the
+//    process at once with SIGSYS.
 // This is the practice of the desktops' thumbnailers and indexers, which
 // parse files from anywhere the same way.
 #include "platform/workbook/Records.h"
