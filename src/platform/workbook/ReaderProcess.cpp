@@ -424,6 +424,17 @@ void readThroughReader(int workbook, Format format, std::vector<ReadSheet>& shee
 
     const Started reader = startReader(workbook, format, nonce, limits);
     Descriptor records(reader.records);
+    // However this ends, a throw from an event routine run meanwhile
+    // included, the reader is ended and reaped.
+    struct Reaped {
+        pid_t pid;
+        bool done = false;
+        ~Reaped() {
+            if (done) return;
+            kill(pid, SIGKILL);
+            reap(pid);
+        }
+    } reaped{reader.pid};
     if (gStarted.get()) gStarted.get()(reader.pid);
     fcntl(records.fd, F_SETFL, fcntl(records.fd, F_GETFL) | O_NONBLOCK);
 
@@ -468,6 +479,7 @@ void readThroughReader(int workbook, Format format, std::vector<ReadSheet>& shee
     records.reset();
     if (!eof) kill(reader.pid, SIGKILL);
     const int status = reap(reader.pid);
+    reaped.done = true;
     if (!taker.started() && !stalled) {
         // It ended before it had read anything: a reader that cannot run
         // here (a library missing, a system without the filter), not a
