@@ -543,7 +543,9 @@ TEST(NameListPages, EveryPageHasTheHeadingsAndAtLeastOneStudent) {
         ASSERT_TRUE(p.waitForFinished(30000));
         QStringList pages = QString::fromUtf8(p.readAll()).remove(marks).split(QLatin1Char('\f'));
         if (pages.last().trimmed().isEmpty()) pages.removeLast(); // after the last page's form feed
-        if (c.students <= 25) EXPECT_EQ(pages.size(), 1);
+        if (c.students <= 25) {
+            EXPECT_EQ(pages.size(), 1);
+        }
         QMap<QString, int> seen;
         for (int k = 0; k < pages.size(); ++k) {
             // Headings without a lam-alef, which poppler gives back as two
