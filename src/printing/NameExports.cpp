@@ -294,7 +294,10 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     names.text.lineSpacing = 0.9;
     // Narrow cell margins, so a ten-digit record number fits its 2.5 cm.
     names.sideMarginCm = 0.05;
+    // A long list runs onto further pages: each begins with the headings,
+    // and no student's row is split between two pages.
     names.rowsKeepTogether = true;
+    names.repeatFirstRow = true;
     names.rows.append(QList<TableCell>{{QStringLiteral("م")}, {QStringLiteral("السجل الأكاديمي")}, {QStringLiteral("الاسم")},
                        {QStringLiteral("ملحوظات")}});
     for (const auto& s : in.students)

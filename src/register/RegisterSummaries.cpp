@@ -91,7 +91,9 @@ void fillSchoolLines(report::ReportLayout& layout) {
 // ---------------------------------------------------------------- shared
 
 QString hoursMinutes(qint64 minutes) {
-    return QString::number(minutes / 60) + QLatin1Char(':') + QString::number(minutes % 60);
+    const qint64 whole = minutes < 0 ? -minutes : minutes;
+    return (minutes < 0 ? QStringLiteral("-") : QString()) + QString::number(whole / 60) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
 qint64 entryMinutes(const QVariant& hours, const QVariant& minutes) { return number(hours) * 60 + number(minutes); }
@@ -282,7 +284,10 @@ QString weekdayCaption(int weekday) {
 }
 
 QString gridCell(const QString& hours, const QString& minutes, bool excused) {
-    const QString time = hours + QLatin1Char(':') + minutes;
+    bool hoursOk = false, minutesOk = false;
+    const qint64 h = hours.trimmed().toLongLong(&hoursOk), m = minutes.trimmed().toLongLong(&minutesOk);
+    const QString time = hoursOk && minutesOk && h >= 0 && m >= 0 ? hoursMinutes(h * 60 + m)
+                                                                  : hours + QLatin1Char(':') + minutes;
     return excused ? time : QStringLiteral("[ ") + time + QStringLiteral(" ]");
 }
 

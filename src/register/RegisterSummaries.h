@@ -28,7 +28,8 @@ inline const QString EndPrompt = QStringLiteral("اضغط للتحديد الت�
 
 // ---- shared pieces ----
 
-// Whole minutes as hours ":" minutes, plain numbers: 125 gives "2:5".
+// Whole minutes as hours ":" two-digit minutes, as the register prints
+// every length of time: 125 gives "2:05", 60 "1:00".
 QString hoursMinutes(qint64 minutes);
 // Minutes of an entry: 60 x hours + minutes, each read as a number (a text
 // that is not one counts 0).
@@ -130,8 +131,9 @@ struct GridColumn {
 QVector<GridColumn> schoolDayColumns(int firstWeekday, int length);
 // "أحد", "اثنين", "ثلاثاء", "أربعاء", "خميس".
 QString weekdayCaption(int weekday);
-// "[ h:m ]" for an unexcused entry, "h:m" for an excused one, the hours and
-// minutes as stored.
+// "[ h:mm ]" for an unexcused entry, "h:mm" for an excused one, as
+// hoursMinutes gives the entry's length; hours or minutes stored as anything
+// but a number print as stored.
 QString gridCell(const QString& hours, const QString& minutes, bool excused);
 
 inline constexpr int MaxGridColumns = 22;

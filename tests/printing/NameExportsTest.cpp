@@ -263,9 +263,20 @@ TEST_F(ExportFixture, DocumentPageTablesAndShading) {
         EXPECT_EQ(names.borders, "single");
         // 19.5 cm in portrait; 28.5 cm in landscape, the names 10 cm of it.
         EXPECT_EQ(names.widths, c.landscape ? QList<int>({567, 1417, 5669, 8504}) : QList<int>({567, 1417, 3969, 5102}));
-        // The paragraph that closes the table is a point high.
+        // The paragraph that closes the table is exactly a point high, and
+        // the last row keeps with it: where that point is wanting at the foot
+        // of a page, the last student goes over with it, and no page holds
+        // the page header alone. The headings head every page; no row splits.
         const int closing = int(doc.indexOf("</w:tbl>"));
-        EXPECT_TRUE(doc.mid(closing, doc.indexOf("</w:p>", closing) - closing).contains("<w:sz w:val=\"2\"/>"));
+        const QByteArray closingParagraph = doc.mid(closing, doc.indexOf("</w:p>", closing) - closing);
+        EXPECT_TRUE(closingParagraph.contains("<w:sz w:val=\"2\"/>"));
+        EXPECT_TRUE(closingParagraph.contains("w:line=\"20\" w:lineRule=\"exact\""));
+        const QByteArray lastRow = doc.mid(doc.lastIndexOf("<w:tr>"), closing - doc.lastIndexOf("<w:tr>"));
+        EXPECT_EQ(lastRow.count("<w:keepNext/>"), 4);
+        EXPECT_EQ(doc.count("<w:keepNext/>"), 4);
+        EXPECT_EQ(doc.count("<w:cantSplit/>"), doc.count("<w:tr>"));
+        EXPECT_EQ(doc.count("<w:tblHeader/>"), 1);
+        EXPECT_LT(doc.indexOf("<w:tblHeader/>"), doc.indexOf("</w:tr>"));
         EXPECT_EQ(names.rows.value(0), QStringList({"م|D9D9D9", "السجل الأكاديمي|D9D9D9", "الاسم|D9D9D9",
                                                     "ملحوظات|D9D9D9"}));
         if (c.students == 0) {
@@ -462,69 +473,99 @@ TEST_F(ExportFixture, LibreOfficeReadsTheWorkbookAndTheDocument) {
         EXPECT_TRUE(page.contains(t)) << t.toStdString() << "\n" << page.toStdString();
 }
 
-// A class of 25 with ten-digit record numbers and four-part names:
-// LibreOffice lays each document out on one page, portrait and landscape,
-// every record number whole on one line of its 2.5 cm column, in the narrow
-// face; the names keep the school's face.
-TEST_F(ExportFixture, TwentyFiveStudentsFitOnePage) {
-    const QString section = QStringLiteral("الشعبة 7");
-    const QString subject = QStringLiteral("لغتي 1");
+// Lists of any length, laid out by LibreOffice page by page (one run for
+// all ten documents), with ten-digit record numbers and the longest
+// four-part names: every page carries the table's heading row and at least
+// one student, and every student stands on exactly one page, the record
+// number whole on one line of its 2.5 cm column in the narrow face. A class
+// of 25 fits one page in either orientation; 27 and 28 in landscape are the
+// sizes whose last rows reach the foot of the first page; 45 runs onto a
+// second page in either orientation.
+TEST(NameListPages, EveryPageHasTheHeadingsAndAtLeastOneStudent) {
     // The longest four-part names a class is likely to hold: compound
     // first, father's and grandfather's names and a family name of two words.
     const QStringList first = {"عبدالرحمن", "عبدالمحسن", "عبدالعزيز", "عبدالكريم", "عبدالإله"};
     const QStringList father = {"عبدالمحسن", "عبدالرحمن", "عبدالله", "عبدالعزيز"};
     const QStringList family = {"آل عبداللطيف", "العبدالكريم", "آل عبدالرحمن", "العبدالمحسن", "آل الشيخ"};
-    db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', 'أ. معلم', '1', '0', '0', '', ?, ?)",
-                    {subject, section});
-    QStringList records;
-    for (int i = 1; i <= 25; ++i) {
-        const QString name = first[i % 5] + " " + father[i % 4] + " " + father[(i + 1) % 4] + " " + family[(i / 5) % 5];
-        records << QString::number(1187654300LL + i * 37);
-        db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES (?, ?, '0', ?, '0', '', ?, ?)",
-                        {QString::number(i), name, records.last(), subject, section});
-    }
-    QStringList docs;
-    for (int item : {17, 18}) {
-        opened.clear();
-        requestAndLoad(item, section, subject);
-        ASSERT_EQ(opened.size(), 1) << item;
-        docs << opened[0];
-    }
+    const auto input = [&](int count) {
+        NameListInput in;
+        in.section = QStringLiteral("الشعبة 7");
+        in.subject = QStringLiteral("لغتي 1");
+        in.semester = Semester;
+        in.year = Year;
+        in.admin = Admin;
+        in.school = School;
+        in.teacher = QStringLiteral("أ. معلم");
+        for (int i = 1; i <= count; ++i)
+            in.students.append({QString::number(i), QString::number(1187654300LL + i * 37),
+                                first[i % 5] + " " + father[i % 4] + " " + father[(i + 1) % 4] + " " + family[(i / 5) % 5]});
+        return in;
+    };
 
     // The record number's run: the narrow face whatever the script a reader
     // gives digits, not marked right to left; a name's run keeps the school's
     // face, right to left.
-    const QByteArray xml = test::zipPart(docs[0], "word/document.xml");
+    const document::DocxWriter writer = nameListDocument(input(25), false);
+    const QByteArray xml = writer.documentXml();
     const QString number = QStringLiteral(R"(<w:r><w:rPr><w:rFonts w:ascii="Arial Narrow" w:hAnsi="Arial Narrow" )"
                                           R"(w:cs="Arial Narrow"/><w:sz w:val="24"/><w:szCs w:val="24"/></w:rPr>)"
                                           R"(<w:t xml:space="preserve">%1</w:t></w:r>)");
-    for (const QString& r : records) EXPECT_TRUE(xml.contains(number.arg(r).toUtf8())) << r.toStdString();
+    for (const auto& s : input(25).students) EXPECT_TRUE(xml.contains(number.arg(s.record).toUtf8())) << s.record.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral(R"(<w:rFonts w:ascii="Al Murn Cool" w:hAnsi="Al Murn Cool" )"
                                             R"(w:cs="Al Murn Cool"/><w:sz w:val="24"/><w:szCs w:val="24"/><w:rtl/></w:rPr>)"
                                             R"(<w:t xml:space="preserve">الاسم</w:t>)")
                                  .toUtf8()));
-    EXPECT_TRUE(test::zipPart(docs[0], "word/fontTable.xml")
-                    .contains(R"(<w:font w:name="Arial Narrow"><w:altName w:val="Arial"/><w:charset w:val="00"/>)"));
+    EXPECT_TRUE(writer.fontTableXml().contains(R"(<w:font w:name="Arial Narrow"><w:altName w:val="Arial"/><w:charset w:val="00"/>)"));
 
-    QTemporaryDir out;
+    struct Case {
+        int students;
+        bool landscape;
+    };
+    QList<Case> cases;
+    for (int n : {1, 25, 27, 28, 45})
+        for (bool landscape : {false, true}) cases.append({n, landscape});
+    QTemporaryDir dir;
+    QStringList docs;
+    for (const Case& c : cases) {
+        docs << dir.filePath(QStringLiteral("list-%1-%2.docx").arg(c.students).arg(c.landscape ? "landscape" : "portrait"));
+        nameListDocument(input(c.students), c.landscape).save(docs.last());
+    }
     QString error;
-    const QStringList pdfs = test::convertWithLibreOffice(docs, "pdf", out.path(), &error);
-    for (int i = 0; i < docs.size(); ++i) {
-        SCOPED_TRACE(i == 0 ? "portrait" : "landscape");
+    const QStringList pdfs = test::convertWithLibreOffice(docs, "pdf", dir.path(), &error);
+    static const QRegularExpression record(QStringLiteral("\\b1187\\d{6}\\b"));
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(QFileInfo(docs[i]).fileName().toStdString());
         ASSERT_FALSE(pdfs.value(i).isEmpty()) << error.toStdString();
         QProcess p;
-        p.start("pdfinfo", {pdfs[i]});
+        p.start("pdftotext", {pdfs[i], "-"});
         ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_TRUE(QString::fromUtf8(p.readAll()).contains(QRegularExpression("Pages:\\s+1\\n")));
-        p.start("pdffonts", {pdfs[i]});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_TRUE(p.readAll().contains("LiberationSansNarrow")) << "the narrow face stands in for Arial Narrow";
-        p.start("pdftotext", {"-layout", pdfs[i], "-"});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        const QString page = QString::fromUtf8(p.readAll());
-        for (const QString& r : records) EXPECT_TRUE(page.contains(r)) << r.toStdString() << " is not whole on one line";
+        QStringList pages = QString::fromUtf8(p.readAll()).remove(marks).split(QLatin1Char('\f'));
+        if (pages.last().trimmed().isEmpty()) pages.removeLast(); // after the last page's form feed
+        if (c.students <= 25) {
+            EXPECT_EQ(pages.size(), 1);
+        }
+        QMap<QString, int> seen;
+        for (int k = 0; k < pages.size(); ++k) {
+            // Headings without a lam-alef, which poppler gives back as two
+            // letters in the other order.
+            const QString& page = pages[k];
+            EXPECT_TRUE(page.contains(QStringLiteral("السجل")) && page.contains(QStringLiteral("ملحوظات")))
+                << "page " << k + 1 << " has no heading row\n" << page.toStdString();
+            // A record number cut over two lines is not found.
+            int students = 0;
+            for (auto m = record.globalMatch(page); m.hasNext(); ++students) ++seen[m.next().captured()];
+            EXPECT_GE(students, 1) << "page " << k + 1 << " holds no student\n" << page.toStdString();
+        }
+        EXPECT_EQ(seen.size(), c.students);
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+        if (c.students == 25) {
+            p.start("pdffonts", {pdfs[i]});
+            ASSERT_TRUE(p.waitForFinished(30000));
+            EXPECT_TRUE(p.readAll().contains("LiberationSansNarrow")) << "the narrow face stands in for Arial Narrow";
+        }
         if (!velmora::test::picturesFolder().isEmpty())
-            QFile::copy(pdfs[i], QDir(velmora::test::picturesFolder()).filePath(i ? "names-landscape.pdf"
-                                                                                              : "names-portrait.pdf"));
+            QFile::copy(pdfs[i], QDir(velmora::test::picturesFolder()).filePath(QFileInfo(pdfs[i]).fileName()));
     }
 }

@@ -125,7 +125,7 @@ TEST_F(Summaries, ListScopesAndExcusesGiveTheirRowsInTheirOrder) {
     EXPECT_EQ(column(r, "d4"), QStringList({"5", "5"}));
     EXPECT_EQ(column(r, "d5"), QStringList({"4", "4"}));
     EXPECT_EQ(column(r, "dt"), QStringList({"1446/05/04", "1446/05/04"}));
-    EXPECT_EQ(column(r, "hm"), QStringList({"1:5", "0:15"}));
+    EXPECT_EQ(column(r, "hm"), QStringList({"1:05", "0:15"}));
     EXPECT_EQ(column(r, "d9"), QStringList({"موعد طبي", ""}));
     EXPECT_EQ(column(r, "d10"), QStringList({"", "*"}));
 
@@ -262,9 +262,9 @@ TEST_F(Summaries, TotalsAsHoursAndMinutesWithDays) {
         qint64 minutes;
         QString text, days;
     } times[] = {
-        {125, "2:5", ""}, {60, "1:0", ""}, {0, "0:0", ""}, {7 * 60 + 59, "7:59", ""},
-        {8 * 60, "8:0", "عدد أيام التأخر بدون عذر: [ 1 ] "}, {13 * 60 + 59, "13:59", "عدد أيام التأخر بدون عذر: [ 1 ] "},
-        {14 * 60, "14:0", "عدد أيام التأخر بدون عذر: [ 2 ] "},
+        {125, "2:05", ""}, {60, "1:00", ""}, {0, "0:00", ""}, {7 * 60 + 59, "7:59", ""},
+        {8 * 60, "8:00", "عدد أيام التأخر بدون عذر: [ 1 ] "}, {13 * 60 + 59, "13:59", "عدد أيام التأخر بدون عذر: [ 1 ] "},
+        {14 * 60, "14:00", "عدد أيام التأخر بدون عذر: [ 2 ] "}, {100 * 60 + 7, "100:07", "عدد أيام التأخر بدون عذر: [ 14 ] "},
     };
     for (const Time& t : times) {
         EXPECT_EQ(hoursMinutes(t.minutes), t.text);
@@ -281,8 +281,8 @@ TEST_F(Summaries, TotalsAsHoursAndMinutesWithDays) {
     EXPECT_EQ(t.rows->fieldCount(), 31);
     EXPECT_EQ(column(*t.rows, "d0"), QStringList({"1", "2", "3"}));
     EXPECT_EQ(column(*t.rows, "d1"), QStringList({Ahmad, Badr, Thamer}));
-    EXPECT_EQ(column(*t.rows, "d2"), QStringList({"2:5", "", ""}));
-    EXPECT_EQ(column(*t.rows, "d3"), QStringList({"", "8:0", "0:0"}));
+    EXPECT_EQ(column(*t.rows, "d2"), QStringList({"2:05", "", ""}));
+    EXPECT_EQ(column(*t.rows, "d3"), QStringList({"", "8:00", "0:00"}));
     EXPECT_EQ(column(*t.rows, "d4"), QStringList({"", "عدد أيام التأخر بدون عذر: [ 1 ] ", ""}));
     EXPECT_EQ(buildTotals(store, {}).rows->recordCount(), 0);
 }
@@ -322,8 +322,16 @@ TEST_F(Summaries, GridColumnsOfEachMonthShape) {
 }
 
 TEST_F(Summaries, GridCellsTotalsAndColumnsOnTheLayout) {
-    EXPECT_EQ(gridCell("0", "15", false), "[ 0:15 ]");
-    EXPECT_EQ(gridCell("0", "15", true), "0:15");
+    // A cell's time is hours and two-digit minutes, as the totals beside it.
+    const struct {
+        QString hours, minutes;
+        bool excused;
+        QString text;
+    } cells[] = {
+        {"0", "15", false, "[ 0:15 ]"}, {"0", "15", true, "0:15"}, {"1", "5", true, "1:05"},
+        {"01", "05", false, "[ 1:05 ]"}, {"0", "75", true, "1:15"}, {"", "5", true, ":5"},   // not a number: as stored
+    };
+    for (const auto& c : cells) EXPECT_EQ(gridCell(c.hours, c.minutes, c.excused), c.text) << c.text.toStdString();
 
     // Rabi' al-Awwal 1445: Saturday the 1st, Sunday the 2nd, Friday the 7th.
     late("1445/03/02", "1001", Ahmad, 0, 15, "0");
@@ -346,9 +354,9 @@ TEST_F(Summaries, GridCellsTotalsAndColumnsOnTheLayout) {
     EXPECT_EQ(column(r, "d2"), QStringList({"[ 0:15 ]", "", ""}));
     EXPECT_EQ(column(r, "d3"), QStringList({"[ 0:25 ]", "", ""}));
     EXPECT_EQ(column(r, "d4"), QStringList({"", "", ""}));      // the 4th: another code only
-    EXPECT_EQ(column(r, "d5"), QStringList({"", "0:60", ""}));   // as stored
-    EXPECT_EQ(column(r, "d6"), QStringList({"", "0:5", ""}));
-    EXPECT_EQ(column(r, "d24"), QStringList({"1:5", "1:5", ""}));
+    EXPECT_EQ(column(r, "d5"), QStringList({"", "1:00", ""}));
+    EXPECT_EQ(column(r, "d6"), QStringList({"", "0:05", ""}));
+    EXPECT_EQ(column(r, "d24"), QStringList({"1:05", "1:05", ""}));
     EXPECT_EQ(column(r, "d25"), QStringList({"1:30", "", ""}));
     EXPECT_EQ(g.title, " احصائية عامة  بالتأخر  لشهر ");
     EXPECT_EQ(g.monthLine, "ربيع الاول ( 3 )");

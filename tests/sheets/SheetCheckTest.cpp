@@ -311,7 +311,7 @@ protected:
         for (int i = 0; i < kClassSize; ++i)
             list.rows->appendRow({QString::number(i + 1), QString::number(i + 1), tools::studentName(i),
                                   tools::recordNumber(i), "1446", "03", "15", "الأربعاء", "", "", late, "*",
-                                  "1446/03/15", "1:25"});
+                                  "1446/03/15", reg::hoursMinutes(65)});
         list.title = QStringLiteral(" تأخر  يوم 1446/03/15 هـ ");
         list.excuseLine = QStringLiteral(" بدون عذر ");
         reg::prepareList(abcentees, list);
@@ -332,7 +332,8 @@ protected:
         reg::TotalsSummary totals;
         totals.rows = rowSet(fields("se", 30).mid(1));
         for (int i = 0; i < kClassSize; ++i) {
-            QVariantList row{QString::number(i + 1), tools::studentName(i), "12:45", "3:20",
+            QVariantList row{QString::number(i + 1), tools::studentName(i), reg::hoursMinutes(12 * 60 + 45),
+                             reg::hoursMinutes(13 * 60 + 5),
                              reg::unexcusedDaysText(60 * 7 * 3)};
             while (row.size() < 31) row << QString();
             totals.rows->appendRow(QVector<QVariant>(row.begin(), row.end()));
@@ -349,8 +350,8 @@ protected:
         for (int i = 0; i < kClassSize; ++i) {
             QVector<QVariant> row{QString::number(i + 1), tools::studentName(i)};
             for (int c = 0; c < reg::MaxGridColumns; ++c)
-                row << ((i + c) % 3 == 0 ? reg::gridCell("1", "25", (i + c) % 2 == 0) : QString());
-            row << "12:45" << "[ 3:20 ]";
+                row << ((i + c) % 3 == 0 ? reg::gridCell("1", "5", (i + c) % 2 == 0) : QString());
+            row << reg::hoursMinutes(12 * 60 + 45) << reg::hoursMinutes(13 * 60 + 5);
             grid.rows->appendRow(row);
         }
         grid.title = QStringLiteral(" احصائية عامة  بالتأخر  لشهر ربيع الأول");

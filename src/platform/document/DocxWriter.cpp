@@ -140,14 +140,19 @@ void writeRun(Xml& x, const QString& text, const TextFormat& f, bool number) {
     x.end();
 }
 
-void writeParagraph(Xml& x, const QString& text, const TextFormat& f) {
+// A paragraph of `text`. `exactTwips` > 0 gives it exactly that line
+// height instead of the format's multiple; `keepWithNext` keeps it on the
+// page of the paragraph after it (in a table row: the row with what follows).
+void writeParagraph(Xml& x, const QString& text, const TextFormat& f, int exactTwips = 0, bool keepWithNext = false) {
     x.start(QStringLiteral("w:p"));
     x.start(QStringLiteral("w:pPr"));
+    if (keepWithNext) x.empty(QStringLiteral("w:keepNext"));
     if (f.rightToLeft) x.empty(QStringLiteral("w:bidi"));
-    x.empty(QStringLiteral("w:spacing"), {{QStringLiteral("w:before"), QStringLiteral("0")},
-                                          {QStringLiteral("w:after"), QStringLiteral("0")},
-                                          {QStringLiteral("w:line"), QString::number(qRound(f.lineSpacing * 240))},
-                                          {QStringLiteral("w:lineRule"), QStringLiteral("auto")}});
+    x.empty(QStringLiteral("w:spacing"),
+            {{QStringLiteral("w:before"), QStringLiteral("0")},
+             {QStringLiteral("w:after"), QStringLiteral("0")},
+             {QStringLiteral("w:line"), QString::number(exactTwips > 0 ? exactTwips : qRound(f.lineSpacing * 240))},
+             {QStringLiteral("w:lineRule"), exactTwips > 0 ? QStringLiteral("exact") : QStringLiteral("auto")}});
     x.empty(QStringLiteral("w:ind"), {{QStringLiteral("w:left"), QStringLiteral("0")},
                                       {QStringLiteral("w:right"), QStringLiteral("0")},
                                       {QStringLiteral("w:firstLine"), QStringLiteral("0")}});
@@ -172,16 +177,17 @@ void writeTable(Xml& x, const Table& t);
 
 // Tables one after another; a table is always followed by a paragraph, and a
 // part without tables still holds one. The paragraph that only closes a
-// table is one point high: after a table that ends near the foot of the page
-// it takes no page of its own, and in the page header it adds nothing to
-// the header's height.
+// table is exactly one point high, so that it seldom needs room of its own,
+// and adds nothing to the page header's height; the table's last row keeps
+// with it, so that where even that point is wanting at the foot of a page,
+// the last row goes over with it and no page holds the closing paragraph
+// alone (a page with nothing but the page header).
 void writeTables(Xml& x, const QList<Table>& tables, const TextFormat& plain) {
     TextFormat closing = plain;
     closing.sizePt = 1;
-    closing.lineSpacing = 1;
     for (const Table& t : tables) {
         writeTable(x, t);
-        writeParagraph(x, QString(), closing);
+        writeParagraph(x, QString(), closing, 20);
     }
     if (tables.isEmpty()) writeParagraph(x, QString(), plain);
 }
@@ -220,11 +226,14 @@ void writeTable(Xml& x, const Table& t) {
     x.start(QStringLiteral("w:tblGrid"));
     for (int w : widths) x.empty(QStringLiteral("w:gridCol"), {{QStringLiteral("w:w"), QString::number(w)}});
     x.end();
-    for (const QList<TableCell>& row : t.rows) {
+    for (int r = 0; r < t.rows.size(); ++r) {
+        const QList<TableCell>& row = t.rows[r];
+        const bool heading = r == 0 && t.repeatFirstRow;
         x.start(QStringLiteral("w:tr"));
-        if (t.rowsKeepTogether) {
+        if (t.rowsKeepTogether || heading) {
             x.start(QStringLiteral("w:trPr"));
-            x.empty(QStringLiteral("w:cantSplit"));
+            if (t.rowsKeepTogether) x.empty(QStringLiteral("w:cantSplit"));
+            if (heading) x.empty(QStringLiteral("w:tblHeader"));
             x.end();
         }
         for (int c = 0; c < widths.size(); ++c) {
@@ -237,7 +246,7 @@ void writeTable(Xml& x, const Table& t) {
             const QString fill = cell.fill.isEmpty() ? t.fill : cell.fill;
             if (!fill.isEmpty()) writeShading(x, fill);
             x.end();
-            writeParagraph(x, cell.text, t.text);
+            writeParagraph(x, cell.text, t.text, 0, r == t.rows.size() - 1);
             x.end();
         }
         x.end();

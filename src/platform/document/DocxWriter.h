@@ -1,8 +1,8 @@
 #pragma once
 // Writes a Word document (.docx, Office Open XML) from a small model: the
-// page set-up of one section, tables in the page header and in the body,
-// paragraph and run fonts, line spacing, borders, cell shading and right to
-// left. The package is zipped with libzip; the XML is written with
+// page set-up of one section, tables in the page header and in the body
+// (a heading row repeated on every page, rows kept whole), paragraph and run
+// fonts, line spacing, borders, cell shading and right to left. The package is zipped with libzip; the XML is written with
 // QXmlStreamWriter. Lengths are given in centimetres and points.
 #include "DocumentError.h"
 
@@ -55,6 +55,7 @@ struct Table {
     QString fill;                   // "RRGGBB" of every cell without its own; empty: none
     bool rightToLeft = true;        // first column at the right
     bool rowsKeepTogether = false;  // a row is never split across two pages
+    bool repeatFirstRow = false;    // the first row (the headings) heads every page the table runs onto
     double sideMarginCm = -1;       // left and right cell margins; < 0: the style's
     // Table style options: heading row, first column, row bands.
     bool headingRow = true, lastRow = false, firstColumn = true, lastColumn = false;

@@ -492,6 +492,13 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             // the band around it gives them room.
             const QRectF ink = number ? own : referenceInk(fit.font);
             baseline = box.top() + (box.height() - ink.height()) / 2.0 - ink.top();
+        } else if (run.flags & Qt::AlignVCenter) {
+            // Centred in its box: the letters themselves stand in the middle
+            // (a number's own digits; words by the letters of their face, so
+            // that words of one font centred in one row share a baseline),
+            // not the line with the room it keeps for marks and tails.
+            const QRectF ink = number ? own : referenceInk(fit.font);
+            baseline = box.top() + (box.height() - ink.height()) / 2.0 - ink.top();
         }
         // Letters that would come nearer a line above or below than
         // kLineClear (or leave their band) move clear of it where the lines

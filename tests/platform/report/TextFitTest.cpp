@@ -162,25 +162,47 @@ TEST(TextFit, OnThePage) {
     EXPECT_GT(ink.height(), 12 * 20 * k * 0.8) << "the name is set smaller";
 }
 
-// A number lower than its font (a maximum in a 226-twip box at the foot of
-// a page header, under the line of its heading's box) has neither marks nor
-// tails: its digits are centred on the box, clear of the line above.
-TEST(TextFit, NumberInALowBoxIsCentredByItsDigits) {
-    const QByteArray json = QStringLiteral(R"({"name": "Max", "reportWidth": 11000, "margins": 0, "sections": {
-      "Section4": {"height": 680, "elements": [
-        {"name": "Max", "type": "label", "left": 1000, "top": 454, "width": 750, "height": 226, "align": "center",
-         "caption": "30", "font": {"family": "Al Murn Cool-Free", "size": 11.25, "weight": 500}}]}}})")
-                               .toUtf8();
-    auto layout = LayoutLoader::parse(json, "Max.json", LayoutLoader::storedFolder());
-    const QImage page = renderPageImage(layout->snapshot(), 0, 288);
-    const double k = 288.0 / 1440.0;
-    const QRect box = QRectF(1000 * k, 454 * k, 750 * k, 226 * k).toAlignedRect();
-    const QRect ink = inkBox(page.copy(QRect(box.left(), 0, box.width(), box.bottom() + 1)));
-    ASSERT_TRUE(ink.isValid());
-    const int above = ink.top() - box.top();
-    const int below = box.bottom() - ink.bottom();
-    EXPECT_GT(above, 15 * k) << "the digits reach the line above their box";
-    EXPECT_NEAR(above, below, 2) << "the digits are not centred on their box: " << above << " above, " << below << " below";
+// A number has neither marks nor tails: its digits are what is placed.
+// Lower than its font (a maximum in a 226-twip box at the foot of a page
+// header, under the line of its heading's box), they are centred on the
+// box, clear of the line above; centred in a box as tall as its outlined
+// cell (a maximum of the follow-up sheet), they stand midway between the
+// cell's lines, not high in it as the line with its room for marks would.
+TEST(TextFit, NumberIsCentredByItsDigits) {
+    const struct {
+        const char* what;
+        int top, height;
+        const char* cell; // an outlined cell around the box, or none
+        const char* valign;
+    } cases[] = {
+        {"a low box", 454, 226, "", "top"},
+        {"centred in its cell", 336, 330, R"({"name": "Cell", "type": "box", "left": 1000, "top": 336, "width": 750, "height": 330},)",
+         "center"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray json = QStringLiteral(R"({"name": "Max", "reportWidth": 11000, "margins": 0, "sections": {
+          "Section4": {"height": 680, "elements": [%1
+            {"name": "Max", "type": "label", "left": 1000, "top": %2, "width": 750, "height": %3, "align": "center",
+             "valign": "%4", "caption": "30", "font": {"family": "Al Murn Cool-Free", "size": 11.25, "weight": 500}}]}}})")
+                                    .arg(QString::fromUtf8(c.cell)).arg(c.top).arg(c.height).arg(c.valign)
+                                    .toUtf8();
+        auto layout = LayoutLoader::parse(json, "Max.json", LayoutLoader::storedFolder());
+        const QImage page = renderPageImage(layout->snapshot(), 0, 288);
+        const double k = 288.0 / 1440.0;
+        const QRect box = QRectF(1000 * k, c.top * k, 750 * k, c.height * k).toAlignedRect();
+        // From the top of the band, or inside the cell's lines (five
+        // pixels, 25 twips, from their middle).
+        const int in = *c.cell ? 5 : 0;
+        const int from = in ? box.top() + in : 0;
+        const QRect ink = inkBox(page.copy(QRect(box.left() + in, from, box.width() - 2 * in, box.bottom() + 1 - in - from)))
+                              .translated(0, from);
+        ASSERT_TRUE(ink.isValid());
+        const int above = ink.top() - box.top();
+        const int below = box.bottom() - ink.bottom();
+        EXPECT_GT(above, 15 * k) << "the digits reach the line above their box";
+        EXPECT_NEAR(above, below, 2) << "the digits are not centred on their box: " << above << " above, " << below << " below";
+    }
 }
 
 // A text knows the lines of its cell: one whose box reaches to 13 twips
