@@ -120,7 +120,7 @@ TEST(Seams, OneResetClearsEverySeamAndSlot) {
                       "report: printer lookup, message sink, fallback folder", "report: print dialog runner",
                       "workbook: reader's memory", "workbook: reader's processor time", "workbook: reader's backstop",
                       "workbook: reader command", "workbook: reader started", "workbook: .xls read in this process",
-                      "workbook: .xlsx read in this process",
+                      "workbook: .xlsx read in this process", "workbook: spare reader",
                       "workbook: budget", "calendar: clock", "data: database creation hook",
                       "students: the editor's pauses", "printing: batch hooks", "exams: label editor output",
                       "exams: labels window output", "app: main window start-up hooks",

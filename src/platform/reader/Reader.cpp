@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <dlfcn.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace velmora::workbook::detail {
@@ -27,15 +29,64 @@ QByteArray descriptorPath(int fd) { return "/proc/self/fd/" + QByteArray::number
 
 bool descriptorTaken(int fd) { return gWorkbookTaken && fd == gWorkbook; }
 
+namespace {
+
+// A reader started ahead waits on its standard input, a socket, for its
+// arguments and two descriptors: the workbook and the pipe for its records,
+// which become its standard input and output. False when the program has
+// gone, or sends anything else.
+bool waitForWorkbook(QByteArray* words) {
+    words->resize(4096);
+    iovec data{words->data(), size_t(words->size())};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t n;
+    do {
+        n = ::recvmsg(0, &message, MSG_CMSG_CLOEXEC);
+    } while (n < 0 && errno == EINTR);
+    const cmsghdr* rights = n > 0 ? CMSG_FIRSTHDR(&message) : nullptr;
+    int fds[2] = {-1, -1};
+    if (!rights || rights->cmsg_level != SOL_SOCKET || rights->cmsg_type != SCM_RIGHTS ||
+        rights->cmsg_len != CMSG_LEN(sizeof fds) || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
+        return false;
+    std::memcpy(fds, CMSG_DATA(rights), sizeof fds);
+    words->truncate(int(n));
+    // The workbook and the pipe in place of the socket; nothing else open
+    // but standard error.
+    if (::dup2(fds[0], 0) != 0 || ::dup2(fds[1], 1) != 1) return false;
+    ::close_range(3, ~0U, 0);
+    return true;
+}
+
+} // namespace
+
 // Reads the workbook named by the program's arguments from standard input
-// and writes its records to standard output.
+// and writes its records to standard output; started ahead ("wait"), takes
+// both from the program first.
 int runReader(int argc, const char* const* argv,
               const std::function<void(RecordWriter&, quint64 nonce)>& beforeReading) {
     Format format;
     quint64 nonce = 0;
     ReaderLimits limits;
-    if (!parseReaderArguments(argc, argv, &format, &nonce, &limits)) return ReaderBadArguments;
-    prepareReading(format == Format::Xls);
+    if (argc == 1 && QByteArray(argv[0]) == "wait") {
+        // Ready for either format before the workbook comes.
+        prepareReading(true);
+        QByteArray words;
+        if (!waitForWorkbook(&words)) return 0; // not wanted after all
+        std::vector<const char*> args;
+        for (const char* p = words.constData(); p < words.constData() + words.size(); p += std::strlen(p) + 1)
+            args.push_back(p);
+        if (words.isEmpty() || words.back() != '\0' ||
+            !parseReaderArguments(int(args.size()), args.data(), &format, &nonce, &limits))
+            return ReaderBadArguments;
+    } else {
+        if (!parseReaderArguments(argc, argv, &format, &nonce, &limits)) return ReaderBadArguments;
+        prepareReading(format == Format::Xls);
+    }
     if (const int failed = enterSandbox(limits)) return failed;
     RecordWriter out(1);
     out.started();

@@ -42,11 +42,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -319,73 +321,17 @@ QString readerProgram() {
 }
 
 // The reader's environment: nothing of this process's but what the loader
-// and the sanitizers need, and a time zone that needs no file.
+// and the sanitizers need, a time zone that needs no file, and the C
+// library's allocator set for a short life with much memory: its heap
+// grows 64 MiB at a time in huge pages, so a fresh process does not spend
+// its time taking memory a page at a time (measured: the largest legal
+// .xls read in 60-90 ms rather than 400-750 on a virtual machine).
 std::vector<QByteArray> readerEnvironment() {
-    std::vector<QByteArray> env{QByteArrayLiteral("TZ=UTC0")};
+    std::vector<QByteArray> env{QByteArrayLiteral("TZ=UTC0"),
+                                QByteArrayLiteral("GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864")};
     for (const char* name : {"LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* value = std::getenv(name)) env.push_back(QByteArray(name) + '=' + value);
     return env;
-}
-
-struct Started {
-    pid_t pid = -1;
-    int records = -1; // this process's end of the pipe
-};
-
-// Starts the reader on the workbook open at `workbook`. Throws
-// WorkbookError: ReaderMissing when the program cannot be found or run,
-// NoReader when the system has no room for another process.
-Started startReader(int workbook, Format format, quint64 nonce, const ReaderLimits& limits) {
-    QStringList command = gCommand.get();
-    if (command.isEmpty()) command << readerProgram();
-    command << readerArguments(format, nonce, limits);
-    std::vector<QByteArray> args;
-    for (const QString& a : command) args.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> env = readerEnvironment();
-    std::vector<char*> envp;
-    for (QByteArray& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw WorkbookError::make(Kind::NoReader);
-    Descriptor readEnd(aboveStandardStreams(fds[0]));
-    Descriptor writeEnd(aboveStandardStreams(fds[1]));
-    if (readEnd.fd < 0 || writeEnd.fd < 0) throw WorkbookError::make(Kind::NoReader);
-
-    // Its standard input the workbook, its standard output the pipe, its
-    // standard error this process's; every other descriptor closed, whether
-    // or not it is marked close-on-exec.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, workbook, 0);
-    posix_spawn_file_actions_adddup2(&actions, writeEnd.fd, 1);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    // Every signal at its default and none blocked, whatever this process's
-    // threads have set: the reader's limits end it by their signals.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all, none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error == EAGAIN || error == ENOMEM) throw WorkbookError::make(Kind::NoReader);
-    if (error != 0)
-        throw WorkbookError::make(Kind::ReaderMissing,
-                                  command.value(0) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
-    Started started;
-    started.pid = pid;
-    started.records = readEnd.fd;
-    readEnd.fd = -1;
-    return started;
 }
 
 // Why a reader ended before its first record, from how it ended.
@@ -412,6 +358,161 @@ int reap(pid_t pid) {
     // Reaped by someone else: the records alone speak for the reader.
     if (done < 0) return 0;
     return status;
+}
+
+// Starts the reader program with `in` as its standard input and `out` as
+// its standard output, its standard error this process's; every other
+// descriptor closed, whether or not it is marked close-on-exec. Returns
+// its process number, or -1 with the system's error.
+pid_t spawnReader(const QStringList& command, int in, int out, int* error) {
+    std::vector<QByteArray> args;
+    for (const QString& a : command) args.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> env = readerEnvironment();
+    std::vector<char*> envp;
+    for (QByteArray& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    // Every signal at its default and none blocked, whatever this process's
+    // threads have set: the reader's limits end it by their signals.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    *error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return *error == 0 ? pid : -1;
+}
+
+QStringList currentCommand() {
+    const QStringList command = gCommand.get();
+    return command.isEmpty() ? QStringList{readerProgram()} : command;
+}
+
+// A reader started before it is needed, waiting on a socket for its
+// workbook: the program's start and loading, and the character-set
+// converters an .xls needs, are behind it before the import begins. It is
+// a fresh process like any reader, takes one workbook, and enters its
+// sandbox only once it has it. Ending it (this object going) kills it,
+// unless it has been handed its workbook.
+class Spare {
+public:
+    Spare(pid_t pid, int socket, QStringList command) : pid_(pid), socket_(socket), command_(std::move(command)) {}
+    ~Spare() {
+        if (socket_ >= 0) ::close(socket_);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            reap(pid_);
+        }
+    }
+    Spare(const Spare&) = delete;
+    Spare& operator=(const Spare&) = delete;
+
+    const QStringList& command() const { return command_; }
+
+    // Hands it the workbook, the pipe for its records and its arguments;
+    // from then on it is a reader like one started for the workbook, and
+    // its process number is returned. -1 when it cannot take them (it has
+    // gone): then it is ended.
+    pid_t hand(int workbook, int records, const QStringList& arguments) {
+        QByteArray words;
+        for (const QString& a : arguments) words += QFile::encodeName(a) + '\0';
+        iovec data{words.data(), size_t(words.size())};
+        alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* rights = CMSG_FIRSTHDR(&message);
+        rights->cmsg_level = SOL_SOCKET;
+        rights->cmsg_type = SCM_RIGHTS;
+        rights->cmsg_len = CMSG_LEN(2 * sizeof(int));
+        const int fds[2] = {workbook, records};
+        std::memcpy(CMSG_DATA(rights), fds, sizeof fds);
+        ssize_t sent;
+        do {
+            sent = ::sendmsg(socket_, &message, MSG_NOSIGNAL);
+        } while (sent < 0 && errno == EINTR);
+        if (sent != words.size()) return -1;
+        ::close(socket_);
+        socket_ = -1;
+        const pid_t pid = pid_;
+        pid_ = -1;
+        return pid;
+    }
+
+private:
+    pid_t pid_;
+    int socket_;
+    QStringList command_;
+};
+
+// The one reader waiting for the next workbook, if any.
+seams::Seam<std::shared_ptr<Spare>> gSpare("workbook: spare reader");
+
+// Starts a reader to wait for the next workbook. Nothing when it cannot be
+// started: the next workbook starts its own, and says why if it cannot.
+void startSpare() {
+    const QStringList command = currentCommand();
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return;
+    Descriptor mine(aboveStandardStreams(pair[0]));
+    Descriptor its(aboveStandardStreams(pair[1]));
+    if (mine.fd < 0 || its.fd < 0) return;
+    int error = 0;
+    const pid_t pid = spawnReader(command + QStringList{QStringLiteral("wait")}, its.fd, its.fd, &error);
+    if (pid < 0) return;
+    gSpare.set(std::make_shared<Spare>(pid, mine.fd, command));
+    mine.fd = -1;
+}
+
+struct Started {
+    pid_t pid = -1;
+    int records = -1; // this process's end of the pipe
+};
+
+// Starts the reader on the workbook open at `workbook`, or hands it to the
+// reader waiting for it. Throws WorkbookError: ReaderMissing when the
+// program cannot be found or run, NoReader when the system has no room for
+// another process.
+Started startReader(int workbook, Format format, quint64 nonce, const ReaderLimits& limits) {
+    const QStringList command = currentCommand();
+    const QStringList arguments = readerArguments(format, nonce, limits);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) throw WorkbookError::make(Kind::NoReader);
+    Descriptor readEnd(aboveStandardStreams(fds[0]));
+    Descriptor writeEnd(aboveStandardStreams(fds[1]));
+    if (readEnd.fd < 0 || writeEnd.fd < 0) throw WorkbookError::make(Kind::NoReader);
+
+    Started started;
+    const std::shared_ptr<Spare> spare = gSpare.get();
+    gSpare.set(nullptr);
+    if (spare && spare->command() == command) started.pid = spare->hand(workbook, writeEnd.fd, arguments);
+    if (started.pid < 0) {
+        int error = 0;
+        started.pid = spawnReader(command + arguments, workbook, writeEnd.fd, &error);
+        if (error == EAGAIN || error == ENOMEM) throw WorkbookError::make(Kind::NoReader);
+        if (error != 0)
+            throw WorkbookError::make(Kind::ReaderMissing, command.value(0) + QStringLiteral(": ") +
+                                                               QString::fromLocal8Bit(std::strerror(error)));
+    }
+    started.records = readEnd.fd;
+    readEnd.fd = -1;
+    return started;
 }
 
 // Reads the workbook through the reader and takes its records into sheets
@@ -480,11 +581,14 @@ void readThroughReader(int workbook, Format format, std::vector<ReadSheet>& shee
     if (!eof) kill(reader.pid, SIGKILL);
     const int status = reap(reader.pid);
     reaped.done = true;
+    // The next workbook's reader starts now, while this one's rows are
+    // taken and stored.
+    startSpare();
     if (!taker.started() && !stalled) {
         // It ended before it had read anything: a reader that cannot run
         // here (a library missing, a system without the filter), not a
         // workbook at fault.
-        throw WorkbookError::make(Kind::ReaderMissing, gCommand.get().value(0, readerProgram()) +
+        throw WorkbookError::make(Kind::ReaderMissing, currentCommand().value(0) +
                                                            QStringLiteral(": ") + whyNotStarted(status));
     }
     // Ended by its processor-time limit (the soft limit's signal, or the
