@@ -806,7 +806,10 @@ void setReaderLimits(qint64 memoryBytes, int cpuSeconds) {
 
 void setReaderBackstop(int seconds) { gBackstopSeconds.set(seconds); }
 
-void setReaderCommand(const QStringList& command) { gCommand.set(command); }
+void setReaderCommand(const QStringList& command) {
+    gCommand.set(command);
+    gSpare.set(nullptr); // started for another command
+}
 
 void setReaderStarted(ReaderStarted started) { gStarted.set(std::move(started)); }
 

@@ -64,7 +64,8 @@ void setReaderLimits(qint64 memoryBytes, int cpuSeconds);
 // stopped, not a bound on the reading.
 void setReaderBackstop(int seconds);
 // For tests: the command that starts the reader, the reader's arguments
-// following it (empty: the reader program where the program finds it).
+// following it (empty: the reader program where the program finds it). A
+// reader started ahead for the command before is ended.
 void setReaderCommand(const QStringList& command);
 // For tests: called in this process with the reader's process number as
 // soon as it has been started, before any of its records is taken.

@@ -145,55 +145,60 @@ ProbeRun runProbe(const char* mode, const QString& workbook) {
 // While it reads, the reader holds its workbook (read-only), its pipe and
 // standard error, nothing of this process's: not a descriptor left open
 // without close-on-exec, not its environment. Its filter is on, it can gain
-// no privilege, and its limits stand.
+// no privilege, and its limits stand. So for a reader started for its
+// workbook and for one started ahead, waiting for it.
 TEST(ReaderSandbox, HoldsItsWorkbookAndPipeOnlyUnderItsLimitsAndFilter) {
     ReaderSettingsReset reset;
     velmora::test::ScopedHome home;
     const QString workbook = manyTexts(home);
-    const QString leaked = home.file("leaked.txt");
-    const int leak = ::open(QFile::encodeName(leaked).constData(), O_RDWR | O_CREAT, 0644); // no O_CLOEXEC
-    ASSERT_GE(leak, 0);
-    qputenv("VELMORA_SECRET_OF_THE_PROGRAM", "1");
+    detail::setReaderCommand({}); // no reader started ahead: the first is started for its workbook
+    for (const char* how : {"started for its workbook", "started ahead"}) {
+        SCOPED_TRACE(how);
+        const QString leaked = home.file("leaked.txt");
+        const int leak = ::open(QFile::encodeName(leaked).constData(), O_RDWR | O_CREAT, 0644); // no O_CLOEXEC
+        ASSERT_GE(leak, 0);
+        qputenv("VELMORA_SECRET_OF_THE_PROGRAM", "1");
 
-    QByteArray status, limits, environment;
-    QMap<int, QString> fds;
-    detail::setReaderStarted([&](pid_t pid) {
-        // Wait until it has entered its sandbox; it then blocks on its pipe,
-        // which this process drains only after this.
-        QElapsedTimer clock;
-        clock.start();
-        while (!procFile(pid, "status").contains("Seccomp:\t2") && clock.elapsed() < 10000) QThread::msleep(2);
-        status = procFile(pid, "status");
-        limits = procFile(pid, "limits");
-        environment = procFile(pid, "environ");
-        fds = descriptors(pid);
-    });
-    WorkbookReader r;
-    r.open(workbook);
-    r.selectSheet("Sheet1");
-    EXPECT_EQ(r.cell("E4000"), QStringLiteral("نص مختلف رقم 4000 في العمود 4"));
-    qunsetenv("VELMORA_SECRET_OF_THE_PROGRAM");
-    ::close(leak);
+        QByteArray status, limits, environment;
+        QMap<int, QString> fds;
+        detail::setReaderStarted([&](pid_t pid) {
+            // Wait until it has entered its sandbox; it then blocks on its
+            // pipe, which this process drains only after this.
+            QElapsedTimer clock;
+            clock.start();
+            while (!procFile(pid, "status").contains("Seccomp:\t2") && clock.elapsed() < 10000) QThread::msleep(2);
+            status = procFile(pid, "status");
+            limits = procFile(pid, "limits");
+            environment = procFile(pid, "environ");
+            fds = descriptors(pid);
+        });
+        WorkbookReader r;
+        r.open(workbook);
+        r.selectSheet("Sheet1");
+        EXPECT_EQ(r.cell("E4000"), QStringLiteral("نص مختلف رقم 4000 في العمود 4"));
+        qunsetenv("VELMORA_SECRET_OF_THE_PROGRAM");
+        ::close(leak);
 
-    EXPECT_TRUE(status.contains("Seccomp:\t2")) << status.constData();
-    EXPECT_TRUE(status.contains("NoNewPrivs:\t1")) << status.constData();
-    EXPECT_EQ(fds.keys(), QList<int>({0, 1, 2}));
-    EXPECT_EQ(fds.value(0), QFileInfo(workbook).canonicalFilePath());
-    EXPECT_TRUE(fds.value(1).startsWith("pipe:")) << qPrintable(fds.value(1));
-    for (const QString& target : fds) EXPECT_NE(target, QFileInfo(leaked).canonicalFilePath());
-    EXPECT_EQ(environment.split('\0').first(), "TZ=UTC0");
-    EXPECT_FALSE(environment.contains("VELMORA_SECRET_OF_THE_PROGRAM"));
+        EXPECT_TRUE(status.contains("Seccomp:\t2")) << status.constData();
+        EXPECT_TRUE(status.contains("NoNewPrivs:\t1")) << status.constData();
+        EXPECT_EQ(fds.keys(), QList<int>({0, 1, 2}));
+        EXPECT_EQ(fds.value(0), QFileInfo(workbook).canonicalFilePath());
+        EXPECT_TRUE(fds.value(1).startsWith("pipe:")) << qPrintable(fds.value(1));
+        for (const QString& target : fds) EXPECT_NE(target, QFileInfo(leaked).canonicalFilePath());
+        EXPECT_EQ(environment.split('\0').first(), "TZ=UTC0");
+        EXPECT_FALSE(environment.contains("VELMORA_SECRET_OF_THE_PROGRAM"));
 
-    EXPECT_EQ(limitLine(limits, "Max cpu time"), "10 11 seconds");
-    EXPECT_EQ(limitLine(limits, "Max file size"), "0 0 bytes");
-    EXPECT_EQ(limitLine(limits, "Max core file size"), "0 0 bytes");
-    EXPECT_EQ(limitLine(limits, "Max open files"), "3 3 files");
+        EXPECT_EQ(limitLine(limits, "Max cpu time"), "10 11 seconds");
+        EXPECT_EQ(limitLine(limits, "Max file size"), "0 0 bytes");
+        EXPECT_EQ(limitLine(limits, "Max core file size"), "0 0 bytes");
+        EXPECT_EQ(limitLine(limits, "Max open files"), "3 3 files");
 #if !defined(__SANITIZE_ADDRESS__) // its shadow memory is address space too
-    const QList<QByteArray> space = limitLine(limits, "Max address space").split(' ');
-    ASSERT_EQ(space.size(), 3);
-    EXPECT_GT(space[0].toLongLong(), 160LL * 1024 * 1024);
-    EXPECT_LT(space[0].toLongLong(), 400LL * 1024 * 1024);
+        const QList<QByteArray> space = limitLine(limits, "Max address space").split(' ');
+        ASSERT_EQ(space.size(), 3);
+        EXPECT_GT(space[0].toLongLong(), 160LL * 1024 * 1024);
+        EXPECT_LT(space[0].toLongLong(), 400LL * 1024 * 1024);
 #endif
+    }
 }
 
 // Inside its filter, a reader can open no file, create none, and reach
