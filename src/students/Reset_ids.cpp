@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -121,6 +122,7 @@ void Reset_ids::buildControls() {
     stu_new_id = new QLineEdit(Picture1);
     stu_new_id->setObjectName(QStringLiteral("stu_new_id"));
     ui::place(stu_new_id, 2520, 960, 1695, 420);
+    ui::keepTextWhole(stu_new_id);
     cmd_update = new QPushButton(QStringLiteral("تحديث"), Picture1);
     cmd_update->setObjectName(QStringLiteral("cmd_update"));
     cmd_update->setFont(listFont);
@@ -173,7 +175,7 @@ QString Reset_ids::Get_Currnt_Ids() {
 void Reset_ids::List2_Click() {
     QListWidgetItem* item = List2->currentItem();
     if (!item) return;
-    lab_to_edit->setText(item->text());
+    ui::setWholeText(lab_to_edit, item->text());
     Picture1->show();
 }
 
