@@ -136,6 +136,14 @@ void Reset_ids::buildControls() {
     List1->setFont(ui::vbFont(QStringLiteral("Arial"), 12));
     ui::place(List1, 7680, 4320, 6645, 1650);
     List1->hide();
+
+    // The window opens on the missing list, which writes nothing: on the
+    // automatic repair one Space would rewrite stored record numbers without
+    // a question. Tab goes on to the hand repair, then to the automatic one.
+    setTabOrder(List2, stu_new_id);
+    setTabOrder(stu_new_id, cmd_update);
+    setTabOrder(cmd_update, Command1);
+    List2->setFocus(Qt::OtherFocusReason);
 }
 
 void Reset_ids::Form_Load() {
