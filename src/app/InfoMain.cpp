@@ -12,6 +12,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
 
@@ -258,6 +259,7 @@ void InfoMain::build() {
         edit->setFont(fieldFont);
         edit->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
         edit->setText(school.field(name));
+        ui::keepTextWhole(edit);
         connect(edit, &QLineEdit::textChanged, this,
                 [name](const QString& text) { data::schoolData().setField(name, text); });
         fields_.insert(name.toLower(), edit);

@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramName.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
@@ -498,6 +499,7 @@ void MainForm::buildOtherPanels() {
         edit->setFont(committeeFont);
         edit->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
         place(edit, 315, top, 3750, 525);
+        ui::keepTextWhole(edit);
         return edit;
     };
     Text1 = committeeLine(QStringLiteral("Text1"), 225);
@@ -550,6 +552,7 @@ void MainForm::buildOtherPanels() {
     Comb_subject_list->setLayoutDirection(Qt::RightToLeft);
     Comb_subject_list->setFont(font);
     place(Comb_subject_list, 2295, 675, 2085, 360);
+    ui::keepTextWhole(Comb_subject_list);
     Command2 = new QPushButton(QStringLiteral("عرض الجدول"), pic_subject_list);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setFont(bold);

@@ -10,6 +10,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
 #include "students/ImportHandOff.h"
@@ -291,6 +292,7 @@ void OpenFile::build() {
     drive1_->setObjectName(QStringLiteral("Drive1"));
     drive1_->setLayoutDirection(Qt::LeftToRight);
     ui::place(drive1_, 4320, 1110, 3600, 390);
+    ui::keepTextWhole(drive1_);
     connect(drive1_, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Drive1_Change(); });
 
     dir1_ = new QListWidget(this);
@@ -323,6 +325,7 @@ void OpenFile::build() {
     text1_->setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12.75));
     text1_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     ui::place(text1_, 3480, 5010, 3240, 450);
+    ui::keepTextWhole(text1_);
 
     clearData_ = new QPushButton(QStringLiteral("موافق"), this);
     clearData_->setObjectName(QStringLiteral("ClearData"));
@@ -361,6 +364,7 @@ void OpenFile::build() {
     text2_ = new QLineEdit(newFolderFrame_);
     text2_->setObjectName(QStringLiteral("Text2"));
     ui::place(text2_, 2400, 360, 3180, 420);
+    ui::keepTextWhole(text2_);
     auto* command1 = new QPushButton(QStringLiteral("إضافة مجلد "), newFolderFrame_);
     command1->setObjectName(QStringLiteral("Command1"));
     ui::place(command1, 180, 360, 2100, 420);

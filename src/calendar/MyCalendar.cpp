@@ -10,6 +10,7 @@
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
 
@@ -612,15 +613,28 @@ void MyCalendar::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(0xB8, 0xC4, 0xD2), 1));
     p.setBrush(QColor(0xFF, 0xFF, 0xFF));
     p.drawRoundedRect(column, 4, 4);
-    p.setFont(ui::vbFont(QStringLiteral("Tahoma"), 9.75, true));
+    // A name stands between the green mark of the month shown and the right
+    // edge of the orange frame of the month under the pointer, clear of
+    // both; all twelve at one size.
+    QFont monthFont = ui::vbFont(QStringLiteral("Tahoma"), 9.75, true);
+    const auto nameRoom = [](const QRect& row) {
+        return QRect(QPoint(tw(4980), row.top()), QPoint(tw(4785 + 1455 - 45) - 1, row.bottom()));
+    };
+    double monthPoints = monthFont.pointSizeF();
+    for (int k = 0; k < 12; ++k) {
+        const QRect row = ui::twRect(4770, MonthRowTop + MonthRowHeight * k, 1845, MonthRowHeight);
+        monthPoints = std::min(
+            monthPoints, ui::fitText(monthFont, QString::fromUtf16(MonthNames[k]).mid(4), nameRoom(row), false).points);
+    }
+    monthFont.setPointSizeF(monthPoints);
+    p.setFont(monthFont);
     for (int k = 0; k < 12; ++k) {
         const QRect row = ui::twRect(4770, MonthRowTop + MonthRowHeight * k, 1845, MonthRowHeight);
         if (k % 2) p.fillRect(row.adjusted(1, 0, -1, 0), QColor(0xF0, 0xF4, 0xF8));
         p.setPen(ink);
         const QString name = QString::fromUtf16(MonthNames[k]).mid(4);
         const QString number = QString::number(k + 1);
-        p.drawText(row.adjusted(0, 0, -tw(360), 0), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter,
-                   name);
+        p.drawText(nameRoom(row), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, name);
         p.drawText(QRect(row.right() - tw(330), row.top(), tw(270), row.height()),
                    Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, number);
     }

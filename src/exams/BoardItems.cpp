@@ -1,5 +1,6 @@
 #include "exams/BoardItems.h"
 
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QMimeData>
@@ -47,41 +47,7 @@ void BoardLabel::setFittedText(const QString& text) {
         own_ = font();
         ownKept_ = true;
     }
-    constexpr double readable = 8.0;
-    // Room for the text: the label less its frame and a pixel on each side.
-    const QRectF room = QRectF(contentsRect()).adjusted(1, 0, -1, 0);
-    const double full = own_.pointSizeF() > 0 ? own_.pointSizeF() : 12.0;
-    QFont f = own_;
-    const auto sized = [&](double points) {
-        f.setPointSizeF(points);
-        return QFontMetricsF(f);
-    };
-    const auto oneLine = [&](double points) { return sized(points).horizontalAdvance(text) <= room.width(); };
-    // Two lines: broken at the space that makes the longer line shortest.
-    const auto twoLines = [&](double points) {
-        const QFontMetricsF m = sized(points);
-        if (2 * m.height() > room.height()) return false;
-        for (int i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
-            const QString first = text.left(i).trimmed(), second = text.mid(i + 1).trimmed();
-            if (!first.isEmpty() && !second.isEmpty() &&
-                std::max(m.horizontalAdvance(first), m.horizontalAdvance(second)) <= room.width())
-                return true;
-        }
-        return false;
-    };
-    double points = full;
-    bool wrap = false;
-    for (; points >= readable && !oneLine(points); points -= 0.5) {}
-    if (points < readable) {
-        for (points = full; points >= readable && !twoLines(points); points -= 0.5) {}
-        wrap = points >= readable;
-        if (!wrap)
-            for (points = readable; points > 1 && !oneLine(points); points -= 0.5) {}
-    }
-    f.setPointSizeF(std::min(points, full));
-    setFont(f);
-    setWordWrap(wrap);
-    setText(text);
+    ui::setWholeText(this, own_, text);
 }
 
 void BoardLabel::setDropHandler(std::function<void(const BoardDrag&)> handler) {

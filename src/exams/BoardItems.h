@@ -39,10 +39,12 @@ public:
     const BoardDrag& dragSource() const { return source_; }
     // Takes drops of board items and hands what was dragged to the handler.
     void setDropHandler(std::function<void(const BoardDrag&)> handler);
-    // Shows `text` whole: at the label's own size when one line holds it;
-    // else smaller, down to 8 pt, on one line; else on two lines at the
-    // largest size down to 8 pt the label's height holds; else on one line
-    // as small as it must be. The label's own font is kept for the next text.
+    // Shows `text` whole, its dots clear of the border, in the part of the
+    // label a person sees (its contents rectangle): at the label's own size
+    // when one line holds it; else smaller, down to 8 pt; else on two lines
+    // when they are larger than one line would be; else on one line as small
+    // as it must be (ui::setWholeText). The label's own font is kept for the
+    // next text.
     void setFittedText(const QString& text);
 
 protected:

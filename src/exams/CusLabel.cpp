@@ -15,6 +15,7 @@
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -153,6 +154,7 @@ void CusLabel::buildControls() {
     Text1->setFont(font);
     Text1->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     ui::place(Text1, 2220, 960, 2880, 480);
+    ui::keepTextWhole(Text1);
 
     const QStringList commands = {QStringLiteral("طباعة قائمة بأسماء الطلاب"), QStringLiteral("طباعة الملصقات")};
     for (int i = 0; i < commands.size(); ++i) {

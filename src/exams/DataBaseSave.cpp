@@ -19,6 +19,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramName.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -77,13 +78,36 @@ const BarArea BarAreas[] = {
     {2, "إضافة", 2145, 900}, {4, "حفظ", 1050, 960},    {3, "حذف", 105, 885},
 };
 constexpr int BarAreaTop = 0;
+constexpr int ConfirmTop = -10; // the confirm panel's top in the bar
 constexpr int BarAreaHeight = 390;
 
 QRectF twipRect(double left, double top, double width, double height) {
     return QRectF(ui::tw(left), ui::tw(top), ui::tw(width), ui::tw(height));
 }
 
-// The image bar: a face for every hot area with its caption, drawn by us.
+// Where the hover marker stands in an area: from 210 twips before the
+// area's right edge, 165 wide. A face keeps its mark or caption left of it,
+// so that the marker never hides one.
+constexpr int MarkerInset = 210;
+
+// The mark of a record step: a triangle towards the step's end of the list
+// (the first record at the right), with a bar for the first and the last.
+void drawStepMark(QPainter& p, const QRectF& room, int index) {
+    const double h = std::min(room.height() * 0.5, room.width() * 0.7);
+    const QPointF c = room.center();
+    const bool right = index == 5 || index == 0; // towards the first record
+    const double tip = right ? c.x() + h / 2 : c.x() - h / 2, base = right ? c.x() - h / 2 : c.x() + h / 2;
+    QPainterPath triangle;
+    triangle.moveTo(tip, c.y());
+    triangle.lineTo(base, c.y() - h / 2);
+    triangle.lineTo(base, c.y() + h / 2);
+    triangle.closeSubpath();
+    p.fillPath(triangle, QColor(0x1F, 0x4E, 0x79));
+    if (index == 5 || index == 6) p.fillRect(QRectF(right ? tip : tip - 2, c.y() - h / 2, 2, h), QColor(0x1F, 0x4E, 0x79));
+}
+
+// The image bar: a face for every hot area with its mark or caption, drawn
+// by us.
 QPixmap barPicture() {
     const qreal dpr = 2;
     QPixmap pm(QSize(ui::tw(6165), ui::tw(1065)) * dpr);
@@ -91,7 +115,7 @@ QPixmap barPicture() {
     pm.fill(ui::vbColor(0x00E8E4E0));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(ui::vbFont(FontName, 10));
+    const QFont own = ui::vbFont(FontName, 10);
     for (const BarArea& a : BarAreas) {
         const QRectF r = twipRect(a.left, BarAreaTop, a.width, BarAreaHeight).adjusted(1, 1, -1, -1);
         QPainterPath path;
@@ -99,11 +123,19 @@ QPixmap barPicture() {
         p.fillPath(path, a.index == 3 ? QColor(0xF2, 0xD0, 0xD0) : QColor(0xD8, 0xE6, 0xF5));
         p.setPen(QColor(0x50, 0x64, 0x80));
         p.drawPath(path);
+        const QRectF room = twipRect(a.left, BarAreaTop, a.width - MarkerInset, BarAreaHeight).adjusted(3, 2, 0, -2);
+        if (a.index == 5 || a.index == 0 || a.index == 1 || a.index == 6) {
+            drawStepMark(p, room, a.index);
+            continue;
+        }
+        const QString caption = QString::fromUtf8(a.caption);
+        QFont f = own;
+        f.setPointSizeF(ui::fitText(own, caption, room, false).points);
+        p.setFont(f);
         p.setPen(Qt::black);
-        p.drawText(r, Qt::AlignCenter, QString::fromUtf8(a.caption));
+        p.drawText(room, Qt::AlignCenter, caption);
     }
-    p.setPen(QColor(0x50, 0x64, 0x80));
-        return pm;
+    return pm;
 }
 
 QPixmap printPicture() {
@@ -127,12 +159,18 @@ QPixmap confirmPicture() {
     pm.fill(QColor(0xFF, 0xF3, 0xC4));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
+    // The panel stands 10 twips above the bar, whose edge cuts its top: its
+    // frame and caption keep to the part below that.
+    const double hidden = -ui::tw(ConfirmTop);
     p.setPen(QColor(0x8A, 0x6D, 0x00));
-    p.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
-    p.setFont(ui::vbFont(FontName, 10));
+    p.drawRect(QRectF(0.5, hidden + 0.5, size.width() - 1, size.height() - hidden - 1));
+    const QString caption = QStringLiteral("تأكيد الإضافة");
+    const QRectF room(ui::tw(345), hidden + 1, size.width() - ui::tw(345) - 1, size.height() - hidden - 2);
+    QFont font = ui::vbFont(FontName, 10);
+    font.setPointSizeF(ui::fitText(font, caption, room, false).points);
+    p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(QRectF(ui::tw(345), 0, size.width() - ui::tw(345), size.height()), Qt::AlignCenter,
-               QStringLiteral("تأكيد الإضافة"));
+    p.drawText(room, Qt::AlignCenter, caption);
     const QRectF x(ui::tw(60), ui::tw(90), ui::tw(225), ui::tw(240));
     p.setPen(QPen(QColor(0xC8, 0x1E, 0x1E), 2));
     p.drawLine(x.topLeft(), x.bottomRight());
@@ -278,6 +316,7 @@ void DataBaseSave::buildControls() {
     Combo4->setFont(font);
     Combo4->setLayoutDirection(Qt::RightToLeft);
     ui::place(Combo4, 660, 360, 4065, 480);
+    ui::keepTextWhole(Combo4);
     connect(Combo4, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo4_Click(); });
 
     auto item = [&](int index, const QString& text, int left, int top, int width, int height) {
@@ -300,6 +339,7 @@ void DataBaseSave::buildControls() {
         e->setFont(font);
         e->setAlignment(Qt::AlignCenter);
         ui::place(e, box[k][0], box[k][1], box[k][2], box[k][3]);
+        ui::keepTextWhole(e);
         e->installEventFilter(this);
         Dat.insert(k, e);
     }
@@ -314,7 +354,7 @@ void DataBaseSave::buildControls() {
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setStyleSheet(QStringLiteral("background:#E00000;"));
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ui::place(Shape1, 5325 + 510 - 210, 90, 165, 255);
+    ui::place(Shape1, 5325 + 510 - MarkerInset, 90, 165, 255);
 
     for (const BarArea& a : BarAreas) {
         auto* area = clickLabel(Picture1, QStringLiteral("DataRun%1").arg(a.index));
@@ -323,6 +363,7 @@ void DataBaseSave::buildControls() {
         area->clicked = [this, index] { DataRun_Click(index); };
         area->moved = [this, index] { DataRun_MouseMove(index); };
         ui::place(area, a.left, BarAreaTop, a.width, BarAreaHeight);
+        area->setToolTip(QString::fromUtf8(a.caption));
         DataRun.insert(index, area);
     }
     Shape1->raise();
@@ -365,7 +406,7 @@ void DataBaseSave::buildControls() {
 
 void DataBaseSave::Form_Load() {
     resize(ui::tw(FormWidth), ui::tw(FormHeight));
-    ui::place(SaveChanges, 1050, -10, 2025, 420);
+    ui::place(SaveChanges, 1050, ConfirmTop, 2025, 420);
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect area = s->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -488,7 +529,7 @@ void DataBaseSave::DataRun_Click(int index) {
 void DataBaseSave::DataRun_MouseMove(int index) {
     QLabel* area = DataRun.value(index);
     if (!area) return;
-    Shape1->move(area->x() + area->width() - ui::tw(210), Shape1->y());
+    Shape1->move(area->x() + area->width() - ui::tw(MarkerInset), Shape1->y());
 }
 
 // ---------------------------------------------------------------- adding and saving

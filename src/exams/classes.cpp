@@ -11,6 +11,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/BidiText.h"
 
@@ -107,6 +108,7 @@ classes::classes() {
     class_name->setObjectName(QStringLiteral("class_name"));
     class_name->setFont(font);
     class_name->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    ui::keepTextWhole(class_name);
     add_class = new QPushButton(QStringLiteral("add_class"), s);
     add_class->setObjectName(QStringLiteral("add_class"));
     connect(add_class, &QPushButton::clicked, this, [this] { add_class_Click(); });
@@ -231,10 +233,11 @@ QString classes::GetClasses() {
             h->setDragSource({DragKind::Header, 0, k, quintptr(this)});
             Sho3bah[k] = h;
         }
-        Sho3bah[k]->setText(halls[k].title);
         Sho3bah[k]->setToolTip(halls[k].title);
     }
     layoutBoard();
+    // Each name whole in its header, at the header's size.
+    for (int k = 0; k < halls.size(); ++k) Sho3bah[k]->setFittedText(halls[k].title);
     return QString();
 }
 
@@ -289,12 +292,20 @@ void classes::layoutBoard() {
     ui::place(New_day, x + 18045, 720, 1350, 405);
     ui::place(List1, x + 15825, 6600, 4485, 5820);
     ui::place(subjects, x + 0, 12420, 2805, 480);
+    for (int r = 0; r < SlotRows; ++r) ui::place(pic_day[r], 0, RowTops[r], 15405 + x, 820);
     for (int r = 0; r < SlotRows; ++r) {
-        ui::place(pic_day[r], 0, RowTops[r], 15405 + x, 820);
+        // The rows overlap: each lies over the foot of the one above it, and
+        // a slot cell's top edge lies above its row. A cell draws its box
+        // and sets its text in the part a person sees.
+        const int nextTop = r + 1 < SlotRows ? pic_day[r + 1]->y() - pic_day[r]->y() : pic_day[r]->height();
         for (auto it = in_sch[r + 1].begin(); it != in_sch[r + 1].end(); ++it) {
             const int left = x + HeaderLeft - ColumnStep * it.key();
-            ui::place(it.value(), left, -10, 1500, 420);
-            ui::place(teacher[r + 1][it.key()], it.key() == 0 ? left + 5 : left, 420, 1500, 400);
+            BoardLabel* cell = it.value();
+            ui::place(cell, left, -10, 1500, 420);
+            cell->setFrameRect(cell->rect().adjusted(0, std::max(0, -cell->y()), 0, 0));
+            BoardLabel* under = teacher[r + 1][it.key()];
+            ui::place(under, it.key() == 0 ? left + 5 : left, 420, 1500, 400);
+            under->setFrameRect(under->rect().adjusted(0, 0, 0, -std::max(0, under->geometry().bottom() + 1 - nextTop)));
         }
     }
     // The panel keeps wherever the user has moved it.

@@ -167,14 +167,14 @@ void schedule::Form_Load() {
 void schedule::refreshTexts() {
     for (auto it = subject_source.begin(); it != subject_source.end(); ++it) {
         const int c = placement_.card(it.key());
-        it.value()->setText(c == Placement::Empty ? QStringLiteral("-") : captions_[c]);
+        it.value()->setFittedText(c == Placement::Empty ? QStringLiteral("-") : captions_[c]);
         it.value()->setToolTip(c == Placement::Empty ? QString() : courses_[c].course);
     }
     for (auto it = subject_target.begin(); it != subject_target.end(); ++it) {
         const int c = placement_.cell(0, it.key());
-        it.value()->setText(c == Placement::Empty ? QStringLiteral("-") : shortCourseName(courses_[c].course));
+        it.value()->setFittedText(c == Placement::Empty ? QStringLiteral("-") : shortCourseName(courses_[c].course));
         it.value()->setToolTip(c == Placement::Empty ? QString() : courses_[c].course);
-        all_sho[it.key()]->setText(c == Placement::Empty ? QString() : slotSections_[c]);
+        all_sho[it.key()]->setFittedText(c == Placement::Empty ? QString() : slotSections_[c]);
     }
 }
 

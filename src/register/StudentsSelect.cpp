@@ -14,6 +14,7 @@
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
@@ -261,7 +262,7 @@ void StudentsSelect::MainSelect_Click(int index) {
         break;
     case 1:
         Option3[0]->setChecked(true);
-        Labedit[0]->setText(QStringLiteral("* لم يتم تحديد تاريخ"));
+        ui::setWholeText(Labedit[0], QStringLiteral("* لم يتم تحديد تاريخ"));
         Label8->setText(EditPrompt);
         LabDate[0]->clear();
         Stu_Abcet_del->show();

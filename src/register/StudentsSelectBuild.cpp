@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
@@ -108,6 +109,7 @@ QLineEdit* textBox(QWidget* parent, const char* name, double l, double t, double
     e->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     ui::place(e, l, t, w, h);
     e->setVisible(visible);
+    ui::keepTextWhole(e);
     return e;
 }
 
@@ -431,7 +433,8 @@ void StudentsSelect::buildClearPanel() {
 void StudentsSelect::buildDatesPanel() {
     Picture7 = panel(this, "Picture7");
     Picture7->setFrameShape(QFrame::Box);
-    ui::place(Picture7, 0, 0, 6810, 5100);
+    // It ends above the find panel's frames, whose captions stay in sight.
+    ui::place(Picture7, 0, 0, 6810, 4830);
     Image3 = closeImage(Picture7, "Image3", QStringLiteral("✓"));
     Image3->setToolTip(QStringLiteral("حفظ وإغلاق"));
     Image5 = clickLabel(Picture7, QStringLiteral("Image5"), QStringLiteral("حذف"), 480, 30, 700, 375);

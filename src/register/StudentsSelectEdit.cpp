@@ -7,6 +7,7 @@
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "register/LineListFile.h"
 
@@ -69,7 +70,7 @@ void StudentsSelect::clearRows() {
         delete LabId.take(i);
         delete Id_data.take(i);
     }
-    Labedit[0]->setText(QStringLiteral("*"));
+    ui::setWholeText(Labedit[0], QStringLiteral("*"));
     LabDate[0]->clear();
     LabId[0]->clear();
     Id_data[0]->clear();
@@ -78,7 +79,7 @@ void StudentsSelect::clearRows() {
 
 void StudentsSelect::addRow(int i, const RegisterEntry& e) {
     if (!Labedit.contains(i)) addRowLabels(i);
-    Labedit[i]->setText(e.d1);
+    ui::setWholeText(Labedit[i], e.d1);
     LabDate[i]->setText(e.dateText());
     LabId[i]->setText(e.d0);
     Id_data[i]->setText(QString::number(e.id));
@@ -102,7 +103,7 @@ void StudentsSelect::ComEdit_Click() {
     if (ok)
         for (int i = 0; i < entries.size(); ++i) addRow(i, entries[i]);
     if (Labedit[0]->text().startsWith(QLatin1Char('*')))
-        Labedit[0]->setText(QStringLiteral("* لا يوجد بيانات في هذا التاريخ"));
+        ui::setWholeText(Labedit[0], QStringLiteral("* لا يوجد بيانات في هذا التاريخ"));
 }
 
 bool StudentsSelect::eventFilter(QObject* watched, QEvent* event) {
@@ -187,7 +188,7 @@ void StudentsSelect::Labedit_Click(int index) {
     Combo6->show();
     Label4[0]->show();
     Label2->setText(entry->d0);
-    Label3->setText(entry->d1);
+    ui::setWholeText(Label3, entry->d1);
     Check1->setChecked(entry->d10 == QLatin1String("1"));
     Text3->setText(entry->d9.toString());
     Text6->setText(entry->d12.isNull() ? QStringLiteral("0") : entry->d12.toString());

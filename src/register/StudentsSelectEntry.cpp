@@ -11,6 +11,7 @@
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/ui/TextFit.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -100,7 +101,7 @@ void StudentsSelect::showStudentAt(int index) {
     EntryIndex = index;
     QListWidgetItem* item = SelectList->item(index);
     Label2->setText(item ? item->data(Qt::UserRole).toString() : QString());
-    Label3->setText(item ? item->text() : QString());
+    ui::setWholeText(Label3, item ? item->text() : QString());
 }
 
 void StudentsSelect::AddAbcent_Click(int index) {

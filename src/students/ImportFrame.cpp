@@ -8,6 +8,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
 
@@ -19,6 +20,10 @@
 #include <QScreen>
 
 namespace velmora::students {
+
+namespace {
+QFont statusFont() { return ui::vbFont(QStringLiteral("Al Murn Cool-Free"), 11.25); }
+} // namespace
 
 ImportFrame::ImportFrame(const QString& objectName, const QString& caption)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -63,7 +68,7 @@ void ImportFrame::buildFrame(const QString& titleCaption) {
     Status->setObjectName(QStringLiteral("Status"));
     ui::place(Status, 180, 3105, 6015, 375);
     Status->setAlignment(Qt::AlignCenter);
-    Status->setFont(ui::vbFont(QStringLiteral("Al Murn Cool-Free"), 11.25));
+    Status->setFont(statusFont());
     Status->setAutoFillBackground(true);
     QPalette pal = Status->palette();
     pal.setColor(QPalette::Window, ui::vbColor(0x00E1FFFF));
@@ -98,7 +103,8 @@ void ImportFrame::beginImport() {
 void ImportFrame::pumpEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void ImportFrame::showStatus(const QString& text) {
-    Status->setText(text);
+    // A long section, course and name: smaller, then on two lines.
+    ui::setWholeText(Status, statusFont(), text);
     pumpEvents();
     statusClock_.start();
 }

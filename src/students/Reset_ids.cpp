@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -121,6 +122,7 @@ void Reset_ids::buildControls() {
     stu_new_id = new QLineEdit(Picture1);
     stu_new_id->setObjectName(QStringLiteral("stu_new_id"));
     ui::place(stu_new_id, 2520, 960, 1695, 420);
+    ui::keepTextWhole(stu_new_id);
     cmd_update = new QPushButton(QStringLiteral("تحديث"), Picture1);
     cmd_update->setObjectName(QStringLiteral("cmd_update"));
     cmd_update->setFont(listFont);
@@ -134,6 +136,14 @@ void Reset_ids::buildControls() {
     List1->setFont(ui::vbFont(QStringLiteral("Arial"), 12));
     ui::place(List1, 7680, 4320, 6645, 1650);
     List1->hide();
+
+    // The window opens on the missing list, which writes nothing: on the
+    // automatic repair one Space would rewrite stored record numbers without
+    // a question. Tab goes on to the hand repair, then to the automatic one.
+    setTabOrder(List2, stu_new_id);
+    setTabOrder(stu_new_id, cmd_update);
+    setTabOrder(cmd_update, Command1);
+    List2->setFocus(Qt::OtherFocusReason);
 }
 
 void Reset_ids::Form_Load() {
@@ -173,7 +183,7 @@ QString Reset_ids::Get_Currnt_Ids() {
 void Reset_ids::List2_Click() {
     QListWidgetItem* item = List2->currentItem();
     if (!item) return;
-    lab_to_edit->setText(item->text());
+    ui::setWholeText(lab_to_edit, item->text());
     Picture1->show();
 }
 

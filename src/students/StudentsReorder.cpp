@@ -16,6 +16,7 @@
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
 
@@ -196,6 +197,7 @@ void StudentsReorder::buildControls() {
         auto* e = new QLineEdit(parent);
         e->setObjectName(name);
         ui::place(e, l, t, w, 420);
+        ui::keepTextWhole(e);
         return e;
     };
     const auto button = [](QWidget* parent, const QString& name, const QString& caption, double l, double t,
@@ -584,7 +586,7 @@ void StudentsReorder::lab_move_Click(int index) {
         deleteMode_ = mode_;
         deleteSection_ = Sho3bah_1->listText();
         deleteCourse_ = mode_ == ListMode::Course ? Sho3bah_2->listText() : QString();
-        Label4[2]->setText(QStringLiteral(" ") + deleteItem_.name);
+        ui::setWholeText(Label4[2], QStringLiteral(" ") + deleteItem_.name);
         showPanel(Picture3);
         Sho3bah_2->hide();
         StuDelete[0]->setVisible(mode_ == ListMode::Course);

@@ -8,6 +8,7 @@
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/MessageBox.h"
 
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
 #include "WindowFixture.h"
 
@@ -69,6 +70,18 @@ TEST_F(InfoMainTest, OddTextsSurviveSaveAndRestartAsTyped) {
         for (int i = 0; i < cols.size(); ++i)
             EXPECT_EQ(w->field(cols[i].field)->text(), texts[i]) << cols[i].column.toStdString();
     }
+}
+
+// A long administration and school name read whole in their fields, as
+// stored and as typed.
+TEST_F(InfoMainTest, LongNamesReadWholeInTheirFields) {
+    const QStringList texts = {QStringLiteral("الإدارة العامة للتعليم بمنطقة الرياض - مكتب التعليم بشمال الرياض"),
+                               QStringLiteral("مدرسة الأمير سلطان بن عبدالعزيز الثانوية للبنين بنظام المقررات"),
+                               QStringLiteral("1446 - 1447 هـ"), QStringLiteral("الفصل الدراسي الثالث"),
+                               QStringLiteral("مدير المدرسة بالتكليف"), QStringLiteral("أ.عبدالرحمن بن عبدالعزيز الشمراني")};
+    InfoMain* w = typedWindow(texts);
+    EXPECT_EQ(w->field(QStringLiteral("kl4"))->text(), texts[1]);
+    test::checkWindow(w, QStringLiteral("school-information-long-names"), {{}, texts});
 }
 
 // A database that cannot take the save: the user is told it was not saved,

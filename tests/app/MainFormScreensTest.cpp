@@ -111,14 +111,16 @@ TEST_F(MainFormScreens, MainWindow) {
                               QStringLiteral("خلاصة التقويم الفتري تجويد وترتيل")}},
     };
     f->BarTop_Click(2);
+    EXPECT_EQ(f->Sho3bah_1->listText(), QStringLiteral("الشعبة 1/1 الصف الأول المتوسط"));
     for (const Tab& t : lists) {
         f->Label2_Click(t.tab);
         test::checkWindow(f, QStringLiteral("lists-tab%1").arg(t.tab),
                           frame(f, {QStringList{"PicPrint", "Label2(0)", "Label2(1)", "Label2(3)", "Label2(4)", "Shape1",
                                                 "Sho3bah_1", "Sho3bah_2", "Image4"} +
                                         t.drawn,
-                                    // A section's long name is cut in its box (and whole in its tip).
-                                    tabs + QStringList{QStringLiteral("الدراسات الإسلامية")} + t.texts}));
+                                    // The chosen section and subject read whole in their boxes.
+                                    tabs + QStringList{f->Sho3bah_1->listText(), QStringLiteral("الدراسات الإسلامية")} +
+                                        t.texts}));
     }
     f->Image4_Click();
     f->Image7_Click(1);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 
 namespace velmora::test {
@@ -29,8 +30,12 @@ protected:
     }
     void TearDown() override {
         delete exams::classes::existing();
+        // Boards first, then deleted: a board takes its lists' pop-ups,
+        // top-level widgets of their own, with it.
+        QList<QPointer<QWidget>> boards;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<exams::schedule*>(w)) delete w;
+            if (qobject_cast<exams::schedule*>(w)) boards << w;
+        for (const QPointer<QWidget>& w : boards) delete w.data();
         desktop::setBeeper({});
         MainFormTest::TearDown();
     }

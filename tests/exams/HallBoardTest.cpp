@@ -324,51 +324,83 @@ TEST_F(HallBoard, DraggingEitherCaptionMovesTheCardPanelWhichKeepsItsPlaceWhenAH
 
 #include "support/Pictures.h"
 
-#include <QFontMetricsF>
+#include <QImage>
 
 namespace {
 
-// A card shows "course:  teacher" whole: at the board's size when it fits,
-// else smaller, not under 8 pt where the card holds it on one line or two,
-// else as small as it must be; the grid's cells the same.
-TEST_F(HallBoard, CardsShowLongCoursesAndTeachersWhole) {
-    hall("قاعة 1");
+// The ring of pixels just inside a label's box (its frame, or its edge when
+// it has none), on the window's picture: a letter, dot or mark that touches
+// the box leaves ink there.
+QStringList inkOnTheRing(QWidget* window, const QImage& shot, const QList<exams::BoardLabel*>& labels) {
+    QStringList touching;
+    for (exams::BoardLabel* l : labels) {
+        if (l->text().trimmed().isEmpty()) continue;
+        const int frame = l->frameShape() == QFrame::NoFrame ? 0 : l->lineWidth();
+        const QRect ring = l->frameRect().adjusted(frame, frame, -frame, -frame).translated(l->mapTo(window, QPoint()));
+        const QRgb back = l->palette().color(QPalette::Window).rgb();
+        int marked = 0;
+        for (int x = ring.left(); x <= ring.right(); ++x)
+            for (int y : {ring.top(), ring.bottom()}) marked += (shot.pixel(x, y) | 0xFF000000u) != (back | 0xFF000000u);
+        for (int y = ring.top(); y <= ring.bottom(); ++y)
+            for (int x : {ring.left(), ring.right()}) marked += (shot.pixel(x, y) | 0xFF000000u) != (back | 0xFF000000u);
+        if (marked > 0) touching << QString("%1 \"%2\" (%3 pixels)").arg(l->objectName(), l->text()).arg(marked);
+    }
+    return touching;
+}
+
+// Every name on the board reads whole, its dots clear of its box: hall names
+// in their headers, courses and teachers on the cards and in the grid, whose
+// teacher cells lie partly under the next slot row (all but the fifth and
+// the last). A name stays at the board's size when it fits, else it is set
+// smaller, else on two lines.
+TEST_F(HallBoard, NamesStandWholeAndClearOfTheirBoxes) {
+    const QStringList halls = {"المختبر 2", "قاعة الأندلس الكبرى", "قاعة الملك عبدالعزيز للاختبارات"};
+    for (const QString& h : halls) hall(h);
     const QString shortCourse = "رياضيات 1", longer = "الدراسات الاجتماعية 1-1",
                   longest = "التفكير الناقد والمواطنة الرقمية 2-1";
     for (const QString& course : {shortCourse, longer, longest}) {
-        student("1001", "أحمد", course, SecA);
-        teacher("أ.عبدالرحمن بن عبدالعزيز الشمراني", course, SecA);
+        student("1001", "يحيى", course, SecA);
+        teacher(course == shortCourse ? "أ.سعد بن علي" : "أ.عبدالرحمن بن عبدالعزيز الشمراني", course, SecA);
     }
     main = start();
     main->Command8->click();
     exams::classes* b = exams::classes::existing();
     ASSERT_EQ(b->subject.size(), 3);
-    const auto whole = [](exams::BoardLabel* l) {
-        const QFontMetricsF m(l->font());
-        const QRectF room = l->contentsRect();
-        const QRectF needed = m.boundingRect(room, Qt::AlignCenter | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
-        return needed.width() <= room.width() && needed.height() <= room.height();
+    ASSERT_EQ(b->hallCount(), 3);
+    const auto card = [&](const QString& course) {
+        for (auto it = b->subject.cbegin(); it != b->subject.cend(); ++it)
+            if (it.value()->text().startsWith(course + ":")) return it.key();
+        return -1;
     };
-    const auto card = [&](const QString& course) -> exams::BoardLabel* {
-        for (exams::BoardLabel* c : b->subject)
-            if (c->text().startsWith(course + ":")) return c;
-        return nullptr;
-    };
-    for (const QString& course : {shortCourse, longer, longest}) {
-        exams::BoardLabel* c = card(course);
-        ASSERT_NE(c, nullptr) << course.toStdString();
-        EXPECT_TRUE(whole(c)) << course.toStdString() << " at " << c->font().pointSizeF() << " pt";
-    }
-    EXPECT_EQ(card(shortCourse)->font().pointSizeF(), b->Sho3bah[0]->font().pointSizeF());
-    EXPECT_LT(card(longer)->font().pointSizeF(), b->Sho3bah[0]->font().pointSizeF());
-    EXPECT_GE(card(longer)->font().pointSizeF(), 8.0);
-    // Placed in the grid, the course and its teacher show whole as well.
-    const int longestCard = int(b->subject.key(card(longest)));
-    b->in_sch_DragDrop(1, 0, {DragKind::Card, 0, longestCard, quintptr(b)});
-    EXPECT_EQ(b->in_sch[1][0]->text(), longest);
-    EXPECT_TRUE(whole(b->in_sch[1][0]));
-    EXPECT_TRUE(whole(b->teacher[1][0]));
-    test::checkPicture(b->grab().toImage(), "HallBoardCards");
+    const int shortCard = card(shortCourse), longerCard = card(longer), longestCard = card(longest);
+    ASSERT_TRUE(shortCard >= 0 && longerCard >= 0 && longestCard >= 0);
+
+    // A name that fits stays at the board's size; a longer one is smaller on
+    // one line, or on two where one line would be too small to read.
+    const double own = 12;
+    EXPECT_EQ(b->Sho3bah[0]->font().pointSizeF(), own);
+    EXPECT_LT(b->Sho3bah[1]->font().pointSizeF(), own);
+    EXPECT_FALSE(b->Sho3bah[1]->wordWrap());
+    EXPECT_TRUE(b->Sho3bah[2]->wordWrap());
+    EXPECT_GE(b->subject[longerCard]->font().pointSizeF(), 8.0);
+
+    // The board at its own size, as a screen of 1600 by 1000 shows it.
+    b->setFixedSize(b->surface()->size());
+    QList<exams::BoardLabel*> labels = b->Sho3bah.values() + b->subject.values();
+    QImage shot = test::checkWindow(b, "hall-board-long-names", {{}, halls + cardTexts(b)});
+    EXPECT_EQ(inkOnTheRing(b, shot, labels).join("; ").toStdString(), "");
+
+    // In the grid: the first row's teacher cells lie partly under the second
+    // row, the fifth row's do not.
+    b->in_sch_DragDrop(1, 0, b->cardDrag(shortCard));
+    b->in_sch_DragDrop(1, 2, b->cardDrag(longestCard));
+    b->in_sch_DragDrop(5, 0, b->cardDrag(longerCard));
+    EXPECT_EQ(b->teacher[1][0]->text(), "  علي");
+    shot = test::checkWindow(b, "hall-board-long-names-placed",
+                             {{}, {shortCourse, longer, longest, b->teacher[1][0]->text(), b->teacher[5][0]->text()}});
+    labels.clear();
+    for (int r : {1, 5}) labels << b->in_sch[r].values() << b->teacher[r].values();
+    EXPECT_EQ(inkOnTheRing(b, shot, labels).join("; ").toStdString(), "");
 }
 
 } // namespace

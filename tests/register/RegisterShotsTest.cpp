@@ -4,6 +4,7 @@
 #include "support/Pictures.h"
 
 #include "platform/ui/HoverLabel.h"
+#include "register/LineListFile.h"
 
 #include <QDir>
 #include <QFrame>
@@ -59,6 +60,7 @@ const test::Shows Dates = {
     {QStringLiteral("التواريخ المحفوظة"), QStringLiteral("حذف"), QStringLiteral("الوصف"), QStringLiteral("التاريخ"),
      QStringLiteral("اضغط لتحديد التاريخ"), QStringLiteral("التصنيفات الحالية"), QStringLiteral("يوم"), QStringLiteral("شهر"),
      QStringLiteral("فترة"), QStringLiteral("غياب"), QStringLiteral("سلوكية"), QStringLiteral("الجميع"), QStringLiteral("عرض"),
+     QStringLiteral("المدة"), QStringLiteral("النوع"), QStringLiteral("العذر"),
      QStringLiteral("مسح جميع بيانات التأخر")}};
 
 } // namespace
@@ -138,4 +140,24 @@ TEST_F(RegisterShots, EveryPanel) {
     save(w, "clear", "Picture1",
          {{"Image1", "Command13", "Command12"},
           {QStringLiteral("مسح البيانات"), QStringLiteral("مسح بيانات الغياب"), QStringLiteral("مسح بيانات السلوكيات")}});
+}
+
+// Saved dates under long titles read whole in the period lists, the year of
+// each date to its first digit.
+TEST_F(RegisterShots, SavedDatesWithLongTitles) {
+    const QStringList dates = {QStringLiteral("نهاية الفصل الدراسي الأول:1448/07/04"),
+                               QStringLiteral("بداية اختبارات الدور الثاني:1448/08/01")};
+    reg::writeLineList(reg::datesFilePath(), dates);
+    seedClasses();
+    fillMainSelector();
+    calendar();
+    shell->window.show();
+    StudentsSelect::openFromMainMenu();
+    StudentsSelect* w = StudentsSelect::existing();
+    ASSERT_NE(w, nullptr);
+    w->MainSelect_Click(2);
+    w->Combo2->setListIndex(0);
+    w->Combo3->setListIndex(1);
+    save(w, "find-long-dates", "PicFind",
+         {{"Combo2", "Combo3", "Label5", "Label6"}, dates + QStringList{QStringLiteral("1448/07/04"), QStringLiteral("1448/08/01")}});
 }

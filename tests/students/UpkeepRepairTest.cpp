@@ -6,11 +6,13 @@
 #include "students/Reset_ids.h"
 #include "students/StudentsReorder.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -176,6 +178,27 @@ TEST_F(RepairTest, AutomaticPassThatFillsNothingSaysSo) {
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The window opens with the focus on a control that writes nothing: Space
+// and Enter there leave every stored number as it was. The same keys on the
+// automatic repair fill the missing numbers, so the keys do reach a control.
+TEST_F(RepairTest, OpensWithTheFocusOnAControlThatWritesNothing) {
+    const QStringList stored = rows("SELECT d1, d3 FROM T1 ORDER BY rowid");
+    Reset_ids* w = Reset_ids::showRepair();
+    w->activateWindow();
+    QApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->window(), w);
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(focused, key);
+    EXPECT_EQ(rows("SELECT d1, d3 FROM T1 ORDER BY rowid"), stored);
+    EXPECT_EQ(w->lab_count->text(), "يوجد 3 سجل أكاديمي مفقود");
+
+    w->Command1->setFocus();
+    QTest::keyClick(w->Command1, Qt::Key_Space);
+    EXPECT_EQ(w->lab_count->text(), "لا يوجد سجلات مفقودة");
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(RepairTest, AutomaticPassSkipsNamesWithTwoNumbers) {

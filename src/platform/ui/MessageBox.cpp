@@ -61,6 +61,14 @@ constexpr quint32 LinkRed = 0x0000FF;
 constexpr quint32 LinkBlack = 0x000000;
 constexpr quint32 WindowFrame = 0x80000006;
 
+// The buttons are drawn alike by every style, and the one with the focus,
+// the one Space presses, is marked: a dark blue frame on a blue face.
+const QString ButtonLook = QStringLiteral(
+    "QPushButton { color: black; background: #efefef; border: 1px solid #8c96a0; border-radius: 3px; }"
+    "QPushButton:hover { background: #f8f8f8; }"
+    "QPushButton:focus { background: #d6e4f7; border: 2px solid #174ea6; }"
+    "QPushButton:pressed { background: #bfd0e8; }");
+
 MessageAnswerer& answererRef() {
     static seams::Seam<MessageAnswerer> seam("ui: message answerer");
     return seam.get();
@@ -262,6 +270,7 @@ QPushButton* MGForm::makeButton(QWidget* row, const char* name, const QString& c
     // on the focused button does).
     button->setAutoDefault(false);
     button->setDefault(false);
+    button->setStyleSheet(ButtonLook);
     connect(button, &QPushButton::clicked, this, routine);
     return button;
 }

@@ -17,6 +17,8 @@
 // Enter and Escape answer nothing; a question that changes stored data
 // (deletes, overwrites, adds, moves, renumbers) opens with the focus on its
 // answer that changes nothing (Focus::Safe), so that Space does no harm.
+// The focused button is marked (a dark blue frame on a blue face) in every
+// style, so that a person sees which answer Space gives.
 #include <QDialog>
 #include <QString>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "platform/ui/SelectorCombo.h"
 
+#include "platform/ui/TextFit.h"
+
 #include <QSignalBlocker>
 
 namespace velmora::ui {
@@ -9,6 +11,9 @@ SelectorCombo::SelectorCombo(QWidget* parent) : QComboBox(parent) {
     // activated() comes only from the user (mouse or keyboard), also when the
     // same entry is picked again.
     connect(this, &QComboBox::activated, this, [this](int) { emit listClick(); });
+    // Section, class and subject names and saved dates are long: the chosen
+    // one reads whole in the box.
+    keepTextWhole(this);
 }
 
 void SelectorCombo::addEntry(const QString& text) {

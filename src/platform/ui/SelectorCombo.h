@@ -3,7 +3,8 @@
 // not select an entry, and setting the index from code always runs the click
 // routine (listClick), synchronously, even when the index does not change.
 // A user's pick runs the same routine. Adding, removing and clearing entries
-// never emit listClick.
+// never emit listClick. The chosen entry stands whole in the box (smaller,
+// then on two lines: TextFit.h).
 #include <QComboBox>
 #include <QStringList>
 

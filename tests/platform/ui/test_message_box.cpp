@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGlyphRun>
+#include <QHash>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -480,6 +483,57 @@ TEST_F(MessageBoxTest, SafeFocusOpensOnTheAnswerThatChangesNothing) {
         EXPECT_EQ(flags(), c.afterSpace);
         EXPECT_EQ(shown.last().focus, c.focus);
     }
+}
+
+// The button that has the focus, the one Space presses, is marked: its frame
+// differs from the same button's frame without the focus, in every style
+// the platform offers, so that "موافق" and "إلغاء" no longer look alike.
+TEST_F(MessageBoxTest, TheFocusedButtonIsMarkedInEveryStyle) {
+    const QString ownStyle = QApplication::style()->name();
+    const QHash<int, QStringList> rows = {{2, {"ClearData", "Command1"}},
+                                          {3, {"Command6", "Command4", "Command5"}},
+                                          {5, {"Command7", "Command8"}}};
+    // Pixels of the button's rim (two pixels deep, corners left out) that
+    // differ between the two pictures.
+    const auto rimChange = [](const QImage& a, const QImage& b) {
+        int changed = 0, rim = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 4; x < a.width() - 4; ++x) {
+                const bool onRim = y < 2 || y >= a.height() - 2 || ((x < 6 || x >= a.width() - 6) && y > 4 && y < a.height() - 4);
+                if (!onRim) continue;
+                ++rim;
+                if (a.pixel(x, y) != b.pixel(x, y)) ++changed;
+            }
+        return rim ? double(changed) / rim : 0.0;
+    };
+    for (const QString& style : QStyleFactory::keys()) {
+        QApplication::setStyle(style);
+        for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+            SCOPED_TRACE(style.toStdString() + " code " + std::to_string(row.key()));
+            answerWith(Answer::None, [&](MGForm* form) {
+                form->show();
+                form->activateWindow();
+                QApplication::processEvents();
+                for (const QString& name : row.value()) {
+                    auto* button = form->findChild<QPushButton*>(name);
+                    auto* other = form->findChild<QPushButton*>(row.value().first() == name ? row.value().last()
+                                                                                            : row.value().first());
+                    ASSERT_TRUE(button && other);
+                    button->setFocus();
+                    QApplication::processEvents();
+                    ASSERT_TRUE(button->hasFocus()) << name.toStdString();
+                    const QImage focused = button->grab().toImage();
+                    other->setFocus();
+                    QApplication::processEvents();
+                    const QImage plain = button->grab().toImage();
+                    EXPECT_GT(rimChange(focused, plain), 0.8) << name.toStdString();
+                    velmora::test::checkPicture(focused, QStringLiteral("ui-msgbox-focused-%1-%2").arg(style, name));
+                }
+            });
+            ShowMessage(Title, QStringLiteral("هل تريد مسح جميع البيانات؟"), row.key(), 1, Focus::Safe);
+        }
+    }
+    QApplication::setStyle(ownStyle);
 }
 
 // A message that names a file, a path and a date reads each in its own
