@@ -13,7 +13,9 @@
 // file, no file it may create or grow, no new descriptor, no new
 // privileges) and turns on a system-call filter that lets it read its
 // workbook, write its records, take memory and end, and nothing else. Its
-// first record says so.
+// first record says so. The next workbook's reader is started as soon as
+// a reading ends, and waits on a socket for its workbook and pipe (Spare),
+// so that an import does not wait for the program to start.
 //
 // Both sides count what the workbook costs against the reader's budget:
 // the reader stops sending past it, and this process stops taking, whatever
