@@ -431,7 +431,9 @@ void StudentsSelect::buildClearPanel() {
 void StudentsSelect::buildDatesPanel() {
     Picture7 = panel(this, "Picture7");
     Picture7->setFrameShape(QFrame::Box);
-    ui::place(Picture7, 0, 0, 6810, 5100);
+    // Down to just above the find panel's frames, whose headings stay whole
+    // under it.
+    ui::place(Picture7, 0, 0, 6810, 4860);
     Image3 = closeImage(Picture7, "Image3", QStringLiteral("✓"));
     Image3->setToolTip(QStringLiteral("حفظ وإغلاق"));
     Image5 = clickLabel(Picture7, QStringLiteral("Image5"), QStringLiteral("حذف"), 480, 30, 700, 375);
