@@ -73,6 +73,9 @@ QRect onWindow(const QWidget* w, const QWidget* window, const QRect& r) {
 }
 
 std::string nameOf(const QWidget* w) {
+    // A view's rows stand in its viewport: named by the view.
+    if (w->objectName() == QLatin1String("qt_scrollarea_viewport") && w->parentWidget())
+        return nameOf(w->parentWidget()) + "'s rows";
     return w->objectName().isEmpty() ? std::string("a ") + w->metaObject()->className() : str(w->objectName());
 }
 
@@ -142,6 +145,8 @@ std::string notSeen(const QWidget* window, const QWidget* control, const QRect& 
             left -= over;
         }
     if (control == window) tell(window, "outside the window", left - window->rect());
+    else tell(control, "beyond the edge of " + nameOf(control), left - control->rect().translated(control->mapTo(window, QPoint(0, 0))));
+    left &= control->rect().translated(control->mapTo(window, QPoint(0, 0)));
     for (const QWidget* w = control; w != window; w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();
         if (!parent) return "not on this window";
@@ -440,10 +445,16 @@ std::string unreadable(const ShownCaption& t, const QWidget* window, const QImag
     return {};
 }
 
-// The texts on the window that differ from `wanted` but hold it or are held
-// by it: what a test's text that is no longer shown whole may have become.
+// The texts on the window that differ from `wanted` but hold it, are most
+// of it, or begin or end as it does: what a test's text that is no longer
+// shown may have become (three at most).
 template <typename Shown>
 std::string near(const QList<Shown>& shown, const QString& wanted) {
+    const auto like = [&](const QString& text) {
+        const qsizetype ends = std::min<qsizetype>(4, wanted.size());
+        return text.contains(wanted) || (wanted.contains(text) && 2 * text.size() >= wanted.size()) ||
+               (text.size() >= ends && (text.startsWith(wanted.left(ends)) || text.endsWith(wanted.right(ends))));
+    };
     std::string seen;
     int told = 0;
     for (const Shown& t : shown) {
@@ -451,7 +462,8 @@ std::string near(const QList<Shown>& shown, const QString& wanted) {
             if constexpr (std::is_same_v<Shown, ShownCaption>) return t.caption.text;
             else return t.text;
         }();
-        if (text == wanted || !(text.contains(wanted) || wanted.contains(text)) || told++ == 3) continue;
+        if (text == wanted || !like(text) || told == 3) continue;
+        ++told;
         seen += "\n  " + nameOf(t.owner) + " shows \"" + str(text) + "\"";
     }
     return seen;
