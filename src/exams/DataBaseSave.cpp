@@ -17,6 +17,7 @@
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintedText.h"
 #include "platform/ui/ProgramName.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
@@ -32,6 +33,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace velmora::exams {
 
@@ -83,8 +86,30 @@ QRectF twipRect(double left, double top, double width, double height) {
     return QRectF(ui::tw(left), ui::tw(top), ui::tw(width), ui::tw(height));
 }
 
-// The image bar: a face for every hot area with its caption, drawn by us.
-QPixmap barPicture() {
+// Where the hover marker stands on a face: its right end, 210 twips in.
+constexpr int MarkerInset = 210;
+
+// A browsing face's mark in `r`, right to left: first and back point to the
+// right (the start), forward and last to the left; first and last with a
+// bar at the end they reach.
+void drawBrowseMark(QPainter& p, const QRectF& r, int index) {
+    const bool toRight = index == 5 || index == 0, barred = index == 5 || index == 6;
+    const qreal h = std::min(r.height() * 0.55, r.width() * 0.6), w = h * 0.8;
+    const QPointF c = r.center();
+    const qreal tip = toRight ? c.x() + w / 2 : c.x() - w / 2, back = toRight ? c.x() - w / 2 : c.x() + w / 2;
+    QPainterPath arrow;
+    arrow.moveTo(tip, c.y());
+    arrow.lineTo(back, c.y() - h / 2);
+    arrow.lineTo(back, c.y() + h / 2);
+    arrow.closeSubpath();
+    p.fillPath(arrow, QColor(0x30, 0x44, 0x60));
+    if (barred) p.fillRect(QRectF(toRight ? tip : tip - 1.5, c.y() - h / 2, 1.5, h), QColor(0x30, 0x44, 0x60));
+}
+
+// The image bar: a face for every hot area, drawn by us: a mark on each
+// browsing face, the words on the others, each left of the place the hover
+// marker (Shape1) takes on it. Each picture's words are added to `captions`.
+QPixmap barPicture(QList<ui::PaintedText>* captions) {
     const qreal dpr = 2;
     QPixmap pm(QSize(ui::tw(6165), ui::tw(1065)) * dpr);
     pm.setDevicePixelRatio(dpr);
@@ -99,27 +124,32 @@ QPixmap barPicture() {
         p.fillPath(path, a.index == 3 ? QColor(0xF2, 0xD0, 0xD0) : QColor(0xD8, 0xE6, 0xF5));
         p.setPen(QColor(0x50, 0x64, 0x80));
         p.drawPath(path);
-        p.setPen(Qt::black);
-        p.drawText(r, Qt::AlignCenter, QString::fromUtf8(a.caption));
+        QRectF free = r;
+        free.setRight(ui::tw(a.left + a.width - MarkerInset) - 2);
+        if (a.index == 5 || a.index == 0 || a.index == 1 || a.index == 6) drawBrowseMark(p, free, a.index);
+        else
+            ui::drawCaption(p, {QString::fromUtf8(a.caption), free, Qt::AlignCenter, p.font(), Qt::black, p.layoutDirection()},
+                            captions);
     }
     p.setPen(QColor(0x50, 0x64, 0x80));
         return pm;
 }
 
-QPixmap printPicture() {
+QPixmap printPicture(QList<ui::PaintedText>* captions) {
     const qreal dpr = 2;
     QPixmap pm(QSize(ui::tw(675), ui::tw(420)) * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(QColor(0x2E, 0x7D, 0x32));
     QPainter p(&pm);
-    p.setPen(Qt::white);
-    p.setFont(ui::vbFont(FontName, 10));
-    p.drawText(QRectF(0, 0, ui::tw(675), ui::tw(420)), Qt::AlignCenter, QStringLiteral("طباعة"));
+    ui::drawCaption(p,
+                    {QStringLiteral("طباعة"), QRectF(0, 0, ui::tw(675), ui::tw(420)), Qt::AlignCenter,
+                     ui::vbFont(FontName, 10), Qt::white, p.layoutDirection()},
+                    captions);
     return pm;
 }
 
 // The confirm panel: "تأكيد الإضافة" with a cancel cross at its left end.
-QPixmap confirmPicture() {
+QPixmap confirmPicture(QList<ui::PaintedText>* captions) {
     const qreal dpr = 2;
     const QSize size(ui::tw(2025), ui::tw(420));
     QPixmap pm(size * dpr);
@@ -129,10 +159,10 @@ QPixmap confirmPicture() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QColor(0x8A, 0x6D, 0x00));
     p.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
-    p.setFont(ui::vbFont(FontName, 10));
-    p.setPen(Qt::black);
-    p.drawText(QRectF(ui::tw(345), 0, size.width() - ui::tw(345), size.height()), Qt::AlignCenter,
-               QStringLiteral("تأكيد الإضافة"));
+    ui::drawCaption(p,
+                    {QStringLiteral("تأكيد الإضافة"), QRectF(ui::tw(345), 0, size.width() - ui::tw(345), size.height()),
+                     Qt::AlignCenter, ui::vbFont(FontName, 10), Qt::black, p.layoutDirection()},
+                    captions);
     const QRectF x(ui::tw(60), ui::tw(90), ui::tw(225), ui::tw(240));
     p.setPen(QPen(QColor(0xC8, 0x1E, 0x1E), 2));
     p.drawLine(x.topLeft(), x.bottomRight());
@@ -306,7 +336,9 @@ void DataBaseSave::buildControls() {
 
     Picture1 = new QLabel(Frame1);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setPixmap(barPicture());
+    QList<ui::PaintedText> captions;
+    const QPixmap bar = barPicture(&captions);
+    ui::setCaptionedPixmap(Picture1, bar, captions);
     Picture1->setMouseTracking(true);
     ui::place(Picture1, 120, 3435, 6165, 1065);
 
@@ -314,7 +346,7 @@ void DataBaseSave::buildControls() {
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setStyleSheet(QStringLiteral("background:#E00000;"));
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ui::place(Shape1, 5325 + 510 - 210, 90, 165, 255);
+    ui::place(Shape1, 5325 + 510 - MarkerInset, 90, 165, 255);
 
     for (const BarArea& a : BarAreas) {
         auto* area = clickLabel(Picture1, QStringLiteral("DataRun%1").arg(a.index));
@@ -323,18 +355,23 @@ void DataBaseSave::buildControls() {
         area->clicked = [this, index] { DataRun_Click(index); };
         area->moved = [this, index] { DataRun_MouseMove(index); };
         ui::place(area, a.left, BarAreaTop, a.width, BarAreaHeight);
+        area->setToolTip(QString::fromUtf8(a.caption));
         DataRun.insert(index, area);
     }
     Shape1->raise();
 
     auto* print = clickLabel(Picture1, QStringLiteral("Image3"));
-    print->setPixmap(printPicture());
+    captions.clear();
+    const QPixmap printFace = printPicture(&captions);
+    ui::setCaptionedPixmap(print, printFace, captions);
     print->clicked = [this] { Image3_Click(); };
     ui::place(print, 5220, 420, 675, 420);
     Image3 = print;
 
     auto* confirm = clickLabel(Picture1, QStringLiteral("SaveChanges"));
-    confirm->setPixmap(confirmPicture());
+    captions.clear();
+    const QPixmap confirmFace = confirmPicture(&captions);
+    ui::setCaptionedPixmap(confirm, confirmFace, captions);
     confirm->clicked = [this] { SaveChanges_Click(); };
     confirm->hide();
     SaveChanges = confirm;
@@ -488,7 +525,7 @@ void DataBaseSave::DataRun_Click(int index) {
 void DataBaseSave::DataRun_MouseMove(int index) {
     QLabel* area = DataRun.value(index);
     if (!area) return;
-    Shape1->move(area->x() + area->width() - ui::tw(210), Shape1->y());
+    Shape1->move(area->x() + area->width() - ui::tw(MarkerInset), Shape1->y());
 }
 
 // ---------------------------------------------------------------- adding and saving

@@ -373,14 +373,16 @@ struct Letters {
     QRect bounds; // of the letters, in the owner's pixels
 };
 
-Letters lettersOf(const ui::PaintedText& c, qreal ratio) {
+// `drawnAt`: the pixel ratio of the picture it was drawn into, shown at
+// `ratio` (a picture of twice the pixels is drawn at half its size).
+Letters lettersOf(const ui::PaintedText& c, qreal ratio, qreal drawnAt) {
     const QFontMetricsF fm(c.font);
     const QRect around =
         (c.rect | fm.boundingRect(c.rect, c.flags, c.text)).toAlignedRect().adjusted(-8, -8, 8, 8);
     Letters l;
     l.origin = around.topLeft();
-    l.image = QImage((QSizeF(around.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    l.image.setDevicePixelRatio(ratio);
+    l.image = QImage((QSizeF(around.size()) * drawnAt).toSize(), QImage::Format_ARGB32_Premultiplied);
+    l.image.setDevicePixelRatio(drawnAt);
     l.image.fill(Qt::transparent);
     {
         QPainter p(&l.image);
@@ -389,6 +391,18 @@ Letters lettersOf(const ui::PaintedText& c, qreal ratio) {
         p.setPen(c.color);
         p.setLayoutDirection(c.direction);
         p.drawText(c.rect, c.flags, c.text);
+    }
+    if (!qFuzzyCompare(drawnAt, ratio)) {
+        // Set down by a label, as the picture is.
+        QLabel stand;
+        stand.setPixmap(QPixmap::fromImage(l.image));
+        stand.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        stand.resize(around.size());
+        QImage shown((QSizeF(around.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(ratio);
+        shown.fill(Qt::transparent);
+        stand.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        l.image = shown;
     }
     int left = l.image.width(), top = l.image.height(), right = -1, bottom = -1;
     for (int y = 0; y < l.image.height(); ++y) {
@@ -412,7 +426,9 @@ Letters lettersOf(const ui::PaintedText& c, qreal ratio) {
 std::string unreadable(const ShownCaption& t, const QWidget* window, const QImage& grab, Covers& covers) {
     if (!t.owner->isVisibleTo(window)) return "its picture is hidden";
     const qreal ratio = grab.devicePixelRatio();
-    const Letters letters = lettersOf(t.caption, ratio);
+    const auto* label = qobject_cast<const QLabel*>(t.owner);
+    const qreal drawnAt = label && !label->pixmap().isNull() ? label->pixmap().devicePixelRatio() : ratio;
+    const Letters letters = lettersOf(t.caption, ratio, drawnAt);
     if (letters.bounds.isEmpty()) return "it draws no letters";
     const QRect picture = t.caption.picture.toAlignedRect();
     if (!picture.isEmpty() && !picture.contains(letters.bounds))
@@ -555,12 +571,15 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
         }
         if (w && why.empty()) {
             // A control of one colour is drawn when it stands out from
-            // its parent: the parent's own rim around it counts too.
+            // its parent: the parent's own rim around it counts too (less
+            // what the parent's children paint there).
             const QRect seen = onWindow(w, window, w->rect());
             QRegion rim = QRegion(seen.adjusted(-3, -3, 3, 3)) & seenOn(window, w->parentWidget(), covers);
+            rim -= seen;
             for (const QObject* o : w->parentWidget()->children())
-                if (auto* s = qobject_cast<const QWidget*>(o); s && !s->isWindow() && s->isVisibleTo(window))
-                    rim -= onWindow(s, window, s->rect());
+                if (auto* s = qobject_cast<const QWidget*>(o); s && s != w && !s->isWindow() && s->isVisibleTo(window) &&
+                                                                rim.intersects(onWindow(s, window, s->rect())))
+                    rim -= covers.of(s).translated(s->mapTo(window, QPoint(0, 0)));
             if (!inkIn(shot, inGrab(rim + seen, shot)).any()) why = "nothing drawn in " + str(seen);
         }
         EXPECT_TRUE(why.empty()) << picture << ": " << str(wanted) << " is not drawn: " << why;
