@@ -461,11 +461,11 @@ std::string unreadable(const ShownCaption& t, const QWidget* window, const QImag
     return {};
 }
 
-// The texts on the window that differ from `wanted` but hold it, are most
-// of it, or begin or end as it does: what a test's text that is no longer
-// shown may have become (three at most).
+// The texts shown on the window that differ from `wanted` but hold it, are
+// most of it, or begin or end as it does: what a test's text that is no
+// longer shown may have become (three at most).
 template <typename Shown>
-std::string near(const QList<Shown>& shown, const QString& wanted) {
+std::string near(const QList<Shown>& shown, const QString& wanted, const QWidget* window) {
     const auto like = [&](const QString& text) {
         const qsizetype ends = std::min<qsizetype>(4, wanted.size());
         return text.contains(wanted) || (wanted.contains(text) && 2 * text.size() >= wanted.size()) ||
@@ -478,7 +478,7 @@ std::string near(const QList<Shown>& shown, const QString& wanted) {
             if constexpr (std::is_same_v<Shown, ShownCaption>) return t.caption.text;
             else return t.text;
         }();
-        if (text == wanted || !like(text) || told == 3) continue;
+        if (text == wanted || !like(text) || told == 3 || seenRegion(t.owner, window).isEmpty()) continue;
         ++told;
         seen += "\n  " + nameOf(t.owner) + " shows \"" + str(text) + "\"";
     }
@@ -623,7 +623,7 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
                     whyNot += "\n  shown cut by " + nameOf(t.owner) + ": " + why;
                 } else whyNot += "\n  held by " + nameOf(t.owner) + ": " + why;
             }
-            if (!held) whyNot = ": no control shows exactly it" + near(shown, wanted);
+            if (!held) whyNot = ": no control shows exactly it" + near(shown, wanted, window);
             EXPECT_TRUE(read && !cut) << picture << ": \"" << str(wanted) << "\" is not read on the window" << whyNot;
         }
     }
@@ -647,7 +647,7 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
                     whyNot += "\n  in the picture of " + nameOf(t.owner) + ": " + why;
                 }
             }
-            if (!held) whyNot = ": no picture on the window holds exactly it" + near(shown, wanted);
+            if (!held) whyNot = ": no picture on the window holds exactly it" + near(shown, wanted, window);
             EXPECT_TRUE(read && !cut) << picture << ": caption \"" << str(wanted) << "\" is not read on the window"
                                       << whyNot;
         }
