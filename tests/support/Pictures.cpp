@@ -144,9 +144,10 @@ std::string notSeen(const QWidget* window, const QWidget* control, const QRect& 
             tell(child, "covered by " + nameOf(child), over);
             left -= over;
         }
+    const QRect own = onWindow(control, window, control->rect());
     if (control == window) tell(window, "outside the window", left - window->rect());
-    else tell(control, "beyond the edge of " + nameOf(control), left - control->rect().translated(control->mapTo(window, QPoint(0, 0))));
-    left &= control->rect().translated(control->mapTo(window, QPoint(0, 0)));
+    else tell(control, "beyond the edge of " + nameOf(control), left - own);
+    left &= own;
     for (const QWidget* w = control; w != window; w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();
         if (!parent) return "not on this window";
