@@ -9,6 +9,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintedText.h"
 #include "platform/ui/ProgramName.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/TextFit.h"
@@ -103,18 +104,21 @@ QPushButton* makeHiddenButton(QWidget* parent, const QString& name, const QStrin
     return b;
 }
 
-QLabel* makeImage(QWidget* parent, const QString& name, const QPixmap& pm, double l, double t) {
+// A picture at (l, t) twips, of its own size, with the captions drawn into it.
+QLabel* makeImage(QWidget* parent, const QString& name, const QPixmap& pm, double l, double t,
+                  const QList<ui::PaintedText>& captions = {}) {
     auto* lab = new QLabel(parent);
     lab->setObjectName(name);
-    lab->setPixmap(pm);
+    ui::setCaptionedPixmap(lab, pm, captions);
     lab->setGeometry(ui::tw(l), ui::tw(t), pm.width(), pm.height());
     return lab;
 }
 
-HoverLabel* makeClickImage(QWidget* parent, const QString& name, const QPixmap& pm, double l, double t) {
+HoverLabel* makeClickImage(QWidget* parent, const QString& name, const QPixmap& pm, double l, double t,
+                           const QList<ui::PaintedText>& captions = {}) {
     auto* lab = new HoverLabel(parent);
     lab->setObjectName(name);
-    lab->setPixmap(pm);
+    ui::setCaptionedPixmap(lab, pm, captions);
     lab->setGeometry(ui::tw(l), ui::tw(t), pm.width(), pm.height());
     lab->setCursor(Qt::PointingHandCursor);
     return lab;
@@ -132,8 +136,9 @@ void MainForm::buildFrame() {
     resize(ui::tw(15390), ui::tw(10520));
 
     // The home picture and the version over it.
-    Image3 = makeImage(this, QStringLiteral("Image3"), images::homePicture(QSize(ui::tw(3315), ui::tw(5820))), 11970,
-                       2655);
+    QList<ui::PaintedText> captions;
+    const QPixmap home = images::homePicture(QSize(ui::tw(3315), ui::tw(5820)), &captions);
+    Image3 = makeImage(this, QStringLiteral("Image3"), home, 11970, 2655, captions);
     // The version over the picture, sized to its text.
     Ver = makeLabel(this, QStringLiteral("Ver"), QString(), 13410, 5175, 600, 330, ui::vbFont(MenuFont, 11, true),
                     Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
@@ -516,10 +521,11 @@ void MainForm::buildOtherPanels() {
                         {2, "إغلاق", 3375, 3090, 495}};
     for (const Bar& bar : bars) {
         const QString caption = QString::fromUtf8(bar.caption);
-        HoverLabel* image = makeClickImage(
-            CommeteePic, QStringLiteral("Image5(%1)").arg(bar.index),
-            images::committeeBar(QSize(ui::tw(bar.width), ui::tw(bar.height)), caption, bar.index == 2), 795, bar.top);
-        image->setAccessibleName(caption);
+        QList<ui::PaintedText> captions;
+        const QPixmap face = images::committeeBar(QSize(ui::tw(bar.width), ui::tw(bar.height)), caption, bar.index == 2,
+                                                  &captions);
+        HoverLabel* image =
+            makeClickImage(CommeteePic, QStringLiteral("Image5(%1)").arg(bar.index), face, 795, bar.top, captions);
         connect(image, &HoverLabel::clicked, this, [this, index = bar.index] { Image5_Click(index); });
         Image5.insert(bar.index, image);
     }
@@ -544,8 +550,9 @@ void MainForm::buildOtherPanels() {
     pic_subject_list = makePanel(this, QStringLiteral("pic_subject_list"), 0x00C8D0D4, 5318, 3600, 4755, 1500, false);
     pic_subject_list->setFrameShape(QFrame::Box);
     pic_subject_list->setAttribute(Qt::WA_NoMousePropagation);
-    makeImage(pic_subject_list, QStringLiteral("lblSubjectList"),
-              images::panelTitle(QSize(ui::tw(4755), 35), QStringLiteral("كشف بتوزيع الدرجات")), 0, 0);
+    QList<ui::PaintedText> titleCaptions;
+    const QPixmap title = images::panelTitle(QSize(ui::tw(4755), 35), QStringLiteral("كشف بتوزيع الدرجات"), &titleCaptions);
+    makeImage(pic_subject_list, QStringLiteral("lblSubjectList"), title, 0, 0, titleCaptions);
     Comb_subject_list = new QComboBox(pic_subject_list);
     Comb_subject_list->setObjectName(QStringLiteral("Comb_subject_list"));
     Comb_subject_list->setEditable(false);
@@ -566,8 +573,9 @@ void MainForm::buildOtherPanels() {
     ThanksPic = makePanel(this, QStringLiteral("ThanksPic"), 0x00F4F1EA, 600, 960, 6540, 9135, false);
     ThanksPic->setFrameShape(QFrame::Box);
     ThanksPic->setAttribute(Qt::WA_NoMousePropagation);
-    Image2 = makeImage(ThanksPic, QStringLiteral("Image2"), images::creditsPicture(QSize(ui::tw(6240), ui::tw(1500))),
-                       150, 450);
+    QList<ui::PaintedText> thanksCaptions;
+    const QPixmap thanks = images::creditsPicture(QSize(ui::tw(6240), ui::tw(1500)), &thanksCaptions);
+    Image2 = makeImage(ThanksPic, QStringLiteral("Image2"), thanks, 150, 450, thanksCaptions);
     Thanks = makeLabel(ThanksPic, QStringLiteral("Thanks"), QString(), 300, 2100, 5940, 6700, ui::vbFont(MenuFont, 12),
                        Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
     Thanks->setWordWrap(true);

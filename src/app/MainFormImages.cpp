@@ -2,6 +2,7 @@
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/PaintedText.h"
 #include "platform/ui/ProgramName.h"
 
 #include <QLinearGradient>
@@ -25,11 +26,11 @@ QPixmap blank(const QSize& size) {
     return pm;
 }
 
-void drawRtlText(QPainter& p, const QRectF& rect, const QString& text, int flags = Qt::AlignCenter) {
-    p.save();
-    p.setLayoutDirection(Qt::RightToLeft);
-    p.drawText(rect, int(Qt::AlignAbsolute) | flags, text);
-    p.restore();
+// Right to left, in the painter's font and pen; kept in `captions` when given.
+void drawRtlText(QPainter& p, const QRectF& rect, const QString& text, int flags = Qt::AlignCenter,
+                 QList<ui::PaintedText>* captions = nullptr) {
+    ui::drawCaption(p, {text, rect, int(Qt::AlignAbsolute) | flags, p.font(), p.pen().color(), Qt::RightToLeft},
+                    captions);
 }
 
 // An open book seen from the front, centred on c, w wide.
@@ -86,7 +87,7 @@ void drawStar(QPainter& p, const QPointF& c, qreal r, const QColor& color) {
 
 } // namespace
 
-QPixmap topStrip(const QSize& size) {
+QPixmap topStrip(const QSize& size, QList<ui::PaintedText>* captions) {
     QPixmap pm = blank(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -105,12 +106,12 @@ QPixmap topStrip(const QSize& size) {
     p.setPen(Qt::white);
     p.setFont(ui::vbFont(QStringLiteral("AL OnWan Far"), 13, true));
     const qreal w = size.width();
-    drawRtlText(p, QRectF(w * 0.56, 0, w * 0.24, size.height()), ui::ProgramName);
+    drawRtlText(p, QRectF(w * 0.56, 0, w * 0.24, size.height()), ui::ProgramName, Qt::AlignCenter, captions);
     drawStar(p, QPointF(w * 0.56 + 4, size.height() / 2.0), 7, Sand);
     return pm;
 }
 
-QPixmap panelTitle(const QSize& size, const QString& caption) {
+QPixmap panelTitle(const QSize& size, const QString& caption, QList<ui::PaintedText>* captions) {
     QPixmap pm = blank(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -123,7 +124,7 @@ QPixmap panelTitle(const QSize& size, const QString& caption) {
     p.setPen(Qt::white);
     p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true));
     drawRtlText(p, QRectF(size.height(), 0, size.width() - size.height() - 8, size.height()), caption,
-                Qt::AlignRight | Qt::AlignVCenter);
+                Qt::AlignRight | Qt::AlignVCenter, captions);
     return pm;
 }
 
@@ -145,7 +146,7 @@ QPixmap minimiseMark(int side) {
     return pm;
 }
 
-QPixmap homePicture(const QSize& size) {
+QPixmap homePicture(const QSize& size, QList<ui::PaintedText>* captions) {
     QPixmap pm = blank(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -167,18 +168,19 @@ QPixmap homePicture(const QSize& size) {
     drawBook(p, QPointF(r.center().x(), r.top() + w * 0.33), w * 0.6, DeepBlue, Sand.lighter(112));
     p.setPen(Qt::white);
     p.setFont(ui::vbFont(QStringLiteral("AL OnWan Far"), 20, true));
-    drawRtlText(p, QRectF(r.left(), r.top() + r.height() * 0.55, w, r.height() * 0.13), ui::ProgramName);
+    drawRtlText(p, QRectF(r.left(), r.top() + r.height() * 0.55, w, r.height() * 0.13), ui::ProgramName, Qt::AlignCenter,
+                captions);
     p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12));
     p.setPen(Sand);
     drawRtlText(p, QRectF(r.left() + 8, r.top() + r.height() * 0.68, w - 16, r.height() * 0.2),
-                QStringLiteral("كشوف الطلاب وسجلات الدرجات"), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
+                QStringLiteral("كشوف الطلاب وسجلات الدرجات"), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, captions);
     p.setPen(QPen(Sand, 1.5));
     p.drawLine(QPointF(r.left() + w * 0.25, r.bottom() - 22), QPointF(r.right() - w * 0.25, r.bottom() - 22));
     drawStar(p, QPointF(r.center().x(), r.bottom() - 22), 5, Sand);
     return pm;
 }
 
-QPixmap creditsPicture(const QSize& size) {
+QPixmap creditsPicture(const QSize& size, QList<ui::PaintedText>* captions) {
     QPixmap pm = blank(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -192,7 +194,7 @@ QPixmap creditsPicture(const QSize& size) {
     p.setPen(Qt::white);
     p.setFont(ui::vbFont(QStringLiteral("AL OnWan Far"), 18, true));
     drawRtlText(p, QRectF(size.width() * 0.3, 0, size.width() * 0.66, size.height()), QStringLiteral("شكر وتقدير"),
-                Qt::AlignRight | Qt::AlignVCenter);
+                Qt::AlignRight | Qt::AlignVCenter, captions);
     return pm;
 }
 
@@ -249,7 +251,7 @@ QPixmap optionMark(int side, bool on) {
     return pm;
 }
 
-QPixmap committeeBar(const QSize& size, const QString& caption, bool red) {
+QPixmap committeeBar(const QSize& size, const QString& caption, bool red, QList<ui::PaintedText>* captions) {
     QPixmap pm = blank(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -263,7 +265,7 @@ QPixmap committeeBar(const QSize& size, const QString& caption, bool red) {
     p.drawRoundedRect(QRectF(pm.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
     p.setPen(red ? Qt::white : QColor(0x1E, 0x1E, 0x1E));
     p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true));
-    drawRtlText(p, QRectF(pm.rect()), caption);
+    drawRtlText(p, QRectF(pm.rect()), caption, Qt::AlignCenter, captions);
     return pm;
 }
 

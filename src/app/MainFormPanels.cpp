@@ -8,6 +8,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintedText.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
 
@@ -152,9 +153,11 @@ void MainForm::mouseReleaseEvent(QMouseEvent* event) {
 void MainForm::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     static QPixmap strip;
-    if (strip.isNull()) strip = images::topStrip(QSize(1024, 42));
+    static QList<ui::PaintedText> captions;
+    if (strip.isNull()) strip = images::topStrip(QSize(1024, 42), &captions);
     QPainter p(this);
     p.drawPixmap(0, 0, strip);
+    if (ui::captionsOf(this).isEmpty()) ui::keepCaptions(this, captions);
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
+#include "platform/ui/PaintedText.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
 
@@ -77,7 +78,7 @@ QString note(const QString& text) {
     return QStringLiteral("<p style=\"color:#1F4E79; margin-top:4px; margin-bottom:2px;\">%1</p>").arg(text);
 }
 
-QPixmap titleStrip(const QString& title, QSize size) {
+QPixmap titleStrip(const QString& title, QSize size, QList<ui::PaintedText>* captions) {
     QPixmap pm(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -85,10 +86,11 @@ QPixmap titleStrip(const QString& title, QSize size) {
     g.setColorAt(0.0, ui::vbColor(0x00A0703C));
     g.setColorAt(1.0, ui::vbColor(0x0073582C));
     p.fillRect(QRect(QPoint(0, 0), size), g);
-    p.setPen(Qt::white);
-    p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 13, true));
-    p.drawText(QRect(0, 0, size.width(), size.height() - 2), Qt::AlignAbsolute | Qt::AlignHCenter | Qt::AlignVCenter,
-               title.trimmed());
+    ui::drawCaption(p,
+                    {title.trimmed(), QRect(0, 0, size.width(), size.height() - 2),
+                     Qt::AlignAbsolute | Qt::AlignHCenter | Qt::AlignVCenter,
+                     ui::vbFont(QStringLiteral("Al Murn Cool"), 13, true), Qt::white, p.layoutDirection()},
+                    captions);
     return pm;
 }
 
@@ -290,7 +292,9 @@ void MyHelp::build() {
 
     auto* strip = new QLabel(this);
     strip->setObjectName(QStringLiteral("Picture1"));
-    strip->setPixmap(titleStrip(kTitle, QSize(409, 29)));
+    QList<ui::PaintedText> captions;
+    const QPixmap title = titleStrip(kTitle, QSize(409, 29), &captions);
+    ui::setCaptionedPixmap(strip, title, captions);
     strip->setGeometry(ui::tw(735), ui::tw(60), 409, 29);
     picture1_ = strip;
     ui::makeDragHandle(picture1_, this);

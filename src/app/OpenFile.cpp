@@ -10,6 +10,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintedText.h"
 #include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
@@ -75,7 +76,7 @@ QString parentOf(const QString& path) {
 
 // The title strip: the Arabic words for the title at the right end on a
 // dark band, space for the close mark at the left end.
-QPixmap titleStrip(const QString& title, QSize size) {
+QPixmap titleStrip(const QString& title, QSize size, QList<ui::PaintedText>* captions) {
     QPixmap pm(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -86,10 +87,11 @@ QPixmap titleStrip(const QString& title, QSize size) {
     p.fillRect(QRect(QPoint(0, 0), size), g);
     p.setPen(ui::vbColor(0x00ECC7A7));
     p.drawLine(0, size.height() - 1, size.width(), size.height() - 1);
-    p.setPen(Qt::white);
-    p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 13, true));
-    p.drawText(QRect(0, 0, size.width() - 12, size.height() - 2),
-               Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, title);
+    ui::drawCaption(p,
+                    {title, QRect(0, 0, size.width() - 12, size.height() - 2),
+                     Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, ui::vbFont(QStringLiteral("Al Murn Cool"), 13, true),
+                     Qt::white, p.layoutDirection()},
+                    captions);
     return pm;
 }
 
@@ -258,7 +260,9 @@ void OpenFile::build() {
 
     saveImage_ = new QLabel(this);
     saveImage_->setObjectName(QStringLiteral("SaveImage"));
-    saveImage_->setPixmap(titleStrip(QStringLiteral("حفظ ملف"), kSaveImageSize));
+    QList<ui::PaintedText> captions;
+    const QPixmap saveStrip = titleStrip(QStringLiteral("حفظ ملف"), kSaveImageSize, &captions);
+    ui::setCaptionedPixmap(saveImage_, saveStrip, captions);
     saveImage_->setGeometry(kStripSize.width() - kSaveImageSize.width(), 1, kSaveImageSize.width(),
                             kSaveImageSize.height());
 
@@ -644,7 +648,11 @@ void OpenFile::file_save_Click() {
 void OpenFile::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), ui::vbColor(0x00C8D0D4));
-    if (strip_.isNull()) strip_ = titleStrip(QStringLiteral("فتح ملف"), kStripSize);
+    if (strip_.isNull()) {
+        QList<ui::PaintedText> captions;
+        strip_ = titleStrip(QStringLiteral("فتح ملف"), kStripSize, &captions);
+        ui::keepCaptions(this, captions);
+    }
     p.drawPixmap(0, 0, strip_);
     p.setPen(ui::vbColor(0x00808080));
     p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -9,6 +9,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintedText.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
@@ -563,6 +564,11 @@ void MyCalendar::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     const QColor ink(0x1F, 0x3A, 0x5F);
+    // The words painted here, kept with the window.
+    QList<ui::PaintedText> captions;
+    const auto words = [&](const QString& text, const QRect& r, int flags, const QColor& color) {
+        ui::drawCaption(p, {text, r, flags, p.font(), color, p.layoutDirection()}, &captions);
+    };
 
     // Window and title strip with the close mark at the top left.
     p.fillRect(rect(), QColor(0xF7, 0xF4, 0xEC));
@@ -571,10 +577,9 @@ void MyCalendar::paintEvent(QPaintEvent*) {
     tg.setColorAt(0, QColor(0x2F, 0x5E, 0x93));
     tg.setColorAt(1, QColor(0x1F, 0x45, 0x72));
     p.fillRect(title, tg);
-    p.setPen(Qt::white);
     p.setFont(ui::vbFont(QStringLiteral("Tahoma"), 10, true));
-    p.drawText(title.adjusted(tw(600), 0, -tw(150), 0),
-               Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, windowTitle());
+    words(windowTitle(), title.adjusted(tw(600), 0, -tw(150), 0), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter,
+          Qt::white);
     const QRect close = ui::twRect(90, 45, 345, 240);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xC8, 0x3C, 0x32));
@@ -600,8 +605,7 @@ void MyCalendar::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(weekend ? QColor(0x8A, 0x3B, 0x3B) : QColor(0x2F, 0x5E, 0x93));
         p.drawRoundedRect(h, 3, 3);
-        p.setPen(Qt::white);
-        p.drawText(h, Qt::AlignCenter, weekdayNameOfColumn(c));
+        words(weekdayNameOfColumn(c), h, Qt::AlignCenter, Qt::white);
     }
     // Five painted rows of cells.
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -613,40 +617,33 @@ void MyCalendar::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(0xB8, 0xC4, 0xD2), 1));
     p.setBrush(QColor(0xFF, 0xFF, 0xFF));
     p.drawRoundedRect(column, 4, 4);
-    // A name stands between the green mark of the month shown and the right
-    // edge of the orange frame of the month under the pointer, clear of
-    // both; all twelve at one size.
+    // Each name between today's month mark (ShMonth, to 4950 twips) and the
+    // right edge of the chosen month's frame (Shape4, to 6240 twips), clear
+    // of both, in one size that fits the longest.
     QFont monthFont = ui::vbFont(QStringLiteral("Tahoma"), 9.75, true);
-    const auto nameRoom = [](const QRect& row) {
-        return QRect(QPoint(tw(4980), row.top()), QPoint(tw(4785 + 1455 - 45) - 1, row.bottom()));
-    };
-    double monthPoints = monthFont.pointSizeF();
-    for (int k = 0; k < 12; ++k) {
-        const QRect row = ui::twRect(4770, MonthRowTop + MonthRowHeight * k, 1845, MonthRowHeight);
-        monthPoints = std::min(
-            monthPoints, ui::fitText(monthFont, QString::fromUtf16(MonthNames[k]).mid(4), nameRoom(row), false).points);
-    }
-    monthFont.setPointSizeF(monthPoints);
+    const int nameRight = tw(6240) - 4, nameLeft = tw(4950) + 3;
+    for (int k = 0; k < 12; ++k)
+        monthFont = fitted(monthFont, QString::fromUtf16(MonthNames[k]).mid(4), nameRight - nameLeft);
     p.setFont(monthFont);
     for (int k = 0; k < 12; ++k) {
         const QRect row = ui::twRect(4770, MonthRowTop + MonthRowHeight * k, 1845, MonthRowHeight);
         if (k % 2) p.fillRect(row.adjusted(1, 0, -1, 0), QColor(0xF0, 0xF4, 0xF8));
-        p.setPen(ink);
         const QString name = QString::fromUtf16(MonthNames[k]).mid(4);
         const QString number = QString::number(k + 1);
-        p.drawText(nameRoom(row), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, name);
-        p.drawText(QRect(row.right() - tw(330), row.top(), tw(270), row.height()),
-                   Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, number);
+        words(name, QRect(nameLeft, row.top(), nameRight - nameLeft, row.height()),
+              Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, ink);
+        words(number, QRect(row.right() - tw(330), row.top(), tw(270), row.height()),
+              Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, ink);
     }
 
     // Bottom strip: weekday, Hijri date with its mark, Gregorian date with its mark.
     p.setPen(QPen(QColor(0xB8, 0xC4, 0xD2), 1));
     p.setBrush(QColor(0xEA, 0xF0, 0xF6));
     p.drawRoundedRect(ui::twRect(165, 4560, 4035 - 165, 510), 4, 4);   // Lab ends at 4005
-    p.setPen(ink);
     p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true));
-    p.drawText(ui::twRect(1650, 4590, 330, 450), Qt::AlignCenter, QStringLiteral("هـ"));
-    p.drawText(ui::twRect(195, 4590, 225, 450), Qt::AlignCenter, QStringLiteral("م"));
+    words(QStringLiteral("هـ"), ui::twRect(1650, 4590, 330, 450), Qt::AlignCenter, ink);
+    words(QStringLiteral("م"), ui::twRect(195, 4590, 225, 450), Qt::AlignCenter, ink);
+    ui::keepCaptions(this, captions);
 
     // The desk calendar at the bottom right.
     const QRect desk = ui::twRect(4785, 4620, 1875, 1170);

@@ -17,6 +17,7 @@
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintedText.h"
 #include "platform/ui/ProgramName.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/TextFit.h"
@@ -33,6 +34,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace velmora::exams {
 
@@ -85,30 +88,30 @@ QRectF twipRect(double left, double top, double width, double height) {
     return QRectF(ui::tw(left), ui::tw(top), ui::tw(width), ui::tw(height));
 }
 
-// Where the hover marker stands in an area: from 210 twips before the
-// area's right edge, 165 wide. A face keeps its mark or caption left of it,
-// so that the marker never hides one.
+// Where the hover marker stands on a face: its right end, 210 twips in.
 constexpr int MarkerInset = 210;
 
-// The mark of a record step: a triangle towards the step's end of the list
-// (the first record at the right), with a bar for the first and the last.
-void drawStepMark(QPainter& p, const QRectF& room, int index) {
-    const double h = std::min(room.height() * 0.5, room.width() * 0.7);
-    const QPointF c = room.center();
-    const bool right = index == 5 || index == 0; // towards the first record
-    const double tip = right ? c.x() + h / 2 : c.x() - h / 2, base = right ? c.x() - h / 2 : c.x() + h / 2;
-    QPainterPath triangle;
-    triangle.moveTo(tip, c.y());
-    triangle.lineTo(base, c.y() - h / 2);
-    triangle.lineTo(base, c.y() + h / 2);
-    triangle.closeSubpath();
-    p.fillPath(triangle, QColor(0x1F, 0x4E, 0x79));
-    if (index == 5 || index == 6) p.fillRect(QRectF(right ? tip : tip - 2, c.y() - h / 2, 2, h), QColor(0x1F, 0x4E, 0x79));
+// A browsing face's mark in `r`, right to left: first and back point to the
+// right (the start), forward and last to the left; first and last with a
+// bar at the end they reach.
+void drawBrowseMark(QPainter& p, const QRectF& r, int index) {
+    const bool toRight = index == 5 || index == 0, barred = index == 5 || index == 6;
+    const qreal h = std::min(r.height() * 0.55, r.width() * 0.6), w = h * 0.8;
+    const QPointF c = r.center();
+    const qreal tip = toRight ? c.x() + w / 2 : c.x() - w / 2, back = toRight ? c.x() - w / 2 : c.x() + w / 2;
+    QPainterPath arrow;
+    arrow.moveTo(tip, c.y());
+    arrow.lineTo(back, c.y() - h / 2);
+    arrow.lineTo(back, c.y() + h / 2);
+    arrow.closeSubpath();
+    p.fillPath(arrow, QColor(0x30, 0x44, 0x60));
+    if (barred) p.fillRect(QRectF(toRight ? tip : tip - 1.5, c.y() - h / 2, 1.5, h), QColor(0x30, 0x44, 0x60));
 }
 
-// The image bar: a face for every hot area with its mark or caption, drawn
-// by us.
-QPixmap barPicture() {
+// The image bar: a face for every hot area, drawn by us: a mark on each
+// browsing face, the words on the others, each left of the place the hover
+// marker (Shape1) takes on it. Each picture's words are added to `captions`.
+QPixmap barPicture(QList<ui::PaintedText>* captions) {
     const qreal dpr = 2;
     QPixmap pm(QSize(ui::tw(6165), ui::tw(1065)) * dpr);
     pm.setDevicePixelRatio(dpr);
@@ -123,35 +126,31 @@ QPixmap barPicture() {
         p.fillPath(path, a.index == 3 ? QColor(0xF2, 0xD0, 0xD0) : QColor(0xD8, 0xE6, 0xF5));
         p.setPen(QColor(0x50, 0x64, 0x80));
         p.drawPath(path);
-        const QRectF room = twipRect(a.left, BarAreaTop, a.width - MarkerInset, BarAreaHeight).adjusted(3, 2, 0, -2);
-        if (a.index == 5 || a.index == 0 || a.index == 1 || a.index == 6) {
-            drawStepMark(p, room, a.index);
-            continue;
-        }
-        const QString caption = QString::fromUtf8(a.caption);
-        QFont f = own;
-        f.setPointSizeF(ui::fitText(own, caption, room, false).points);
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(room, Qt::AlignCenter, caption);
+        QRectF free = r;
+        free.setRight(ui::tw(a.left + a.width - MarkerInset) - 2);
+        if (a.index == 5 || a.index == 0 || a.index == 1 || a.index == 6) drawBrowseMark(p, free, a.index);
+        else
+            ui::drawCaption(p, {QString::fromUtf8(a.caption), free, Qt::AlignCenter, p.font(), Qt::black, p.layoutDirection()},
+                            captions);
     }
     return pm;
 }
 
-QPixmap printPicture() {
+QPixmap printPicture(QList<ui::PaintedText>* captions) {
     const qreal dpr = 2;
     QPixmap pm(QSize(ui::tw(675), ui::tw(420)) * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(QColor(0x2E, 0x7D, 0x32));
     QPainter p(&pm);
-    p.setPen(Qt::white);
-    p.setFont(ui::vbFont(FontName, 10));
-    p.drawText(QRectF(0, 0, ui::tw(675), ui::tw(420)), Qt::AlignCenter, QStringLiteral("طباعة"));
+    ui::drawCaption(p,
+                    {QStringLiteral("طباعة"), QRectF(0, 0, ui::tw(675), ui::tw(420)), Qt::AlignCenter,
+                     ui::vbFont(FontName, 10), Qt::white, p.layoutDirection()},
+                    captions);
     return pm;
 }
 
 // The confirm panel: "تأكيد الإضافة" with a cancel cross at its left end.
-QPixmap confirmPicture() {
+QPixmap confirmPicture(QList<ui::PaintedText>* captions) {
     const qreal dpr = 2;
     const QSize size(ui::tw(2025), ui::tw(420));
     QPixmap pm(size * dpr);
@@ -168,9 +167,7 @@ QPixmap confirmPicture() {
     const QRectF room(ui::tw(345), hidden + 1, size.width() - ui::tw(345) - 1, size.height() - hidden - 2);
     QFont font = ui::vbFont(FontName, 10);
     font.setPointSizeF(ui::fitText(font, caption, room, false).points);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(room, Qt::AlignCenter, caption);
+    ui::drawCaption(p, {caption, room, Qt::AlignCenter, font, Qt::black, p.layoutDirection()}, captions);
     const QRectF x(ui::tw(60), ui::tw(90), ui::tw(225), ui::tw(240));
     p.setPen(QPen(QColor(0xC8, 0x1E, 0x1E), 2));
     p.drawLine(x.topLeft(), x.bottomRight());
@@ -346,7 +343,9 @@ void DataBaseSave::buildControls() {
 
     Picture1 = new QLabel(Frame1);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setPixmap(barPicture());
+    QList<ui::PaintedText> captions;
+    const QPixmap bar = barPicture(&captions);
+    ui::setCaptionedPixmap(Picture1, bar, captions);
     Picture1->setMouseTracking(true);
     ui::place(Picture1, 120, 3435, 6165, 1065);
 
@@ -369,13 +368,17 @@ void DataBaseSave::buildControls() {
     Shape1->raise();
 
     auto* print = clickLabel(Picture1, QStringLiteral("Image3"));
-    print->setPixmap(printPicture());
+    captions.clear();
+    const QPixmap printFace = printPicture(&captions);
+    ui::setCaptionedPixmap(print, printFace, captions);
     print->clicked = [this] { Image3_Click(); };
     ui::place(print, 5220, 420, 675, 420);
     Image3 = print;
 
     auto* confirm = clickLabel(Picture1, QStringLiteral("SaveChanges"));
-    confirm->setPixmap(confirmPicture());
+    captions.clear();
+    const QPixmap confirmFace = confirmPicture(&captions);
+    ui::setCaptionedPixmap(confirm, confirmFace, captions);
     confirm->clicked = [this] { SaveChanges_Click(); };
     confirm->hide();
     SaveChanges = confirm;

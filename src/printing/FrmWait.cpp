@@ -1,6 +1,7 @@
 #include "FrmWait.h"
 
 #include "platform/ui/Fonts.h"
+#include "platform/ui/PaintedText.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -26,7 +27,9 @@ FrmWait::FrmWait() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysO
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->setGeometry(0, 0, ui::tw(4410), ui::tw(3300));
     picture_->setAlignment(Qt::AlignCenter);
-    picture_->setPixmap(picture());
+    QList<ui::PaintedText> captions;
+    const QPixmap pm = picture(&captions);
+    ui::setCaptionedPixmap(picture_, pm, captions);
 }
 
 void FrmWait::showBusy() {
@@ -40,7 +43,7 @@ void FrmWait::showBusy() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-QPixmap FrmWait::picture() {
+QPixmap FrmWait::picture(QList<ui::PaintedText>* captions) {
     QPixmap pm(293, 220);
     pm.fill(QColor(0xF4, 0xF1, 0xEA));
     QPainter p(&pm);
@@ -86,13 +89,15 @@ QPixmap FrmWait::picture() {
     p.drawPath(bottom);
 
     // Words, right to left.
-    p.setPen(QColor(0x1F, 0x3D, 0x33));
-    p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 14, true));
-    p.setLayoutDirection(Qt::RightToLeft);
-    p.drawText(QRectF(8, 138, 277, 34), Qt::AlignCenter | Qt::AlignAbsolute,
-               QStringLiteral("جاري تصدير الأسماء"));
-    p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 11));
-    p.drawText(QRectF(8, 172, 277, 30), Qt::AlignCenter | Qt::AlignAbsolute, QStringLiteral("يرجى الانتظار ..."));
+    const QColor words(0x1F, 0x3D, 0x33);
+    ui::drawCaption(p,
+                    {QStringLiteral("جاري تصدير الأسماء"), QRectF(8, 138, 277, 34), Qt::AlignCenter | Qt::AlignAbsolute,
+                     ui::vbFont(QStringLiteral("Al Murn Cool"), 14, true), words, Qt::RightToLeft},
+                    captions);
+    ui::drawCaption(p,
+                    {QStringLiteral("يرجى الانتظار ..."), QRectF(8, 172, 277, 30), Qt::AlignCenter | Qt::AlignAbsolute,
+                     ui::vbFont(QStringLiteral("Al Murn Cool"), 11), words, Qt::RightToLeft},
+                    captions);
     return pm;
 }
 

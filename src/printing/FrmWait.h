@@ -2,6 +2,8 @@
 // FrmWait: the busy window of the name exports. Borderless, centred on the
 // screen, in the window-background colour, holding one drawn picture. It is
 // created on first use and is only ever shown and hidden, never modal.
+#include "platform/ui/PaintedText.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -17,8 +19,9 @@ public:
     // before the work that follows blocks the window thread.
     void showBusy();
 
-    // The picture the window shows (293 x 220 pixels).
-    static QPixmap picture();
+    // The picture the window shows (293 x 220 pixels); its words are added
+    // to `captions` when given.
+    static QPixmap picture(QList<ui::PaintedText>* captions = nullptr);
 
 private:
     FrmWait();

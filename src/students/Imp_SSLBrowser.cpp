@@ -89,7 +89,9 @@ void Imp_SSL::buildBrowser() {
     Picture1 = new QLabel(ShowFrame);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     ui::place(Picture1, 480, 2850, ToolbarWidth, ToolbarTall);
-    Picture1->setPixmap(pictures::browserToolbar(Picture1->size()));
+    QList<ui::PaintedText> captions;
+    const QPixmap toolbar = pictures::browserToolbar(Picture1->size(), &captions);
+    ui::setCaptionedPixmap(Picture1, toolbar, captions);
     Picture1->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignTop);
     for (int i = 0; i < 10; ++i) {
         auto* spot = new ui::HoverLabel(Picture1);
@@ -149,7 +151,9 @@ void Imp_SSL::buildBrowser() {
     Picture3 = new QLabel(PicSure);
     Picture3->setObjectName(QStringLiteral("Picture3"));
     Picture3->setGeometry(0, 0, ui::tw(4230), ui::tw(2250));
-    Picture3->setPixmap(pictures::deleteConfirmation(Picture3->size()));
+    captions.clear();
+    const QPixmap confirmation = pictures::deleteConfirmation(Picture3->size(), &captions);
+    ui::setCaptionedPixmap(Picture3, confirmation, captions);
     {
         // Hot spots over the two drawn buttons: yes on the right, no on the left.
         const int w = Picture3->width(), h = Picture3->height();

@@ -38,7 +38,9 @@ void ImportFrame::buildFrame(const QString& titleCaption) {
     Title = new QLabel(this);
     Title->setObjectName(QStringLiteral("Title"));
     ui::place(Title, 0, 0, FormWidth, 450);
-    Title->setPixmap(pictures::titleStrip(Title->size(), titleCaption));
+    QList<ui::PaintedText> captions;
+    const QPixmap strip = pictures::titleStrip(Title->size(), titleCaption, &captions);
+    ui::setCaptionedPixmap(Title, strip, captions);
 
     PicExsl = new QFrame(this);
     PicExsl->setObjectName(QStringLiteral("PicExsl"));
@@ -46,7 +48,9 @@ void ImportFrame::buildFrame(const QString& titleCaption) {
     Image6 = new QLabel(PicExsl);
     Image6->setObjectName(QStringLiteral("Image6"));
     ui::place(Image6, 2010, 1110, 2370, 870);
-    Image6->setPixmap(pictures::spreadsheetInvitation(Image6->size()));
+    captions.clear();
+    const QPixmap invitation = pictures::spreadsheetInvitation(Image6->size(), &captions);
+    ui::setCaptionedPixmap(Image6, invitation, captions);
 
     Picture2 = new QFrame(PicExsl);
     Picture2->setObjectName(QStringLiteral("Picture2"));

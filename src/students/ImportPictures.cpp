@@ -16,10 +16,10 @@ QPixmap blank(const QSize& size, const QColor& fill = Qt::transparent) {
     return pm;
 }
 
-void drawText(QPainter& p, const QRect& r, const QString& text, int flags, const QFont& font, const QColor& color) {
-    p.setFont(font);
-    p.setPen(color);
-    p.drawText(r, int(Qt::AlignAbsolute) | flags | Qt::TextWordWrap, text);
+void drawText(QPainter& p, const QRect& r, const QString& text, int flags, const QFont& font, const QColor& color,
+              QList<ui::PaintedText>* captions) {
+    ui::drawCaption(p, {text, r, int(Qt::AlignAbsolute) | flags | Qt::TextWordWrap, font, color, p.layoutDirection()},
+                    captions);
 }
 
 // A small green workbook: a sheet with a grid and an "X" badge.
@@ -53,7 +53,7 @@ void drawWorkbookIcon(QPainter& p, const QRectF& r) {
 
 } // namespace
 
-QPixmap titleStrip(const QSize& size, const QString& caption) {
+QPixmap titleStrip(const QSize& size, const QString& caption, QList<ui::PaintedText>* captions) {
     QPixmap pm = blank(size);
     QPainter p(&pm);
     QLinearGradient g(0, 0, 0, size.height());
@@ -63,18 +63,18 @@ QPixmap titleStrip(const QSize& size, const QString& caption) {
     const int h = size.height();
     drawWorkbookIcon(p, QRectF(8, h * 0.15, h * 0.9, h * 0.7));
     drawText(p, QRect(h + 12, 0, size.width() - h - 22, h), caption, Qt::AlignRight | Qt::AlignVCenter,
-             ui::vbFont(QStringLiteral("Al Murn Cool"), 11, true), Qt::white);
+             ui::vbFont(QStringLiteral("Al Murn Cool"), 11, true), Qt::white, captions);
     return pm;
 }
 
-QPixmap spreadsheetInvitation(const QSize& size) {
+QPixmap spreadsheetInvitation(const QSize& size, QList<ui::PaintedText>* captions) {
     QPixmap pm = blank(size);
     QPainter p(&pm);
     const int iconH = int(size.height() * 0.58);
     drawWorkbookIcon(p, QRectF((size.width() - iconH * 1.2) / 2.0, 2, iconH * 1.2, iconH));
     drawText(p, QRect(0, iconH + 2, size.width(), size.height() - iconH - 2),
              QStringLiteral("استيراد أسماء الطلاب من ملف إكسل"), Qt::AlignHCenter | Qt::AlignVCenter,
-             ui::vbFont(QStringLiteral("Al Murn Cool"), 9), QColor(0x14, 0x4D, 0x36));
+             ui::vbFont(QStringLiteral("Al Murn Cool"), 9), QColor(0x14, 0x4D, 0x36), captions);
     return pm;
 }
 
@@ -120,8 +120,8 @@ QPixmap hourglass(const QSize& size) {
     return pm;
 }
 
-QPixmap browserToolbar(const QSize& size) {
-    static const char16_t* captions[10] = {u"المزيد", u"الأول",  u"السابق", u"التالي", u"الأخير",
+QPixmap browserToolbar(const QSize& size, QList<ui::PaintedText>* captions) {
+    static const char16_t* names[10] = {u"المزيد", u"الأول",  u"السابق", u"التالي", u"الأخير",
                                            u"إخفاء",  u"إضافة", u"تعديل",  u"حذف",    u"استيراد"};
     QPixmap pm = blank(size, QColor(0xEC, 0xEC, 0xEC));
     QPainter p(&pm);
@@ -132,27 +132,27 @@ QPixmap browserToolbar(const QSize& size) {
         p.setPen(QColor(0x90, 0x90, 0x90));
         p.setBrush(QColor(0xF8, 0xF8, 0xF8));
         p.drawRoundedRect(r, 3, 3);
-        drawText(p, r, QString::fromUtf16(captions[i]), Qt::AlignCenter, ui::vbFont(QStringLiteral("Al Murn Cool"), 9),
-                 Qt::black);
+        drawText(p, r, QString::fromUtf16(names[i]), Qt::AlignCenter, ui::vbFont(QStringLiteral("Al Murn Cool"), 9),
+                 Qt::black, captions);
     }
     return pm;
 }
 
-QPixmap deleteConfirmation(const QSize& size) {
+QPixmap deleteConfirmation(const QSize& size, QList<ui::PaintedText>* captions) {
     QPixmap pm = blank(size, QColor(0xFF, 0xF8, 0xE8));
     QPainter p(&pm);
     p.setPen(QPen(QColor(0xB0, 0x30, 0x30), 2));
     p.drawRect(pm.rect().adjusted(1, 1, -2, -2));
     const QFont font = ui::vbFont(QStringLiteral("Al Murn Cool"), 11, true);
     drawText(p, QRect(0, 10, size.width(), size.height() / 2), QStringLiteral("هل تريد حذف هذا السجل؟"),
-             Qt::AlignCenter, font, QColor(0xB0, 0x30, 0x30));
+             Qt::AlignCenter, font, QColor(0xB0, 0x30, 0x30), captions);
     const int bw = size.width() / 3, bh = size.height() / 4, top = size.height() - bh - 14;
     const QRect yes(size.width() - bw - 20, top, bw, bh), no(20, top, bw, bh);
     for (const auto& [r, text] : {std::pair{yes, QStringLiteral("نعم")}, std::pair{no, QStringLiteral("لا")}}) {
         p.setPen(QColor(0x80, 0x80, 0x80));
         p.setBrush(Qt::white);
         p.drawRoundedRect(r, 4, 4);
-        drawText(p, r, text, Qt::AlignCenter, font, Qt::black);
+        drawText(p, r, text, Qt::AlignCenter, font, Qt::black, captions);
     }
     return pm;
 }

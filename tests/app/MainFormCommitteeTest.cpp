@@ -160,7 +160,12 @@ TEST_F(CommitteePanel, PanelControlsAndBars) {
     velmora::test::checkWindow(f, QStringLiteral("CommeteePic"),
                                {{"CommeteePic", "Text1", "Text2", "Image5(0)", "Image5(1)", "Image5(2)", "Image5(3)",
                                  "Image5(4)"},
-                                {QStringLiteral("اسم اللجنة")}});
+                                {QStringLiteral("اسم اللجنة")},
+                                {},
+                                {},
+                                {},
+                                {QStringLiteral("ملصقات"), QStringLiteral("ملصقات مخصصة"), QStringLiteral("أسماء الطلاب"),
+                                 QStringLiteral("كشف التوقيع"), QStringLiteral("إغلاق")}});
     f->Image5_Click(2);
     EXPECT_TRUE(panel->isHidden());
 

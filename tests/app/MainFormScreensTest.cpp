@@ -6,6 +6,8 @@
 
 #include "calendar/Clock.h"
 #include "platform/ui/HoverLabel.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgramName.h"
 #include "platform/ui/SelectorCombo.h"
 #include "register/StudentsSelect.h"
 
@@ -23,13 +25,15 @@ namespace {
 
 class MainFormScreens : public MainFormTest {};
 
-// What the main window shows whatever is open over it: the title strip, the
-// top bar's tabs, the close and minimise marks, and today in the status bar.
+// What the main window shows whatever is open over it: the title strip with
+// the program's name, the top bar's tabs, the close and minimise marks, and
+// today in the status bar.
 test::Shows frame(MainForm* f, test::Shows more) {
     // The strip's middle, between the tabs, holds the program's name.
     const QRect left = f->BarTop[2]->geometry(), right = f->BarTop[1]->geometry();
     more.areas << test::Area{QStringLiteral("title strip"),
                              QRect(QPoint(left.right() + 1, 0), QPoint(right.left() - 1, left.bottom()))};
+    more.captions << ui::ProgramName;
     more.drawn << QStringList{"BarTop(0)", "BarTop(1)", "BarTop(2)", "Image10", "Image11", "Picture1", "Image7(1)"};
     more.texts << QStringList{QStringLiteral("بيانات المدرسة"), QStringLiteral("الرئيسة"), QStringLiteral("الكشوفات"),
                               // 14 November 2024, a Thursday.
@@ -55,8 +59,15 @@ TEST_F(MainFormScreens, MainWindow) {
     calendar::setClock({});
     f->show();
     ASSERT_FALSE(f->Ver->text().isEmpty());
+    // The version stands on the home picture, under its name and motto.
     test::checkWindow(f, QStringLiteral("main-home"),
-                      frame(f, {{"Image3", "Ver"}, {f->Ver->text()}}));
+                      frame(f, {{"Image3", "Ver"},
+                                {f->Ver->text()},
+                                {},
+                                {},
+                                {},
+                                {ui::ProgramName, QStringLiteral("كشوف الطلاب وسجلات الدرجات")},
+                                {{"Image3", "Ver"}}}));
 
     f->BarTop_MouseMove(1);
     f->hoverArray(QStringLiteral("MainSelect"), 14);
@@ -65,7 +76,15 @@ TEST_F(MainFormScreens, MainWindow) {
                                 {QStringLiteral("جلب بيانات طلاب المقررات"), QStringLiteral("جلب بيانات طلاب المسارات"),
                                  QStringLiteral("تحرير بيانات الطلاب قيد التطوير"), QStringLiteral("كشف بتوزيع الدرجات"),
                                  QStringLiteral("إعادة ضبط الأرقام"), QStringLiteral("مسح جميع الأسماء"),
-                                 QStringLiteral("صفحة البرنامج"), QStringLiteral("طريقة الاستخدام")}}));
+                                 QStringLiteral("صفحة البرنامج"), QStringLiteral("طريقة الاستخدام")},
+                                {},
+                                {},
+                                {},
+                                {},
+                                // The menu hangs from the bar over its tab's
+                                // lower edge, to the window's right edge and
+                                // one pixel past it.
+                                {{"PicMenu(1)", "MainForm"}, {"BarTop(1)", "PicMenu(1)"}}}));
     f->Form_MouseMove(Qt::NoButton, QPoint(8000, 9000));
 
     f->PicMenu[3]->show();
@@ -75,7 +94,13 @@ TEST_F(MainFormScreens, MainWindow) {
                                 {QStringLiteral("الغياب والتأخر"), QStringLiteral("الغياب والسلوكيات"),
                                  QStringLiteral("إدارة الموظفين"), QStringLiteral("الكنترول"), QStringLiteral("قوائم الكنترول"),
                                  QStringLiteral("توزيع الصفوف على اللجان"), QStringLiteral("  كل صف لجنة مستقلة"),
-                                 QStringLiteral("بنود الدليل الإجرائي")}}));
+                                 QStringLiteral("بنود الدليل الإجرائي")},
+                                {},
+                                {},
+                                {},
+                                {},
+                                // The heading "الكنترول" on its separator.
+                                {{"Image9(2)", "lblبياناتالبرنامج(3)"}}}));
     f->PicMenu[3]->hide();
 
     f->PicMenu[2]->move(f->PicMenu[1]->pos());
@@ -86,7 +111,12 @@ TEST_F(MainFormScreens, MainWindow) {
                       frame(f, {{"PicMenu(2)"},
                                 {QStringLiteral("طباعة الكشوف"), QStringLiteral("كشوف"), QStringLiteral("رصد وإشعار"),
                                  QStringLiteral("مدارس تحفيظ القرآن الكريم"), QStringLiteral("غياب وتأخر الطلاب"),
-                                 QStringLiteral("غياب وتأخر الموظفين")}}));
+                                 QStringLiteral("غياب وتأخر الموظفين")},
+                                {},
+                                {},
+                                {},
+                                {},
+                                {{"PicMenu(2)", "MainForm"}, {"BarTop(1)", "PicMenu(2)"}}}));
     f->PicMenu[2]->hide();
 
     // The lists panel: its tabs, both selectors, the close bar and each
@@ -120,19 +150,35 @@ TEST_F(MainFormScreens, MainWindow) {
                                         t.drawn,
                                     // The chosen section and subject read whole in their boxes.
                                     tabs + QStringList{f->Sho3bah_1->listText(), QStringLiteral("الدراسات الإسلامية")} +
-                                        t.texts}));
+                                        t.texts,
+                                    {},
+                                    {},
+                                    {},
+                                    {},
+                                    // The first tab and its mark reach past the panel's
+                                    // edge; the close bar's caption lies on it.
+                                    {{"Label2(0)", "PicPrint"}, {"Shape1", "PicPrint"}, {"Image4", "lblClosePanel"}}}));
     }
     f->Image4_Click();
     f->Image7_Click(1);
     test::checkWindow(f, QStringLiteral("credits"),
                       frame(f, {{"ThanksPic", "Image2", "Image8", "Thanks"},
-                                {QStringLiteral("شكر وتقدير لكل من ساهم"), QStringLiteral("الأستاذ/ الاسم الأول"),
-                                 QStringLiteral("المعلم/ الاسم السادس")}}));
+                                {ui::normalizeLineBreaks(MainForm::creditsText())},
+                                {},
+                                {},
+                                {},
+                                {QStringLiteral("شكر وتقدير")}}));
     f->Image8_Click();
     f->MainSelect_Click(1);
     test::checkWindow(f, QStringLiteral("marks-distribution-panel"),
                       frame(f, {{"pic_subject_list", "lblSubjectList", "close_subject_list", "Comb_subject_list"},
-                                {QStringLiteral("عرض الجدول"), f->Comb_subject_list->currentText()}}));
+                                {QStringLiteral("عرض الجدول"), f->Comb_subject_list->currentText()},
+                                {},
+                                {},
+                                {},
+                                {QStringLiteral("كشف بتوزيع الدرجات")},
+                                // The close mark on the title strip.
+                                {{"lblSubjectList", "close_subject_list"}}}));
     EXPECT_FALSE(f->Comb_subject_list->currentText().isEmpty());
 }
 
@@ -156,7 +202,13 @@ TEST_F(MainFormScreens, RegisterBesideTheMainWindow) {
                       {{"PicNew", "ImNew", "Today", "DayName", "Sho3bah_1", "Sho3bah_2", "SelectList"},
                        {QStringLiteral("اختر أسماء الموظفين ثم اضغط إضافة تأخر أو إضافة غياب"), QStringLiteral("التقويم"),
                         QStringLiteral("الشعبة 1/1 الصف الأول المتوسط"), QStringLiteral("رياضيات"),
-                        QStringLiteral("إضافة غياب"), QStringLiteral("سلوكيات")}});
+                        QStringLiteral("إضافة غياب"), QStringLiteral("سلوكيات")},
+                       {},
+                       {},
+                       {},
+                       {},
+                       // The entry panel reaches past the window's lower edge.
+                       {{"PicNew", r->objectName()}}});
     r->close();
 }
 

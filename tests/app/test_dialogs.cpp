@@ -760,6 +760,7 @@ TEST_F(DialogsTest, ScreenshotsOfTheChooserAndTheHelpPages) {
                           QStringLiteral("طلاب المسارات.xlsx"), QStringLiteral("كشف رصد درجات المقررات.xls"),
                           QStringLiteral("اسم الملف:"), OpenFile::CoursesImportCaption, QStringLiteral("إغلاق")}};
     shows.areas = {{QStringLiteral("title strip"), strip}};
+    shows.captions = {QStringLiteral("فتح ملف")};
     test::checkWindow(chooser, QStringLiteral("chooser"), shows);
     chooser->Command4_Click();
 
@@ -768,12 +769,12 @@ TEST_F(DialogsTest, ScreenshotsOfTheChooserAndTheHelpPages) {
     help->MainSelect_MouseMove(2);
     const QStringList topics = {MyHelp::topicCaption(0), MyHelp::topicCaption(2)};
     test::checkWindow(help, QStringLiteral("help-topics"),
-                      {{"Picture1", "MainSelect_0", "MainSelect_2"}, topics});
+                      {{"Picture1", "MainSelect_0", "MainSelect_2"}, topics, {}, {}, {}, {QStringLiteral("طريقة الاستخدام")}});
     for (int i = 0; i < MyHelp::PageCount; ++i) {
         help->MainSelect_Click(i);
         // The page whole over the topics, under the title strip.
         test::checkWindow(help, QStringLiteral("help-page%1").arg(i),
-                          {{"Picture1"}, {}, {QStringLiteral("HelpPic_%1").arg(i)}});
+                          {{"Picture1"}, {}, {QStringLiteral("HelpPic_%1").arg(i)}, {}, {}, {QStringLiteral("طريقة الاستخدام")}});
         help->HelpPic_Click(i);
     }
 }

@@ -465,7 +465,15 @@ TEST_F(CalendarWindow, GrabOfAMonth) {
             const QRect cell = cellGeometry(c);
             shows.areas << velmora::test::Area{weekdayNameOfColumn(c),
                                                QRect(cell.x(), ui::tw(1035), cell.width(), ui::tw(360)).adjusted(4, 4, -4, -4)};
+            shows.captions << weekdayNameOfColumn(c);
         }
+        // What the window paints itself: its title, the month names and the
+        // marks of the two dates.
+        shows.captions << QStringList{QStringLiteral("التقويم"), QStringLiteral("محرم"), QStringLiteral("صفر"),
+                                      QStringLiteral("ربيع الاول"), QStringLiteral("ربيع الثاني"), QStringLiteral("جمادى الاولى"),
+                                      QStringLiteral("جمادى الثانية"), QStringLiteral("رجب"), QStringLiteral("شعبان"),
+                                      QStringLiteral("رمضان"), QStringLiteral("شوال"), QStringLiteral("ذو القعدة"),
+                                      QStringLiteral("ذو الحجة"), QStringLiteral("هـ"), QStringLiteral("م")};
         velmora::test::checkWindow(&w, QString::fromLatin1(m.name), shows);
     }
     w.hide();

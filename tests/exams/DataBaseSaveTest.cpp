@@ -1,6 +1,7 @@
 // The label editor: the class pick list, browsing with its start and end
 // rules, adding, saving, printing two labels to a row, and the keyboard.
 #include "students/UpkeepFixture.h"
+#include "support/Pictures.h"
 
 #include "exams/DataBaseSave.h"
 
@@ -154,6 +155,31 @@ TEST_F(LabelEditor, AddConfirmCancelAndSave) {
     // Remove does nothing.
     w->DataRun_Click(3);
     EXPECT_EQ(stored().size(), 3);
+}
+
+// The editor as a person sees it: the boxes of the record shown under their
+// captions, and the bar whose drawn faces carry their words clear of the
+// hover marker, wherever it stands; with an addition begun, the confirm
+// panel over the bar (reaching a pixel above it).
+TEST_F(LabelEditor, PicturesOfTheEditorAndItsConfirmPanel) {
+    store(2);
+    DataBaseSave* w = DataBaseSave::Show();
+    for (const int face : {5, 2, 4, 3}) {
+        w->DataRun_MouseMove(face);
+        test::checkWindow(w, QStringLiteral("label-editor-%1").arg(face),
+                          {{"Picture1", "Dat0", "Dat1", "Dat2", "Dat3", "Image3", "Shape1"},
+                           {"صف 1", "اسم 1", "1", "لجنة 1", "السنة", "الاسم", "الرقم", "اللجنة"},
+                           {},
+                           {},
+                           {},
+                           {"إضافة", "حفظ", "حذف", "طباعة"}});
+    }
+    w->DataRun_Click(2);
+    test::checkWindow(w, QStringLiteral("label-editor-add"),
+                      {{"SaveChanges"}, {}, {}, {}, {}, {"تأكيد الإضافة"}, {{"SaveChanges", "Picture1"}}});
+    w->Image5_Click();
+    w->Image1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A record whose field is null shows an empty box, not the text of the

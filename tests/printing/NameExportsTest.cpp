@@ -215,6 +215,16 @@ TEST_F(ExportFixture, WorkbookExportWritesTheCellsAsTextAndKeepsTheTeacher) {
 // ---------------------------------------------------------------------------
 // The document
 
+// The busy window as a person sees it during an export: its picture with
+// both lines of its words.
+TEST(NameExportWait, TheBusyWindowSaysWhatItWaitsFor) {
+    FrmWait& w = FrmWait::instance();
+    w.showBusy();
+    test::checkWindow(&w, QStringLiteral("export-wait"),
+                      {{"Picture1"}, {}, {}, {}, {}, {QStringLiteral("جاري تصدير الأسماء"), QStringLiteral("يرجى الانتظار ...")}});
+    w.hide();
+}
+
 TEST_F(ExportFixture, DocumentPageTablesAndShading) {
     struct Case {
         int item;

@@ -22,10 +22,18 @@ namespace {
 class RegisterShots : public RegisterFixture {};
 
 // The register with `panel` (its objectName) open and what it shows; the
-// window's heading stands over every panel but the saved-dates editor.
+// window's heading stands over every panel but the saved-dates editor. The
+// entry, browsing and clearing panels are larger than the window (their
+// empty ends lie past its edges), and the correcting panel, when open,
+// stands over the lower part of the panel under it.
 void save(QWidget* w, const QString& name, const QString& panel, test::Shows shows) {
     if (!shows.drawn.contains("Picture7")) shows.texts << QStringLiteral("غياب وتأخر الطلاب");
     if (!panel.isEmpty()) shows.drawn << panel;
+    if (panel == "PicNew" || panel == "PicEdit" || panel == "Picture1") shows.overlaps << test::Overlap{panel, w->objectName()};
+    if (shows.drawn.contains("Picture2")) {
+        shows.overlaps << test::Overlap{panel, "Picture2"};
+        if (panel == "PicEdit") shows.overlaps << test::Overlap{"EditRows", "Picture2"};
+    }
     test::checkWindow(w, "register-" + name, shows);
 }
 
@@ -54,14 +62,20 @@ test::Shows edit(test::Shows more) {
 }
 
 // The saved-dates editor the find panel opens when no date is saved yet,
-// over the find panel's period, kind and excuse frames.
+// over the upper part of the find panel, above its period, kind and excuse
+// frames.
 const test::Shows Dates = {
     {"Picture7", "Image3", "Image5", "Text8", "Label13", "List2", "Frame1", "Frame2", "Frame3", "Command7", "Command18"},
     {QStringLiteral("التواريخ المحفوظة"), QStringLiteral("حذف"), QStringLiteral("الوصف"), QStringLiteral("التاريخ"),
      QStringLiteral("اضغط لتحديد التاريخ"), QStringLiteral("التصنيفات الحالية"), QStringLiteral("يوم"), QStringLiteral("شهر"),
      QStringLiteral("فترة"), QStringLiteral("غياب"), QStringLiteral("سلوكية"), QStringLiteral("الجميع"), QStringLiteral("عرض"),
      QStringLiteral("المدة"), QStringLiteral("النوع"), QStringLiteral("العذر"),
-     QStringLiteral("مسح جميع بيانات التأخر")}};
+     QStringLiteral("مسح جميع بيانات التأخر")},
+    {},
+    {},
+    {},
+    {},
+    {{"PicFind", "Picture7"}}};
 
 } // namespace
 

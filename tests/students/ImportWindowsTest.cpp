@@ -41,13 +41,27 @@ QString rejectionText(const QString& first) {
     return first + QStringLiteral("\nهل تريد أن تتعرف على طريقة تصدبر الملف من نظام نور؟");
 }
 
-// The import window before "ابدأ": its title strip, the workbook picture
-// and the start button.
-const velmora::test::Shows Start = {{"Title", "Image6", "AddNames"}, {QStringLiteral("ابدأ")}};
+// The captions of the two windows' title strips.
+const QString CoursesTitle = QStringLiteral("جلب بيانات طلاب المقررات من ملف نظام نور");
+const QString TracksTitle = QStringLiteral("جلب بيانات طلاب المسارات من ملف نظام نور");
 
-// The import window at work: the hourglass and the status line `status`.
-velmora::test::Shows waiting(const QString& status) {
-    return {{"Title", "PicWait", "Image2", "Status"}, {status}};
+QString titleOf(const ImportFrame* w) { return qobject_cast<const Imp_SSL*>(w) ? CoursesTitle : TracksTitle; }
+
+// The import window before "ابدأ": its title strip, the workbook picture
+// with its caption and the start button.
+velmora::test::Shows start(const QString& title) {
+    return {{"Title", "Image6", "AddNames"},
+            {QStringLiteral("ابدأ")},
+            {},
+            {},
+            {},
+            {title, QStringLiteral("استيراد أسماء الطلاب من ملف إكسل")}};
+}
+
+// The import window at work: the hourglass and the status line `status`;
+// the wait panel's top edge lies on the title strip's last pixel row.
+velmora::test::Shows waiting(const QString& status, const QString& title) {
+    return {{"Title", "PicWait", "Image2", "Status"}, {status}, {}, {}, {}, {title}, {{"Title", "PicWait"}}};
 }
 
 // Presses "استيراد" and watches the import at every pumping of events: the
@@ -73,7 +87,7 @@ QStringList watchStatus(ImportFrame* w, const std::function<void()>& meanwhile) 
                                    QStringLiteral("%1_wait_%2").arg(w->objectName().toLower(),
                                                                     seen.size() == 1 ? QStringLiteral("check")
                                                                                      : QStringLiteral("rows")),
-                                   waiting(text));
+                                   waiting(text, titleOf(w)));
     });
     watch.start();
     w->AddNames->click();
@@ -117,7 +131,7 @@ TEST_F(ImportWindowsTest, CoursesImportFromTheMenuToTheSectionList) {
         if (child != w->AddNames) {
             EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
         }
-    velmora::test::checkWindow(w, QStringLiteral("imp_ssl_start"), Start);
+    velmora::test::checkWindow(w, QStringLiteral("imp_ssl_start"), start(CoursesTitle));
 
     QTest::keyClick(w->focusWidget(), Qt::Key_Return); // Enter runs the import
     ASSERT_EQ(shown.size(), 1) << texts().join(" / ").toStdString();
@@ -271,7 +285,7 @@ TEST_F(ImportWindowsTest, TracksImportAndTheCloseBoxRefusedMeanwhile) {
     choose("tracks_ok.xlsx");
     importHandOff()->startTracksImport();
     EXPECT_EQ(w->focusWidget(), w->AddNames);
-    velmora::test::checkWindow(w, QStringLiteral("imp_masarat_start"), Start);
+    velmora::test::checkWindow(w, QStringLiteral("imp_masarat_start"), start(TracksTitle));
 
     // A close that arrives while the import runs is refused. A watch at
     // every pumping of events (while the workbook is read and at each
@@ -458,7 +472,13 @@ TEST_F(RecordBrowserTest, AddEditDeleteAndTheTables) {
     w->DataRun_Click(8);
     EXPECT_TRUE(w->PicSure->isVisibleTo(w));
     // The confirmation drawn with its two answers under their hot spots.
-    velmora::test::checkWindow(w, QStringLiteral("imp_ssl_picsure"), {{"PicSure", "Picture3", "Sure_0", "Sure_1"}});
+    velmora::test::checkWindow(w, QStringLiteral("imp_ssl_picsure"),
+                               {{"PicSure", "Picture3", "Sure_0", "Sure_1"},
+                                {},
+                                {},
+                                {},
+                                {},
+                                {QStringLiteral("هل تريد حذف هذا السجل؟"), QStringLiteral("نعم"), QStringLiteral("لا")}});
     w->Sure_Click(0);
     EXPECT_FALSE(w->PicSure->isVisibleTo(w));
     EXPECT_EQ(rows(QStringLiteral("SELECT d1 FROM orig ORDER BY rowid")),

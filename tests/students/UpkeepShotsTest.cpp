@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,11 +29,19 @@ void save(QWidget* w, const QString& name, const test::Shows& shows) {
     test::checkWindow(w, "upkeep-" + name, shows);
 }
 
-// The editor as it always stands: its title bar, the class selector, the
-// tasks and the list; with `panel` (its objectName) open over the list.
+// The editor as it always stands: its title bar (the window's border drawn
+// over its rim), the class selector, the tasks and the list; with `panel`
+// (its objectName) open over the list, its close mark on its title strip.
 test::Shows editor(const QString& panel, test::Shows more) {
+    static const QHash<QString, QString> closeMarks = {{"Picture1", "Image4"},     {"PicAddClass", "Image1"},
+                                                       {"PicAddStudent", "Image2"}, {"Picture3", "Image6"},
+                                                       {"PicRearrange", "Image3"}};
     more.drawn << QStringList{"top_bar", "ImNew", "Sho3bah_1", "SelectList"};
-    if (!panel.isEmpty()) more.drawn << QStringList{panel, panel + "Title"};
+    more.overlaps << test::Overlap{"top_bar", "MyBorder"};
+    if (!panel.isEmpty()) {
+        more.drawn << QStringList{panel, panel + "Title"};
+        more.overlaps << test::Overlap{"SelectList", panel} << test::Overlap{panel + "Title", closeMarks.value(panel)};
+    }
     more.texts << QStringList{"تحرير بيانات الطلاب", "نقل طالب/ طلاب", "إضافة فصل", "إضافة طالب", "حذف طالب",
                               "تعديل بيانات طالب", "إعادة ضبط الأرقام"};
     return more;
@@ -68,8 +77,9 @@ TEST_F(ShotsTest, EditorPanelsAndRepairWindow) {
     w->SelectList->setCurrentRow(1, QItemSelectionModel::NoUpdate);
     w->SelectList->item(1)->setSelected(true);
     const QString abdulrahman = "عبد الرحمن بن عبد العزيز آل سعود";
-    save(w, "editor-course",
-         editor({}, {{"Sho3bah_2"}, {S1, C1, abdulrahman, "1100223344", "محمد عبدالله O'Brien", "سعد بلا سجل"}}));
+    save(w, "editor-course", editor({}, {{"Sho3bah_2"},
+                                         {S1, C1, "1100223344 | " + abdulrahman, "1100223355 | محمد عبدالله O'Brien",
+                                          " | سعد بلا سجل"}}));
 
     w->lab_move_Click(0);
     w->Combo1->setListIndex(1);
@@ -91,7 +101,7 @@ TEST_F(ShotsTest, EditorPanelsAndRepairWindow) {
 
     w->lab_move_Click(4);
     save(w, "panel-delete",
-         editor("Picture3", {{"Label4(2)"}, {abdulrahman, "حذف من المادة", "حذف من الشعبة", "حذف من المدرسة"}}));
+         editor("Picture3", {{"Label4(2)"}, {" " + abdulrahman, "حذف من المادة", "حذف من الشعبة", "حذف من المدرسة"}}));
     w->Image6_Click();
 
     w->lab_move_Click(5);
@@ -100,14 +110,14 @@ TEST_F(ShotsTest, EditorPanelsAndRepairWindow) {
     w->Image3_Click();
 
     w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(K1));
-    save(w, "editor-track", editor({}, {{}, {K1, abdulrahman, "فيصل"}, {}, {"Sho3bah_2"}}));
+    save(w, "editor-track", editor({}, {{}, {K1, "01 | " + abdulrahman, "02 | فيصل"}, {}, {"Sho3bah_2"}}));
     w->close();
 
     Reset_ids* r = Reset_ids::instance();
     r->List2->setCurrentRow(0);
     r->List2_Click();
     r->stu_new_id->setText("1100223388");
-    save(r, "repair", repair(true, {{}, {"يوجد 2 سجل أكاديمي مفقود", "سعد بلا سجل", "1100223388"}}));
+    save(r, "repair", repair(true, {{}, {"يوجد 2 سجل أكاديمي مفقود", "سعد بلا سجل,", "1100223388"}}));
     r->close();
 }
 
@@ -141,7 +151,7 @@ TEST_F(ShotsTest, AwkwardDataTour) {
 
     StudentsReorder* w = StudentsReorder::instance();
     w->Sho3bah_2->setListIndex(w->Sho3bah_2->findText(English));
-    save(w, "tour-01-course", editor({}, {{"Sho3bah_2"}, {A1, English, "عبدالله O'Brien", "خالد"}}));
+    save(w, "tour-01-course", editor({}, {{"Sho3bah_2"}, {A1, English, "1001 | عبدالله O'Brien", "1004 | خالد"}}));
     EXPECT_EQ(w->SelectList->count(), 3); // not the students of "الشعبة 10"
 
     answer = ui::Answer::Ok;
@@ -149,7 +159,7 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     w->txAddNewName[0]->setText("نواف O'Neil ");
     w->txAddNewName[1]->setText("7707");
     w->txAddNewName[2]->setText("3");
-    save(w, "tour-02-add", editor("PicAddStudent", {{}, {"نواف O'Neil", "7707", "أضف"}}));
+    save(w, "tour-02-add", editor("PicAddStudent", {{}, {"نواف O'Neil ", "7707", "أضف"}}));
     w->Command4->click();
     w->Image2_Click();
     EXPECT_EQ(w->SelectList->count(), 4);
@@ -179,7 +189,7 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(Blank));
     answer = ui::Answer::Ok;
     w->lab_move_Click(6);
-    save(w, "tour-06-class-with-trailing-blank", editor({}, {{}, {Blank.trimmed(), "ماجد"}, {}, {"Sho3bah_2"}}));
+    save(w, "tour-06-class-with-trailing-blank", editor({}, {{}, {Blank, "01 | ماجد"}, {}, {"Sho3bah_2"}}));
     EXPECT_EQ(w->SelectList->count(), 1);
 
     w->lab_move_Click(1);
@@ -189,7 +199,7 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     w->close();
 
     Reset_ids* r = Reset_ids::instance();
-    save(r, "tour-08-repair", repair(false, {{}, {"سعد"}}));
+    save(r, "tour-08-repair", repair(false, {{}, {"سعد ,"}}));
     r->List2->setCurrentRow(0);
     r->List2_Click();
     r->stu_new_id->setText("8808");

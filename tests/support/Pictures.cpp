@@ -1,6 +1,7 @@
 #include "support/Pictures.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintedText.h"
 #include "platform/ui/ProgramName.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -23,6 +25,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <type_traits>
 
 namespace velmora::test {
 
@@ -67,6 +72,13 @@ QRect onWindow(const QWidget* w, const QWidget* window, const QRect& r) {
     return r.translated(w->mapTo(window, QPoint(0, 0)));
 }
 
+std::string nameOf(const QWidget* w) {
+    // A view's rows stand in its viewport: named by the view.
+    if (w->objectName() == QLatin1String("qt_scrollarea_viewport") && w->parentWidget())
+        return nameOf(w->parentWidget()) + "'s rows";
+    return w->objectName().isEmpty() ? std::string("a ") + w->metaObject()->className() : str(w->objectName());
+}
+
 // What each control paints over what lies under it, in its own pixels:
 // the pixels it and its children draw opaque (a label only its letters, a
 // filled panel its whole rectangle). Each control is drawn once.
@@ -108,6 +120,55 @@ QRegion seenOn(const QWidget* window, const QWidget* control, Covers& covers) {
     return seen & window->rect();
 }
 
+// Why some of `part` (in `control`'s own pixels) is not seen on `window`,
+// each cause with where it takes the part away: the window's or a parent's
+// edge, or a widget stacked above (a sibling of the control or of one of
+// its parents) painting over it. Empty when all of it is seen.
+// A cause the window is laid out with (`excused`: the window, a parent or
+// a widget above) takes its part away without a word.
+std::string notSeen(const QWidget* window, const QWidget* control, const QRect& part, Covers& covers,
+                    const std::function<bool(const QWidget*)>& excused = {}, bool ownChildren = false) {
+    if (control != window && !control->isVisibleTo(window)) return "hidden";
+    QRegion left = onWindow(control, window, part);
+    std::string why;
+    const auto tell = [&](const QWidget* by, const std::string& cause, const QRegion& lost) {
+        if (lost.isEmpty() || (excused && excused(by))) return;
+        why += (why.empty() ? "" : "; ") + cause + " at " + str(lost.boundingRect());
+    };
+    // Letters of the control's own drawing are covered by its children too.
+    if (ownChildren)
+        for (const QObject* o : control->children()) {
+            auto* child = qobject_cast<const QWidget*>(o);
+            if (!child || child->isWindow() || !child->isVisibleTo(window)) continue;
+            const QRegion over = left & covers.of(child).translated(child->mapTo(window, QPoint(0, 0)));
+            tell(child, "covered by " + nameOf(child), over);
+            left -= over;
+        }
+    const QRect own = onWindow(control, window, control->rect());
+    if (control == window) tell(window, "outside the window", left - window->rect());
+    else tell(control, "beyond the edge of " + nameOf(control), left - own);
+    left &= own;
+    for (const QWidget* w = control; w != window; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent) return "not on this window";
+        const QRegion inside = onWindow(parent, window, parent->rect());
+        tell(parent, parent == window ? std::string("outside the window") : "cut by its parent " + nameOf(parent),
+             left - inside);
+        left &= inside;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+            auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+            if (!above || above->isWindow() || !above->isVisibleTo(window) ||
+                !left.intersects(onWindow(above, window, above->rect())))
+                continue;
+            const QRegion over = left & covers.of(above).translated(above->mapTo(window, QPoint(0, 0)));
+            tell(above, "covered by " + nameOf(above), over);
+            left -= over;
+        }
+    }
+    return why;
+}
+
 // The window's pixels in the grab, whatever the device pixel ratio.
 QRegion inGrab(const QRegion& region, const QImage& grab) {
     const qreal ratio = grab.devicePixelRatio();
@@ -144,10 +205,14 @@ struct ShownText {
 QRect lettersIn(const QWidget* w, const QString& text, const QRect& room, Qt::Alignment alignment, bool wrapped) {
     const QFontMetrics fm = w->fontMetrics();
     if (wrapped || text.contains(QLatin1Char('\n'))) {
-        const int height = wrapped ? fm.boundingRect(room, int(alignment) | Qt::TextWordWrap, text).height()
-                                   : fm.size(0, text).height();
-        const QRect block = QStyle::alignedRect(w->layoutDirection(), alignment, QSize(room.width(), height), room);
-        return block;
+        // A word longer than the room stands out of it.
+        const QSize block = wrapped ? fm.boundingRect(QRect(room.topLeft(), QSize(room.width(), 1 << 20)),
+                                                      int(alignment) | Qt::TextWordWrap, text)
+                                          .size()
+                                    : fm.size(0, text);
+        return QStyle::alignedRect(w->layoutDirection(), alignment, QSize(std::max(room.width(), block.width()),
+                                                                          block.height()),
+                                   room);
     }
     const QRect line =
         QStyle::alignedRect(w->layoutDirection(), alignment, QSize(fm.horizontalAdvance(text), fm.height()), room);
@@ -161,6 +226,17 @@ QRect lettersIn(const QWidget* w, const QString& text, const QRect& room, Qt::Al
 QRect alongRoom(const QRect& letters, const QRect& room) {
     if (letters.width() > room.width()) return letters;
     return QRect(room.left(), letters.top(), room.width(), letters.height());
+}
+
+// A caption as a button shows it: "&" marks the shortcut's letter, "&&"
+// stands for itself.
+QString withoutMnemonic(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        shown += text.at(i);
+    }
+    return shown;
 }
 
 QRect labelRoom(const QLabel* label) {
@@ -185,7 +261,7 @@ QList<ShownText> textsOf(const QWidget* w) {
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         const bool rich = label->textFormat() == Qt::RichText ||
                           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-        QString text = label->text();
+        QString text = label->buddy() ? withoutMnemonic(label->text()) : label->text();
         if (rich) {
             QTextDocument doc;
             doc.setHtml(text);
@@ -201,20 +277,22 @@ QList<ShownText> textsOf(const QWidget* w) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
+        const QString text = withoutMnemonic(button->text());
         const QRect room = w->style()->subElementRect(box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
                                                       &option, w);
-        add(button->text(), w, lettersIn(w, button->text(), room, Qt::AlignLeft | Qt::AlignVCenter, false), w->rect());
+        add(text, w, lettersIn(w, text, room, Qt::AlignLeft | Qt::AlignVCenter, false), w->rect());
     } else if (auto* tool = qobject_cast<const QToolButton*>(w)) {
         // Beside its icon: whole when the button has the room it asks for.
         if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly) {
             const QSize asked = tool->sizeHint();
             const QRect letters = QStyle::alignedRect(w->layoutDirection(), Qt::AlignCenter, asked, w->rect());
-            add(tool->text(), w, letters.adjusted(2, 2, -2, -2), w->rect());
+            add(withoutMnemonic(tool->text()), w, letters.adjusted(2, 2, -2, -2), w->rect());
         }
     } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
         const int frame = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
         const QRect room = w->rect().adjusted(frame, frame, -frame, -frame);
-        add(button->text(), w, lettersIn(w, button->text(), room, Qt::AlignCenter, false), room);
+        const QString text = withoutMnemonic(button->text());
+        add(text, w, lettersIn(w, text, room, Qt::AlignCenter, false), room);
     } else if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
         if (edit->echoMode() == QLineEdit::Normal) {
             const int frame = edit->hasFrame() ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) : 0;
@@ -222,9 +300,10 @@ QList<ShownText> textsOf(const QWidget* w) {
             add(edit->text(), w, alongRoom(lettersIn(w, edit->text(), room, edit->alignment(), false), room), room);
         }
     } else if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) {
+        // Its line edit draws the text.
         if (const QLineEdit* edit = spin->findChild<QLineEdit*>()) {
-            const QRect room = QRect(edit->mapTo(w, QPoint(0, 0)), edit->size());
-            add(spin->text(), w, alongRoom(lettersIn(edit, spin->text(), room, spin->alignment(), false), room), room);
+            const QRect room = edit->rect();
+            add(spin->text(), edit, alongRoom(lettersIn(edit, spin->text(), room, spin->alignment(), false), room), room);
         }
     } else if (auto* combo = qobject_cast<const QComboBox*>(w)) {
         if (!combo->isEditable() && combo->currentIndex() >= 0) {
@@ -241,7 +320,6 @@ QList<ShownText> textsOf(const QWidget* w) {
     } else if (auto* view = qobject_cast<const QAbstractItemView*>(w)) {
         const QAbstractItemModel* model = view->model();
         const QWidget* port = view->viewport();
-        const QFontMetrics fm(view->font());
         const int margin = w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
         // The rows a person could see: a bounded walk of the first thousand.
         for (int r = 0; model && r < std::min(model->rowCount(view->rootIndex()), 1000); ++r)
@@ -251,10 +329,14 @@ QList<ShownText> textsOf(const QWidget* w) {
                 const QRect item = view->visualRect(index);
                 if (text.isEmpty() || item.isEmpty()) continue;
                 // Where in its row a delegate sets the letters is its own
-                // affair: the row must have room for them.
+                // affair: the row must have room for them, across and down.
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics fm = font.isValid() ? QFontMetrics(font.value<QFont>(), port) : QFontMetrics(view->font());
                 QRect letters = item;
                 letters.setWidth(std::max(item.width(), fm.horizontalAdvance(text) + 2 * margin));
                 if (view->layoutDirection() == Qt::RightToLeft) letters.moveRight(item.right());
+                const int high = fm.tightBoundingRect(text).height();
+                if (high > item.height()) letters.adjust(0, -(high - item.height()) / 2, 0, (high - item.height() + 1) / 2);
                 add(text, port, letters, item);
             }
     }
@@ -266,12 +348,142 @@ std::string unreadable(const ShownText& t, const QWidget* window, const QImage& 
     if (!t.owner->isVisibleTo(window)) return "its control is hidden";
     if (!t.room.contains(t.letters))
         return "its letters (" + str(t.letters) + ") reach beyond its room (" + str(t.room) + ")";
+    if (const std::string why = notSeen(window, t.owner, t.letters, covers, {}, true); !why.empty()) return why;
     const QRect letters = onWindow(t.owner, window, t.letters);
-    if (!window->rect().contains(letters)) return "its letters lie outside the window (" + str(letters) + ")";
-    const QRegion hidden = QRegion(letters) - seenOn(window, t.owner, covers);
-    if (!hidden.isEmpty()) return "cut or covered at " + str(hidden.boundingRect());
     if (!inkIn(grab, inGrab(letters, grab)).any()) return "nothing drawn where its letters stand (" + str(letters) + ")";
     return {};
+}
+
+// Whether a person sees any of a shown text's place on the window.
+bool partlySeen(const ShownText& t, const QWidget* window, Covers& covers) {
+    return t.owner->isVisibleTo(window) && seenOn(window, t.owner, covers).intersects(onWindow(t.owner, window, t.letters));
+}
+
+// A caption painted into a picture, and the control that shows the picture.
+struct ShownCaption {
+    ui::PaintedText caption;
+    const QWidget* owner = nullptr;
+};
+
+// The caption drawn alone on a transparent picture of the same pixels, to
+// tell where its letters stand and which pixels they fill: `origin` is the
+// owner's pixel the picture's first pixel stands for.
+struct Letters {
+    QImage image;
+    QPoint origin;
+    QRect bounds; // of the letters, in the owner's pixels
+};
+
+// `drawnAt`: the pixel ratio of the picture it was drawn into, shown at
+// `ratio` (a picture of twice the pixels is drawn at half its size).
+Letters lettersOf(const ui::PaintedText& c, qreal ratio, qreal drawnAt) {
+    const QFontMetricsF fm(c.font);
+    const QRect around =
+        (c.rect | fm.boundingRect(c.rect, c.flags, c.text)).toAlignedRect().adjusted(-8, -8, 8, 8);
+    Letters l;
+    l.origin = around.topLeft();
+    l.image = QImage((QSizeF(around.size()) * drawnAt).toSize(), QImage::Format_ARGB32_Premultiplied);
+    l.image.setDevicePixelRatio(drawnAt);
+    l.image.fill(Qt::transparent);
+    {
+        QPainter p(&l.image);
+        p.translate(-around.topLeft());
+        p.setFont(c.font);
+        p.setPen(c.color);
+        p.setLayoutDirection(c.direction);
+        p.drawText(c.rect, c.flags, c.text);
+    }
+    if (!qFuzzyCompare(drawnAt, ratio)) {
+        // Set down by a label, as the picture is.
+        QLabel stand;
+        stand.setPixmap(QPixmap::fromImage(l.image));
+        stand.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        stand.resize(around.size());
+        QImage shown((QSizeF(around.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(ratio);
+        shown.fill(Qt::transparent);
+        stand.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        l.image = shown;
+    }
+    int left = l.image.width(), top = l.image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < l.image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(l.image.constScanLine(y));
+        for (int x = 0; x < l.image.width(); ++x)
+            if (qAlpha(line[x]) > 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    }
+    if (right >= 0)
+        l.bounds = QRectF(l.origin.x() + left / ratio, l.origin.y() + top / ratio, (right - left + 1) / ratio,
+                          (bottom - top + 1) / ratio)
+                       .toAlignedRect();
+    return l;
+}
+
+// Why a caption is not read whole in its picture on the window, or empty:
+// its letters inside the picture, all seen on the window, and drawn there
+// as they are drawn alone (the pixels they fill of their colour).
+std::string unreadable(const ShownCaption& t, const QWidget* window, const QImage& grab, Covers& covers) {
+    if (!t.owner->isVisibleTo(window)) return "its picture is hidden";
+    const qreal ratio = grab.devicePixelRatio();
+    const auto* label = qobject_cast<const QLabel*>(t.owner);
+    const qreal drawnAt = label && !label->pixmap().isNull() ? label->pixmap().devicePixelRatio() : ratio;
+    const Letters letters = lettersOf(t.caption, ratio, drawnAt);
+    if (letters.bounds.isEmpty()) return "it draws no letters";
+    const QRect picture = t.caption.picture.toAlignedRect();
+    if (!picture.isEmpty() && !picture.contains(letters.bounds))
+        return "its letters (" + str(letters.bounds) + ") reach beyond its picture (" + str(picture) + ")";
+    if (const std::string why = notSeen(window, t.owner, letters.bounds, covers, {}, true); !why.empty()) return why;
+    // Where its letters cover a pixel mostly (a share a of it), the window
+    // shows their colour mixed with at most 1 - a of what lies under them.
+    const QPoint at = ((t.owner->mapTo(window, letters.origin)) * ratio);
+    const QImage shot = grab.convertToFormat(QImage::Format_RGB32);
+    const QRgb wanted = t.caption.color.rgb();
+    qint64 filled = 0, matching = 0;
+    for (int y = 0; y < letters.image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(letters.image.constScanLine(y));
+        for (int x = 0; x < letters.image.width(); ++x) {
+            const int a = qAlpha(line[x]);
+            if (a < 160) continue;
+            ++filled;
+            const QPoint p(at.x() + x, at.y() + y);
+            if (!shot.rect().contains(p)) continue;
+            const QRgb seen = shot.pixel(p);
+            const int off = (255 - a) + 24;
+            if (std::abs(qRed(seen) - qRed(wanted)) <= off && std::abs(qGreen(seen) - qGreen(wanted)) <= off &&
+                std::abs(qBlue(seen) - qBlue(wanted)) <= off)
+                ++matching;
+        }
+    }
+    if (filled == 0 || matching * 10 < filled * 9)
+        return "its letters are not drawn where it stands (" + str(onWindow(t.owner, window, letters.bounds)) + "): " +
+               std::to_string(matching) + " of the " + std::to_string(filled) + " pixels they fill are of its colour";
+    return {};
+}
+
+// The texts shown on the window that differ from `wanted` but hold it, are
+// most of it, or begin or end as it does: what a test's text that is no
+// longer shown may have become (three at most).
+template <typename Shown>
+std::string near(const QList<Shown>& shown, const QString& wanted, const QWidget* window) {
+    const auto like = [&](const QString& text) {
+        const qsizetype ends = std::min<qsizetype>(4, wanted.size());
+        return text.contains(wanted) || (wanted.contains(text) && 2 * text.size() >= wanted.size()) ||
+               (text.size() >= ends && (text.startsWith(wanted.left(ends)) || text.endsWith(wanted.right(ends))));
+    };
+    std::string seen;
+    int told = 0;
+    for (const Shown& t : shown) {
+        const QString text = [&] {
+            if constexpr (std::is_same_v<Shown, ShownCaption>) return t.caption.text;
+            else return t.text;
+        }();
+        if (text == wanted || !like(text) || told == 3 || seenRegion(t.owner, window).isEmpty()) continue;
+        ++told;
+        seen += "\n  " + nameOf(t.owner) + " shows \"" + str(text) + "\"";
+    }
+    return seen;
 }
 
 } // namespace
@@ -320,6 +532,11 @@ Shows messageBoxShows(const ui::ShownMessage& m) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     Shows shows;
     shows.drawn = QStringList{QStringLiteral("TitlePic"), QStringLiteral("MyMsg")} + row.buttons;
+    // In rows 2 and 3 each button's edge lies one pixel under the next
+    // one's (the rows are laid out so).
+    if (m.buttons == 2 || m.buttons == 3)
+        for (qsizetype i = 0; i + 1 < row.buttons.size(); ++i)
+            shows.overlaps << Overlap{row.buttons.at(i), row.buttons.at(i + 1)};
     shows.texts = QStringList{m.title.trimmed().isEmpty() ? ui::ProgramName : m.title.trimmed()} + row.captions;
     if (!text.trimmed().isEmpty()) shows.texts << text;
     return shows;
@@ -333,26 +550,38 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
     if (shot.isNull()) return shot;
     Covers covers;
 
-    for (const QString& wanted : shows.drawn + shows.whole) {
+    QStringList controls = shows.drawn;
+    for (const QString& name : shows.whole)
+        if (!controls.contains(name)) controls << name;
+    for (const QString& wanted : std::as_const(controls)) {
         std::string why;
         QWidget* w = control(window, wanted, &why);
-        if (w && shows.whole.contains(wanted)) {
-            const QRegion cut = QRegion(onWindow(w, window, w->rect())) - seenOn(window, w, covers);
-            if (w->isVisibleTo(window) && !cut.isEmpty()) why = "not seen whole: cut or covered at " + str(cut.boundingRect());
+        if (w && !w->isVisibleTo(window)) why = "hidden";
+        else if (w) {
+            // What the window is laid out to cut or cover of it.
+            QList<const QWidget*> by;
+            for (const Overlap& o : shows.overlaps) {
+                std::string none;
+                if (o.control != wanted) continue;
+                if (o.by == window->objectName()) by << window;
+                else if (const QWidget* b = control(window, o.by, &none)) by << b;
+                else ADD_FAILURE() << picture << ": " << str(wanted) << " is cut or covered by " << str(o.by) << ": " << none;
+            }
+            why = notSeen(window, w, w->rect(), covers, [&](const QWidget* b) { return by.contains(b); });
+            if (!why.empty()) why = "not all of it seen: " + why;
         }
         if (w && why.empty()) {
-            const QRegion seen = seenOn(window, w, covers);
-            if (!w->isVisibleTo(window)) why = "hidden";
-            else if (seen.isEmpty()) why = "outside the window or covered (at " + str(onWindow(w, window, w->rect())) + ")";
-            else {
-                // A control of one colour is drawn when it stands out from
-                // its parent: the parent's own rim around it counts too.
-                QRegion rim = QRegion(seen.boundingRect().adjusted(-3, -3, 3, 3)) & seenOn(window, w->parentWidget(), covers);
-                for (const QObject* o : w->parentWidget()->children())
-                    if (auto* s = qobject_cast<const QWidget*>(o); s && !s->isWindow() && s->isVisibleTo(window))
-                        rim -= onWindow(s, window, s->rect());
-                if (!inkIn(shot, inGrab(seen + rim, shot)).any()) why = "nothing drawn in " + str(seen.boundingRect());
-            }
+            // A control of one colour is drawn when it stands out from
+            // its parent: the parent's own rim around it counts too (less
+            // what the parent's children paint there).
+            const QRect seen = onWindow(w, window, w->rect());
+            QRegion rim = QRegion(seen.adjusted(-3, -3, 3, 3)) & seenOn(window, w->parentWidget(), covers);
+            rim -= seen;
+            for (const QObject* o : w->parentWidget()->children())
+                if (auto* s = qobject_cast<const QWidget*>(o); s && s != w && !s->isWindow() && s->isVisibleTo(window) &&
+                                                                rim.intersects(onWindow(s, window, s->rect())))
+                    rim -= covers.of(s).translated(s->mapTo(window, QPoint(0, 0)));
+            if (!inkIn(shot, inGrab(rim + seen, shot)).any()) why = "nothing drawn in " + str(seen);
         }
         EXPECT_TRUE(why.empty()) << picture << ": " << str(wanted) << " is not drawn: " << why;
     }
@@ -372,24 +601,56 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
         EXPECT_TRUE(why.empty()) << picture << ": " << str(wanted) << " is not empty: " << why;
     }
 
+    // The window and every control on it.
+    QList<const QWidget*> onIt = {window};
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (w->window() == window) onIt << w;
+
     if (!shows.texts.isEmpty()) {
-        QList<ShownText> shown = textsOf(window);
-        for (const QWidget* w : window->findChildren<QWidget*>())
-            if (w->window() == window) shown << textsOf(w);
+        QList<ShownText> shown;
+        for (const QWidget* w : std::as_const(onIt)) shown << textsOf(w);
         for (const QString& wanted : shows.texts) {
+            // Read when a control shows exactly it whole, and no control
+            // shows it cut where a person sees it.
             std::string whyNot;
-            bool read = false;
+            bool read = false, held = false, cut = false;
             for (const ShownText& t : std::as_const(shown)) {
-                if (!t.text.contains(wanted)) continue;
+                if (t.text != wanted) continue;
+                held = true;
                 const std::string why = unreadable(t, window, shot, covers);
-                if (why.empty()) {
-                    read = true;
-                    break;
-                }
-                whyNot += "\n  held by " + str(t.owner->objectName()) + " (\"" + str(t.text) + "\"): " + why;
+                if (why.empty()) read = true;
+                else if (partlySeen(t, window, covers)) {
+                    cut = true;
+                    whyNot += "\n  shown cut by " + nameOf(t.owner) + ": " + why;
+                } else whyNot += "\n  held by " + nameOf(t.owner) + ": " + why;
             }
-            EXPECT_TRUE(read) << picture << ": \"" << str(wanted) << "\" is not read on the window"
-                              << (whyNot.empty() ? std::string(": no control holds it") : whyNot);
+            if (!held) whyNot = ": no control shows exactly it" + near(shown, wanted, window);
+            EXPECT_TRUE(read && !cut) << picture << ": \"" << str(wanted) << "\" is not read on the window" << whyNot;
+        }
+    }
+
+    if (!shows.captions.isEmpty()) {
+        // Captions are kept as they are painted: read after the grab.
+        QList<ShownCaption> shown;
+        for (const QWidget* w : std::as_const(onIt))
+            for (const ui::PaintedText& c : ui::captionsOf(w)) shown << ShownCaption{c, w};
+        for (const QString& wanted : shows.captions) {
+            // As a text: read in one picture, cut in none a person sees.
+            std::string whyNot;
+            bool read = false, held = false, cut = false;
+            for (const ShownCaption& t : std::as_const(shown)) {
+                if (t.caption.text != wanted) continue;
+                held = true;
+                const std::string why = unreadable(t, window, shot, covers);
+                if (why.empty()) read = true;
+                else {
+                    cut = cut || (t.owner->isVisibleTo(window) && !seenOn(window, t.owner, covers).isEmpty());
+                    whyNot += "\n  in the picture of " + nameOf(t.owner) + ": " + why;
+                }
+            }
+            if (!held) whyNot = ": no picture on the window holds exactly it" + near(shown, wanted, window);
+            EXPECT_TRUE(read && !cut) << picture << ": caption \"" << str(wanted) << "\" is not read on the window"
+                                      << whyNot;
         }
     }
 

@@ -2,9 +2,10 @@
 // Pictures of windows and printed pages. Every picture test checks what its
 // picture shows. A printed page: ink in each region that must hold
 // something. A window: what a person must see on it (Shows) — the named
-// controls drawn, the texts read whole, the empty fields empty — checked on
-// the window's grab, with the geometry of its controls (no reading of
-// letters off the pixels). With the one switch
+// controls drawn and all seen, the texts read whole and exactly, the
+// captions in its pictures drawn and uncovered, the empty fields empty —
+// checked on the window's grab, with the geometry of its controls and the
+// captions its pictures keep. With the one switch
 //
 //   VELMORA_PICTURES=<folder>
 //
@@ -53,23 +54,35 @@ struct Area {
     QRect rect;
 };
 
+// A control the window is laid out to show in part: `control` (by
+// objectName) cut by the edge of `by` (the window, by its objectName, or a
+// parent) or covered by what `by` (a widget stacked above it) paints. Only
+// that cause is excused, and only for the control's own rectangle: its
+// texts and captions are still read whole.
+struct Overlap {
+    QString control;
+    QString by;
+};
+
 // What a window must show. Tables give it as {drawn, texts} mostly; the
 // other lists by name.
 struct Shows {
     // Controls, by objectName (a control array's member as "Name(3)" or as
-    // the window names it): each shown on the window, inside it and not
-    // wholly covered by a sibling, and drawn: the part a person sees, with
-    // the rim of its parent around it, is not of one colour.
+    // the window names it): each shown on the window, and all of it seen:
+    // inside the window, cut by no parent, no part of it covered by what a
+    // widget stacked above it (a sibling of it or of a parent) paints; and
+    // drawn: the control, with the rim of its parent around it, is not of
+    // one colour.
     QStringList drawn = {};
-    // Texts that must be read on the window. Each is held (as the whole or
-    // a part of its text) by a control a person sees: a label, a button or
-    // check box, a line edit or spin box, a combo box's shown entry, an item
-    // of a list or table. The text stands whole: its letters inside the
-    // control (nothing cut at its edges), the control inside the window and
-    // clipped by no parent, covered by no sibling, and ink where it stands.
+    // Texts that must be read on the window, each the whole text a control
+    // shows (a label, a button or check box, a line edit or spin box, a
+    // combo box's shown entry, an item of a list or table), not a part of
+    // it. The text stands whole: its letters inside the control (not cut by
+    // its own size), all of them seen on the window, and ink where they
+    // stand. Another control showing the same text cut fails it too.
     QStringList texts = {};
-    // Controls, by objectName, drawn and seen whole: nothing of them outside
-    // the window, clipped by a parent or covered by a sibling.
+    // Controls seen whole: the same as drawn (kept for the tables that name
+    // them apart).
     QStringList whole = {};
     // Controls, by objectName, where nothing must be drawn: every pixel
     // inside their frame of one colour (a hidden control's place shows its
@@ -77,10 +90,20 @@ struct Shows {
     QStringList blank = {};
     // Areas the window paints itself: each inside the window, with ink.
     QList<Area> areas = {};
+    // Captions painted into pictures or by a widget itself (ui::PaintedText,
+    // kept with the control that shows them), each the whole caption: its
+    // letters inside their picture, all of them seen on the window (nothing
+    // cuts or covers them), and drawn there: the pixels they fill are of
+    // the caption's colour.
+    QStringList captions = {};
+    // Where the window is laid out so that a control in drawn is not all
+    // seen (a panel larger than the window, a close mark on a title strip).
+    QList<Overlap> overlaps = {};
 };
 
 // A window as a person sees it: grabbed after the pending events and checked
-// against what it must show; kept under `name`. Returns the grab.
+// against what it must show; kept under `name`. Returns the grab. Each fault
+// is a non-fatal failure naming the picture, the control or text and why.
 QImage checkWindow(QWidget* window, const QString& name, const Shows& shows);
 
 // What the message box shows for message `m`: its title strip with the title

@@ -27,7 +27,7 @@ inline Shows previewShows(report::PreviewWindow* w) {
                 button && button->toolButtonStyle() != Qt::ToolButtonIconOnly && !button->text().isEmpty())
                 shows.texts << button->text();
     report::PageView* view = w->view();
-    shows.texts << QStringLiteral("من %1").arg(view->pageCount()) << QStringLiteral("%1%").arg(qRound(view->zoomFactor() * 100))
+    shows.texts << QStringLiteral(" من %1 ").arg(view->pageCount()) << QStringLiteral("%1%").arg(qRound(view->zoomFactor() * 100))
                 << QString::number(view->currentPage());
     // The current page across the view, as far down as the view reaches.
     QRect page = view->pageRect(view->currentPage()).toAlignedRect();
