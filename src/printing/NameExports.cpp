@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -331,9 +333,11 @@ QString exportBaseName(const NameListInput& in) {
 QString exportFolder() {
     QString folder = desktop::UserFolders::desktop();
     if (folder.isEmpty()) folder = QDir::homePath();
-    const QFileInfo info(folder);
-    if ((info.exists() && !info.isDir()) || !QDir().mkpath(folder))
-        throw ExportError(QStringLiteral("تعذر إنشاء مجلد سطح المكتب") + CR + isolated(QDir::toNativeSeparators(folder)));
+    if (const int e = files::prepareFolder(folder)) {
+        const QFileInfo info(folder);
+        const QString lead = info.isDir() ? QStringLiteral("تعذر حفظ الملف في") : QStringLiteral("تعذر إنشاء مجلد سطح المكتب");
+        throw ExportError(lead + CR + isolatedPath(QDir::toNativeSeparators(folder)) + CR + files::writeReason(e), e);
+    }
     return folder;
 }
 
@@ -349,33 +353,39 @@ QString saveUnique(const QString& folder, const QString& base, const QString& ex
     sweepExportLeftovers(folder);
     const QString work = dir.filePath(db::workFileName(WorkPrefix, ext + QStringLiteral(".part")));
     // The work file's name means nothing to the user: a file that cannot be
-    // written is told by the folder it was to go into.
-    const ExportError notSaved(QStringLiteral("تعذر حفظ الملف في") + CR + isolated(QDir::toNativeSeparators(folder)));
+    // written is told by the folder it was to go into, and why.
+    const auto notSaved = [&folder](int error, const QString& words = QString()) {
+        return ExportError(QStringLiteral("تعذر حفظ الملف في") + CR + isolatedPath(QDir::toNativeSeparators(folder)) + CR +
+                               files::writeReason(error),
+                           error, words);
+    };
     try {
         write(work);
-    } catch (const document::DocumentError&) {
+    } catch (const document::DocumentError& e) {
         QFile::remove(work);
-        throw notSaved;
+        throw notSaved(e.systemError(), e.systemWords());
     } catch (const workbook::WorkbookError& e) {
         QFile::remove(work);
-        if (e.kind() == workbook::WorkbookError::Kind::WriteFailed) throw notSaved;
+        if (e.kind() == workbook::WorkbookError::Kind::WriteFailed) throw notSaved(e.systemError(), e.systemWords());
         throw;
     } catch (...) {
         QFile::remove(work);
         throw;
     }
-    if (!QFileInfo::exists(work)) throw notSaved;
+    if (!QFileInfo::exists(work)) throw notSaved(files::prepareFolder(folder));
+    int error = 0;
     for (int k = 1; k < 10000; ++k) {
         const QString name = k == 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(k).arg(ext);
         const QString target = dir.filePath(name);
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
-        // QFile::rename never replaces an existing file.
-        if (QFile::rename(work, target)) return target;
-        if (QFileInfo::exists(target)) continue; // taken meanwhile
+        // Never over an existing file.
+        error = db::moveIntoPlace(work, target, false);
+        if (error == 0) return target;
+        if (error == EEXIST) continue; // taken meanwhile
         break;
     }
     QFile::remove(work);
-    throw notSaved;
+    throw notSaved(error);
 }
 
 // ---------------------------------------------------------------------------
@@ -392,7 +402,7 @@ bool exportOrTell(const char* what, F&& work) {
         return true;
     } catch (...) {
         const QString reason = log::currentReason();
-        log::failure(lcPrinting(), QLatin1String(what), reason);
+        log::failure(lcPrinting(), QLatin1String(what), log::currentLogReason());
         tell(FailedText + CR + reason, 1);
     }
     return false;
@@ -410,7 +420,7 @@ void runExcelExport() {
                                  [&](const QString& path) { writeEvaluationWorkbook(in, path); });
         }))
         return;
-    tell(SavedText + CR + isolated(QFileInfo(written).fileName()), 0);
+    tell(SavedText + CR + isolatedName(QFileInfo(written).fileName()), 0);
 }
 
 void runWordExport() {
@@ -432,7 +442,7 @@ void runWordExport() {
     if (!desktop::openFile(written)) {
         log::failure(lcPrinting(), QStringLiteral("opening the exported document %1").arg(written),
                      QStringLiteral("no program opened it"));
-        tell(NotOpenedText + CR + SavedText + CR + isolated(QFileInfo(written).fileName()), 0);
+        tell(NotOpenedText + CR + SavedText + CR + isolatedName(QFileInfo(written).fileName()), 0);
     }
 }
 
