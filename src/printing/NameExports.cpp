@@ -5,6 +5,7 @@
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
 #include "platform/BidiText.h"
+#include "platform/HeapPolicy.h"
 #include "platform/db/WorkFiles.h"
 #include "platform/desktop/Shell.h"
 #include "platform/desktop/UserFolders.h"
@@ -22,9 +23,6 @@
 
 #include <cerrno>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace velmora::printing {
 
@@ -65,20 +63,10 @@ QString columnName(int index) { // 0-based
 void tell(const QString& text, int style) { ShowMessage(AlertTitle, text, 1, style); }
 
 // Each part of a zip package gets a fresh compressor of a few hundred
-// kilobytes. By default glibc hands that memory back to the system at every
-// free and faults it in again for the next part, which costs more than the
-// compression itself; keeping up to 16 MB of freed memory in the heap makes
-// writing a workbook or document several times faster. Set once.
-void keepCompressorMemory() {
-#if defined(__GLIBC__)
-    static const bool done = [] {
-        mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
-        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-        return true;
-    }();
-    (void)done;
-#endif
-}
+// kilobytes: the heap keeps such blocks for the next part
+// (platform/HeapPolicy.h), which makes writing a workbook or document
+// several times faster.
+void keepCompressorMemory() { heap::keepLargeBuffers(); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "Painter.h"
 
 #include "platform/BidiText.h"
+#include "platform/HeapPolicy.h"
 #include "platform/WriteFailure.h"
 
 #include "platform/db/WorkFiles.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -136,7 +138,8 @@ QString pdfFolder() {
 
 // The file a PDF streams into, written through the system's own calls so
 // that a write that fails keeps the system's error number; it gathers the
-// PDF engine's many small pieces into writes of 64 KB.
+// PDF engine's many small pieces into writes of 64 KB, in one buffer kept
+// for the file's life.
 class FileSink : public QIODevice {
 public:
     ~FileSink() override {
@@ -167,31 +170,40 @@ protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override {
         if (error_ || fd_ < 0) return -1;
-        buffer_.append(data, size);
-        if (buffer_.size() >= Chunk) drain();
+        if (used_ + size > Chunk) {
+            drain();
+            // A piece as large as the buffer goes straight to the file.
+            if (size >= Chunk) {
+                put(data, size);
+                return error_ ? -1 : size;
+            }
+        }
+        std::memcpy(buffer_.get() + used_, data, size_t(size));
+        used_ += size;
         return error_ ? -1 : size;
     }
 
 private:
-    static constexpr qsizetype Chunk = 64 * 1024;
+    static constexpr qint64 Chunk = 64 * 1024;
     void drain() {
-        const char* p = buffer_.constData();
-        qsizetype left = buffer_.size();
-        while (left > 0) {
+        put(buffer_.get(), used_);
+        used_ = 0;
+    }
+    void put(const char* p, qint64 left) {
+        while (left > 0 && !error_) {
             const ssize_t n = ::write(fd_, p, size_t(left));
             if (n < 0) {
-                if (errno == EINTR) continue;
-                error_ = errno;
-                break;
+                if (errno != EINTR) error_ = errno;
+                continue;
             }
             p += n;
             left -= n;
         }
-        buffer_.resize(0); // the capacity stays for the next chunk
     }
     int fd_ = -1;
     int error_ = 0;
-    QByteArray buffer_;
+    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(Chunk);
+    qint64 used_ = 0;
 };
 
 // One PDF written as its pages are drawn, sheet after sheet, each page in
@@ -206,6 +218,9 @@ public:
     // whose folder is made when missing).
     PdfPages(const QString& folder, const QString& title, const QString& named, bool wholeRun)
         : named_(named), wholeRun_(wholeRun) {
+        // The engine's page buffers stay in the heap (a PDF gathered in
+        // memory kept them there by chance, its own buffer pinning the heap).
+        heap::keepLargeBuffers();
         if (const int e = wholeRun ? files::prepareFolder(folder) : files::checkFolder(folder))
             throw writeFailed(named_, e, wholeRun_);
         db::sweepWorkFiles(folder, db::WorkFilePrefix);

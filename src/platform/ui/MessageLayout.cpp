@@ -172,7 +172,7 @@ private:
     }
 
     // An isolate wider than a line: pieces that fit, each an isolate of its
-    // own, cut after "/" or "\\" where it can, else after a space, a "-",
+    // own, cut after "/" or "\" where it can, else after a space, a "-",
     // "_" or ".", else wherever the line ends; a cut between the outer
     // isolate's own marks first (a path's folders), inside an isolate it
     // holds (an Arabic file name) only when nothing else serves. The
@@ -188,7 +188,7 @@ private:
         const QString before = word.left(open);
         const QString after = word.mid(close + 1);
         const QString inside = word.mid(open + 1, close - open - 1);
-        // The isolates open before each position of `inside`, and their depth.
+        // The isolates open before each position of `inside`: their openers.
         QList<QString> openAt(inside.size() + 1);
         {
             QString stack;
