@@ -23,7 +23,6 @@
 
 #include <cerrno>
 
-
 namespace velmora::printing {
 
 namespace {

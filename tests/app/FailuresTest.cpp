@@ -8,6 +8,7 @@
 
 #include "exams/DataBaseSave.h"
 #include "platform/WriteFailure.h"
+#include "platform/log/Log.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/ui/SelectorCombo.h"
@@ -383,4 +384,16 @@ TEST_F(Failures, FilesNotWrittenTellWhy) {
         }
     }
     if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("\n").toStdString();
+}
+
+// A log line names a file as it is: none of the invisible marks that keep it
+// apart in a message (isolates, the left-to-right mark before digits after
+// Arabic letters, the Arabic letter mark) reaches it.
+TEST(LogLine, HoldsNoDirectionMark) {
+    test::LogCapture log;
+    const QString name = QStringLiteral("كشوف الرياضيات 1-1 2026-12-13.pdf");
+    log::failure(lcPrinting(), QStringLiteral("writing ") + isolated(name),
+                 QStringLiteral("تعذرت كتابة الملف ") + isolatedPath("/home/x/" + name) + QChar(0x061C) + QChar(0x200F));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_EQ(log.lines()[0], "velmora.printing: writing " + name + " failed: تعذرت كتابة الملف /home/x/" + name);
 }
