@@ -21,6 +21,10 @@
 // 5, --rounds N), each batch round followed by a floor round; --keep DIR
 // leaves the batch's PDF and the floor's there. Goals: the batch at least
 // 80 % of the floor, preparation at most 10 % of rendering.
+//
+// --peak K: instead, one batch over the school's sections listed K times
+// (480 K sheets on the same database), then its sheets, its seconds and the
+// process's peak memory (VmHWM): a batch's memory as it grows.
 #include "data/DataRoot.h"
 #include "data/MainShell.h"
 #include "data/SchoolData.h"
@@ -44,6 +48,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
@@ -219,6 +224,15 @@ qint64 heldByShapingCache() {
     return before - qint64(mallinfo2().uordblks);
 }
 
+// The process's peak resident memory in kB (VmHWM).
+long peakKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
 double median(QVector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -231,9 +245,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     int rounds = 5;
+    int peakTimes = 0; // --peak K
     QString keep; // where the batch's PDF and the floor's are left
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--rounds" && i + 1 < argc) rounds = std::max(1, atoi(argv[++i]));
+        else if (QByteArray(argv[i]) == "--peak" && i + 1 < argc) peakTimes = std::max(1, atoi(argv[++i]));
         else if (QByteArray(argv[i]) == "--keep" && i + 1 < argc) keep = QString::fromLocal8Bit(argv[++i]);
     }
     QTemporaryDir home;
@@ -261,6 +277,21 @@ int main(int argc, char** argv) {
     QStringList sectionList;
     for (int s = 0; s < sections; ++s) sectionList << sectionName(s);
 
+    if (peakTimes > 0) {
+        QStringList listed;
+        for (int k = 0; k < peakTimes; ++k) listed += sectionList;
+        try {
+            const long before = peakKb();
+            const Round r = batchRound(conn, listed, nullptr);
+            std::printf("peak: %d sheets, %.1f s, peak memory %.1f MB (%.1f MB before the batch)\n", r.sheets,
+                        r.seconds, peakKb() / 1024.0, before / 1024.0);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        data::setMainShell(nullptr);
+        return 0;
+    }
     try {
         // A first round loads the layout and the fonts and keeps the pages
         // for the floor; the timed rounds follow, batch and floor by turns.

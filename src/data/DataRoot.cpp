@@ -75,7 +75,7 @@ bool DataRoot::ensureCreated(QString* error) {
     const QString staging = QDir(path()).filePath(QStringLiteral(".Database.new"));
     QDir(staging).removeRecursively();
     if (!QDir().mkpath(staging)) {
-        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(isolated(path()));
+        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(isolatedPath(path()));
         return false;
     }
     try {
@@ -87,7 +87,7 @@ bool DataRoot::ensureCreated(QString* error) {
     }
     if (!QDir().rename(staging, QDir(path()).filePath(QStringLiteral("Database")))) {
         QDir(staging).removeRecursively();
-        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(isolated(path()));
+        if (error) *error = QStringLiteral("تعذر إنشاء مجلد قواعد البيانات في %1").arg(isolatedPath(path()));
         return false;
     }
     ensureMarksDataLogged();

@@ -70,7 +70,7 @@ QString DatabaseProblem::message() const {
         todo = QStringLiteral("اسمح بالكتابة في المجلد");
         break;
     }
-    return what + QLatin1Char('\n') + isolated(path) + QLatin1Char('\n') + todo;
+    return what + QLatin1Char('\n') + isolatedPath(path) + QLatin1Char('\n') + todo;
 }
 
 DatabaseProblem checkMainDatabase(const QString& requested) {

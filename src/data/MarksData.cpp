@@ -21,7 +21,7 @@ QString marksDataSeed() {
 
 void createMarksData(const QString& path) {
     if (QFileInfo::exists(path))
-        throw db::DbError(db::ErrorKind::Io, QStringLiteral("الملف موجود من قبل: %1").arg(isolated(path)));
+        throw db::DbError(db::ErrorKind::Io, QStringLiteral("الملف موجود من قبل: %1").arg(isolatedPath(path)));
     const QByteArray seed = marksDataSeed().toUtf8();
     if (seed.isEmpty())
         throw db::DbError(db::ErrorKind::Other, QStringLiteral("نص بيانات توزيع الدرجات غير موجود في البرنامج"));
@@ -45,14 +45,14 @@ void createMarksData(const QString& path) {
     if (rc != SQLITE_OK) {
         QFile::remove(path);
         throw db::DbError(db::ErrorKind::Io,
-                          QStringLiteral("تعذر إنشاء ملف توزيع الدرجات %1: %2").arg(isolated(path), isolated(message)));
+                          QStringLiteral("تعذر إنشاء ملف توزيع الدرجات %1: %2").arg(isolatedPath(path), isolated(message)));
     }
 }
 
 bool ensureMarksData(QString* error) {
     const QString folder = DataRoot::databaseFolder();
     if (!QFileInfo(folder).isDir()) {
-        if (error) *error = QStringLiteral("مجلد قواعد البيانات غير موجود: %1").arg(isolated(folder));
+        if (error) *error = QStringLiteral("مجلد قواعد البيانات غير موجود: %1").arg(isolatedPath(folder));
         return false;
     }
     // Any file of that name (whatever its case, sound or damaged) stays,

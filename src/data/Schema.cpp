@@ -88,7 +88,7 @@ void createDatabase(const QString& path, const DatabaseSchema& schema) {
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(raw);
-        throw db::DbError(db::ErrorKind::Io, QStringLiteral("تعذر إنشاء قاعدة البيانات %1").arg(isolated(path)));
+        throw db::DbError(db::ErrorKind::Io, QStringLiteral("تعذر إنشاء قاعدة البيانات %1").arg(isolatedPath(path)));
     }
     // Fresh files are made with SQLite directly: Connection refuses a file
     // without a database header, which a just-created file still is. Tables
@@ -127,7 +127,7 @@ void createDatabase(const QString& path, const DatabaseSchema& schema) {
     sqlite3_close(raw);
     if (!ok) {
         QFile::remove(path);
-        throw db::DbError(db::ErrorKind::Io, QStringLiteral("تعذر إنشاء قاعدة البيانات %1: %2").arg(isolated(path), message));
+        throw db::DbError(db::ErrorKind::Io, QStringLiteral("تعذر إنشاء قاعدة البيانات %1: %2").arg(isolatedPath(path), message));
     }
 }
 
@@ -166,7 +166,7 @@ bool ensureDatabaseFile(const QString& target, const std::function<void(const QS
         // journal goes with it, or SQLite would apply it to the new file.
         QFile::remove(target + QStringLiteral("-journal"));
         if (!QFile::remove(target)) {
-            if (error) *error = QStringLiteral("تعذر إنشاء قاعدة البيانات %1").arg(isolated(target));
+            if (error) *error = QStringLiteral("تعذر إنشاء قاعدة البيانات %1").arg(isolatedPath(target));
             return false;
         }
     }
@@ -184,7 +184,7 @@ bool ensureDatabaseFile(const QString& target, const std::function<void(const QS
     if (!QFile::rename(work, target)) {
         QFile::remove(work);
         if (QFileInfo::exists(target)) return true;
-        if (error) *error = QStringLiteral("تعذر إنشاء قاعدة البيانات %1").arg(isolated(target));
+        if (error) *error = QStringLiteral("تعذر إنشاء قاعدة البيانات %1").arg(isolatedPath(target));
         return false;
     }
     return true;

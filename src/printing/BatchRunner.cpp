@@ -30,6 +30,7 @@ const QString BatchRunner::NotImportedMessage = QStringLiteral(" لم يتم ا�
 const QString BatchRunner::BadSelectionMessage = QStringLiteral("التحديد خطأ");
 const QString BatchRunner::DatabaseNotReadMessage = QStringLiteral("تعذرت قراءة بيانات الفصل من قاعدة البيانات");
 const QString BatchRunner::SheetNotPreparedMessage = QStringLiteral("تعذر تجهيز الكشف");
+const QString BatchRunner::RunNotSavedMessage = QStringLiteral("توقفت الطباعة، فلم تُحفظ أوراق الدفعة");
 const QString BatchRunner::WholeSchoolQuestion = QStringLiteral(" سيتم الطباعة لجميع فصول المدرسة ");
 const QString BatchRunner::WholeGradeQuestion = QStringLiteral(" سيتم الطباعة لجميع صف ");
 const QString BatchRunner::EachClassQuestion = QStringLiteral(" سيتم طباعة  ");
@@ -81,12 +82,14 @@ QPointer<WaitWindow>& waitWindow() {
 }
 
 // How the error in flight is met: a stop of the whole run, or the failure
-// of one class, with the text to show (what failed, then why) and the
-// reason alone for the log.
+// of one class, with the text to show (what failed, then why), the reason
+// alone, and the reason as the log line gives it (with the system's own
+// words for a file not written).
 struct ErrorVerdict {
     bool stop = false;
     QString message;
     QString reason;
+    QString logReason;
 };
 
 // A database error that no class escapes: the file itself cannot be read.
@@ -112,19 +115,25 @@ ErrorVerdict judgeCurrentError() {
         throw;
     } catch (const db::DbError& e) {
         // A column that no import created: the data were never imported.
-        if (e.kind() == db::ErrorKind::MissingColumn) return {true, BatchRunner::NotImportedMessage, e.message()};
-        return {wholeDatabase(e.kind()), withReason(BatchRunner::DatabaseNotReadMessage, e.message()), e.message()};
+        if (e.kind() == db::ErrorKind::MissingColumn)
+            return {true, BatchRunner::NotImportedMessage, e.message(), e.message()};
+        return {wholeDatabase(e.kind()), withReason(BatchRunner::DatabaseNotReadMessage, e.message()), e.message(),
+                e.message()};
     } catch (const report::ReportError& e) {
-        // A printer that refused or a file not written names itself.
-        if (e.kind() == report::ReportErrorKind::Output) return {false, e.message(), e.message()};
+        const QString logged = log::logReasonOf(e);
+        // The run's own file that cannot be written: no class escapes it.
+        if (e.kind() == report::ReportErrorKind::Output && e.wholeRun())
+            return {true, withReason(BatchRunner::RunNotSavedMessage, e.message()), e.message(), logged};
+        // A printer that refused names itself.
+        if (e.kind() == report::ReportErrorKind::Output) return {false, e.message(), e.message(), logged};
         // A layout that lacks what the sheet sets cannot serve any class.
-        return {true, withReason(BatchRunner::SheetNotPreparedMessage, e.message()), e.message()};
+        return {true, withReason(BatchRunner::SheetNotPreparedMessage, e.message()), e.message(), logged};
     } catch (const RosterError& e) {
         // No class chosen, or an entry that is not a class: the selection.
-        return {true, withReason(BatchRunner::BadSelectionMessage, e.message()), e.message()};
+        return {true, withReason(BatchRunner::BadSelectionMessage, e.message()), e.message(), e.message()};
     } catch (...) {
         const QString reason = log::currentReason();
-        return {false, withReason(BatchRunner::SheetNotPreparedMessage, reason), reason};
+        return {false, withReason(BatchRunner::SheetNotPreparedMessage, reason), reason, log::currentLogReason()};
     }
 }
 
@@ -258,8 +267,11 @@ BatchResult BatchRunner::run(const Job& job) {
                 hooks_.finishPrinting();
         } catch (...) {
             const QString reason = log::currentReason();
-            log::failure(lcPrinting(), QStringLiteral("ending the print run %1").arg(job.batchName), reason);
-            result.failures.append({QStringLiteral("الطباعة"), reason});
+            log::failure(lcPrinting(), QStringLiteral("ending the print run %1").arg(job.batchName),
+                         log::currentLogReason());
+            // The run's file not written: none of its sheets is kept.
+            if (result.stopMessage.isEmpty()) result.stopMessage = withReason(RunNotSavedMessage, reason);
+            else result.failures.append({QStringLiteral("الطباعة"), reason});
         }
     };
     OnExit leave{[&] {
@@ -296,7 +308,7 @@ BatchResult BatchRunner::run(const Job& job) {
             }
         } catch (...) {
             const ErrorVerdict v = judgeCurrentError();
-            log::failure(lcPrinting(), QStringLiteral("preparing %1 for %2").arg(sheetName, logName(cls)), v.reason);
+            log::failure(lcPrinting(), QStringLiteral("preparing %1 for %2").arg(sheetName, logName(cls)), v.logReason);
             if (!printing) {
                 result.stopMessage = v.message;
                 break;
@@ -329,7 +341,7 @@ BatchResult BatchRunner::run(const Job& job) {
             ++result.printed;
         } catch (...) {
             const ErrorVerdict v = judgeCurrentError();
-            log::failure(lcPrinting(), QStringLiteral("printing %1 for %2").arg(sheetName, logName(cls)), v.reason);
+            log::failure(lcPrinting(), QStringLiteral("printing %1 for %2").arg(sheetName, logName(cls)), v.logReason);
             if (v.stop) {
                 result.stopMessage = v.message;
                 break;

@@ -28,7 +28,8 @@
 //     (" لم يتم استراد البيانات "), a database that cannot be read at all
 //     ("تعذرت قراءة بيانات الفصل من قاعدة البيانات" and why), a layout that
 //     lacks an element the sheet sets ("تعذر تجهيز الكشف" and why), an entry
-//     that names no class ("التحديد خطأ" and why). A single preview that
+//     that names no class ("التحديد خطأ" and why), the run's PDF that
+//     cannot be written (RunNotSavedMessage, the file and why). A single preview that
 //     fails gets that message alone. Every failure also writes its line
 //     through velmora.printing.
 //  5. On every way out: the confirmation is dropped (data::BatchPrintConfirmed
@@ -168,6 +169,9 @@ public:
     static const QString BadSelectionMessage;  // "التحديد خطأ": a selection that names no class
     static const QString DatabaseNotReadMessage;  // "تعذرت قراءة بيانات الفصل من قاعدة البيانات"
     static const QString SheetNotPreparedMessage; // "تعذر تجهيز الكشف"
+    // The run's own PDF that cannot be written (no printer): the run stops,
+    // and no sheet of it is kept.
+    static const QString RunNotSavedMessage;
     static const QString WholeSchoolQuestion;  // " سيتم الطباعة لجميع فصول المدرسة "
     static const QString WholeGradeQuestion;   // " سيتم الطباعة لجميع صف "
     static const QString EachClassQuestion;    // " سيتم طباعة  "

@@ -27,6 +27,7 @@ namespace {
 
 const QString Title = QStringLiteral("تنبيه");
 const QString CrLf = QStringLiteral("\r\n");
+const QString RunNotSavedText = QStringLiteral("توقفت الطباعة، فلم تُحفظ الكشوف");
 
 QString pairText(const SheetPair& p) {
     return p.subject.isEmpty() ? p.section : p.section + QStringLiteral(" [ ") + p.subject + QStringLiteral(" ]");
@@ -95,12 +96,30 @@ bool defaultAsk(const QString& text, int style) {
     return !MsgAnswerCancel;
 }
 
-// One failure of the batch: named at the end, and logged now.
+// One failure of the batch: named at the end, and logged now (`logged`:
+// the reason as the log line gives it, when it says more).
 void fail(MarksBatchResult& result, const SheetPair& pair, const QString& lead, const QString& reason,
-          bool noScheme = false) {
+          bool noScheme = false, const QString& logged = QString()) {
     log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(pair.section, pair.subject),
-                 lead + reason);
+                 lead + (logged.isEmpty() ? reason : logged));
     result.failures.append({pair, lead + reason, noScheme});
+}
+
+// The failures, each named with its reason; a hint stands directly under
+// the failures it serves (consecutive courses without a scheme share the
+// line that says where the schemes are kept), set apart from the next
+// failure by an empty line, so that it is never read as the fix of another.
+QString failureLines(const QList<SheetFailure>& failures) {
+    QStringList groups;
+    for (int i = 0; i < failures.size();) {
+        const bool hinted = failures[i].noScheme;
+        QStringList lines;
+        for (; i < failures.size() && failures[i].noScheme == hinted; ++i)
+            lines << pairText(failures[i].pair) + QStringLiteral(": ") + failures[i].reason;
+        if (hinted) lines << schemesKeptLine();
+        groups << lines.join(CrLf);
+    }
+    return groups.join(CrLf + CrLf);
 }
 
 } // namespace
@@ -134,22 +153,13 @@ QList<SheetPair> schoolSheetPairs(const QStringList& sections, QStringList* skip
 }
 
 QString MarksBatch::failureText(const QList<SheetFailure>& failures) {
-    QString text = QStringLiteral("لم تُطبع الكشوف الآتية:");
-    for (const SheetFailure& f : failures) text += CrLf + pairText(f.pair) + QStringLiteral(": ") + f.reason;
-    return text;
+    return QStringLiteral("لم تُطبع الكشوف الآتية:") + CrLf + failureLines(failures);
 }
 
 QString MarksBatch::closingText(const MarksBatchResult& result) {
     QStringList parts;
-    if (!result.failures.isEmpty()) {
-        QString text = failureText(result.failures);
-        for (const SheetFailure& f : result.failures) {
-            if (!f.noScheme) continue;
-            text += CrLf + schemesKeptLine();
-            break;
-        }
-        parts << text;
-    }
+    if (!result.stopMessage.isEmpty()) parts << result.stopMessage;
+    if (!result.failures.isEmpty()) parts << failureText(result.failures);
     if (!result.skipped.isEmpty())
         parts << QStringLiteral("لم تُطبع كشوف لصفوف المسارات الآتية، لأن قوائمها لا تذكر المواد وكشف الدرجات "
                                 "يُعدّ لكل مادة:") +
@@ -173,11 +183,11 @@ MarksBatchResult MarksBatch::printChosen(const SheetPair& pair, bool semesterEnd
         } catch (...) {
             const QString reason = log::currentReason();
             log::failure(lcPrinting(), QStringLiteral("ending the print run of %1 [ %2 ]").arg(pair.section, pair.subject),
-                         reason);
+                         log::currentLogReason());
             result.failures.append({pair, reason});
         }
     }
-    if (!result.failures.isEmpty()) ShowMessage(Title, closingText(result), 1, 1);
+    if (!result.failures.isEmpty() || !result.stopMessage.isEmpty()) ShowMessage(Title, closingText(result), 1, 1);
     return result;
 }
 
@@ -243,6 +253,8 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
             progressTo(pair, i + 1, total);
             if (select) select(pair);
             printOne(pair, semesterEnd, true, session.get(), result, &schemes);
+            // The batch's file cannot be written: no later sheet can be kept.
+            if (!result.stopMessage.isEmpty()) break;
             (wait ? wait : [](double s) { WaitSeconds(s); })(PauseSeconds);
         }
     }
@@ -251,13 +263,15 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
             session->finish();
         } catch (...) {
             const QString reason = log::currentReason();
-            log::failure(lcPrinting(), QStringLiteral("ending the print run %1").arg(batchName), reason);
-            result.failures.append({SheetPair{batchName, {}}, reason});
+            log::failure(lcPrinting(), QStringLiteral("ending the print run %1").arg(batchName), log::currentLogReason());
+            // The batch's file not written: none of its sheets is kept.
+            result.stopMessage = RunNotSavedText + CrLf + reason;
         }
     }
     busy.release();
     const QString closing = closingText(result);
-    if (!closing.isEmpty()) ShowMessage(Title, closing, 1, result.failures.isEmpty() ? 0 : 1);
+    const bool failed = !result.failures.isEmpty() || !result.stopMessage.isEmpty();
+    if (!closing.isEmpty()) ShowMessage(Title, closing, 1, failed ? 1 : 0);
     return result;
 }
 
@@ -312,8 +326,18 @@ bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, r
             layout.PrintReport(*session);
         ++result.printed;
         return true;
+    } catch (const report::ReportError& e) {
+        if (batch && e.kind() == report::ReportErrorKind::Output && e.wholeRun()) {
+            // The batch's own file: the batch stops, and keeps nothing.
+            log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(pair.section, pair.subject),
+                         log::logReasonOf(e));
+            result.stopMessage = RunNotSavedText + CrLf + e.message();
+            return false;
+        }
+        fail(result, pair, QStringLiteral("تعذرت الطباعة: "), e.message(), false, log::logReasonOf(e));
+        return false;
     } catch (...) {
-        fail(result, pair, QStringLiteral("تعذرت الطباعة: "), log::currentReason());
+        fail(result, pair, QStringLiteral("تعذرت الطباعة: "), log::currentReason(), false, log::currentLogReason());
         return false;
     }
 }

@@ -45,6 +45,7 @@ struct MarksBatchResult {
     int printed = 0;
     QList<SheetFailure> failures;
     QStringList skipped;      // track classes left out of the whole-school batch
+    QString stopMessage;      // the batch's PDF could not be written: it stopped, and why
 };
 
 // The questions, exactly as the user reads them.
@@ -93,8 +94,9 @@ public:
 
     // The message naming the sheets that were not printed.
     static QString failureText(const QList<SheetFailure>& failures);
-    // The closing message: the sheets not printed (and, when a course had no
-    // scheme, where the schemes are kept), then the track classes left out
+    // The closing message: why the batch stopped, if it did; the sheets not
+    // printed, each with its reason (and, under the courses that had no
+    // scheme, where the schemes are kept); then the track classes left out
     // and why. Empty when there is nothing to tell.
     static QString closingText(const MarksBatchResult& result);
 

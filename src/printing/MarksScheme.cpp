@@ -62,7 +62,7 @@ void openMarksData(db::Connection& connection) {
 
 QString schemesKeptLine() {
     return QStringLiteral("لإضافة المادة: توزيع الدرجات محفوظ في الملف %1 (الجدول %2)")
-        .arg(isolated(QDir::toNativeSeparators(data::DataRoot::databaseFile(data::MarksDataFile))),
+        .arg(isolatedPath(QDir::toNativeSeparators(data::DataRoot::databaseFile(data::MarksDataFile))),
              isolated(QStringLiteral("sujects_info")));
 }
 

@@ -107,9 +107,11 @@ void applyColumns(report::ReportLayout& layout, const MarksColumnPlan& plan) {
     }
 }
 
-void showFailure(const MarksSheetRequest& request, const QString& reason) {
-    log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(request.section, request.course), reason);
-    ShowMessage(Title, QStringLiteral("تعذر إعداد كشف الدرجات") + CrLf + reason, 1, 1);
+void showFailure(const MarksSheetRequest& request, const QString& reason, const QString& logged = QString(),
+                 const QString& lead = QStringLiteral("تعذر إعداد كشف الدرجات")) {
+    log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(request.section, request.course),
+                 logged.isEmpty() ? reason : logged);
+    ShowMessage(Title, lead + CrLf + reason, 1, 1);
 }
 
 } // namespace
@@ -178,6 +180,9 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
             out.scheme = *request.scheme;
         } else if (!findMarksScheme(out.subjectKey, out.scheme)) {
             out.result = MarksSheetResult::NoScheme;
+            // Logged as a batch logs a course without a scheme.
+            log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(request.section, request.course),
+                         QStringLiteral("لا توجد بيانات للمادة ") + out.subjectKey);
             ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey + CrLf + schemesKeptLine(), 1, 0);
             return out;
         }
@@ -233,7 +238,11 @@ MarksSheetOutcome prepareMarksSheet(const MarksSheetRequest& request) {
     try {
         produce(report::layout(MarksSheetLayout), outputFromChoice(request.showOrPrint));
     } catch (const report::ReportError& e) {
-        showFailure(request, e.message());
+        // The sheet was laid out: what failed is its print (a printer, or
+        // the PDF written instead).
+        showFailure(request, e.message(), log::logReasonOf(e),
+                    e.kind() == report::ReportErrorKind::Output ? QStringLiteral("تعذرت طباعة كشف الدرجات")
+                                                                : QStringLiteral("تعذر إعداد كشف الدرجات"));
         out.result = MarksSheetResult::Failed;
     }
     return out;

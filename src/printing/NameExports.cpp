@@ -5,6 +5,7 @@
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
 #include "platform/BidiText.h"
+#include "platform/HeapPolicy.h"
 #include "platform/db/WorkFiles.h"
 #include "platform/desktop/Shell.h"
 #include "platform/desktop/UserFolders.h"
@@ -20,9 +21,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include <cerrno>
 
 namespace velmora::printing {
 
@@ -63,20 +62,10 @@ QString columnName(int index) { // 0-based
 void tell(const QString& text, int style) { ShowMessage(AlertTitle, text, 1, style); }
 
 // Each part of a zip package gets a fresh compressor of a few hundred
-// kilobytes. By default glibc hands that memory back to the system at every
-// free and faults it in again for the next part, which costs more than the
-// compression itself; keeping up to 16 MB of freed memory in the heap makes
-// writing a workbook or document several times faster. Set once.
-void keepCompressorMemory() {
-#if defined(__GLIBC__)
-    static const bool done = [] {
-        mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
-        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-        return true;
-    }();
-    (void)done;
-#endif
-}
+// kilobytes: the heap keeps such blocks for the next part
+// (platform/HeapPolicy.h), which makes writing a workbook or document
+// several times faster.
+void keepCompressorMemory() { heap::keepLargeBuffers(); }
 
 } // namespace
 
@@ -334,9 +323,11 @@ QString exportBaseName(const NameListInput& in) {
 QString exportFolder() {
     QString folder = desktop::UserFolders::desktop();
     if (folder.isEmpty()) folder = QDir::homePath();
-    const QFileInfo info(folder);
-    if ((info.exists() && !info.isDir()) || !QDir().mkpath(folder))
-        throw ExportError(QStringLiteral("تعذر إنشاء مجلد سطح المكتب") + CR + isolated(QDir::toNativeSeparators(folder)));
+    if (const int e = files::prepareFolder(folder)) {
+        const QFileInfo info(folder);
+        const QString lead = info.isDir() ? QStringLiteral("تعذر حفظ الملف في") : QStringLiteral("تعذر إنشاء مجلد سطح المكتب");
+        throw ExportError(lead + CR + isolatedPath(QDir::toNativeSeparators(folder)) + CR + files::writeReason(e), e);
+    }
     return folder;
 }
 
@@ -352,33 +343,39 @@ QString saveUnique(const QString& folder, const QString& base, const QString& ex
     sweepExportLeftovers(folder);
     const QString work = dir.filePath(db::workFileName(WorkPrefix, ext + QStringLiteral(".part")));
     // The work file's name means nothing to the user: a file that cannot be
-    // written is told by the folder it was to go into.
-    const ExportError notSaved(QStringLiteral("تعذر حفظ الملف في") + CR + isolated(QDir::toNativeSeparators(folder)));
+    // written is told by the folder it was to go into, and why.
+    const auto notSaved = [&folder](int error, const QString& words = QString()) {
+        return ExportError(QStringLiteral("تعذر حفظ الملف في") + CR + isolatedPath(QDir::toNativeSeparators(folder)) + CR +
+                               files::writeReason(error),
+                           error, words);
+    };
     try {
         write(work);
-    } catch (const document::DocumentError&) {
+    } catch (const document::DocumentError& e) {
         QFile::remove(work);
-        throw notSaved;
+        throw notSaved(e.systemError(), e.systemWords());
     } catch (const workbook::WorkbookError& e) {
         QFile::remove(work);
-        if (e.kind() == workbook::WorkbookError::Kind::WriteFailed) throw notSaved;
+        if (e.kind() == workbook::WorkbookError::Kind::WriteFailed) throw notSaved(e.systemError(), e.systemWords());
         throw;
     } catch (...) {
         QFile::remove(work);
         throw;
     }
-    if (!QFileInfo::exists(work)) throw notSaved;
+    if (!QFileInfo::exists(work)) throw notSaved(files::prepareFolder(folder));
+    int error = 0;
     for (int k = 1; k < 10000; ++k) {
         const QString name = k == 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(k).arg(ext);
         const QString target = dir.filePath(name);
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
-        // QFile::rename never replaces an existing file.
-        if (QFile::rename(work, target)) return target;
-        if (QFileInfo::exists(target)) continue; // taken meanwhile
+        // Never over an existing file.
+        error = db::moveIntoPlace(work, target, false);
+        if (error == 0) return target;
+        if (error == EEXIST) continue; // taken meanwhile
         break;
     }
     QFile::remove(work);
-    throw notSaved;
+    throw notSaved(error);
 }
 
 // ---------------------------------------------------------------------------
@@ -395,7 +392,7 @@ bool exportOrTell(const char* what, F&& work) {
         return true;
     } catch (...) {
         const QString reason = log::currentReason();
-        log::failure(lcPrinting(), QLatin1String(what), reason);
+        log::failure(lcPrinting(), QLatin1String(what), log::currentLogReason());
         tell(FailedText + CR + reason, 1);
     }
     return false;
@@ -413,7 +410,7 @@ void runExcelExport() {
                                  [&](const QString& path) { writeEvaluationWorkbook(in, path); });
         }))
         return;
-    tell(SavedText + CR + isolated(QFileInfo(written).fileName()), 0);
+    tell(SavedText + CR + isolatedName(QFileInfo(written).fileName()), 0);
 }
 
 void runWordExport() {
@@ -435,7 +432,7 @@ void runWordExport() {
     if (!desktop::openFile(written)) {
         log::failure(lcPrinting(), QStringLiteral("opening the exported document %1").arg(written),
                      QStringLiteral("no program opened it"));
-        tell(NotOpenedText + CR + SavedText + CR + isolated(QFileInfo(written).fileName()), 0);
+        tell(NotOpenedText + CR + SavedText + CR + isolatedName(QFileInfo(written).fileName()), 0);
     }
 }
 

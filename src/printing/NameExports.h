@@ -5,6 +5,8 @@
 // cleaned name that never overwrites an existing file; the document is then
 // opened with the desktop's default application. While they run FrmWait is
 // shown; any failure is told in one Arabic message and leaves no file behind.
+#include "platform/WriteFailure.h"
+#include "platform/db/WorkFiles.h"
 #include "platform/document/DocxWriter.h"
 #include "printing/ClassRoster.h"
 
@@ -37,11 +39,12 @@ struct NameListInput {
     static NameListInput fromRoster();
 };
 
-// A failure of an export, with an Arabic sentence for the user.
-class ExportError : public std::runtime_error {
+// A failure of an export, with an Arabic sentence for the user and, for a
+// file not written, the system's error number and words (for the log).
+class ExportError : public std::runtime_error, public SystemCause {
 public:
-    explicit ExportError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit ExportError(const QString& message, int systemError = 0, const QString& systemWords = QString())
+        : std::runtime_error(message.toStdString()), SystemCause(systemError, systemWords), message_(message) {}
     const QString& message() const { return message_; }
 private:
     QString message_;
@@ -73,12 +76,13 @@ QString cleanFileName(const QString& text);
 // The subject's text, or the class's when there is no subject, cleaned.
 QString exportBaseName(const NameListInput& input);
 // The user's Desktop folder, made when missing; the home folder when the
-// desktop names none. Throws ExportError when it cannot be made.
+// desktop names none. Throws ExportError, with why, when it cannot be made
+// or refuses writing.
 QString exportFolder();
 // A file being saved is written under a hidden work name first:
 // WorkPrefix, the process id, a random part, the extension and ".part"
 // (the document writer adds its own temporary copy beside it).
-inline const QString WorkPrefix = QStringLiteral(".velmora-");
+inline const QString WorkPrefix = db::WorkFilePrefix;
 // Removes from `folder` the work files that a killed earlier run left: those
 // of a process that no longer runs, and those of the older form without the
 // process id once ten minutes have passed without change. Returns how many.
@@ -86,8 +90,10 @@ int sweepExportLeftovers(const QString& folder);
 // Writes a file through `write` (given a working path in `folder`) and gives
 // it the name base + ext, or base + " (2)" + ext, " (3)", ... when that name
 // is taken: an existing file is never overwritten. Returns the path written.
-// On failure nothing is left in the folder and the writer's error (or
-// ExportError) is thrown. Leftovers of killed earlier runs go first.
+// On failure nothing is left in the folder and ExportError is thrown, naming
+// the folder and why (the writer's own reason, the system's error number
+// behind it), or the writer's error when it is no failure to write. Leftovers
+// of killed earlier runs go first.
 QString saveUnique(const QString& folder, const QString& base, const QString& ext,
                    const std::function<void(const QString&)>& write);
 

@@ -52,7 +52,7 @@ QStringList readLineList(const QString& path, QString* error) {
     QFile file(path);
     if (!file.exists()) return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        const QString reason = QStringLiteral("تعذرت قراءة الملف %1 (%2)").arg(isolated(path), isolated(file.errorString()));
+        const QString reason = QStringLiteral("تعذرت قراءة الملف %1 (%2)").arg(isolatedPath(path), isolated(file.errorString()));
         log::failure(lcRegister(), QStringLiteral("reading %1").arg(path), reason);
         if (error) *error = reason;
         return {};
@@ -64,7 +64,7 @@ bool writeLineList(const QString& path, const QStringList& lines, QString* error
     QSaveFile file(path);
     const QByteArray bytes = encodeLines(lines);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = QStringLiteral("تعذرت كتابة الملف %1 (%2)").arg(isolated(path), isolated(file.errorString()));
+        const QString reason = QStringLiteral("تعذرت كتابة الملف %1 (%2)").arg(isolatedPath(path), isolated(file.errorString()));
         log::failure(lcRegister(), QStringLiteral("writing %1").arg(path), reason);
         if (error) *error = reason;
         return false;

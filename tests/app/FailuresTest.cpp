@@ -3,9 +3,12 @@
 // throws. Each reaches the user as what failed and why (never as another
 // failure) and writes its one line through its subsystem's category.
 #include "MainFormSupport.h"
+#include "support/BlockedFolder.h"
 #include "support/Pictures.h"
 
 #include "exams/DataBaseSave.h"
+#include "platform/WriteFailure.h"
+#include "platform/log/Log.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/ui/SelectorCombo.h"
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -35,6 +39,7 @@ const QString Maths = QStringLiteral("رياضيات");
 class Failures : public test::MainFormTest {
 protected:
     void TearDown() override {
+        blocked.reset();
         printing::BatchRunner::setHookOverride({});
         report::PrintSession::setPrinterLookup({});
         report::PrintSession::setFallbackFolder({});
@@ -141,6 +146,7 @@ protected:
     }
 
     test::LogCapture log;
+    std::unique_ptr<test::BlockedFolder> blocked;
     QByteArray oldHome, oldConfig;
     int number = 0;
 };
@@ -225,7 +231,7 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
              f->ChAll->setChecked(true);
              f->SheetButtons["Command14"]->click();
          },
-         "لم تُطبع الفصول الآتية", "تعذرت كتابة الملف", "velmora.printing: ending the print run القرآن failed"},
+         printing::BatchRunner::RunNotSavedMessage, "تعذرت كتابة الملف", "velmora.printing: printing القرآن for «"},
         {"a printer that refuses the sheet",
          [this] {
              storeClass({Maths, "علوم"});
@@ -286,4 +292,108 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
          "لم يُحفظ الملصق", "القرص ممتلئ", "velmora.exams: adding a label failed"},
     };
     for (const Case& c : cases) check(c);
+}
+
+// A file that cannot be written tells why, in Arabic, wherever it is
+// written: the sheet printed without a printer, a batch's PDF, the names
+// exported to Excel and to Word. The folder is a file, refuses writing, or
+// lies on a full disk; the message holds the reason, the log line the reason,
+// the system's own words and the plain path.
+TEST_F(Failures, FilesNotWrittenTellWhy) {
+    using Kind = test::BlockedFolder::Kind;
+    struct Writer {
+        const char* label;
+        std::function<void(const QString& folder)> arrange; // files go into `folder`
+        std::function<void()> act;
+        QString message;
+    };
+    const Writer writers[] = {
+        {"the sheet printed without a printer",
+         [this](const QString& folder) {
+             storeClass();
+             report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+             report::PrintSession::setFallbackFolder(folder);
+         },
+         [this] { start()->PrNames_Click(7); }, "تعذرت كتابة الملف"},
+        {"a batch's PDF",
+         [this](const QString& folder) {
+             storeClass({Maths, "علوم"});
+             quickBatches();
+             report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+             report::PrintSession::setFallbackFolder(folder);
+         },
+         [this] {
+             MainForm* f = start();
+             f->ChAll->setChecked(true);
+             f->SheetButtons["Command14"]->click();
+         },
+         "تعذرت كتابة الملف"},
+        {"the names to Excel",
+         [this](const QString&) { storeClass(); },
+         [this] { start()->PrNames_Click(16); }, "تعذر تصدير الأسماء"},
+        {"the names to Word",
+         [this](const QString&) { storeClass(); },
+         [this] { start()->PrNames_Click(17); }, "تعذر تصدير الأسماء"},
+    };
+    const struct {
+        Kind kind;
+        const char* label;
+    } folders[] = {{Kind::FileInTheWay, "a file in the folder's place"},
+                   {Kind::RefusesWriting, "a folder that refuses writing"},
+                   {Kind::DiskFull, "a full disk"}};
+    QStringList skipped;
+    for (const auto& folder : folders) {
+        for (const Writer& w : writers) {
+            const QString label = QStringLiteral("%1: %2").arg(QLatin1String(w.label), QLatin1String(folder.label));
+            const std::string labelText = label.toStdString();
+            SCOPED_TRACE(labelText);
+            // Whether this machine can make such a folder, and the error
+            // number a write into it meets.
+            int error = 0;
+            {
+                const test::BlockedFolder probe(folder.kind, home.file("probe"));
+                if (!probe.made()) {
+                    skipped << label + ": " + probe.why();
+                    continue;
+                }
+                error = probe.error();
+            }
+            QString path;
+            const Case c{labelText.c_str(),
+                         [&] {
+                             // The exports write into the Desktop of a home of the test's own.
+                             desktopIsAFile();
+                             QFile::remove(home.file("Desktop"));
+                             const bool exports = QByteArray(w.label).startsWith("the names");
+                             blocked = std::make_unique<test::BlockedFolder>(
+                                 folder.kind, exports ? home.file("Desktop") : home.file("Documents"));
+                             path = QDir::toNativeSeparators(blocked->path());
+                             w.arrange(blocked->path());
+                         },
+                         [&] { w.act(); },
+                         w.message, files::writeReason(error), "velmora."};
+            check(c);
+            // The log line names the path as it is and gives the system's own
+            // words for the reason.
+            static const QRegularExpression marks(QStringLiteral("[\\x{061C}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+            bool plain = false;
+            for (const QString& line : log.lines())
+                plain = plain || (line.contains(files::writeReason(error)) && line.contains(path) &&
+                                  line.contains(SystemCause(error).systemWords()) && !line.contains(marks));
+            EXPECT_TRUE(plain) << path.toStdString() << "\n" << log.lines().join("\n").toStdString();
+        }
+    }
+    if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("\n").toStdString();
+}
+
+// A log line names a file as it is: none of the invisible marks that keep it
+// apart in a message (isolates, the left-to-right mark before digits after
+// Arabic letters, the Arabic letter mark) reaches it.
+TEST(LogLine, HoldsNoDirectionMark) {
+    test::LogCapture log;
+    const QString name = QStringLiteral("كشوف الرياضيات 1-1 2026-12-13.pdf");
+    log::failure(lcPrinting(), QStringLiteral("writing ") + isolated(name),
+                 QStringLiteral("تعذرت كتابة الملف ") + isolatedPath("/home/x/" + name) + QChar(0x061C) + QChar(0x200F));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_EQ(log.lines()[0], "velmora.printing: writing " + name + " failed: تعذرت كتابة الملف /home/x/" + name);
 }

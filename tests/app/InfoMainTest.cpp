@@ -1,6 +1,7 @@
 // The school-information window against awkward texts and databases that
 // cannot be read or written.
 #include "app/InfoMain.h"
+#include "platform/BidiText.h"
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
@@ -139,7 +140,7 @@ TEST_F(InfoMainTest, DamagedDatabaseWarnsAndIsLeftAlone) {
     InfoMain* w = InfoMain::instance();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].text.startsWith("تعذرت قراءة بيانات المدرسة من قاعدة البيانات"));
-    EXPECT_TRUE(shown[0].text.contains(databasePath())) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains(velmora::isolatedPath(databasePath()))) << shown[0].text.toStdString();
     EXPECT_EQ(shown[1].text, Incomplete);
     EXPECT_EQ(w->field(QStringLiteral("kl3"))->text(), data::SchoolData::defaultText(QStringLiteral("kl3")));
     EXPECT_FALSE(main.isEnabled());

@@ -320,7 +320,7 @@ TEST_F(MainMenu, HeaderRunsTheRequestedNameExports) {
     data::PrintMenuChoice = 16;
     f->Header->click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :\r") + isolated(subject + ".xlsx"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :\r") + isolatedName(subject + ".xlsx"));
 
     f->Sho3bah_1->setListIndex(1); // the track class
     data::ExportToWord = true;

@@ -166,7 +166,7 @@ TEST_F(MainFormTest, DamagedDatabaseGivesEmptySelectorAndIsLeftAlone) {
 // then the school-data warning; the file is left byte for byte as it was.
 TEST_F(MainFormTest, StartupSaysWhatIsWrongWithTheDatabase) {
     const QString path = data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"));
-    const QString named = velmora::isolated(path);
+    const QString named = velmora::isolatedPath(path);
     const int savedTimeout = db::Connection::busyTimeout();
     db::Connection::setBusyTimeout(50);
     const QByteArray fresh = test::readFile(path);

@@ -280,7 +280,7 @@ TEST(BatchRunner, BatchWithoutPrinterMakesOnePdf) {
     // Named after the sheet and the classes it holds, and the day.
     EXPECT_EQ(pdfs[0], caption + " - جميع الفصول " + QDate::currentDate().toString("yyyy-MM-dd") + ".pdf");
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].contains(velmora::isolated(QDir::toNativeSeparators(QDir(out.path()).filePath(pdfs[0])))));
+    EXPECT_TRUE(told[0].contains(velmora::isolatedPath(QDir::toNativeSeparators(QDir(out.path()).filePath(pdfs[0])))));
 
     QProcess text;
     text.start("pdftotext", {"-enc", "UTF-8", QDir(out.path()).filePath(pdfs[0]), "-"});

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
+#include "platform/report/ReportError.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/ClassRoster.h"
 #include "printing/MarksBatch.h"
@@ -200,6 +201,47 @@ TEST_F(MarksBatchTest, RosterThatCannotBeLoadedIsNamedAndTheBatchGoesOn) {
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("الشعبة 5 [ رياضيات ]: تعذر تحميل أسماء الطلاب")));
 }
 
+// Each sheet not printed is named with its reason, and a hint stands
+// directly under the sheets it serves: where schemes are kept under the
+// course without one, never under a sheet that failed for another reason. A
+// batch whose PDF cannot be written stops there, says why first, and keeps
+// no file.
+TEST_F(MarksBatchTest, EachFailureStandsWithItsOwnHint) {
+    const QString noScheme = QStringLiteral("الشعبة 5 [ مادة بلا توزيع ]: لا توجد بيانات للمادة مادة بلا توزيع");
+    // A printer that refuses the physics sheet.
+    batch.print = [](report::ReportLayout& l) {
+        if (l.control("Section4", "subject").Caption() == Physics)
+            throw report::ReportError(report::ReportErrorKind::Output, QStringLiteral("الطابعة رفضت الكشف"));
+    };
+    batch.printSection(SecA, {Unknown, Physics}, false);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("لم تُطبع الكشوف الآتية:\r\n") + noScheme + "\r\n" + schemesKeptLine() +
+                                    "\r\n\r\nالشعبة 5 [ فيزياء 1 ]: تعذرت الطباعة: الطابعة رفضت الكشف");
+
+    // No printer, and a file where the Documents folder should be.
+    messages.clear();
+    waits.clear();
+    QTemporaryDir folder;
+    test::writeFile(folder.filePath("Documents"), "a file, not a folder");
+    report::PrintSession::setFallbackFolder(folder.filePath("Documents"));
+    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+    batch.print = nullptr;
+    const MarksBatchResult r = batch.printSection(SecA, {Unknown, Maths, Physics}, false);
+    report::PrintSession::setFallbackFolder({});
+    report::PrintSession::setPrinterLookup({});
+    EXPECT_EQ(r.printed, 0);
+    EXPECT_EQ(waits.size(), 1) << "the batch stops at the sheet its file refused";
+    ASSERT_EQ(messages.size(), 1);
+    const QStringList lines = messages[0].text.split("\r\n");
+    ASSERT_GE(lines.size(), 5) << messages[0].text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("توقفت الطباعة، فلم تُحفظ الكشوف"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("تعذرت كتابة الملف ")) &&
+                lines[1].endsWith(QStringLiteral("\nفي المسار ملف في مكان مجلد")))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({noScheme, schemesKeptLine()}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Documents"});
+}
+
 // Without a printer, the whole batch is one PDF and one message.
 TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdf) {
     QTemporaryDir folder;
@@ -217,7 +259,7 @@ TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdf) {
     EXPECT_TRUE(messages.isEmpty());
     const QStringList pdfs = QDir(folder.path()).entryList({"*.pdf"});
     ASSERT_EQ(pdfs.size(), 1);
-    EXPECT_TRUE(sessionMessages[0].contains(velmora::isolated(QDir::toNativeSeparators(folder.filePath(pdfs[0])))));
+    EXPECT_TRUE(sessionMessages[0].contains(velmora::isolatedPath(QDir::toNativeSeparators(folder.filePath(pdfs[0])))));
     QProcess text;
     text.start("pdftotext", {"-enc", "UTF-8", folder.filePath(pdfs[0]), "-"});
     ASSERT_TRUE(text.waitForFinished(30000));

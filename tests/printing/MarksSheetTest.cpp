@@ -222,12 +222,16 @@ TEST_F(MarksSheetTest, MissingSchemeAndMissingTeacher) {
     MarksSheetRequest r;
     r.section = test::Section1;
     r.course = "مادة غير موجودة 3";
+    test::LogCapture log;
     EXPECT_EQ(prepareMarksSheet(r).result, MarksSheetResult::NoScheme);
+    // Logged as a batch logs it.
+    EXPECT_EQ(log.lines(), QStringList{"velmora.printing: marks sheet of " + test::Section1 +
+                                       " [ مادة غير موجودة 3 ] failed: لا توجد بيانات للمادة مادة غير موجودة"});
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, "تنبيه");
     // The sheet's own text and key, then where a school adds its course.
     EXPECT_EQ(shown[0].text, " عفوًا حصل خطأ في الوصول إلى بيانات المادة\r\nمادة غير موجودة\r\n" + schemesKeptLine());
-    EXPECT_TRUE(schemesKeptLine().contains(QDir::toNativeSeparators(data::DataRoot::databaseFile("marks_data.mdb"))));
+    EXPECT_TRUE(schemesKeptLine().contains(isolatedPath(QDir::toNativeSeparators(data::DataRoot::databaseFile("marks_data.mdb")))));
     EXPECT_EQ(shown[0].buttons, 1);
     EXPECT_EQ(shown[0].style, 0);
     EXPECT_EQ(marks().preview(), nullptr);

@@ -180,7 +180,7 @@ TEST_F(ExportFixture, CellPlanOfACourseSectionAndATrackClass) {
 TEST_F(ExportFixture, WorkbookExportWritesTheCellsAsTextAndKeepsTheTeacher) {
     requestAndLoad(16, test::Section1, test::Maths);
     ASSERT_EQ(desktopFiles(), QStringList{"رياضيات 1-1.xlsx"});
-    EXPECT_EQ(test::messageTexts(shown), QStringList{Saved + "\r" + velmora::isolated("رياضيات 1-1.xlsx")});
+    EXPECT_EQ(test::messageTexts(shown), QStringList{Saved + "\r" + velmora::isolatedName("رياضيات 1-1.xlsx")});
     EXPECT_EQ(shown[0].title, "تنبيه");
     EXPECT_EQ(waitShownAtMessage, QList<bool>{true});
     EXPECT_FALSE(FrmWait::instance().isVisible());
@@ -203,7 +203,7 @@ TEST_F(ExportFixture, WorkbookExportWritesTheCellsAsTextAndKeepsTheTeacher) {
     // A class without students: the header cells only, and the file is saved.
     requestAndLoad(16, test::Section1, QStringLiteral("أحياء"));
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[1].text, Saved + "\r" + velmora::isolated("أحياء.xlsx"));
+    EXPECT_EQ(shown[1].text, Saved + "\r" + velmora::isolatedName("أحياء.xlsx"));
     workbook::WorkbookReader empty;
     empty.open(QDir(desktop()).filePath("أحياء.xlsx"));
     empty.selectSheet("التقويم");
@@ -321,7 +321,7 @@ TEST_F(ExportFixture, DocumentThatNothingOpensIsNamedInTheMessage) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened[0]).fileName(), test::Track1 + ".docx");
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].text.endsWith(Saved + "\r" + velmora::isolated(test::Track1 + ".docx"))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.endsWith(Saved + "\r" + velmora::isolatedName(test::Track1 + ".docx"))) << shown[0].text.toStdString();
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_FALSE(FrmWait::instance().isVisible());
 }
@@ -351,7 +351,7 @@ TEST_F(ExportFixture, ExistingFilesAreNeverOverwritten) {
     test::writeFile(QDir(desktop()).filePath("علومفيزياء 1.xlsx"), "first");
     test::writeFile(QDir(desktop()).filePath("علومفيزياء 1 (2).xlsx"), "second");
     requestAndLoad(16, test::Section1, subject);
-    EXPECT_EQ(test::messageTexts(shown), QStringList{Saved + "\r" + velmora::isolated("علومفيزياء 1 (3).xlsx")});
+    EXPECT_EQ(test::messageTexts(shown), QStringList{Saved + "\r" + velmora::isolatedName("علومفيزياء 1 (3).xlsx")});
     EXPECT_EQ(test::readFile(QDir(desktop()).filePath("علومفيزياء 1.xlsx")), "first");
     EXPECT_EQ(test::readFile(QDir(desktop()).filePath("علومفيزياء 1 (2).xlsx")), "second");
     EXPECT_EQ(desktopFiles().size(), 3) << desktopFiles().join(", ").toStdString();

@@ -9,6 +9,7 @@
 
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
+#include "platform/BidiText.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
 #include "platform/report/Painter.h"
@@ -208,7 +209,7 @@ TEST(ReportHeader, PrintWithoutPrinterWritesPdf) {
     EXPECT_TRUE(test::readFile(out.pdfPath).startsWith("%PDF"));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, "تنبيه");
-    EXPECT_TRUE(shown[0].text.contains(QDir::toNativeSeparators(out.pdfPath)));
+    EXPECT_TRUE(shown[0].text.contains(velmora::isolatedPath(QDir::toNativeSeparators(out.pdfPath))));
 }
 
 // When the fallback PDF cannot be written either, PrintReport gives the typed

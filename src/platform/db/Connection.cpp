@@ -167,7 +167,7 @@ int& busyTimeoutRef() {
 }
 
 QString damagedText(const QString& path) {
-    return QStringLiteral("ملف قاعدة البيانات تالف: %1").arg(isolated(path));
+    return QStringLiteral("ملف قاعدة البيانات تالف: %1").arg(isolatedPath(path));
 }
 
 } // namespace
@@ -248,20 +248,20 @@ void Connection::openFile(const QString& requested, bool readOnly) {
     const QString path = resolveCaseInsensitive(requested);
     QFileInfo info(path);
     if (!info.exists())
-        throw DbError(ErrorKind::NotFound, QStringLiteral("ملف قاعدة البيانات غير موجود: %1").arg(isolated(requested)));
+        throw DbError(ErrorKind::NotFound, QStringLiteral("ملف قاعدة البيانات غير موجود: %1").arg(isolatedPath(requested)));
     if (!info.isFile())
         throw DbError(ErrorKind::NotFound,
-                      QStringLiteral("مكان ملف قاعدة البيانات مجلد وليس ملفا: %1").arg(isolated(path)));
+                      QStringLiteral("مكان ملف قاعدة البيانات مجلد وليس ملفا: %1").arg(isolatedPath(path)));
     {
         // Look at the header before SQLite touches the file: an empty file or
         // an old Access file must be refused and stay byte for byte as it was.
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
-            throw DbError(ErrorKind::Io, QStringLiteral("تعذر فتح ملف قاعدة البيانات: %1").arg(isolated(path)));
+            throw DbError(ErrorKind::Io, QStringLiteral("تعذر فتح ملف قاعدة البيانات: %1").arg(isolatedPath(path)));
         const QByteArray magic = f.read(16);
         if (magic != QByteArray("SQLite format 3\0", 16))
             throw DbError(ErrorKind::NotADatabase,
-                          QStringLiteral("الملف ليس قاعدة بيانات يقرؤها البرنامج: %1").arg(isolated(path)));
+                          QStringLiteral("الملف ليس قاعدة بيانات يقرؤها البرنامج: %1").arg(isolatedPath(path)));
     }
     if (readOnly) rollBackHotJournal(path);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
@@ -270,7 +270,7 @@ void Connection::openFile(const QString& requested, bool readOnly) {
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
-        throw DbError(kindOf(rc, msg), QStringLiteral("تعذر فتح قاعدة البيانات %1: %2").arg(isolated(path), isolated(msg)));
+        throw DbError(kindOf(rc, msg), QStringLiteral("تعذر فتح قاعدة البيانات %1: %2").arg(isolatedPath(path), isolated(msg)));
     }
     db_ = db;
     path_ = path;
@@ -421,10 +421,10 @@ void Connection::fail(int code, const QString& context) const {
         const QFileInfo file(path_);
         if (!QFileInfo(file.absolutePath()).isWritable()) {
             kind = ErrorKind::ReadOnly;
-            lead = QStringLiteral("مجلد قاعدة البيانات للقراءة فقط: %1").arg(isolated(file.absolutePath()));
+            lead = QStringLiteral("مجلد قاعدة البيانات للقراءة فقط: %1").arg(isolatedPath(file.absolutePath()));
         } else if (!file.isWritable()) {
             kind = ErrorKind::ReadOnly;
-            lead = QStringLiteral("ملف قاعدة البيانات للقراءة فقط: %1").arg(isolated(path_));
+            lead = QStringLiteral("ملف قاعدة البيانات للقراءة فقط: %1").arg(isolatedPath(path_));
         }
     }
     QString text = context.isEmpty() ? lead : context;

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -50,6 +52,18 @@ int sweepWorkFiles(const QString& folder, const QString& prefix, const QRegularE
         if (leftover && QFile::remove(info.absoluteFilePath())) ++removed;
     }
     return removed;
+}
+
+int moveIntoPlace(const QString& work, const QString& target, bool replace) {
+    const QByteArray from = QFile::encodeName(work), to = QFile::encodeName(target);
+    if (replace) return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot rename without replacing: a second name,
+    // which fails when the name is taken, then the work name goes.
+    if (::link(from.constData(), to.constData()) != 0) return errno;
+    ::unlink(from.constData());
+    return 0;
 }
 
 } // namespace velmora::db

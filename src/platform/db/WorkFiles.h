@@ -8,6 +8,11 @@
 
 namespace velmora::db {
 
+// The program's work files begin so, wherever they are written (the
+// Documents folder's PDFs, the Desktop's exports): hidden, and told apart
+// from the user's files.
+inline const QString WorkFilePrefix = QStringLiteral(".velmora-");
+
 // prefix + this process's id + "-" + random hex + suffix, e.g.
 // ".velmora-4711-9f3ac2e1d0b4a7c8.xlsx.part".
 QString workFileName(const QString& prefix, const QString& suffix);
@@ -20,5 +25,10 @@ QString workFileName(const QString& prefix, const QString& suffix);
 // any write. Returns how many files were removed.
 int sweepWorkFiles(const QString& folder, const QString& prefix,
                    const QRegularExpression& unstamped = QRegularExpression(), int quietSeconds = 600);
+
+// Moves a finished work file to its place in the same folder: over a file
+// there when `replace`, else never (EEXIST when the name is taken). 0, or the
+// system's error number.
+int moveIntoPlace(const QString& work, const QString& target, bool replace);
 
 } // namespace velmora::db

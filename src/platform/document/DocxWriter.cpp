@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamWriter>
 #include <cmath>
 #include <zip.h>
@@ -469,25 +470,44 @@ void DocxWriter::save(const QString& path) const {
         {"word/fontTable.xml", fontTableXml()},
         {"word/header1.xml", headerXml()},
     };
-    const QString failed = QStringLiteral("تعذر حفظ مستند الوورد ") + isolated(QDir::toNativeSeparators(path));
+    // A failure names the document and why: the folder first, then what the
+    // zip library met (its error, with the system's number behind it).
+    const auto failed = [&path](const zip_error_t* ze) {
+        int sys = files::checkFolder(QFileInfo(path).absolutePath());
+        QString words;
+        if (ze) {
+            words = QString::fromUtf8(zip_error_strerror(const_cast<zip_error_t*>(ze)));
+            if (!sys && zip_error_system_type(ze) == ZIP_ET_SYS) sys = zip_error_code_system(ze);
+        }
+        return DocumentError(files::notWrittenText(QStringLiteral("تعذر حفظ مستند الوورد"), path, sys), sys, words);
+    };
+    if (files::checkFolder(QFileInfo(path).absolutePath()) != 0) throw failed(nullptr);
     int error = 0;
     const QByteArray file = QFile::encodeName(path);
     zip_t* zip = zip_open(file.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!zip) throw DocumentError(failed);
+    if (!zip) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        const DocumentError e = failed(&ze);
+        zip_error_fini(&ze);
+        throw e;
+    }
     for (const auto& part : parts) {
         // The buffers live in `parts` until zip_close has read them.
         zip_source_t* source = zip_source_buffer(zip, part.second.constData(), zip_uint64_t(part.second.size()), 0);
         if (!source || zip_file_add(zip, part.first, source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             if (source) zip_source_free(source);
+            const DocumentError e = failed(zip_get_error(zip));
             zip_discard(zip);
-            throw DocumentError(failed);
+            throw e;
         }
     }
     // libzip writes a temporary file beside the path and renames it on
     // success, so a failed close leaves no half-written document.
     if (zip_close(zip) != 0) {
+        const DocumentError e = failed(zip_get_error(zip));
         zip_discard(zip);
-        throw DocumentError(failed);
+        throw e;
     }
 }
 

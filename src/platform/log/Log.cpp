@@ -1,5 +1,8 @@
 #include "Log.h"
 
+#include "platform/WriteFailure.h"
+
+#include <QRegularExpression>
 #include <exception>
 
 namespace velmora {
@@ -23,7 +26,8 @@ namespace log {
 namespace {
 
 QString oneLine(QString text) {
-    text.remove(QChar(0x2068)).remove(QChar(0x2069)).remove(QChar(0x2066)).remove(QChar(0x2067));
+    static const QRegularExpression marks(QStringLiteral("[\\x{061C}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    text.remove(marks);
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
     text.replace(QLatin1Char('\r'), QStringLiteral(" / "));
     text.replace(QLatin1Char('\n'), QStringLiteral(" / "));
@@ -41,6 +45,25 @@ void failure(const QLoggingCategory& category, const QString& what, const QStrin
 }
 
 QString reasonOf(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+QString logReasonOf(const std::exception& error) {
+    QString reason = reasonOf(error);
+    if (const auto* cause = dynamic_cast<const SystemCause*>(&error)) {
+        const QString words = cause->systemWords();
+        if (!words.isEmpty()) reason += QStringLiteral(" (") + words + QLatin1Char(')');
+    }
+    return reason;
+}
+
+QString currentLogReason() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return logReasonOf(e);
+    } catch (...) {
+        return currentReason();
+    }
+}
 
 QString currentReason() {
     try {

@@ -41,8 +41,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcApp)       // velmora.app: start-up, main window, d
 namespace log {
 
 // Writes one warning line through `category`: "<what> failed: <why>". Line
-// breaks in either text become " / " and the direction marks that keep file
-// names apart in messages are dropped, so the line stays one line.
+// breaks in either text become " / " and the invisible direction marks that
+// keep file names apart in messages (isolates, embeddings, the left-to-right,
+// right-to-left and Arabic letter marks) are dropped, so the line stays one
+// line and names a path as it is.
 void failure(const QLoggingCategory& category, const QString& what, const QString& why);
 
 // The reason of the exception in flight, in its own words (the message of
@@ -53,6 +55,15 @@ QString currentReason();
 
 // The reason an exception gives, for a failure kept to be told later.
 QString reasonOf(const std::exception& error);
+
+// The reason of the exception in flight as its log line gives it: what
+// currentReason() gives and, for an error that carries the system's own
+// words for why a file was not written (velmora::SystemCause), those words
+// in brackets ("... القرص ممتلئ (No space left on device)"). Only inside a
+// catch block.
+QString currentLogReason();
+// The same for an exception kept.
+QString logReasonOf(const std::exception& error);
 
 } // namespace log
 } // namespace velmora

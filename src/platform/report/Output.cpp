@@ -4,11 +4,13 @@
 #include "Painter.h"
 
 #include "platform/BidiText.h"
+#include "platform/HeapPolicy.h"
+#include "platform/WriteFailure.h"
 
+#include "platform/db/WorkFiles.h"
 #include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -19,8 +21,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velmora::report {
 
@@ -36,26 +43,23 @@ QPageLayout a4Layout(int orientation) {
     return layout;
 }
 
-ReportError writeFailed(const QString& path) {
-    return ReportError(ReportErrorKind::Output, QStringLiteral("تعذرت كتابة الملف %1").arg(isolated(path)));
+const QString NotWrittenLead = QStringLiteral("تعذرت كتابة الملف");
+
+// A file not written, and why.
+ReportError writeFailed(const QString& path, int error, bool wholeRun = false) {
+    return ReportError(ReportErrorKind::Output, files::notWrittenText(NotWrittenLead, path, error), error, wholeRun);
 }
 
 // A printer that refused the job; one that prints into a file (the print
-// dialog's "print to file") names the file it could not write.
+// dialog's "print to file") names the file it could not write, and why.
 ReportError printFailed(const QPrinter& printer) {
-    if (!printer.outputFileName().isEmpty()) return writeFailed(QDir::toNativeSeparators(printer.outputFileName()));
+    const QString file = printer.outputFileName();
+    if (!file.isEmpty()) {
+        const int folder = files::prepareFolder(QFileInfo(file).absolutePath());
+        return writeFailed(file, folder);
+    }
     return ReportError(ReportErrorKind::Output,
                        QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(isolated(printer.printerName())));
-}
-
-// Replaces the file only once all of it is written: a write cut off (a full
-// disk, a lost share) is an error, leaves no half-written file and keeps an
-// earlier file of that name.
-void saveWhole(const QByteArray& bytes, const QString& path) {
-    QSaveFile file(path);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly)) throw writeFailed(path);
-    // An uncommitted save file removes its temporary file on the way out.
-    if (file.write(bytes) != bytes.size() || !file.commit()) throw writeFailed(path);
 }
 
 struct OutputSeams {
@@ -77,17 +81,39 @@ std::unique_ptr<QPrinter> defaultPrinter() {
 
 } // namespace
 
-QString cleanFileName(const QString& name, const QString& fallback) {
+QString cleanFileName(const QString& name, const QString& fallback, int mostBytes) {
     QString clean = name;
     clean.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f\\x7f]")), QStringLiteral(" "));
     // Direction marks and isolates have no place in a file name.
-    clean.remove(QRegularExpression(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]")));
+    clean.remove(QRegularExpression(QStringLiteral("[\\x{061c}\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]")));
     clean = clean.simplified();
-    // Long names are cut, whole letters only, leaving room for " (n).pdf".
-    constexpr int kMostChars = 120;
-    if (clean.size() > kMostChars) {
-        clean.truncate(kMostChars);
-        if (clean.at(clean.size() - 1).isHighSurrogate()) clean.chop(1);
+    // A name too long for a file name (the file systems take 255 bytes) is
+    // cut at a word, keeping the number it ends with (a class's "1-1"), and
+    // leaves room for " (n).pdf"; a single word too long, at a whole letter.
+    const auto bytes = [](const QString& text) { return int(text.toUtf8().size()); };
+    if (bytes(clean) > mostBytes) {
+        QString tail;
+        const int lastSpace = int(clean.lastIndexOf(QLatin1Char(' ')));
+        if (lastSpace > 0) {
+            const QString last = clean.mid(lastSpace + 1);
+            const bool number = std::any_of(last.cbegin(), last.cend(), [](QChar c) { return c.isDigit(); });
+            if (number && bytes(last) <= mostBytes / 4) tail = last;
+        }
+        const QString head = tail.isEmpty() ? clean : clean.left(lastSpace);
+        const int room = mostBytes - (tail.isEmpty() ? 0 : bytes(tail) + 1);
+        QString cut;
+        for (const QString& word : head.split(QLatin1Char(' '))) {
+            const QString longer = cut.isEmpty() ? word : cut + QLatin1Char(' ') + word;
+            if (bytes(longer) > room) break;
+            cut = longer;
+        }
+        if (cut.isEmpty()) {
+            cut = head;
+            while (!cut.isEmpty() && bytes(cut) > room) cut.chop(cut.at(cut.size() - 1).isLowSurrogate() ? 2 : 1);
+        }
+        // No joiner left hanging where the cut fell ("... الشعبة 1 -").
+        while (!cut.isEmpty() && QStringView(u" -_,").contains(cut.at(cut.size() - 1))) cut.chop(1);
+        clean = tail.isEmpty() ? cut : cut + QLatin1Char(' ') + tail;
     }
     while (!clean.isEmpty() && (clean.endsWith(QLatin1Char('.')) || clean.endsWith(QLatin1Char(' '))))
         clean.chop(1);
@@ -110,47 +136,171 @@ QString pdfFolder() {
     return folder;
 }
 
-// Pages gathered into one PDF in memory, sheet after sheet, each page in its
-// own sheet's orientation.
-class PdfPages {
+// The file a PDF streams into, written through the system's own calls so
+// that a write that fails keeps the system's error number; it gathers the
+// PDF engine's many small pieces into writes of 64 KB, in one buffer kept
+// for the file's life.
+class FileSink : public QIODevice {
 public:
-    explicit PdfPages(const QString& title) : writer(&buffer) {
-        buffer.open(QIODevice::WriteOnly);
-        writer.setResolution(1200);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Velmora"));
+    ~FileSink() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // Makes the file, never over an existing one: 0 or the error number.
+    int create(const QString& path) {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0) return errno;
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        return 0;
+    }
+    // The first write that failed: its error number, or 0.
+    int error() const { return error_; }
+    // Writes the rest, has the system keep it on the disk, and closes the
+    // file: 0 or the first error number met.
+    int closeFile() {
+        if (fd_ < 0) return error_;
+        if (!error_) drain();
+        if (!error_ && ::fdatasync(fd_) != 0) error_ = errno;
+        if (::close(fd_) != 0 && !error_) error_ = errno;
+        fd_ = -1;
+        QIODevice::close();
+        return error_;
     }
 
-    void add(const ReportDocument& doc, const QString& path) {
-        QtPagePainter pages(painter, writer.resolution() / 1440.0);
-        for (int i = 0; i < doc.pageCount(); ++i) {
-            // A new page layout takes effect at the next page.
-            writer.setPageLayout(a4Layout(doc.orientation));
-            if (count == 0) {
-                if (!painter.begin(&writer)) throw writeFailed(path);
-            } else if (!writer.newPage()) {
-                throw writeFailed(path);
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (error_ || fd_ < 0) return -1;
+        if (used_ + size > Chunk) {
+            drain();
+            // A piece as large as the buffer goes straight to the file.
+            if (size >= Chunk) {
+                put(data, size);
+                return error_ ? -1 : size;
             }
-            paintPage(doc, i, pages);
-            ++count;
+        }
+        std::memcpy(buffer_.get() + used_, data, size_t(size));
+        used_ += size;
+        return error_ ? -1 : size;
+    }
+
+private:
+    static constexpr qint64 Chunk = 64 * 1024;
+    void drain() {
+        put(buffer_.get(), used_);
+        used_ = 0;
+    }
+    void put(const char* p, qint64 left) {
+        while (left > 0 && !error_) {
+            const ssize_t n = ::write(fd_, p, size_t(left));
+            if (n < 0) {
+                if (errno != EINTR) error_ = errno;
+                continue;
+            }
+            p += n;
+            left -= n;
         }
     }
+    int fd_ = -1;
+    int error_ = 0;
+    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(Chunk);
+    qint64 used_ = 0;
+};
 
-    QByteArray finish(const QString& path) {
-        if (painter.isActive() && !painter.end()) throw writeFailed(path);
-        return buffer.data();
+// One PDF written as its pages are drawn, sheet after sheet, each page in
+// its own sheet's orientation: into a work file in the folder it goes to
+// (hidden, named after this process, so that what a killed run left is
+// swept away by the next), moved to its name once complete. Memory stays
+// flat however many sheets go in. A PDF not committed leaves nothing behind.
+class PdfPages {
+public:
+    // `named`: the file the failures name (where it is meant to go);
+    // `wholeRun`: a failure ends the whole run (a print session's file,
+    // whose folder is made when missing).
+    PdfPages(const QString& folder, const QString& title, const QString& named, bool wholeRun)
+        : named_(named), wholeRun_(wholeRun) {
+        // The engine's page buffers stay in the heap (a PDF gathered in
+        // memory kept them there by chance, its own buffer pinning the heap).
+        heap::keepLargeBuffers();
+        if (const int e = wholeRun ? files::prepareFolder(folder) : files::checkFolder(folder))
+            throw writeFailed(named_, e, wholeRun_);
+        db::sweepWorkFiles(folder, db::WorkFilePrefix);
+        work_ = QDir(folder).filePath(db::workFileName(db::WorkFilePrefix, QStringLiteral(".pdf.part")));
+        if (const int e = sink_.create(work_)) {
+            work_.clear();
+            throw writeFailed(named_, e, wholeRun_);
+        }
+        writer_ = std::make_unique<QPdfWriter>(&sink_);
+        writer_->setResolution(1200);
+        writer_->setTitle(title);
+        writer_->setCreator(QStringLiteral("Velmora"));
+    }
+    ~PdfPages() { discard(); }
+    PdfPages(const PdfPages&) = delete;
+    PdfPages& operator=(const PdfPages&) = delete;
+
+    void add(const ReportDocument& doc) {
+        QtPagePainter pages(painter_, writer_->resolution() / 1440.0);
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            // A new page layout takes effect at the next page.
+            writer_->setPageLayout(a4Layout(doc.orientation));
+            if (count_ == 0) {
+                if (!painter_.begin(writer_.get())) fail(EIO);
+            } else if (!writer_->newPage()) {
+                fail(EIO);
+            }
+            paintPage(doc, i, pages);
+            ++count_;
+        }
+        if (sink_.error()) fail(sink_.error());
     }
 
-    QBuffer buffer;
-    QPdfWriter writer;
-    QPainter painter;
-    int count = 0;
+    // Ends the PDF and gives it its name; 0, or the error number (EEXIST:
+    // the name is taken, and the PDF waits for another). Throws when the
+    // PDF itself could not be written.
+    int commit(const QString& path, bool replace) {
+        if (!ended_) {
+            ended_ = true;
+            if (count_ == 0) fail(0);
+            const bool ended = painter_.end();
+            writer_.reset();
+            if (const int e = sink_.closeFile()) fail(e);
+            if (!ended) fail(EIO);
+        }
+        const int e = db::moveIntoPlace(work_, path, replace);
+        if (e == 0) work_.clear();
+        return e;
+    }
+
+    // Drops what was written.
+    void discard() {
+        if (painter_.isActive()) painter_.end();
+        writer_.reset();
+        sink_.closeFile();
+        if (!work_.isEmpty()) QFile::remove(work_);
+        work_.clear();
+    }
+
+private:
+    [[noreturn]] void fail(int error) {
+        discard();
+        throw writeFailed(named_, error, wholeRun_);
+    }
+
+    QString named_;
+    bool wholeRun_;
+    QString work_;
+    FileSink sink_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+    int count_ = 0;
+    bool ended_ = false;
 };
 
 void writePdf(const ReportDocument& doc, const QString& path) {
-    PdfPages pdf(doc.title.isEmpty() ? doc.name : doc.title);
-    pdf.add(doc, path);
-    saveWhole(pdf.finish(path), path);
+    const QFileInfo target(path);
+    PdfPages pdf(target.absolutePath(), doc.title.isEmpty() ? doc.name : doc.title, path, false);
+    pdf.add(doc);
+    if (const int e = pdf.commit(target.absoluteFilePath(), true)) throw writeFailed(path, e);
 }
 
 QImage renderPageImage(const ReportDocument& doc, int page, double dpi) {
@@ -209,7 +359,9 @@ QString fallbackPdfPath(const ReportDocument& doc, const QString& folder) {
 
 QString batchPdfPath(const QString& batchName, const QString& folder) {
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    return freshPdfPath(folder, cleanFileName(batchName, QStringLiteral("كشوف")) + QLatin1Char(' ') + date);
+    // The date keeps its place after the name: room is left for it.
+    return freshPdfPath(folder, cleanFileName(batchName, QStringLiteral("كشوف"), 240 - 1 - int(date.size())) +
+                                    QLatin1Char(' ') + date);
 }
 
 PrintOutcome printToDefaultPrinter(const ReportDocument& doc) {
@@ -235,7 +387,7 @@ PrintSession::~PrintSession() {
         finish();
     } catch (...) {
         const QString reason = log::currentReason();
-        log::failure(lcReport(), QStringLiteral("saving the sheets of an ended print run"), reason);
+        log::failure(lcReport(), QStringLiteral("saving the sheets of an ended print run"), log::currentLogReason());
         try {
             const QString text = QStringLiteral("تعذر حفظ الأوراق التي أُعدّت قبل توقف الطباعة") + QStringLiteral("\r\n") + reason;
             if (outputSeams().message) outputSeams().message(QStringLiteral("تنبيه"), text);
@@ -258,18 +410,33 @@ void PrintSession::lookUp() {
 void PrintSession::print(const ReportDocument& doc) {
     if (finished_)
         throw ReportError(ReportErrorKind::Output, QStringLiteral("انتهت جلسة الطباعة: %1").arg(isolated(doc.name)));
+    // The run's file failed: no later sheet can go into it.
+    if (failed_) throw ReportError(ReportErrorKind::Output, failedMessage_, failedError_, true);
     lookUp();
     if (printer_) {
         printOn(doc, *printer_);
         outcome_.printed = true;
         outcome_.printerName = printer_->printerName();
     } else {
-        if (!pdf_) {
-            pdf_ = std::make_unique<PdfPages>(isBatch() ? batchName_ : doc.title);
-            firstTitle_ = doc.title;
-            firstName_ = doc.name;
+        try {
+            if (!pdf_) {
+                // The file is written as the sheets come, beside the name it
+                // is meant to take.
+                const QString folder = pdfFolder();
+                const QString meant = isBatch() ? batchPdfPath(batchName_, folder) : fallbackPdfPath(doc, folder);
+                firstTitle_ = doc.title;
+                firstName_ = doc.name;
+                pdf_ = std::make_unique<PdfPages>(folder, isBatch() ? batchName_ : doc.title, meant, true);
+            }
+            pdf_->add(doc);
+        } catch (const ReportError& e) {
+            if (!e.wholeRun()) throw;
+            pdf_.reset();
+            failed_ = true;
+            failedMessage_ = e.message();
+            failedError_ = e.systemError();
+            throw;
         }
-        pdf_->add(doc, isBatch() ? batchName_ : doc.title);
     }
     ++outcome_.sheets;
     outcome_.pages += doc.pageCount();
@@ -281,22 +448,27 @@ PrintOutcome PrintSession::finish() {
     if (!pdf_) return outcome_;
     const std::unique_ptr<PdfPages> pdf = std::move(pdf_);
     const QString folder = pdfFolder();
-    QDir().mkpath(folder);
     ReportDocument named;
     named.name = firstName_;
     named.title = firstTitle_;
-    const QString path = isBatch() ? batchPdfPath(batchName_, folder) : fallbackPdfPath(named, folder);
-    saveWhole(pdf->finish(path), path);
+    // A fresh name, never over a file, should one take it meanwhile.
+    QString path;
+    for (int tries = 0;; ++tries) {
+        path = isBatch() ? batchPdfPath(batchName_, folder) : fallbackPdfPath(named, folder);
+        const int e = pdf->commit(path, false);
+        if (e == 0) break;
+        if (e != EEXIST || tries >= 100) throw writeFailed(path, e);
+    }
     outcome_.pdfPath = path;
 
     const QString title = QStringLiteral("تنبيه");
     const QString crlf = QStringLiteral("\r\n");
     const QString text =
         isBatch() ? QStringLiteral("لا توجد طابعة مثبتة، فحُفظت أوراق الدفعة كلها في الملف:") + crlf +
-                        isolated(QDir::toNativeSeparators(path)) + crlf +
+                        isolatedPath(QDir::toNativeSeparators(path)) + crlf +
                         QStringLiteral("عدد الأوراق: %1").arg(outcome_.sheets) + crlf +
                         QStringLiteral("عدد الصفحات: %1").arg(outcome_.pages)
-                  : QStringLiteral("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:") + crlf + isolated(QDir::toNativeSeparators(path));
+                  : QStringLiteral("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:") + crlf + isolatedPath(QDir::toNativeSeparators(path));
     if (outputSeams().message) outputSeams().message(title, text);
     else ShowMessage(title, text, 1, 0);
     return outcome_;

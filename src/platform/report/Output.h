@@ -23,7 +23,9 @@ struct PrintOutcome {
 };
 
 // Writes every page into a PDF file, replacing it only once the whole file is
-// written; throws ReportError(Output) when it cannot be written in full.
+// written (the pages go into a work file beside it, moved over it when
+// complete); throws ReportError(Output), with the system's reason, when it
+// cannot be written in full.
 void writePdf(const ReportDocument& doc, const QString& path);
 // One page as an image at `dpi` dots per inch, on white paper.
 QImage renderPageImage(const ReportDocument& doc, int page, double dpi);
@@ -40,9 +42,11 @@ PrintOutcome printToDefaultPrinter(const ReportDocument& doc);
 // ---- file names people can tell apart ----
 // A name cleaned for a file: the characters a file name cannot hold
 // (\ / : * ? " < > | and control characters) become spaces, the spaces are
-// tidied, dots and spaces at the ends go, and a very long name is cut; an
-// empty result gives `fallback`.
-QString cleanFileName(const QString& name, const QString& fallback);
+// tidied, dots and spaces at the ends go; an empty result gives `fallback`.
+// A name longer than `mostBytes` (UTF-8; 240 leaves room for " (n).pdf" in
+// the file systems' 255) is cut at a word boundary and keeps the number it
+// ends with: "... القرآن الكريم وتفسيره 1-1" loses words before "1-1".
+QString cleanFileName(const QString& name, const QString& fallback, int mostBytes = 240);
 // `base`.pdf in `folder`, or "base (2).pdf", "base (3).pdf" and so on: never
 // an existing file.
 QString freshPdfPath(const QString& folder, const QString& base);
@@ -60,9 +64,13 @@ QString batchPdfPath(const QString& batchName, const QString& folder);
 // name). The default printer is looked up once, at the first sheet.
 // - With a printer: every sheet is printed on it at once, as its own job.
 // - With no printer installed: every sheet's pages go into one PDF in the
-//   user's Documents folder; finish() writes it and shows one message that
-//   names the file. A batch's file is named after the batch and the date, a
-//   single sheet's after its title and class; no file is overwritten.
+//   user's Documents folder, written as they come into a work file there
+//   (so a batch's memory stays flat however many sheets it holds); finish()
+//   gives it its name and shows one message that names the file. A batch's
+//   file is named after the batch and the date, a single sheet's after its
+//   title and class; no file is overwritten. A file that cannot be written
+//   fails the sheet being printed with ReportError(Output) marked wholeRun(),
+//   and every later sheet of the session likewise; nothing is left behind.
 //
 //     report::PrintSession session(QStringLiteral("كشوف الأسماء"));
 //     for (...) { prepare(layout); layout.PrintReport(session); WaitSeconds(2.5); }
@@ -83,7 +91,8 @@ public:
     PrintSession(const PrintSession&) = delete;
     PrintSession& operator=(const PrintSession&) = delete;
 
-    // Prints one sheet; throws ReportError(Output) when the printer refuses it.
+    // Prints one sheet; throws ReportError(Output) when the printer refuses it
+    // or its PDF cannot be written.
     void print(const ReportDocument& doc);
     // Ends the session (once; later calls give the same outcome). Throws
     // ReportError(Output) when the PDF cannot be written.
@@ -110,6 +119,9 @@ private:
     QString firstTitle_;     // the first sheet's title: a single sheet's file name
     QString firstName_;      // ... and its layout, should it have no title
     PrintOutcome outcome_;
+    bool failed_ = false;    // the PDF could not be written: why, and the error number
+    QString failedMessage_;
+    int failedError_ = 0;
 };
 
 } // namespace velmora::report

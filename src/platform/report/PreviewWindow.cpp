@@ -263,7 +263,8 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
             printWithDialog();
         } catch (...) {
             const QString reason = log::currentReason();
-            log::failure(lcReport(), QStringLiteral("printing the preview of %1").arg(doc_.name), reason);
+            log::failure(lcReport(), QStringLiteral("printing the preview of %1").arg(doc_.name),
+                         log::currentLogReason());
             ShowMessage(QStringLiteral("تنبيه"), QStringLiteral("تعذرت طباعة التقرير:") + QStringLiteral("\r\n") + reason,
                         1, 1);
         }

@@ -2,6 +2,8 @@
 // Errors of the report engine: a layout file that does not describe a sound
 // layout, a section or element name that a layout lacks, a value it refuses,
 // or output that could not be written.
+#include "platform/WriteFailure.h"
+
 #include <QString>
 #include <exception>
 #include <string>
@@ -16,17 +18,23 @@ enum class ReportErrorKind {
     Output           // a PDF or a printer could not be written
 };
 
-class ReportError : public std::exception {
+class ReportError : public std::exception, public SystemCause {
 public:
     ReportError(ReportErrorKind kind, QString message);
+    // A file not written (Output): with the system's error number, and
+    // whether it is the whole print run's file, which no later sheet of the
+    // run can go into either.
+    ReportError(ReportErrorKind kind, QString message, int systemError, bool wholeRun = false);
     ReportErrorKind kind() const { return kind_; }
     const QString& message() const { return message_; }
+    bool wholeRun() const { return wholeRun_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
 
 private:
     ReportErrorKind kind_;
     QString message_;
     std::string utf8_;
+    bool wholeRun_ = false;
 };
 
 } // namespace velmora::report

@@ -21,42 +21,55 @@ QTextOption rightToLeft(Qt::Alignment align) {
     return option;
 }
 
-// The Latin face of the left-to-right isolates; their Arabic letters (an
-// Arabic file name) still come from the message's own face.
+// The Latin face: for what the isolates hold but Arabic letters (a path's
+// Latin folders, an Arabic file name's digits and ".pdf"; its Arabic words
+// keep the message's own face), and for Latin words outside them.
 QList<QTextLayout::FormatRange> latinRuns(const QString& text, const QFont& font) {
     QTextCharFormat latin;
     QStringList families = {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")};
     families += font.families().isEmpty() ? QStringList{font.family()} : font.families();
     latin.setFontFamilies(families);
     QList<QTextLayout::FormatRange> out;
+    // Inside isolates: every run of characters that are not Arabic script.
     int depth = 0, start = -1;
+    auto close = [&](int end) {
+        if (start >= 0 && end > start) out.append({start, end - start, latin});
+        start = -1;
+    };
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (isIsolateStart(c)) {
-            if (depth++ == 0 && c.unicode() == LeftToRightIsolate) start = i;
-        } else if (isIsolateEnd(c) && depth > 0 && --depth == 0 && start >= 0) {
-            out.append({start, i + 1 - start, latin});
-            start = -1;
+            ++depth;
+            continue;
         }
+        if (isIsolateEnd(c) && depth > 0) {
+            if (--depth == 0) close(i + 1);
+            continue;
+        }
+        if (depth == 0) continue;
+        const bool arabic = c.script() == QChar::Script_Arabic;
+        if (arabic) close(i);
+        else if (start < 0) start = i;
     }
-    if (start >= 0) out.append({start, int(text.size()) - start, latin});
+    close(int(text.size()));
     // A Latin word outside an isolate ("Labels.mdb" at the end of an Arabic
     // sentence) too, with the digits and marks inside it.
     auto inWord = [](QChar c) {
         return (c.unicode() < 0x80 && (c.isLetterOrNumber() || QStringView(u"._-/\\:@").contains(c)));
     };
+    depth = 0;
     for (int i = 0; i < text.size();) {
-        if (!inWord(text.at(i))) {
+        const QChar c = text.at(i);
+        if (isIsolateStart(c)) ++depth;
+        else if (isIsolateEnd(c) && depth > 0) --depth;
+        if (depth > 0 || !inWord(c)) {
             ++i;
             continue;
         }
         int end = i;
         bool letter = false;
         while (end < text.size() && inWord(text.at(end))) letter |= text.at(end++).isLetter();
-        const bool covered = std::any_of(out.cbegin(), out.cend(), [&](const QTextLayout::FormatRange& r) {
-            return i >= r.start && i < r.start + r.length;
-        });
-        if (letter && !covered) out.append({i, end - i, latin});
+        if (letter) out.append({i, end - i, latin});
         i = end;
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
@@ -160,8 +173,12 @@ private:
 
     // An isolate wider than a line: pieces that fit, each an isolate of its
     // own, cut after "/" or "\" where it can, else after a space, a "-",
-    // "_" or ".", else wherever the line ends. What sticks to the isolate
-    // goes with its first and last piece.
+    // "_" or ".", else wherever the line ends; a cut between the outer
+    // isolate's own marks first (a path's folders), inside an isolate it
+    // holds (an Arabic file name) only when nothing else serves. The
+    // isolates open at a cut are closed at the end of the piece and opened
+    // again at the start of the next. What sticks to the isolate goes with
+    // its first and last piece.
     QStringList cutIsolate(const QString& word) const {
         const int open = int(std::find_if(word.begin(), word.end(), isIsolateStart) - word.begin());
         int close = int(word.size()) - 1;
@@ -170,43 +187,67 @@ private:
         const QChar opener = word.at(open);
         const QString before = word.left(open);
         const QString after = word.mid(close + 1);
-        QString rest = word.mid(open + 1, close - open - 1);
-        auto piece = [&](const QString& part, bool first, bool last) {
-            return (first ? before : QString()) + opener + part + QChar(PopDirectionalIsolate) + (last ? after : QString());
+        const QString inside = word.mid(open + 1, close - open - 1);
+        // The isolates open before each position of `inside`: their openers.
+        QList<QString> openAt(inside.size() + 1);
+        {
+            QString stack;
+            for (int i = 0; i < inside.size(); ++i) {
+                openAt[i] = stack;
+                const QChar c = inside.at(i);
+                if (isIsolateStart(c)) stack += c;
+                else if (isIsolateEnd(c) && !stack.isEmpty()) stack.chop(1);
+            }
+            openAt[inside.size()] = stack;
+        }
+        // inside[from, to) as a piece.
+        auto piece = [&](int from, int to, bool first, bool last) {
+            QString text = (first ? before : QString()) + opener + openAt[from] + inside.mid(from, to - from);
+            text += QString(openAt[to].size(), QChar(PopDirectionalIsolate));
+            return text + QChar(PopDirectionalIsolate) + (last ? after : QString());
         };
         QStringList out;
-        bool first = true;
-        while (!rest.isEmpty()) {
-            if (fits(piece(rest, first, true))) {
-                out << piece(rest, first, true);
+        int from = 0;
+        const int n = int(inside.size());
+        while (from < n) {
+            const bool first = out.isEmpty();
+            if (fits(piece(from, n, first, true))) {
+                out << piece(from, n, first, true);
                 break;
             }
             // The longest head that fits (found by halving: a longer head is
             // never narrower), then the best place to cut in it.
-            int fit = 0, low = 1, high = int(rest.size()) - 1;
+            int fit = 0, low = from + 1, high = n - 1;
             while (low <= high) {
                 const int k = (low + high) / 2;
-                if (fits(piece(rest.left(k), first, false))) {
+                if (fits(piece(from, k, first, false))) {
                     fit = k;
                     low = k + 1;
                 } else {
                     high = k - 1;
                 }
             }
-            if (fit > 0 && rest.at(fit - 1).isHighSurrogate()) --fit;
-            if (fit == 0) fit = rest.at(0).isHighSurrogate() && rest.size() > 1 ? 2 : 1;
+            if (fit > from && inside.at(fit - 1).isHighSurrogate()) --fit;
+            if (fit <= from) fit = from + (inside.at(from).isHighSurrogate() && from + 1 < n ? 2 : 1);
             int cut = fit;
-            for (const QString& marks : {QStringLiteral("/\\"), QStringLiteral(" "), QStringLiteral("-_.")}) {
-                int k = fit;
-                while (k > fit / 3 && !marks.contains(rest.at(k - 1))) --k;
-                if (k > fit / 3) {
-                    cut = k;
-                    break;
+            const int least = from + (fit - from) / 3;
+            bool found = false;
+            for (const bool outer : {true, false}) {
+                for (const QString& marks : {QStringLiteral("/\\"), QStringLiteral(" "), QStringLiteral("-_.")}) {
+                    int k = fit;
+                    while (k > least && !(marks.contains(inside.at(k - 1)) && (!outer || openAt[k].isEmpty()))) --k;
+                    if (k > least) {
+                        cut = k;
+                        found = true;
+                        break;
+                    }
                 }
+                if (found) break;
             }
-            out << piece(rest.left(cut), first, false);
-            rest = rest.mid(cut);
-            first = false;
+            // Not just after an isolate's opening mark.
+            while (cut > from + 1 && isIsolateStart(inside.at(cut - 1))) --cut;
+            out << piece(from, cut, first, false);
+            from = cut;
         }
         return out;
     }

@@ -7,6 +7,15 @@ namespace velmora::workbook {
 WorkbookError::WorkbookError(Kind kind, QString message)
     : kind_(kind), message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
+WorkbookError::WorkbookError(Kind kind, QString message, int systemError, QString systemWords)
+    : SystemCause(systemError, std::move(systemWords)), kind_(kind), message_(std::move(message)),
+      utf8_(message_.toUtf8()) {}
+
+WorkbookError WorkbookError::notWritten(const QString& path, int systemError, const QString& words) {
+    return WorkbookError(Kind::WriteFailed, files::notWrittenText(QStringLiteral("تعذر حفظ ملف الإكسل"), path, systemError),
+                         systemError, words);
+}
+
 WorkbookError WorkbookError::make(Kind kind, const QString& detail) {
     QString text;
     switch (kind) {
@@ -32,7 +41,9 @@ WorkbookError WorkbookError::make(Kind kind, const QString& detail) {
         text += QStringLiteral(" مفقود أو لا يعمل، فلم يقرأ الملف ولم يتغير شيء من البيانات. أعد تثبيت البرنامج");
         return WorkbookError(kind, text);
     }
-    if (!detail.isEmpty()) text += QLatin1Char(' ') + isolated(detail);
+    const bool path = kind == Kind::NotFound || kind == Kind::NotAFile || kind == Kind::Unreadable ||
+                      kind == Kind::WriteFailed;
+    if (!detail.isEmpty()) text += QLatin1Char(' ') + (path ? isolatedPath(detail) : isolated(detail));
     return WorkbookError(kind, text);
 }
 

@@ -2,13 +2,15 @@
 // The one error type of the workbook stand-in: a workbook that cannot be
 // found, is not a workbook, is damaged, lacks a sheet or cannot be written. Its message is an
 // Arabic sentence that can be shown to the user as it is.
+#include "platform/WriteFailure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
 
 namespace velmora::workbook {
 
-class WorkbookError : public std::exception {
+class WorkbookError : public std::exception, public SystemCause {
 public:
     enum class Kind {
         NotFound,     // no file at the path
@@ -26,14 +28,21 @@ public:
     };
 
     WorkbookError(Kind kind, QString message);
+    // A workbook not written, with the system's error number and, when the
+    // library said more, its words.
+    WorkbookError(Kind kind, QString message, int systemError, QString systemWords = QString());
 
     Kind kind() const { return kind_; }
     const QString& message() const { return message_; }
     const char* what() const noexcept override { return utf8_.constData(); }
 
     // The standard sentence for each kind; `detail` names the file or sheet
-    // and is isolated from the Arabic words around it.
+    // and is isolated from the Arabic words around it (a path as the desktop
+    // shows it).
     static WorkbookError make(Kind kind, const QString& detail = QString());
+    // WriteFailed: the workbook at `path` not written, and why (the system's
+    // error number; `words`, what the library said).
+    static WorkbookError notWritten(const QString& path, int systemError, const QString& words = QString());
 
 private:
     Kind kind_;

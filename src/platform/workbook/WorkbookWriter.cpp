@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <locale.h>
 #include <xlsxwriter.h>
 
@@ -52,6 +53,9 @@ QString CellStyle::key() const {
 }
 
 WorkbookWriter::WorkbookWriter(const QString& path) : path_(path) {
+    // A folder that cannot take the file is told now, with why, and not
+    // halfway through.
+    if (const int e = files::checkFolder(QFileInfo(path).absolutePath())) throw WorkbookError::notWritten(path, e);
     const QByteArray file = QFile::encodeName(path);
     const QByteArray tmp = QFile::encodeName(QFileInfo(path).absolutePath());
     lxw_workbook_options options{};
@@ -59,8 +63,9 @@ WorkbookWriter::WorkbookWriter(const QString& path) : path_(path) {
     // Its working files go beside the workbook: a folder that cannot be
     // written fails here and not halfway through.
     options.tmpdir = const_cast<char*>(tmp.constData());
+    errno = 0;
     book_ = workbook_new_opt(file.constData(), &options);
-    if (!book_) throw writeError(path);
+    if (!book_) throw WorkbookError::notWritten(path, errno);
 }
 
 WorkbookWriter::~WorkbookWriter() {
@@ -213,13 +218,22 @@ void WorkbookWriter::close() {
     sheet_ = nullptr;
     formats_.clear();
     lxw_error error;
+    int systemError = 0;
     {
         const PointNumbers points; // the whole package is written here
+        errno = 0;
         error = workbook_close(book);
+        // The library tells the system's reason only on standard error:
+        // the number it met is taken here.
+        systemError = errno;
     }
     if (error != LXW_NO_ERROR) {
         QFile::remove(path_);
-        throw writeError(path_ + QStringLiteral(" (") + QString::fromUtf8(lxw_strerror(error)) + QLatin1Char(')'));
+        // The folder, when it went wrong meanwhile, is the surer reason.
+        if (const int folder = files::checkFolder(QFileInfo(path_).absolutePath())) systemError = folder;
+        QString words = QString::fromUtf8(lxw_strerror(error));
+        if (systemError != 0) words += QStringLiteral(": ") + SystemCause(systemError).systemWords();
+        throw WorkbookError::notWritten(path_, systemError, words);
     }
 }
 

@@ -391,7 +391,7 @@ TEST_F(DbTest, DamagedTablePageIsRefusedAtOpen) {
             ADD_FAILURE() << "a damaged file opened";
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), ErrorKind::NotADatabase);
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("ملف قاعدة البيانات تالف: ") + velmora::isolated(path)))
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("ملف قاعدة البيانات تالف: ") + velmora::isolatedPath(path)))
                 << e.message().toStdString();
         }
         EXPECT_FALSE(d.isOpen());

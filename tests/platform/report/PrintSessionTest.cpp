@@ -5,6 +5,8 @@
 #include "support/TestSupport.h"
 
 #include "platform/BidiText.h"
+#include "platform/WriteFailure.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
 #include "platform/report/Painter.h"
@@ -17,7 +19,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::report;
@@ -117,7 +122,7 @@ TEST(PrintSession, BatchWithoutPrinterIsOnePdfAndOneMessage) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
     ASSERT_EQ(seams.texts.size(), 2);
     EXPECT_EQ(seams.titles[0], "تنبيه");
-    EXPECT_TRUE(seams.texts[0].contains(velmora::isolated(QDir::toNativeSeparators(paths[0]))));
+    EXPECT_TRUE(seams.texts[0].contains(velmora::isolatedPath(QDir::toNativeSeparators(paths[0]))));
     EXPECT_TRUE(seams.texts[0].contains("عدد الأوراق: 30"));
 
     const PdfRead pdf = readPdf(paths[0]);
@@ -249,7 +254,122 @@ TEST(PrintSession, FileNamesFromTitleAndClass) {
         EXPECT_EQ(QFileInfo(path).fileName(), QString::fromUtf8(c.file)) << c.title << " / " << c.classText;
         EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
     }
+    // A name too long for a file is cut at a word, keeps the class's number
+    // at its end, and leaves room for " (n).pdf" in the file systems' 255
+    // bytes.
+    const QString full = "كشف الدرجات - الشعبة 1 الأول المتوسط - " +
+                         QString("القرآن الكريم وتفسيره والتجويد ").repeated(8) + "1-1";
+    auto layout = LayoutLoader::loadStored("StudentsNames");
+    layout->setDocumentTitle("كشف الدرجات", full.section(" - ", 1));
+    const QString cut = QFileInfo(fallbackPdfPath(layout->snapshot(), folder.path())).fileName();
+    ASSERT_TRUE(cut.endsWith(" 1-1.pdf")) << cut.toStdString();
+    EXPECT_LE(cut.toUtf8().size() - 4, 240) << cut.toStdString(); // " (9999).pdf" still fits
+    const QString head = cut.chopped(int(QString(" 1-1.pdf").size()));
+    EXPECT_TRUE(full.startsWith(head + " ")) << "cut inside a word: " << cut.toStdString();
+    EXPECT_GT(head.size(), 80) << "no more cut than the limit asks";
     // A very long name is cut, whole letters kept, and still ends in ".pdf".
     const QString longName = QFileInfo(freshPdfPath(folder.path(), cleanFileName(QString(300, QChar(0x0628)), "x"))).fileName();
     EXPECT_EQ(longName, QString(120, QChar(0x0628)) + ".pdf");
+}
+
+// Without a printer the sheets stream into a hidden work file in the folder
+// the PDF goes to, which takes its name once complete; the work file a killed
+// run left there is swept away by the next. A file that cannot be written
+// (a file-size limit, as a full disk) fails the sheet with why, and every
+// later sheet of the session; nothing is left, neither the work file nor a
+// PDF.
+TEST(PrintSession, StreamsIntoAWorkFileAndLeavesNothingWhenItFails) {
+    QTemporaryDir folder;
+    Seams seams(folder.path());
+    const auto all = [&] {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QString killed = ".velmora-2147483000-0123456789abcdef.pdf.part"; // no such process
+    test::writeFile(folder.filePath(killed), "%PDF-1.4 cut off");
+    {
+        PrintSession session("دفعة");
+        classSheet(3, "أ")->PrintReport(session);
+        const QStringList during = all();
+        ASSERT_EQ(during.size(), 1) << during.join(", ").toStdString();
+        EXPECT_TRUE(during[0].startsWith(QString(".velmora-%1-").arg(::getpid()))) << during[0].toStdString();
+        EXPECT_TRUE(during[0].endsWith(".pdf.part"));
+        classSheet(45, "ب")->PrintReport(session);
+        const PrintOutcome out = session.finish();
+        EXPECT_EQ(all(), QStringList{QFileInfo(out.pdfPath).fileName()});
+        EXPECT_EQ(readPdf(out.pdfPath).pages.size(), 3);
+    }
+    for (const QString& name : all()) QFile::remove(folder.filePath(name));
+
+    const ReportDocument big = classSheet(45, "ج")->snapshot();
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QStringList failures;
+    int printed = 0;
+    {
+        PrintSession session("دفعة كبيرة");
+        for (int i = 0; i < 40; ++i) {
+            try {
+                session.print(big);
+                ++printed;
+            } catch (const ReportError& e) {
+                EXPECT_TRUE(e.wholeRun());
+                failures << e.message();
+            }
+        }
+        session.finish();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    ASSERT_FALSE(failures.isEmpty()) << "the file grew past the limit without a failure";
+    EXPECT_EQ(failures.size(), 40 - printed) << "every sheet after the failure fails too";
+    EXPECT_TRUE(failures[0].startsWith("تعذرت كتابة الملف ")) << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].endsWith("\n" + files::writeReason(EFBIG))) << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].contains(velmora::isolatedName("دفعة كبيرة " + QDate::currentDate().toString("yyyy-MM-dd") + ".pdf")));
+    EXPECT_TRUE(all().isEmpty()) << all().join(", ").toStdString();
+    EXPECT_EQ(seams.texts.size(), 1) << "no message names a file that is not there";
+}
+
+namespace {
+
+// The process's peak resident memory in kB since the last reset (VmHWM);
+// -1 when it cannot be read.
+long peakKb() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+// Resets the peak to what the process holds now: false when it cannot.
+bool resetPeak() {
+    QFile refs("/proc/self/clear_refs");
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+} // namespace
+
+// A batch without a printer keeps none of its PDF in memory: its peak is
+// the same for 60 sheets and for 1,200.
+TEST(PrintSession, BatchMemoryStaysFlatAsItGrows) {
+    if (!resetPeak()) GTEST_SKIP() << "this system cannot reset a process's peak memory (/proc/self/clear_refs)";
+    QTemporaryDir folder;
+    Seams seams(folder.path());
+    const ReportDocument doc = classSheet(45, "مدرسة الملك عبدالعزيز المتوسطة")->snapshot();
+    const auto batchPeak = [&](int sheets) {
+        resetPeak();
+        const long before = peakKb();
+        PrintSession session("دفعة");
+        for (int i = 0; i < sheets; ++i) session.print(doc);
+        const QString pdf = session.finish().pdfPath;
+        const long peak = peakKb() - before;
+        QFile::remove(pdf);
+        return peak;
+    };
+    batchPeak(20); // the fonts and the engine, once
+    const long small = batchPeak(60), large = batchPeak(1200);
+    EXPECT_LT(large - small, 3 * 1024) << "60 sheets: " << small << " kB above the start, 1,200 sheets: " << large;
 }

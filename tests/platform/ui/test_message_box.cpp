@@ -2,6 +2,7 @@
 #include "platform/desktop/Shell.h"
 #include "support/Pictures.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageLayout.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <memory>
 
 using namespace velmora::ui;
 
@@ -536,33 +538,26 @@ TEST_F(MessageBoxTest, TheFocusedButtonIsMarkedInEveryStyle) {
     QApplication::setStyle(ownStyle);
 }
 
-// A message that names a file, a path and a date reads each in its own
-// order, as laid out: from left to right the file name's Arabic words, then
-// "1-1", then ".xlsx"; the date's year, month, day. A path too long for a
-// line starts a line of its own and is cut after a "/" into lines that each
-// read left to right, one under another in the path's order.
-TEST_F(MessageBoxTest, FileNamesPathsAndDatesReadInTheirOwnOrder) {
-    const QString file = QStringLiteral("الرياضيات 1-1.xlsx");
-    const QString path = QStringLiteral("/home/school/Documents/كشوف الفصل الدراسي الأول للعام الدراسي/"
-                                        "كشوف درجات الشعبة 1 2026-12-13.pdf");
-    const QString text = QStringLiteral("تم تصدير الأسماء إلى سطح المكتب اسم الملف :\r") + velmora::isolated(file) +
-                         QStringLiteral("\r\nلا توجد طابعة مثبتة، فحُفظت أوراق الدفعة كلها في الملف: ") +
-                         velmora::isolated(path) + QStringLiteral("\r\nيوم ") + velmora::isolated(QStringLiteral("2026-12-13")) +
-                         QStringLiteral(" هـ");
-    struct Place { int line = -1, at = -1; };
-    QList<QString> lines;
-    // Each character's glyphs as laid out: their leftmost and rightmost x
-    // (none for the invisible direction marks).
-    struct Span { qreal left = 0, right = 0; bool drawn = false; };
+namespace {
+
+// A text as the message box lays it out: its lines, and each character's
+// glyphs on its line, their leftmost and rightmost x (none for the
+// invisible direction marks).
+struct Laid {
+    struct Span {
+        qreal left = 1e9, right = -1e9;
+        bool drawn = false;
+    };
+    QStringList lines;
     QList<QList<Span>> spans;
-    answerWith(Answer::Ok, [&](MGForm* form) {
-        const MessageLayout& m = form->messageLayout();
+
+    explicit Laid(const MessageLayout& m) {
         for (int i = 0; i < m.lineCount(); ++i) {
             const QTextLine line = m.line(i).lineAt(0);
             lines << m.lineText(i);
             QList<Span> row;
             for (int k = 0; k < lines.last().size(); ++k) {
-                Span span{1e9, -1e9, false};
+                Span span;
                 for (const QGlyphRun& run : line.glyphRuns(k, 1))
                     for (const QPointF& p : run.positions()) {
                         span.left = std::min(span.left, p.x());
@@ -573,66 +568,167 @@ TEST_F(MessageBoxTest, FileNamesPathsAndDatesReadInTheirOwnOrder) {
             }
             spans << row;
         }
-    });
-    ShowMessage(Title, text, 1, 0);
-    ASSERT_FALSE(lines.isEmpty());
-    auto find = [&](const QString& what, int fromLine = 0) {
-        for (int i = fromLine; i < lines.size(); ++i)
-            if (const int at = int(lines[i].indexOf(what)); at >= 0) return Place{i, at};
+    }
+    // Where `what` stands on a line, the invisible direction marks passed
+    // over: the places of its characters in the line's text.
+    QList<int> find(const QString& what, int fromLine = 0, int* lineFound = nullptr) const {
+        static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{2066}-\\x{2069}]"));
+        for (int i = fromLine; i < lines.size(); ++i) {
+            QString plain;
+            QList<int> at;
+            for (int k = 0; k < lines[i].size(); ++k)
+                if (!marks.match(lines[i].mid(k, 1)).hasMatch()) {
+                    plain += lines[i].at(k);
+                    at << k;
+                }
+            if (const int p = int(plain.indexOf(what)); p >= 0) {
+                if (lineFound) *lineFound = i;
+                return at.mid(p, what.size());
+            }
+        }
         ADD_FAILURE() << what.toStdString() << " not on any line";
-        return Place{};
-    };
-    // Every character of `a` stands left of every character of `b`, on one line.
-    auto leftOf = [&](const QString& a, const QString& b, int fromLine = 0) {
-        const Place pa = find(a, fromLine), pb = find(b, fromLine);
-        if (pa.line < 0 || pb.line < 0) return false;
-        EXPECT_EQ(pa.line, pb.line) << a.toStdString() << " / " << b.toStdString();
-        qreal rightmostA = -1e9, leftmostB = 1e9;
-        for (int k = 0; k < a.size(); ++k) rightmostA = std::max(rightmostA, spans[pa.line][pa.at + k].right);
-        for (int k = 0; k < b.size(); ++k) leftmostB = std::min(leftmostB, spans[pb.line][pb.at + k].left);
-        return rightmostA < leftmostB;
-    };
+        return {};
+    }
+    int lineOf(const QString& what, int fromLine = 0) const {
+        int line = -1;
+        find(what, fromLine, &line);
+        return line;
+    }
+    // The glyphs of `what` (its first place from line `fromLine` on).
+    Span of(const QString& what, int fromLine = 0) const {
+        int line = -1;
+        const QList<int> at = find(what, fromLine, &line);
+        Span out;
+        for (const int k : at) {
+            const Span& s = spans[line][k];
+            if (!s.drawn) continue;
+            out.left = std::min(out.left, s.left);
+            out.right = std::max(out.right, s.right);
+            out.drawn = true;
+        }
+        return out;
+    }
+    // Every glyph of `a` stands left of every glyph of `b`.
+    bool leftOf(const QString& a, const QString& b, int fromLine = 0) const {
+        const Span sa = of(a, fromLine), sb = of(b, fromLine);
+        return sa.drawn && sb.drawn && sa.right < sb.left;
+    }
     // Each drawn character of `run` stands right of the one before it.
-    auto readsLeftToRight = [&](const QString& run, int fromLine = 0) {
-        const Place p = find(run, fromLine);
-        if (p.line < 0) return false;
+    bool readsLeftToRight(const QString& run, int fromLine = 0) const {
+        int line = -1;
+        const QList<int> at = find(run, fromLine, &line);
+        if (at.isEmpty()) return false;
         qreal previous = -1e9;
-        for (int k = 0; k < run.size(); ++k) {
-            const Span& s = spans[p.line][p.at + k];
+        for (const int k : at) {
+            const Span& s = spans[line][k];
             if (!s.drawn) continue;
             if (!(s.left > previous)) return false;
             previous = s.left;
         }
         return true;
+    }
+};
+
+} // namespace
+
+// Names and paths in a message read as the desktop shows them: an Arabic
+// file name right to left as a whole, its numbers each in their own order
+// and place; a path's folders left to right, each folder's name and the
+// file's name in their own direction. Checked by where the laid-out glyphs
+// stand.
+TEST_F(MessageBoxTest, NamesAndPathsReadAsTheDesktopShowsThem) {
+    const QString three = QStringLiteral("كشف الدرجات - الشعبة 2 - القرآن الكريم وتفسيره 1 (5).pdf");
+    struct Case {
+        const char* what;
+        bool path;               // set by isolatedPath, else by isolatedName
+        QString text;
+        QStringList rightToLeft; // each stands left of the one before it
+        QStringList leftToRight; // each stands right of the one before it
+        QStringList ownOrder;    // each reads left to right in itself
     };
+    const Case cases[] = {
+        {"a name of one part", false, QStringLiteral("القرآن الكريم وتفسيره 1.pdf"),
+         {"القرآن", "الكريم", "وتفسيره", "1", "pdf"}, {}, {"pdf"}},
+        {"a name of two parts", false, QStringLiteral("كشف عام - الشعبة 1/1 الأول المتوسط.pdf"),
+         {"كشف", "عام", "الشعبة", "1/1", "الأول", "المتوسط", "pdf"}, {}, {"1/1"}},
+        {"a name of three parts", false, three,
+         {"كشف", "الدرجات", "الشعبة", "2", "القرآن", "الكريم", "وتفسيره", "1", "5", "pdf"}, {}, {}},
+        {"a name with a date", false, QStringLiteral("كشوف درجات جميع الشعب 2026-12-13.pdf"),
+         {"كشوف", "درجات", "الشعب", "2026-12-13", "pdf"}, {}, {"2026-12-13"}},
+        {"a name with a class number", false, QStringLiteral("الرياضيات 1-1.xlsx"), {"الرياضيات", "1-1", "xlsx"}, {},
+         {"1-1"}},
+        {"a Latin name", false, QStringLiteral("marks_data.mdb"), {}, {}, {"marks_data.mdb"}},
+        {"a path to a name of three parts", true, QStringLiteral("/home/school/Documents/") + three,
+         {"كشف", "الدرجات", "الشعبة", "2", "القرآن", "الكريم", "وتفسيره", "1", "5", "pdf"},
+         {"home", "school", "Documents", "pdf", "كشف"}, {"/home/school/Documents/"}},
+        {"a path through an Arabic folder", true, QStringLiteral("/home/school/كشوف الفصل الأول/الرياضيات 1-1.xlsx"),
+         {"كشوف", "الفصل", "الأول"}, {"school", "الأول", "كشوف", "xlsx", "1-1", "الرياضيات"}, {"/home/school/", "1-1"}},
+    };
+    const QFont font = vbFont(QStringLiteral("Al Murn Cool"), 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString named = c.path ? velmora::isolatedPath(c.text) : velmora::isolatedName(c.text);
+        // Inside an Arabic sentence, on one line.
+        const MessageLayout m(QStringLiteral("حُفظ في الملف ") + named + QStringLiteral(" بنجاح"), font, 0);
+        const Laid laid(m);
+        ASSERT_EQ(laid.lines.size(), 1);
+        for (int i = 1; i < c.rightToLeft.size(); ++i)
+            EXPECT_TRUE(laid.leftOf(c.rightToLeft[i], c.rightToLeft[i - 1]))
+                << c.rightToLeft[i].toStdString() << " left of " << c.rightToLeft[i - 1].toStdString();
+        for (int i = 1; i < c.leftToRight.size(); ++i)
+            EXPECT_TRUE(laid.leftOf(c.leftToRight[i - 1], c.leftToRight[i]))
+                << c.leftToRight[i - 1].toStdString() << " left of " << c.leftToRight[i].toStdString();
+        for (const QString& run : c.ownOrder) EXPECT_TRUE(laid.readsLeftToRight(run)) << run.toStdString();
+        // The sentence's own words keep their places: the name stands
+        // between them.
+        EXPECT_TRUE(laid.leftOf(QStringLiteral("بنجاح"), QStringLiteral("الملف")));
+    }
+}
 
-    EXPECT_TRUE(leftOf(QStringLiteral("الرياضيات"), QStringLiteral("1-1")));
-    EXPECT_TRUE(leftOf(QStringLiteral("1-1"), QStringLiteral(".xlsx")));
-    EXPECT_TRUE(readsLeftToRight(QStringLiteral("1-1.xlsx")));
-
-    // The path: its pieces on lines of their own, in order, none beside the
-    // Arabic words of the message, each left to right.
-    const int lead = find(QStringLiteral("فحُفظت")).line;
+// A path too long for a line of the box starts a line of its own and is cut
+// after a "/" into lines, one under another in the path's order: the folders
+// read left to right, the Arabic file name right to left; a date stays in
+// its own order.
+TEST_F(MessageBoxTest, LongPathsBreakAfterAFolder) {
+    const QString path = QStringLiteral("/home/school/Documents/كشوف الفصل الدراسي الأول للعام الدراسي/"
+                                        "كشف الدرجات - الشعبة 2 - القرآن الكريم وتفسيره 1 (5).pdf");
+    const QString text = QStringLiteral("لا توجد طابعة مثبتة، فحُفظت أوراق الدفعة كلها في الملف: ") +
+                         velmora::isolatedPath(path) + QStringLiteral("\r\nيوم ") +
+                         velmora::isolated(QStringLiteral("2026-12-13")) + QStringLiteral(" هـ");
+    std::unique_ptr<Laid> laid;
+    answerWith(Answer::Ok, [&](MGForm* form) {
+        laid = std::make_unique<Laid>(form->messageLayout());
+        const QString shots = velmora::test::picturesFolder();
+        if (!shots.isEmpty()) {
+            form->show();
+            QApplication::processEvents();
+            form->grab().toImage().save(QDir(shots).filePath(QStringLiteral("ui-msgbox-path.png")));
+        }
+    });
+    ShowMessage(Title, text, 1, 0);
+    ASSERT_TRUE(laid);
+    const int lead = laid->lineOf(QStringLiteral("فحُفظت"));
     ASSERT_GE(lead, 0);
     QString joined;
     int pieceLines = 0;
-    for (int i = lead + 1; i < lines.size() && !lines[i].contains(QStringLiteral("يوم")); ++i, ++pieceLines) {
-        QString piece = lines[i];
+    for (int i = lead + 1; i < laid->lines.size() && !laid->lines[i].contains(QStringLiteral("يوم")); ++i, ++pieceLines) {
+        QString piece = laid->lines[i];
         EXPECT_TRUE(piece.startsWith(QChar(velmora::LeftToRightIsolate))) << piece.toStdString();
         piece.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{2066}-\\x{2069}]")));
         joined += piece;
     }
     EXPECT_EQ(joined, path);
     EXPECT_GE(pieceLines, 2) << "the path is wider than a line";
-    EXPECT_TRUE(readsLeftToRight(QStringLiteral("/home/school/Documents/"), lead + 1));
-    EXPECT_TRUE(leftOf(QStringLiteral("/home"), QStringLiteral("Documents"), lead + 1));
-    EXPECT_TRUE(leftOf(QStringLiteral("الشعبة"), QStringLiteral("2026-12-13.pdf"), lead + 1));
-    EXPECT_TRUE(readsLeftToRight(QStringLiteral("2026-12-13.pdf"), lead + 1));
-
+    EXPECT_TRUE(laid->readsLeftToRight(QStringLiteral("/home/school/Documents/"), lead + 1));
+    // The file's name on a line of its own, right to left.
+    const int name = laid->lineOf(QStringLiteral("وتفسيره"), lead + 1);
+    EXPECT_GT(name, lead + 1);
+    EXPECT_TRUE(laid->leftOf(QStringLiteral("الدرجات"), QStringLiteral("كشف"), name));
+    EXPECT_TRUE(laid->leftOf(QStringLiteral("pdf"), QStringLiteral("وتفسيره"), name));
     // The date on the last line: year, month, day from left to right.
-    const int last = int(lines.size()) - 1;
-    EXPECT_TRUE(lines[last].contains(QStringLiteral("يوم")));
-    EXPECT_TRUE(readsLeftToRight(QStringLiteral("2026-12-13"), last));
+    const int last = int(laid->lines.size()) - 1;
+    EXPECT_TRUE(laid->lines[last].contains(QStringLiteral("يوم")));
+    EXPECT_TRUE(laid->readsLeftToRight(QStringLiteral("2026-12-13"), last));
 }
 
 // A window or message without a caption of its own carries the program's

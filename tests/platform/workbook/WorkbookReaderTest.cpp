@@ -366,7 +366,7 @@ TEST(WorkbookReader, OverLongCellTextIsDamaged) {
 TEST(WorkbookError, PathsAreIsolatedInTheMessage) {
     const QString path = QStringLiteral("/home/user/Noor 2.xls");
     const WorkbookError e = WorkbookError::make(Kind::NotFound, path);
-    EXPECT_EQ(e.message(), QStringLiteral("الملف غير موجود ") + velmora::isolated(path));
+    EXPECT_EQ(e.message(), QStringLiteral("الملف غير موجود ") + velmora::isolatedPath(path));
     // A folder named like a workbook is no file.
     velmora::test::ScopedHome home;
     const QString folder = home.file("Noor.xls");
@@ -376,7 +376,7 @@ TEST(WorkbookError, PathsAreIsolatedInTheMessage) {
         ADD_FAILURE() << "a folder opened";
     } catch (const WorkbookError& f) {
         EXPECT_EQ(f.kind(), Kind::NotAFile);
-        EXPECT_EQ(f.message(), QStringLiteral("المسار مجلد وليس ملفا ") + velmora::isolated(folder));
+        EXPECT_EQ(f.message(), QStringLiteral("المسار مجلد وليس ملفا ") + velmora::isolatedPath(folder));
     }
 }
 
