@@ -1,6 +1,5 @@
 #include "app/InfoMain.h"
 
-#include "app/OpenFile.h"
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/Seams.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
 
@@ -96,6 +96,12 @@ QString saveFailureReason(const db::DbError& e) {
     // which name the file (a permission is not a full disk).
     default: return e.message();
     }
+}
+
+std::function<void(const InfoMain::FileRequest&)>& fileChooser() {
+    static seams::Seam<std::function<void(const InfoMain::FileRequest&)>> slot("app: school window's file chooser", {},
+                                                                             seams::Kind::Slot);
+    return slot.get();
 }
 
 } // namespace
@@ -435,25 +441,28 @@ void InfoMain::unload() {
 // ---------------------------------------------------------------------------
 // Hidden file requests
 
-void InfoMain::openFileRequest(int kind, const QString& pattern, const QString& startFolder, bool openSavePanel) {
+void InfoMain::setFileChooser(std::function<void(const FileRequest&)> chooser) { fileChooser() = std::move(chooser); }
+
+void InfoMain::openFileRequest(int kind, const FileRequest& request) {
     saveVal_->setText(QString::number(kind));
     // The chooser holds the main window while it is open; its OK in this
     // mode shows this window again, which takes the main window over then.
-    OpenFile* chooser = OpenFile::instance();
-    if (!startFolder.isEmpty()) chooser->setFolder(startFolder);
-    OpenFile::openForMode(QStringLiteral("فتح"), pattern);
-    if (openSavePanel) chooser->setOpenSavePanelVisible(true);
+    if (const auto& chooser = fileChooser()) {
+        chooser(request);
+        return;
+    }
+    log::failure(lcApp(), QStringLiteral("asking for a file (%1)").arg(request.pattern),
+                 QStringLiteral("no file chooser is installed"));
+    ShowMessage(kNotice, QStringLiteral("تعذر فتح النافذة التالية"), 1, 1);
 }
 
-void InfoMain::Command10_Click() { openFileRequest(3, QStringLiteral("*.gif;*.jpg"), QString(), false); }
+void InfoMain::Command10_Click() { openFileRequest(3, {QStringLiteral("*.gif;*.jpg"), QString(), false, false}); }
 
 void InfoMain::Command13_Click() {
-    openFileRequest(2, QStringLiteral("*.gif;*.jpg"), data::DataRoot::path(), false);
+    openFileRequest(2, {QStringLiteral("*.gif;*.jpg"), data::DataRoot::path(), false, false});
 }
 
-void InfoMain::Command12_Click() {
-    openFileRequest(1, QStringLiteral("*.add"), OpenFile::userFolders().documents, true);
-}
+void InfoMain::Command12_Click() { openFileRequest(1, {QStringLiteral("*.add"), QString(), true, true}); }
 
 void InfoMain::Picture22_Click() { image2_->clear(); }
 

@@ -1,7 +1,6 @@
 #include "app/OpenFile.h"
 #include "platform/Seams.h"
 
-#include "app/InfoMain.h"
 #include "data/SchoolData.h"
 #include "platform/desktop/UserFolders.h"
 #include "platform/log/Log.h"
@@ -19,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -56,6 +57,11 @@ constexpr int kPathRole = Qt::UserRole;
 std::function<ChooserFolders()>& folderProvider() {
     static seams::Seam<std::function<ChooserFolders()>> seam("app: file chooser folders");
     return seam.get();
+}
+
+OpenFile::Requester& requester() {
+    static seams::Seam<OpenFile::Requester> slot("app: file chooser's requester", {}, seams::Kind::Slot);
+    return slot.get();
 }
 
 bool isReadableDir(const QString& path) {
@@ -128,6 +134,8 @@ public:
 
 // ---------------------------------------------------------------------------
 // Rules
+
+void OpenFile::setRequester(Requester r) { requester() = std::move(r); }
 
 void OpenFile::setFolderProvider(std::function<ChooserFolders()> provider) {
     folderProvider() = std::move(provider);
@@ -373,12 +381,17 @@ void OpenFile::loadStep() {
     resize(ui::tw(kWidth), ui::tw(kHeight));
     ui::place(picFile_, 900, 5040, 2400, 500);
     SetTopMost(this);
-    // Centred on the school-information window, 2000 twips to the right.
-    // Reading where that window stands must not create it: a window that
-    // does not exist stands where a fresh one would.
-    const QRect info = InfoMain::existing() ? InfoMain::existing()->geometry() : InfoMain::defaultGeometry();
-    move(info.left() + info.width() / 2 - width() / 2 + ui::tw(2000),
-         info.top() + info.height() / 2 - height() / 2);
+    // Centred on the school-information window, 2000 twips to the right
+    // (where that window stands, or would stand: asking does not make it).
+    if (const auto& geometry = requester().geometry) {
+        const QRect info = geometry();
+        move(info.left() + info.width() / 2 - width() / 2 + ui::tw(2000),
+             info.top() + info.height() / 2 - height() / 2);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = rect();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
     label16_->setText(QStringLiteral("اسم الملف:"));
     fillDrives();
     setFolder(startFolder(userFolders()));
@@ -547,7 +560,7 @@ void OpenFile::ClearData_Click() {
         return;
     }
     data::schoolData().setField(QStringLiteral("LoadFile"), typedPath(folder_, name));
-    if (InfoMain* info = InfoMain::existing()) info->AutoSaveIt_Click();
+    if (const auto& chosen = requester().fileChosen) chosen();
     hide();
 
     // The window shown next takes over the main window; the chooser gives
@@ -569,7 +582,9 @@ void OpenFile::ClearData_Click() {
             if (handOff) handOff->startTracksImport();
             opened = handOff != nullptr;
         } else if (caption == OpenCaption) {
-            InfoMain::showFromChooser();
+            const auto& showAgain = requester().showAgain;
+            if (showAgain) showAgain();
+            opened = bool(showAgain);
         }
     } catch (...) {
         opened = false;

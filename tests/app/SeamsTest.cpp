@@ -1,5 +1,6 @@
 // Every process-wide seam and slot is on the one list, and the one reset
 // clears them all: set each through its own setter, then reset.
+#include "app/InfoMain.h"
 #include "app/MainForm.h"
 #include "app/OpenFile.h"
 #include "app/Wiring.h"
@@ -109,6 +110,10 @@ TEST(Seams, OneResetClearsEverySeamAndSlot) {
     printing::setExportRunner([](printing::ExportKind) {});
     data::setMinLogo(std::make_shared<const QImage>(3, 3, QImage::Format_RGB32));
     ui::setMainWindow(&window);
+    InfoMain::setFileChooser([](const InfoMain::FileRequest&) {});
+    OpenFile::Requester requester;
+    requester.showAgain = [] {};
+    OpenFile::setRequester(requester);
 
     EXPECT_EQ(sorted(seams::names(seams::Kind::TestSeam)),
               sorted({"desktop: URL opener", "desktop: file opener", "desktop: beep",
@@ -123,7 +128,7 @@ TEST(Seams, OneResetClearsEverySeamAndSlot) {
     EXPECT_EQ(sorted(seams::names(seams::Kind::Slot)),
               sorted({"data: main shell", "data: labels window", "data: register window", "students: import hand-off",
                       "students: import services", "printing: export runner", "data: report logo",
-                      "ui: main window"}));
+                      "ui: main window", "app: school window's file chooser", "app: file chooser's requester"}));
     EXPECT_EQ(calendar::currentDateTime(), fixed);
     EXPECT_EQ(workbook::WorkbookReader::budget().cells, 1);
 
