@@ -9,6 +9,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/Seams.h"
@@ -46,17 +47,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), ui::vbColor(0x00C8D0D4));
-        const QRect strip(0, 0, width(), ui::tw(kStripHeight));
-        QLinearGradient g(strip.topLeft(), strip.bottomLeft());
-        g.setColorAt(0.0, ui::vbColor(0x00A0703C));
-        g.setColorAt(1.0, ui::vbColor(0x0073582C));
-        p.fillRect(strip, g);
-        p.setPen(ui::vbColor(0x00ECC7A7));
-        p.drawLine(strip.bottomLeft(), strip.bottomRight());
-        p.setPen(ui::vbColor(0x00808080));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        ui::guarded(lcApp(), "LoadDataPanel::paintEvent", [&] {
+            QPainter p(this);
+            p.fillRect(rect(), ui::vbColor(0x00C8D0D4));
+            const QRect strip(0, 0, width(), ui::tw(kStripHeight));
+            QLinearGradient g(strip.topLeft(), strip.bottomLeft());
+            g.setColorAt(0.0, ui::vbColor(0x00A0703C));
+            g.setColorAt(1.0, ui::vbColor(0x0073582C));
+            p.fillRect(strip, g);
+            p.setPen(ui::vbColor(0x00ECC7A7));
+            p.drawLine(strip.bottomLeft(), strip.bottomRight());
+            p.setPen(ui::vbColor(0x00808080));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }, ui::Tell::Never);
     }
 };
 
@@ -252,7 +255,8 @@ void InfoMain::build() {
     image8_->setPixmap(closeMark(ui::tw(330)));
     image8_->setCursor(Qt::PointingHandCursor);
     ui::place(image8_, 105, 105, 330, 330);
-    connect(image8_, &ui::HoverLabel::clicked, this, &InfoMain::Image8_Click);
+    connect(image8_, &ui::HoverLabel::clicked, this,
+            ui::guard(lcApp(), "InfoMain::Image8_Click", this, &InfoMain::Image8_Click));
 
     const QFont fieldFont = ui::vbFont(QStringLiteral("Al Murn Cool"), 12.75);
     const QFont labelFont = ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true);
@@ -265,7 +269,8 @@ void InfoMain::build() {
         edit->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
         edit->setText(school.field(name));
         connect(edit, &QLineEdit::textChanged, this,
-                [name](const QString& text) { data::schoolData().setField(name, text); });
+                ui::guard(lcApp(), "InfoMain: a field edited",
+                          [name](const QString& text) { data::schoolData().setField(name, text); }));
         fields_.insert(name.toLower(), edit);
         return edit;
     };
@@ -286,7 +291,8 @@ void InfoMain::build() {
     comUpdate_->setObjectName(QStringLiteral("ComUpdate"));
     comUpdate_->setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true));
     ui::place(comUpdate_, (kWidth - 2400) / 2, 5850, 2400, 540);
-    connect(comUpdate_, &QPushButton::clicked, this, &InfoMain::ComUpdate_Click);
+    connect(comUpdate_, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "InfoMain::ComUpdate_Click", this, &InfoMain::ComUpdate_Click));
 
     // Fields and controls that no user sees: they lie right of the visible
     // width and are hidden as well.
@@ -320,7 +326,7 @@ void InfoMain::build() {
         b->setObjectName(QLatin1String(name));
         ui::place(b, left, top, width, 400);
         b->hide();
-        connect(b, &QPushButton::clicked, this, routine);
+        connect(b, &QPushButton::clicked, this, ui::guard(lcApp(), name, this, routine));
         return b;
     };
     openIt1_ = hiddenButton("OpenIt1", QStringLiteral("OpenIt1"), 12000, 300, 1200, &InfoMain::OpenIt1_Click);
@@ -339,7 +345,7 @@ void InfoMain::build() {
         slot->setScaledContents(true);
         ui::place(slot, left, 5000, 1500, 900);
         slot->hide();
-        connect(slot, &ui::HoverLabel::clicked, this, routine);
+        connect(slot, &ui::HoverLabel::clicked, this, ui::guard(lcApp(), name, this, routine));
         return slot;
     };
     image2_ = pictureSlot("Image2", 11600, &InfoMain::Command10_Click);
@@ -349,7 +355,8 @@ void InfoMain::build() {
     blank->hide();
 
     // Keep the fields in step with the shared texts, whoever changes them.
-    connect(&school, &data::SchoolData::fieldChanged, this, &InfoMain::mirror);
+    connect(&school, &data::SchoolData::fieldChanged, this,
+            ui::guard(lcApp(), "InfoMain::mirror", this, &InfoMain::mirror));
 
     ui::makeDragHandle(labTitle_, this);
     ui::makeDragHandle(loadDataPic_, this);
@@ -416,9 +423,11 @@ void InfoMain::ComUpdate_Click() {
 void InfoMain::Image8_Click() { unload(); }
 
 void InfoMain::closeEvent(QCloseEvent* event) {
-    // The window manager's close goes the same way as the close mark.
-    if (!unloading_) unload();
-    event->accept();
+    ui::guarded(lcApp(), "InfoMain::closeEvent", [&] {
+        // The window manager's close goes the same way as the close mark.
+        if (!unloading_) unload();
+        event->accept();
+    });
 }
 
 void InfoMain::unload() {

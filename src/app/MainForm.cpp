@@ -22,6 +22,7 @@
 #include "platform/BidiText.h"
 #include "platform/log/Log.h"
 #include "platform/ui/BusyToken.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
@@ -106,14 +107,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched == parent()) {
-            watched->removeEventFilter(this);
-            // The show event comes before the window is mapped: raise once
-            // the show has gone through.
-            QTimer::singleShot(0, parent(), [] { InfoMain::bringToFront(); });
-            deleteLater();
-        }
-        return false;
+        return ui::guardedOr(false, lcApp(), "FrontAfterFirstShow::eventFilter", [&]() -> bool {
+            if (event->type() == QEvent::Show && watched == parent()) {
+                watched->removeEventFilter(this);
+                // The show event comes before the window is mapped: raise once
+                // the show has gone through.
+                QTimer::singleShot(0, parent(),
+                                   ui::guard(lcApp(), "InfoMain::bringToFront", [] { InfoMain::bringToFront(); }));
+                deleteLater();
+            }
+            return false;
+        });
     }
 };
 
@@ -360,8 +364,10 @@ void MainForm::fillTracksPass() {
 // Exit
 
 void MainForm::closeEvent(QCloseEvent* event) {
-    event->accept();
-    Form_Unload();
+    ui::guarded(lcApp(), "MainForm::closeEvent", [&] {
+        event->accept();
+        Form_Unload();
+    });
 }
 
 void MainForm::Form_Unload() {

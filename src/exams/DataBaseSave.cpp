@@ -16,6 +16,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramName.h"
 #include "platform/ui/SelectorCombo.h"
@@ -149,12 +150,16 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && clicked) clicked();
-        QLabel::mouseReleaseEvent(e);
+        ui::guarded(lcExams(), "ClickLabel::mouseReleaseEvent", [&] {
+            if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && clicked) clicked();
+            QLabel::mouseReleaseEvent(e);
+        });
     }
     void mouseMoveEvent(QMouseEvent* e) override {
-        if (moved) moved();
-        QLabel::mouseMoveEvent(e);
+        ui::guarded(lcExams(), "ClickLabel::mouseMoveEvent", [&] {
+            if (moved) moved();
+            QLabel::mouseMoveEvent(e);
+        });
     }
 };
 
@@ -278,7 +283,8 @@ void DataBaseSave::buildControls() {
     Combo4->setFont(font);
     Combo4->setLayoutDirection(Qt::RightToLeft);
     ui::place(Combo4, 660, 360, 4065, 480);
-    connect(Combo4, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo4_Click(); });
+    connect(Combo4, qOverload<int>(&QComboBox::activated), this,
+            ui::guard(lcExams(), "DataBaseSave::Combo4_Click", [this](int) { Combo4_Click(); }));
 
     auto item = [&](int index, const QString& text, int left, int top, int width, int height) {
         auto* l = new QLabel(text, Frame1);
@@ -354,10 +360,14 @@ void DataBaseSave::buildControls() {
     cmdAdd = command("cmdAdd", "إضافة");
     cmdRemove = command("cmdRemove", "حذف");
     cmdSave = command("cmdSave", "حفظ");
-    connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
-    connect(cmdFoward, &QPushButton::clicked, this, [this] { cmdFoward_Click(); });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdBack, &QPushButton::clicked, this,
+            ui::guard(lcExams(), "DataBaseSave::cmdBack_Click", [this] { cmdBack_Click(); }));
+    connect(cmdFoward, &QPushButton::clicked, this,
+            ui::guard(lcExams(), "DataBaseSave::cmdFoward_Click", [this] { cmdFoward_Click(); }));
+    connect(cmdAdd, &QPushButton::clicked, this,
+            ui::guard(lcExams(), "DataBaseSave::cmdAdd_Click", [this] { cmdAdd_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this,
+            ui::guard(lcExams(), "DataBaseSave::cmdSave_Click", [this] { cmdSave_Click(); }));
     // Removing a label is not offered: cmdRemove has no action.
 }
 
@@ -410,8 +420,10 @@ void DataBaseSave::Form_Load() {
 }
 
 void DataBaseSave::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    QWidget::closeEvent(event);
+    ui::guarded(lcExams(), "DataBaseSave::closeEvent", [&] {
+        Form_Unload();
+        QWidget::closeEvent(event);
+    });
 }
 
 void DataBaseSave::Form_Unload() {
@@ -571,10 +583,12 @@ void DataBaseSave::Combo4_Click() {
 void DataBaseSave::Dat_GotFocus(int) { desktop::KeyboardLayout::selectArabicLayout(); }
 
 bool DataBaseSave::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn)
-        for (auto it = Dat.cbegin(); it != Dat.cend(); ++it)
-            if (it.value() == watched) Dat_GotFocus(it.key());
-    return QWidget::eventFilter(watched, event);
+    return ui::guardedOr(false, lcExams(), "DataBaseSave::eventFilter", [&]() -> bool {
+        if (event->type() == QEvent::FocusIn)
+            for (auto it = Dat.cbegin(); it != Dat.cend(); ++it)
+                if (it.value() == watched) Dat_GotFocus(it.key());
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 // ---------------------------------------------------------------- printing

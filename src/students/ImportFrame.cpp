@@ -7,6 +7,7 @@
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
@@ -172,23 +173,27 @@ void ImportFrame::unloadWindow() {
 }
 
 void ImportFrame::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (centred_) return;
-    centred_ = true;
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    ui::guarded(lcStudents(), "ImportFrame::showEvent", [&] {
+        QWidget::showEvent(event);
+        if (centred_) return;
+        centred_ = true;
+        if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    });
 }
 
 void ImportFrame::closeEvent(QCloseEvent* event) {
-    // No close while an import runs: its work would lose its window.
-    if (importing_) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    unloadWindow();
+    ui::guarded(lcStudents(), "ImportFrame::closeEvent", [&] {
+        // No close while an import runs: its work would lose its window.
+        if (importing_) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        unloadWindow();
+    });
 }
 
 } // namespace velmora::students

@@ -7,6 +7,8 @@
 #include "PreviewWindow.h"
 
 #include "platform/db/RowData.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Guard.h"
 
 #include <QCoreApplication>
 
@@ -245,13 +247,16 @@ Registry& registry() {
 bool g_postRoutineAdded = false;
 
 void emptyRegistry() {
-    g_postRoutineAdded = false;
-    Registry& r = registry();
-    // Moved out first: a layout's destructor must not find itself in the map.
-    auto live = std::move(r.live);
-    r.live.clear();
-    live.clear();
-    r.stored.clear();
+    // At exit: nothing can be told any more.
+    ui::guarded(lcReport(), "letting the layouts go at exit", [] {
+        g_postRoutineAdded = false;
+        Registry& r = registry();
+        // Moved out first: a layout's destructor must not find itself in the map.
+        auto live = std::move(r.live);
+        r.live.clear();
+        live.clear();
+        r.stored.clear();
+    }, ui::Tell::Never);
 }
 
 Registry& liveRegistry() {

@@ -1,6 +1,7 @@
 #include "Painter.h"
 
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 
 #include <QCache>
 #include <QMutex>
@@ -604,7 +605,10 @@ ShapeCache* shapeCache() {
     // not outlive the application's font database at exit.
     static ShapeCache* cache = [] {
         auto* c = new ShapeCache;
-        if (qGuiApp) QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { shapedTexts::clear(); });
+        if (qGuiApp)
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
+                             ui::guard(lcReport(), "emptying the shaped texts (fonts changed)",
+                                       [] { shapedTexts::clear(); }));
         return c;
     }();
     return cache;

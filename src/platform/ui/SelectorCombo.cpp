@@ -1,5 +1,7 @@
 #include "platform/ui/SelectorCombo.h"
 
+#include "platform/ui/Guard.h"
+
 #include <QSignalBlocker>
 
 namespace velmora::ui {
@@ -8,7 +10,8 @@ SelectorCombo::SelectorCombo(QWidget* parent) : QComboBox(parent) {
     setCurrentIndex(-1);
     // activated() comes only from the user (mouse or keyboard), also when the
     // same entry is picked again.
-    connect(this, &QComboBox::activated, this, [this](int) { emit listClick(); });
+    connect(this, &QComboBox::activated, this,
+            ui::guard(lcUi(), "SelectorCombo: an entry picked", [this](int) { emit listClick(); }));
 }
 
 void SelectorCombo::addEntry(const QString& text) {
