@@ -180,7 +180,7 @@ void SchoolHeaderStore::save(const data::SchoolData& school) {
 // ---------------------------------------------------------------------------
 // InfoMain
 
-QPointer<InfoMain> InfoMain::s_instance;
+seams::Window<InfoMain> InfoMain::s_instance("app: InfoMain");
 
 InfoMain* InfoMain::instance() {
     if (!s_instance) {

@@ -8,6 +8,7 @@
 // data::schoolData(), never this window, so reading a field neither creates
 // the window nor touches the main window. Closing the window discards unsaved
 // edits by reloading the stored row into data::schoolData().
+#include "platform/Seams.h"
 #include "platform/ui/BusyToken.h"
 
 #include <QMap>
@@ -136,7 +137,7 @@ private:
     void mirror(const QString& name, const QString& text);
     void openFileRequest(int kind, const FileRequest& request);
 
-    static QPointer<InfoMain> s_instance;
+    static seams::Window<InfoMain> s_instance;
 
     ui::BusyToken busy_;
     QMap<QString, QLineEdit*> fields_; // key: lower-case name

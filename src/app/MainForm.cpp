@@ -58,7 +58,7 @@ namespace velmora {
 
 namespace {
 
-QPointer<MainForm> s_instance;
+seams::Window<MainForm> s_instance("app: MainForm");
 
 MainForm::Hooks& hooks() {
     static seams::Seam<MainForm::Hooks> seam("app: main window start-up hooks");
@@ -157,10 +157,10 @@ MainForm* MainForm::instance() {
         app::attachMainWindow(*s_instance);
         s_instance->Form_Load();
     }
-    return s_instance.data();
+    return s_instance.get();
 }
 
-MainForm* MainForm::existing() { return s_instance.data(); }
+MainForm* MainForm::existing() { return s_instance.get(); }
 
 void MainForm::setHooks(const Hooks& h) { hooks() = h; }
 

@@ -159,8 +159,7 @@ void MainForm::mouseReleaseEvent(QMouseEvent* event) {
 void MainForm::paintEvent(QPaintEvent* event) {
     ui::guarded(lcApp(), "MainForm::paintEvent", [&] {
         QWidget::paintEvent(event);
-        static QPixmap strip;
-        if (strip.isNull()) strip = images::topStrip(QSize(1024, 42));
+        static const QPixmap strip = images::topStrip(QSize(1024, 42));
         QPainter p(this);
         p.drawPixmap(0, 0, strip);
     }, ui::Tell::Never);

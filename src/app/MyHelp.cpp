@@ -258,7 +258,7 @@ void HelpPage::mouseReleaseEvent(QMouseEvent* event) {
 // ---------------------------------------------------------------------------
 // MyHelp
 
-QPointer<MyHelp> MyHelp::s_instance;
+seams::Window<MyHelp> MyHelp::s_instance("app: MyHelp");
 
 MyHelp* MyHelp::instance() {
     if (!s_instance) {

@@ -216,7 +216,7 @@ QString OpenFile::volumeRoot(const QString& path) {
 // ---------------------------------------------------------------------------
 // The window
 
-QPointer<OpenFile> OpenFile::s_instance;
+seams::Window<OpenFile> OpenFile::s_instance("app: OpenFile");
 
 OpenFile* OpenFile::instance() {
     if (!s_instance) {

@@ -11,6 +11,7 @@
 // neither reaches the other itself: the composition root (app/Wiring.cpp)
 // hands each the other's routines (OpenFile::setRequester,
 // InfoMain::setFileChooser).
+#include "platform/Seams.h"
 #include "platform/ui/BusyToken.h"
 
 #include <QPixmap>
@@ -158,7 +159,7 @@ private:
     void refreshLists();
     void closeChooser();
 
-    static QPointer<OpenFile> s_instance;
+    static seams::Window<OpenFile> s_instance;
 
     ui::BusyToken busy_;
     QString folder_;

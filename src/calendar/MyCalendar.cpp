@@ -3,6 +3,7 @@
 #include "calendar/CalendarSetting.h"
 #include "calendar/Clock.h"
 #include "calendar/HijriDates.h"
+#include "platform/Seams.h"
 #include "platform/desktop/Shell.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
@@ -42,8 +43,8 @@ const char16_t* const MonthNames[12] = {
     u"05- جمادى الاولى", u"06- جمادى الثانية", u"07- رجب", u"08- شعبان",
     u"09- رمضان", u"10- شوال", u"11- ذو القعدة", u"12- ذو الحجة"};
 
-QPointer<MyCalendar>& currentInstance() {
-    static QPointer<MyCalendar> p;
+seams::Window<MyCalendar>& currentInstance() {
+    static seams::Window<MyCalendar> p("calendar: calendar window");
     return p;
 }
 

@@ -31,7 +31,7 @@ namespace velmora::exams {
 
 namespace {
 
-CusLabel* g_instance = nullptr;
+seams::Window<CusLabel> g_instance("exams: CusLabel");
 
 const QString Caption = QStringLiteral("ملصقات مخصصة");
 const QString Title = QStringLiteral("تنبيه");

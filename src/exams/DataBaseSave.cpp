@@ -38,7 +38,7 @@ namespace velmora::exams {
 
 namespace {
 
-DataBaseSave* g_instance = nullptr;
+seams::Window<DataBaseSave> g_instance("exams: DataBaseSave");
 
 const QString Caption = QStringLiteral("ملصقات مخصصة");
 const QString FontName = QStringLiteral("Al Murn Cool");
@@ -62,8 +62,10 @@ DataBaseSave::Output& outputSlot() {
 }
 
 db::Connection& labelConnection() {
-    static db::Connection connection;
-    return connection;
+    static seams::Seam<db::Connection> connection(
+        "exams: the labels' connection", seams::Kind::State, [](db::Connection& c) { c.Close(); },
+        [](const db::Connection& c) { return !c.isOpen(); });
+    return connection.get();
 }
 
 // The hot areas of the bar, right to left: index, caption, left, width.
@@ -206,13 +208,13 @@ void CustomLabelRowSet::fill(const db::RowData& records) {
 // ---------------------------------------------------------------- instance
 
 db::Recordset& DataBaseSave::LabelRecords() {
-    static db::Recordset records;
-    return records;
+    static seams::Seam<db::Recordset> records("exams: label records", db::Recordset(), seams::Kind::State);
+    return records.get();
 }
 
 CustomLabelRowSet& DataBaseSave::CustomLabelRows() {
-    static CustomLabelRowSet rows;
-    return rows;
+    static seams::Seam<CustomLabelRowSet> rows("exams: custom label rows", CustomLabelRowSet(), seams::Kind::State);
+    return rows.get();
 }
 
 DataBaseSave* DataBaseSave::existing() { return g_instance; }

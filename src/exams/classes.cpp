@@ -4,6 +4,7 @@
 #include "data/MainShell.h"
 #include "exams/ExamDatabase.h"
 #include "exams/TimetableQueries.h"
+#include "platform/Seams.h"
 #include "platform/desktop/Shell.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
@@ -29,7 +30,7 @@ namespace velmora::exams {
 
 namespace {
 
-QPointer<classes> loadedBoard;
+seams::Window<classes> loadedBoard("exams: classes");
 
 // Window geometry, in twips.
 constexpr int BoardWidth = 21500;

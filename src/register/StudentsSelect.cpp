@@ -7,6 +7,7 @@
 #include "calendar/MyCalendar.h"
 #include "data/DataRoot.h"
 #include "data/MainShell.h"
+#include "platform/Seams.h"
 #include "platform/db/Collation.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
@@ -32,7 +33,7 @@ using calendar::RegisterField;
 
 namespace {
 
-StudentsSelect* g_instance = nullptr;
+seams::Window<StudentsSelect> g_instance("register: StudentsSelect");
 
 constexpr quint32 WindowBack = 0x00C8D0D4;
 constexpr quint32 MenuBack = 0x00DEDEDE;

@@ -14,7 +14,7 @@
 
 namespace velmora::students {
 
-QPointer<Imp_Masarat> Imp_Masarat::s_instance;
+seams::Window<Imp_Masarat> Imp_Masarat::s_instance("students: Imp_Masarat");
 const QString Imp_Masarat::Caption = QStringLiteral("جلب بيانات طلاب المسارات");
 const QString Imp_Masarat::ChooserMode = QStringLiteral("استيراد مسارات");
 

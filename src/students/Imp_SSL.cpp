@@ -17,7 +17,7 @@
 
 namespace velmora::students {
 
-QPointer<Imp_SSL> Imp_SSL::s_instance;
+seams::Window<Imp_SSL> Imp_SSL::s_instance("students: Imp_SSL");
 const QString Imp_SSL::Caption = QStringLiteral("جلب بيانات طلاب المقررات");
 const QString Imp_SSL::ChooserMode = QStringLiteral("استيراد مقررات");
 const QString Imp_SSL::EndText = QStringLiteral("انتهى");

@@ -139,7 +139,7 @@ bool ImportFrame::reportNothingStored(const ImportOutcome& outcome, const QStrin
         ui::ShowMessage(ImportTexts::Notice, rejectedMessage(firstLine), 5, 1);
         data::SheetLayouts = rejectedLayouts;
         if (ui::MsgAnswerYes && importServices().showHelpPage) importServices().showHelpPage(0);
-        data::SheetLayouts.clear();
+        data::SheetLayouts->clear();
         unloadWindow();
         return true;
     case ImportOutcome::Kind::Failed:

@@ -1,5 +1,6 @@
 #include "students/Reset_ids.h"
 
+#include "platform/Seams.h"
 #include "platform/ui/Guard.h"
 #include "students/RecordRepair.h"
 
@@ -23,7 +24,7 @@ namespace velmora::students {
 
 namespace {
 
-Reset_ids* g_instance = nullptr;
+seams::Window<Reset_ids> g_instance("students: Reset_ids");
 
 const QString Title = QStringLiteral("تنبيه");
 const QString CrLf = QStringLiteral("\r\n");

@@ -34,7 +34,7 @@ namespace velmora::students {
 
 namespace {
 
-StudentsReorder* g_instance = nullptr;
+seams::Window<StudentsReorder> g_instance("students: StudentsReorder");
 seams::Seam<double> g_pauseScale("students: the editor's pauses", 1.0);
 
 const QString Title = QStringLiteral("تنبيه");

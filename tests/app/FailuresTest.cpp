@@ -45,7 +45,6 @@ protected:
         delete exams::DataBaseSave::existing();
         if (reg::StudentsSelect* r = reg::StudentsSelect::existing()) r->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        report::resetLayouts();
         test::MainFormTest::TearDown();
     }
 

@@ -36,7 +36,6 @@ struct WindowFixture : ::testing::Test {
     void SetUp() override {
         home = std::make_unique<ScopedHome>();
         ASSERT_TRUE(data::DataRoot::ensureCreated());
-        data::schoolData().resetToDefaults();
         app::installServices();
         ui::setMainWindow(&main);
         main.setEnabled(true);

@@ -1,5 +1,6 @@
 #include "Layout.h"
 #include "platform/BidiText.h"
+#include "platform/Seams.h"
 
 #include "Document.h"
 #include "LayoutLoader.h"
@@ -239,9 +240,18 @@ struct Registry {
     std::map<QString, std::unique_ptr<const ReportLayout>> stored;
 };
 
+// Between tests the one reset lets the live layouts go, as resetLayouts()
+// does; the stored copies never change.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static seams::Seam<Registry> r(
+        "report: long-lived layouts", seams::Kind::State,
+        [](Registry& r) {
+            // Moved out first: a layout's destructor must not find itself in the map.
+            auto live = std::move(r.live);
+            r.live.clear();
+        },
+        [](const Registry& r) { return r.live.empty(); });
+    return r.get();
 }
 
 bool g_postRoutineAdded = false;

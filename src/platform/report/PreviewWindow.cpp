@@ -134,7 +134,7 @@ QPageLayout::Orientation pageOrientation(int orientation) {
 } // namespace
 
 bool loadQtTranslations() {
-    static bool loaded = [] {
+    static const bool loaded = [] {
         if (!QCoreApplication::instance()) return false;
         auto* translator = new QTranslator(QCoreApplication::instance());
         bool qt = translator->load(QLocale(QLocale::Arabic, QLocale::SaudiArabia), QStringLiteral("qtbase"),

@@ -31,10 +31,10 @@
 
 namespace velmora::ui {
 
-bool MsgAnswerOk = false;
-bool MsgAnswerCancel = false;
-bool MsgAnswerYes = false;
-bool MsgAnswerNo = false;
+seams::Seam<bool> MsgAnswerOk("ui: answer OK", false, seams::Kind::State);
+seams::Seam<bool> MsgAnswerCancel("ui: answer Cancel", false, seams::Kind::State);
+seams::Seam<bool> MsgAnswerYes("ui: answer Yes", false, seams::Kind::State);
+seams::Seam<bool> MsgAnswerNo("ui: answer No", false, seams::Kind::State);
 
 namespace {
 
@@ -68,13 +68,13 @@ MessageAnswerer& answererRef() {
 }
 
 QList<QPointer<MGForm>>& activeForms() {
-    static QList<QPointer<MGForm>> forms;
-    return forms;
+    static seams::Seam<QList<QPointer<MGForm>>> forms("ui: message boxes being shown", {}, seams::Kind::State);
+    return forms.get();
 }
 
 QString& webAddressRef() {
-    static QString address;
-    return address;
+    static seams::Seam<QString> address("ui: the message box's web address", QString(), seams::Kind::State);
+    return address.get();
 }
 
 // Keeps the box reachable through currentMessageForm() while it is shown.
@@ -255,7 +255,7 @@ MGForm::MGForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
 
     // Load step.
     SetTopMost(this);
-    MsgAnswerOk = MsgAnswerCancel = MsgAnswerYes = MsgAnswerNo = false;
+    for (seams::Seam<bool>* answer : {&MsgAnswerOk, &MsgAnswerCancel, &MsgAnswerYes, &MsgAnswerNo}) *answer = false;
     rows_[3]->hide();
 }
 

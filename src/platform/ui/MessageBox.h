@@ -17,6 +17,8 @@
 // Enter and Escape answer nothing; a question that changes stored data
 // (deletes, overwrites, adds, moves, renumbers) opens with the focus on its
 // answer that changes nothing (Focus::Safe), so that Space does no harm.
+#include "platform/Seams.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -32,10 +34,10 @@ class HoverLabel;
 class MessageLabel;
 class MessageLayout;
 
-extern bool MsgAnswerOk;
-extern bool MsgAnswerCancel;
-extern bool MsgAnswerYes;
-extern bool MsgAnswerNo;
+extern seams::Seam<bool> MsgAnswerOk;
+extern seams::Seam<bool> MsgAnswerCancel;
+extern seams::Seam<bool> MsgAnswerYes;
+extern seams::Seam<bool> MsgAnswerNo;
 
 enum class Answer { Ok, Cancel, Yes, No, None };
 
