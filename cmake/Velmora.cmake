@@ -1,6 +1,8 @@
 # velmora_library(NAME DIR <folder> [LIBS ...] [RESOURCES ...])
 # One static library made of every source file below a folder, so that each
-# folder builds on its own and a test links only what it needs.
+# folder builds on its own and a test links only what it needs. Every one is
+# named in the global property VELMORA_LIBRARIES (the test `statics` reads
+# them all).
 function(velmora_library name)
   cmake_parse_arguments(ARG "" "DIR" "LIBS;RESOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -10,6 +12,7 @@ function(velmora_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   target_compile_definitions(${name} PUBLIC
       VELMORA_VERSION_TEXT="${VELMORA_VERSION_TEXT}")
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
 endfunction()
 
 # velmora_test(NAME SOURCES ... LIBS ... [ARGS ...])

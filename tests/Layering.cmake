@@ -4,10 +4,16 @@ cmake_minimum_required(VERSION 3.25)
 #
 # Every folder of src/, tests/, bench/, tools/ and fuzz/ that holds C++ files
 # belongs to one unit of the table below, and a unit's files include only the
-# units it lists ("#include "<unit>/..."; an include without a folder names a
-# file of the same unit or of a library the target links, and is not looked
-# at). A folder missing from the table fails as surely as an include against
-# the layers, so a new folder is placed in the layers when it is made.
+# units it lists: #include "<unit>/..." and #include <<unit>/...> alike. An
+# include whose first folder is no folder of the project (<QString>,
+# <sys/wait.h>, <gtest/gtest.h>) or that names no folder at all (a file of
+# the same unit or of a library the target links) is not looked at. A folder
+# missing from the table fails as surely as an include against the layers, so
+# a new folder is placed in the layers when it is made.
+#
+# Two files of one unit that must not reach each other are kept apart too:
+# each pair below talks through the composition root (app/Wiring.cpp), and
+# neither includes the other's header.
 
 # unit  folder  [flat]: the folder's own files only (its subfolders are units
 # of their own); otherwise the folder and everything below it.
@@ -75,6 +81,11 @@ set(uses_fuzz platform platform/workbook platform/reader)
 set(uses_support ${src_all} libreoffice)
 set(uses_tests ${src_all} platform/reader support libreoffice render)
 
+# Files (by path without extension) that must not include each other.
+set(apart
+  "src/app/InfoMain   src/app/OpenFile"
+)
+
 if(NOT ROOT)
   message(FATAL_ERROR "Layering.cmake needs -DROOT=<source folder>")
 endif()
@@ -124,6 +135,41 @@ function(unit_of rel out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
+# The project's folder names, which an include in angle brackets may start
+# with too: the first folder of every unit, and every folder directly under
+# the tree's top folders.
+set(project_folders "")
+foreach(unit ${units})
+  string(REGEX REPLACE "/.*" "" first "${unit}")
+  list(APPEND project_folders "${first}")
+endforeach()
+foreach(top src tests bench tools fuzz)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${ROOT}/${top}" "${ROOT}/${top}/*")
+  foreach(child ${children})
+    if(IS_DIRECTORY "${ROOT}/${top}/${child}")
+      list(APPEND project_folders "${child}")
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES project_folders)
+
+# The other file of an apart pair, by the path of a file of the tree.
+function(apart_partner rel out)
+  set(partner "")
+  string(REGEX REPLACE "\\.[^./]*$" "" stem "${rel}")
+  foreach(pair ${apart})
+    string(REGEX MATCHALL "[^ ]+" both "${pair}")
+    list(GET both 0 a)
+    list(GET both 1 b)
+    if(stem STREQUAL a)
+      set(partner "${b}")
+    elseif(stem STREQUAL b)
+      set(partner "${a}")
+    endif()
+  endforeach()
+  set(${out} "${partner}" PARENT_SCOPE)
+endfunction()
+
 set(faults "")
 file(GLOB_RECURSE files RELATIVE "${ROOT}"
      "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/tests/*.h" "${ROOT}/tests/*.cpp"
@@ -141,9 +187,24 @@ foreach(rel ${files})
     endif()
     continue()
   endif()
-  file(STRINGS "${ROOT}/${rel}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z]+/")
+  apart_partner("${rel}" partner)
+  file(STRINGS "${ROOT}/${rel}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][A-Za-z]+/")
   foreach(line ${includes})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" path "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*" "\\1" open "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*" "\\2" path "${line}")
+    if(open STREQUAL "<")
+      string(REGEX REPLACE "/.*" "" first "${path}")
+      if(NOT first IN_LIST project_folders)
+        continue()
+      endif()
+      set(shown "<${path}>")
+    else()
+      set(shown "\"${path}\"")
+    endif()
+    if(partner AND "src/${path}" MATCHES "^${partner}\\.[A-Za-z]+$")
+      list(APPEND faults "${rel}: #include ${shown} (kept apart: they talk through the composition root)")
+      continue()
+    endif()
     # platform/<folder>/... names a stand-in; platform/<file> a shared header.
     if(path MATCHES "^platform/([A-Za-z]+)/")
       set(used "platform/${CMAKE_MATCH_1}")
@@ -151,9 +212,9 @@ foreach(rel ${files})
       string(REGEX REPLACE "^([A-Za-z]+)/.*" "\\1" used "${path}")
     endif()
     if(NOT used IN_LIST units)
-      list(APPEND faults "${rel}: #include \"${path}\" names no unit of the layers")
+      list(APPEND faults "${rel}: #include ${shown} names no unit of the layers")
     elseif(NOT used STREQUAL unit AND NOT used IN_LIST uses_${unit})
-      list(APPEND faults "${rel}: #include \"${path}\" (${unit} may not use ${used})")
+      list(APPEND faults "${rel}: #include ${shown} (${unit} may not use ${used})")
     endif()
   endforeach()
 endforeach()

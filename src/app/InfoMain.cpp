@@ -1,15 +1,16 @@
 #include "app/InfoMain.h"
 
-#include "app/OpenFile.h"
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 #include "platform/desktop/UserFolders.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TextFit.h"
@@ -47,17 +48,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), ui::vbColor(0x00C8D0D4));
-        const QRect strip(0, 0, width(), ui::tw(kStripHeight));
-        QLinearGradient g(strip.topLeft(), strip.bottomLeft());
-        g.setColorAt(0.0, ui::vbColor(0x00A0703C));
-        g.setColorAt(1.0, ui::vbColor(0x0073582C));
-        p.fillRect(strip, g);
-        p.setPen(ui::vbColor(0x00ECC7A7));
-        p.drawLine(strip.bottomLeft(), strip.bottomRight());
-        p.setPen(ui::vbColor(0x00808080));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        ui::guarded(lcApp(), "LoadDataPanel::paintEvent", [&] {
+            QPainter p(this);
+            p.fillRect(rect(), ui::vbColor(0x00C8D0D4));
+            const QRect strip(0, 0, width(), ui::tw(kStripHeight));
+            QLinearGradient g(strip.topLeft(), strip.bottomLeft());
+            g.setColorAt(0.0, ui::vbColor(0x00A0703C));
+            g.setColorAt(1.0, ui::vbColor(0x0073582C));
+            p.fillRect(strip, g);
+            p.setPen(ui::vbColor(0x00ECC7A7));
+            p.drawLine(strip.bottomLeft(), strip.bottomRight());
+            p.setPen(ui::vbColor(0x00808080));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }, ui::Tell::Never);
     }
 };
 
@@ -97,6 +100,12 @@ QString saveFailureReason(const db::DbError& e) {
     // which name the file (a permission is not a full disk).
     default: return e.message();
     }
+}
+
+std::function<void(const InfoMain::FileRequest&)>& fileChooser() {
+    static seams::Seam<std::function<void(const InfoMain::FileRequest&)>> slot("app: school window's file chooser", {},
+                                                                             seams::Kind::Slot);
+    return slot.get();
 }
 
 } // namespace
@@ -172,7 +181,7 @@ void SchoolHeaderStore::save(const data::SchoolData& school) {
 // ---------------------------------------------------------------------------
 // InfoMain
 
-QPointer<InfoMain> InfoMain::s_instance;
+seams::Window<InfoMain> InfoMain::s_instance("app: InfoMain");
 
 InfoMain* InfoMain::instance() {
     if (!s_instance) {
@@ -247,7 +256,8 @@ void InfoMain::build() {
     image8_->setPixmap(closeMark(ui::tw(330)));
     image8_->setCursor(Qt::PointingHandCursor);
     ui::place(image8_, 105, 105, 330, 330);
-    connect(image8_, &ui::HoverLabel::clicked, this, &InfoMain::Image8_Click);
+    connect(image8_, &ui::HoverLabel::clicked, this,
+            ui::guard(lcApp(), "InfoMain::Image8_Click", this, &InfoMain::Image8_Click));
 
     const QFont fieldFont = ui::vbFont(QStringLiteral("Al Murn Cool"), 12.75);
     const QFont labelFont = ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true);
@@ -261,7 +271,8 @@ void InfoMain::build() {
         edit->setText(school.field(name));
         ui::keepTextWhole(edit);
         connect(edit, &QLineEdit::textChanged, this,
-                [name](const QString& text) { data::schoolData().setField(name, text); });
+                ui::guard(lcApp(), "InfoMain: a field edited",
+                          [name](const QString& text) { data::schoolData().setField(name, text); }));
         fields_.insert(name.toLower(), edit);
         return edit;
     };
@@ -282,7 +293,8 @@ void InfoMain::build() {
     comUpdate_->setObjectName(QStringLiteral("ComUpdate"));
     comUpdate_->setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true));
     ui::place(comUpdate_, (kWidth - 2400) / 2, 5850, 2400, 540);
-    connect(comUpdate_, &QPushButton::clicked, this, &InfoMain::ComUpdate_Click);
+    connect(comUpdate_, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "InfoMain::ComUpdate_Click", this, &InfoMain::ComUpdate_Click));
 
     // Fields and controls that no user sees: they lie right of the visible
     // width and are hidden as well.
@@ -316,7 +328,7 @@ void InfoMain::build() {
         b->setObjectName(QLatin1String(name));
         ui::place(b, left, top, width, 400);
         b->hide();
-        connect(b, &QPushButton::clicked, this, routine);
+        connect(b, &QPushButton::clicked, this, ui::guard(lcApp(), name, this, routine));
         return b;
     };
     openIt1_ = hiddenButton("OpenIt1", QStringLiteral("OpenIt1"), 12000, 300, 1200, &InfoMain::OpenIt1_Click);
@@ -335,7 +347,7 @@ void InfoMain::build() {
         slot->setScaledContents(true);
         ui::place(slot, left, 5000, 1500, 900);
         slot->hide();
-        connect(slot, &ui::HoverLabel::clicked, this, routine);
+        connect(slot, &ui::HoverLabel::clicked, this, ui::guard(lcApp(), name, this, routine));
         return slot;
     };
     image2_ = pictureSlot("Image2", 11600, &InfoMain::Command10_Click);
@@ -345,7 +357,8 @@ void InfoMain::build() {
     blank->hide();
 
     // Keep the fields in step with the shared texts, whoever changes them.
-    connect(&school, &data::SchoolData::fieldChanged, this, &InfoMain::mirror);
+    connect(&school, &data::SchoolData::fieldChanged, this,
+            ui::guard(lcApp(), "InfoMain::mirror", this, &InfoMain::mirror));
 
     ui::makeDragHandle(labTitle_, this);
     ui::makeDragHandle(loadDataPic_, this);
@@ -412,9 +425,11 @@ void InfoMain::ComUpdate_Click() {
 void InfoMain::Image8_Click() { unload(); }
 
 void InfoMain::closeEvent(QCloseEvent* event) {
-    // The window manager's close goes the same way as the close mark.
-    if (!unloading_) unload();
-    event->accept();
+    ui::guarded(lcApp(), "InfoMain::closeEvent", [&] {
+        // The window manager's close goes the same way as the close mark.
+        if (!unloading_) unload();
+        event->accept();
+    });
 }
 
 void InfoMain::unload() {
@@ -437,25 +452,28 @@ void InfoMain::unload() {
 // ---------------------------------------------------------------------------
 // Hidden file requests
 
-void InfoMain::openFileRequest(int kind, const QString& pattern, const QString& startFolder, bool openSavePanel) {
+void InfoMain::setFileChooser(std::function<void(const FileRequest&)> chooser) { fileChooser() = std::move(chooser); }
+
+void InfoMain::openFileRequest(int kind, const FileRequest& request) {
     saveVal_->setText(QString::number(kind));
     // The chooser holds the main window while it is open; its OK in this
     // mode shows this window again, which takes the main window over then.
-    OpenFile* chooser = OpenFile::instance();
-    if (!startFolder.isEmpty()) chooser->setFolder(startFolder);
-    OpenFile::openForMode(QStringLiteral("فتح"), pattern);
-    if (openSavePanel) chooser->setOpenSavePanelVisible(true);
+    if (const auto& chooser = fileChooser()) {
+        chooser(request);
+        return;
+    }
+    log::failure(lcApp(), QStringLiteral("asking for a file (%1)").arg(request.pattern),
+                 QStringLiteral("no file chooser is installed"));
+    ShowMessage(kNotice, QStringLiteral("تعذر فتح النافذة التالية"), 1, 1);
 }
 
-void InfoMain::Command10_Click() { openFileRequest(3, QStringLiteral("*.gif;*.jpg"), QString(), false); }
+void InfoMain::Command10_Click() { openFileRequest(3, {QStringLiteral("*.gif;*.jpg"), QString(), false, false}); }
 
 void InfoMain::Command13_Click() {
-    openFileRequest(2, QStringLiteral("*.gif;*.jpg"), data::DataRoot::path(), false);
+    openFileRequest(2, {QStringLiteral("*.gif;*.jpg"), data::DataRoot::path(), false, false});
 }
 
-void InfoMain::Command12_Click() {
-    openFileRequest(1, QStringLiteral("*.add"), OpenFile::userFolders().documents, true);
-}
+void InfoMain::Command12_Click() { openFileRequest(1, {QStringLiteral("*.add"), QString(), true, true}); }
 
 void InfoMain::Picture22_Click() { image2_->clear(); }
 

@@ -8,6 +8,7 @@
 // data::schoolData(), never this window, so reading a field neither creates
 // the window nor touches the main window. Closing the window discards unsaved
 // edits by reloading the stored row into data::schoolData().
+#include "platform/Seams.h"
 #include "platform/ui/BusyToken.h"
 
 #include <QMap>
@@ -16,6 +17,8 @@
 #include <QString>
 #include <QVector>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -85,6 +88,21 @@ public:
     // Where a fresh window stands: 7590 x 6900 twips, centred on the screen.
     static QRect defaultGeometry();
 
+    // A hidden file request as the file chooser takes it: the pattern, the
+    // folder it starts in (empty: where it stands), or the user's Documents
+    // folder as the chooser knows it, and whether its open-and-save panel
+    // shows.
+    struct FileRequest {
+        QString pattern;
+        QString folder;
+        bool inDocuments = false;
+        bool openSavePanel = false;
+    };
+    // The file chooser, handed in by the composition root (app/Wiring.cpp):
+    // it opens for a "فتح" request and holds the main window. Empty, a
+    // request is told as failed.
+    static void setFileChooser(std::function<void(const FileRequest&)> chooser);
+
     ~InfoMain() override;
 
     // The text field of that name (kl1..kl12, Kl5, Kl10, Kl11, LoadFile), or
@@ -117,9 +135,9 @@ private:
     // and told (unless start-up told the whole database unreadable).
     void reloadStored();
     void mirror(const QString& name, const QString& text);
-    void openFileRequest(int kind, const QString& pattern, const QString& startFolder, bool openSavePanel);
+    void openFileRequest(int kind, const FileRequest& request);
 
-    static QPointer<InfoMain> s_instance;
+    static seams::Window<InfoMain> s_instance;
 
     ui::BusyToken busy_;
     QMap<QString, QLineEdit*> fields_; // key: lower-case name

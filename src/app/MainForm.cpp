@@ -22,6 +22,7 @@
 #include "platform/BidiText.h"
 #include "platform/log/Log.h"
 #include "platform/ui/BusyToken.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
@@ -57,7 +58,7 @@ namespace velmora {
 
 namespace {
 
-QPointer<MainForm> s_instance;
+seams::Window<MainForm> s_instance("app: MainForm");
 
 MainForm::Hooks& hooks() {
     static seams::Seam<MainForm::Hooks> seam("app: main window start-up hooks");
@@ -106,14 +107,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched == parent()) {
-            watched->removeEventFilter(this);
-            // The show event comes before the window is mapped: raise once
-            // the show has gone through.
-            QTimer::singleShot(0, parent(), [] { InfoMain::bringToFront(); });
-            deleteLater();
-        }
-        return false;
+        return ui::guardedOr(false, lcApp(), "FrontAfterFirstShow::eventFilter", [&]() -> bool {
+            if (event->type() == QEvent::Show && watched == parent()) {
+                watched->removeEventFilter(this);
+                // The show event comes before the window is mapped: raise once
+                // the show has gone through.
+                QTimer::singleShot(0, parent(),
+                                   ui::guard(lcApp(), "InfoMain::bringToFront", [] { InfoMain::bringToFront(); }));
+                deleteLater();
+            }
+            return false;
+        });
     }
 };
 
@@ -153,10 +157,10 @@ MainForm* MainForm::instance() {
         app::attachMainWindow(*s_instance);
         s_instance->Form_Load();
     }
-    return s_instance.data();
+    return s_instance.get();
 }
 
-MainForm* MainForm::existing() { return s_instance.data(); }
+MainForm* MainForm::existing() { return s_instance.get(); }
 
 void MainForm::setHooks(const Hooks& h) { hooks() = h; }
 
@@ -360,8 +364,10 @@ void MainForm::fillTracksPass() {
 // Exit
 
 void MainForm::closeEvent(QCloseEvent* event) {
-    event->accept();
-    Form_Unload();
+    ui::guarded(lcApp(), "MainForm::closeEvent", [&] {
+        event->accept();
+        Form_Unload();
+    });
 }
 
 void MainForm::Form_Unload() {

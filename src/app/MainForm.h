@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QMap>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -282,6 +283,7 @@ protected:
 
 private:
     MainForm();
+    QPixmap topStrip_; // the title strip, drawn once
     void openMainConnection();
     void buildFrame();
     void buildTopBar();

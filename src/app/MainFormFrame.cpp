@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintedText.h"
@@ -83,19 +84,6 @@ HoverLabel* makeItem(QWidget* parent, const QString& array, int index, const QSt
     return item;
 }
 
-// A hidden button pressed as a button has no presser to hand its failure
-// to: the user is told what failed and why.
-template <typename F>
-void guarded(const char* what, const QString& lead, F&& f) {
-    try {
-        f();
-    } catch (...) {
-        const QString reason = log::currentReason();
-        log::failure(lcApp(), QLatin1String(what), reason);
-        ShowMessage(QStringLiteral("تنبيه"), lead + QStringLiteral("\n") + reason, 1, 1);
-    }
-}
-
 QPushButton* makeHiddenButton(QWidget* parent, const QString& name, const QString& caption, double l, double t) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -156,8 +144,10 @@ void MainForm::buildFrame() {
     // The tray menu: stored with the window, popped up by nothing.
     auto* tray = new QMenu(this);
     tray->setObjectName(QStringLiteral("mnuTray"));
-    connect(tray->addAction(QStringLiteral("فتح")), &QAction::triggered, this, [this] { showNormal(); });
-    connect(tray->addAction(QStringLiteral("إخفاء")), &QAction::triggered, this, [this] { hide(); });
+    connect(tray->addAction(QStringLiteral("فتح")), &QAction::triggered, this,
+            ui::guard(lcApp(), "MainForm::showNormal", [this] { showNormal(); }));
+    connect(tray->addAction(QStringLiteral("إخفاء")), &QAction::triggered, this,
+            ui::guard(lcApp(), "MainForm::hide", [this] { hide(); }));
     tray->addSeparator();
     tray->addAction(QStringLiteral("إغلاق"));
 }
@@ -180,15 +170,19 @@ void MainForm::buildTopBar() {
         HoverLabel* item = makeItem(this, QStringLiteral("BarTop"), t.index, t.caption, t.left, 150, t.width, 405, font,
                                     t.visible, 0x00C0C0C0);
         BarTop.insert(t.index, item);
-        connect(item, &HoverLabel::clicked, this, [this, i = t.index] { BarTop_Click(i); });
-        connect(item, &HoverLabel::pointerMoved, this, [this, i = t.index] { BarTop_MouseMove(i); });
+        connect(item, &HoverLabel::clicked, this,
+                ui::guard(lcApp(), "MainForm::BarTop_Click", [this, i = t.index] { BarTop_Click(i); }));
+        connect(item, &HoverLabel::pointerMoved, this,
+                ui::guard(lcApp(), "MainForm::BarTop_MouseMove", [this, i = t.index] { BarTop_MouseMove(i); }));
     }
     Image11 = makeClickImage(this, QStringLiteral("Image11"), images::closeMark(24), 180, 165);
     Image11->setToolTip(QStringLiteral("إغلاق"));
-    connect(Image11, &HoverLabel::clicked, this, [this] { Image11_Click(); });
+    connect(Image11, &HoverLabel::clicked, this,
+            ui::guard(lcApp(), "MainForm::Image11_Click", [this] { Image11_Click(); }));
     Image10 = makeClickImage(this, QStringLiteral("Image10"), images::minimiseMark(24), 585, 180);
     Image10->setToolTip(QStringLiteral("تصغير"));
-    connect(Image10, &HoverLabel::clicked, this, [this] { Image10_Click(); });
+    connect(Image10, &HoverLabel::clicked, this,
+            ui::guard(lcApp(), "MainForm::Image10_Click", [this] { Image10_Click(); }));
 }
 
 void MainForm::buildMenus() {
@@ -217,9 +211,11 @@ void MainForm::buildMenus() {
             makeItem(panel, QStringLiteral("MainSelect"), it.index, it.caption, -30, it.top, 3120, 405, font,
                      it.visible, 0x00DEDEDE);
         MainSelect.insert(it.index, item);
-        connect(item, &HoverLabel::clicked, this, [this, i = it.index] { MainSelect_Click(i); });
+        connect(item, &HoverLabel::clicked, this,
+                ui::guard(lcApp(), "MainForm::MainSelect_Click", [this, i = it.index] { MainSelect_Click(i); }));
         connect(item, &HoverLabel::pointerMoved, this,
-                [this, i = it.index] { hoverArray(QStringLiteral("MainSelect"), i); });
+                ui::guard(lcApp(), "MainForm::hoverArray",
+                          [this, i = it.index] { hoverArray(QStringLiteral("MainSelect"), i); }));
     };
 
     // The main menu.
@@ -272,8 +268,11 @@ void MainForm::buildMenus() {
             makeItem(print, QStringLiteral("Label1"), it.index, it.caption, -30, it.top, 3120, 405, font, it.visible,
                      0x00DEDEDE);
         Label1.insert(it.index, item);
-        connect(item, &HoverLabel::clicked, this, [this, i = it.index] { Label1_Click(i); });
-        connect(item, &HoverLabel::pointerMoved, this, [this, i = it.index] { hoverArray(QStringLiteral("Label1"), i); });
+        connect(item, &HoverLabel::clicked, this,
+                ui::guard(lcApp(), "MainForm::Label1_Click", [this, i = it.index] { Label1_Click(i); }));
+        connect(item, &HoverLabel::pointerMoved, this,
+                ui::guard(lcApp(), "MainForm::hoverArray",
+                          [this, i = it.index] { hoverArray(QStringLiteral("Label1"), i); }));
     }
     for (QFrame* panel : PicMenu) panel->raise();
 }
@@ -301,8 +300,11 @@ void MainForm::buildListsPanel() {
             makeItem(PicPrint, QStringLiteral("Label2"), t.index, t.caption, t.left, 645, 1605, 405, tabFont,
                      t.visible, 0x00DEDEDE);
         Label2.insert(t.index, item);
-        connect(item, &HoverLabel::clicked, this, [this, i = t.index] { Label2_Click(i); });
-        connect(item, &HoverLabel::pointerMoved, this, [this, i = t.index] { hoverArray(QStringLiteral("Label2"), i); });
+        connect(item, &HoverLabel::clicked, this,
+                ui::guard(lcApp(), "MainForm::Label2_Click", [this, i = t.index] { Label2_Click(i); }));
+        connect(item, &HoverLabel::pointerMoved, this,
+                ui::guard(lcApp(), "MainForm::hoverArray",
+                          [this, i = t.index] { hoverArray(QStringLiteral("Label2"), i); }));
     }
     // The tab marker: a bar under the chosen tab.
     Shape1 = new QFrame(PicPrint);
@@ -326,9 +328,11 @@ void MainForm::buildListsPanel() {
         c->view()->setMinimumWidth(ui::tw(5200));
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         // A text too long for the box reads whole in its tip.
-        connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) { c->setToolTip(text); });
+        connect(c, &QComboBox::currentTextChanged, c,
+                ui::guard(lcApp(), "MainForm: a selector's tip", [c](const QString& text) { c->setToolTip(text); }));
     }
-    connect(Sho3bah_1, &ui::SelectorCombo::listClick, this, [this] { Sho3bah_1_Click(); });
+    connect(Sho3bah_1, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcApp(), "MainForm::Sho3bah_1_Click", [this] { Sho3bah_1_Click(); }));
 
     const QFont checkFont = ui::vbFont(MenuFont, 11);
     Final_Exam = new QCheckBox(QStringLiteral("معدل الفترات نهاية الفصل"), PicPrint);
@@ -354,7 +358,8 @@ void MainForm::buildListsPanel() {
 
     Image4 = makeClickImage(PicPrint, QStringLiteral("Image4"), images::closeBar(QSize(ui::tw(3090), ui::tw(435))),
                             2910, 8580);
-    connect(Image4, &HoverLabel::clicked, this, [this] { Image4_Click(); });
+    connect(Image4, &HoverLabel::clicked, this,
+            ui::guard(lcApp(), "MainForm::Image4_Click", [this] { Image4_Click(); }));
     Image4Caption = makeLabel(PicPrint, QStringLiteral("lblClosePanel"), QStringLiteral("إغلاق"), 2910, 8580, 3090, 435,
                               ui::vbFont(MenuFont, 12, true));
     Image4Caption->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -362,18 +367,19 @@ void MainForm::buildListsPanel() {
     Header = makeHiddenButton(PicPrint, QStringLiteral("Header"), QStringLiteral("Header"), 120, 8580);
     Reports = makeHiddenButton(PicPrint, QStringLiteral("Reports"), QStringLiteral("Reports"), 120, 8580);
     ReportsMarks = makeHiddenButton(PicPrint, QStringLiteral("ReportsMarks"), QStringLiteral("ReportsMarks"), 120, 8580);
-    // Pressed as buttons, their routines' errors stop here; callers that
-    // handle the errors call the routines directly.
-    connect(Header, &QPushButton::clicked, this, [this] {
-        guarded("loading the roster (Header)", QStringLiteral("تعذر تحميل أسماء طلاب الفصل"), [this] { Header_Click(); });
-    });
-    connect(Reports, &QPushButton::clicked, this, [this] {
-        guarded("preparing the list sheets (Reports)", QStringLiteral("تعذر تجهيز الكشوف"), [this] { Reports_Click(); });
-    });
-    connect(ReportsMarks, &QPushButton::clicked, this, [this] {
-        guarded("preparing the marks sheets (ReportsMarks)", QStringLiteral("تعذر تجهيز كشوف الدرجات"),
-                [this] { ReportsMarks_Click(); });
-    });
+    // Pressed as buttons, their routines' errors stop here (a hidden button
+    // pressed as a button has no presser to hand its failure to: the user is
+    // told what failed and why); callers that handle the errors call the
+    // routines directly.
+    connect(Header, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "loading the roster (Header)", QStringLiteral("تعذر تحميل أسماء طلاب الفصل"),
+                      [this] { Header_Click(); }));
+    connect(Reports, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "preparing the list sheets (Reports)", QStringLiteral("تعذر تجهيز الكشوف"),
+                      [this] { Reports_Click(); }));
+    connect(ReportsMarks, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "preparing the marks sheets (ReportsMarks)", QStringLiteral("تعذر تجهيز كشوف الدرجات"),
+                      [this] { ReportsMarks_Click(); }));
 }
 
 void MainForm::buildSheetCommands() {
@@ -386,13 +392,15 @@ void MainForm::buildSheetCommands() {
     };
     const QFont font = ui::vbFont(MenuFont, 12);
     auto addItems = [&](const QString& array, QMap<int, HoverLabel*>& map, const QList<Item>& items,
-                        void (MainForm::*click)(int)) {
+                        void (MainForm::*click)(int), const char* clickName) {
         for (const Item& it : items) {
             HoverLabel* item = makeItem(StuNames[it.page], array, it.index, it.caption, it.left, it.top, it.width, 405,
                                         font, it.visible, 0x00DEDEDE);
             map.insert(it.index, item);
-            connect(item, &HoverLabel::clicked, this, [this, click, i = it.index] { (this->*click)(i); });
-            connect(item, &HoverLabel::pointerMoved, this, [this, array, i = it.index] { hoverArray(array, i); });
+            connect(item, &HoverLabel::clicked, this,
+                    ui::guard(lcApp(), clickName, [this, click, i = it.index] { (this->*click)(i); }));
+            connect(item, &HoverLabel::pointerMoved, this,
+                    ui::guard(lcApp(), "MainForm::hoverArray", [this, array, i = it.index] { hoverArray(array, i); }));
         }
     };
 
@@ -420,7 +428,7 @@ void MainForm::buildSheetCommands() {
         {19, QStringLiteral("طباعة جميع شعب المدرسة"), 3, 225, 2055, 3780, true},
         {20, QStringLiteral("الملصقات"), 0, 225, 5355, 3780, true},
     };
-    addItems(QStringLiteral("PrNames"), PrNames, prNames, &MainForm::PrNames_Click);
+    addItems(QStringLiteral("PrNames"), PrNames, prNames, &MainForm::PrNames_Click, "MainForm::PrNames_Click");
     ExportHeading = makeLabel(StuNames[0], QStringLiteral("lblExportHeading"), QStringLiteral("تصدير الأسماء "), 225,
                               3150, 3780, 405, ui::vbFont(MenuFont, 12, true));
     setFore(ExportHeading, ui::vbColor(0x00A8D89B));
@@ -441,7 +449,7 @@ void MainForm::buildSheetCommands() {
         {11, QStringLiteral("حاسب [ فصلي ]"), 3, -360, 4500, 3795, false},
         {12, QStringLiteral("بدنية [ فصلي ]"), 3, -360, 4950, 3795, false},
     };
-    addItems(QStringLiteral("ToSave"), ToSave, toSave, &MainForm::ToSave_Click);
+    addItems(QStringLiteral("ToSave"), ToSave, toSave, &MainForm::ToSave_Click, "MainForm::ToSave_Click");
 
     // The Quran-memorisation commands.
     const QList<Item> tf = {
@@ -455,7 +463,7 @@ void MainForm::buildSheetCommands() {
         {7, QStringLiteral("خلاصة التقويم الفتري تجويد وترتيل"), 4, 225, 3885, 3765, true},
         {8, QStringLiteral("قراءات"), 4, 225, 4335, 3765, false},
     };
-    addItems(QStringLiteral("TF"), TF, tf, &MainForm::TF_Click);
+    addItems(QStringLiteral("TF"), TF, tf, &MainForm::TF_Click, "MainForm::TF_Click");
     QLabel* tfHeading = makeLabel(StuNames[4], QStringLiteral("lblQuranHeading"), QStringLiteral("تحفيظ القرآن"), 225,
                                   195, 3765, 405, ui::vbFont(MenuFont, 12, true));
     tfHeading->setVisible(false);
@@ -479,11 +487,13 @@ void MainForm::buildStatusBar() {
     HoverLabel* credits = makeClickImage(Picture1, QStringLiteral("Image7(1)"), images::creditsIcon(20), 90, 45);
     credits->setToolTip(QStringLiteral("شكر وتقدير"));
     Image7.insert(1, credits);
-    connect(credits, &HoverLabel::clicked, this, [this] { Image7_Click(1); });
+    connect(credits, &HoverLabel::clicked, this,
+            ui::guard(lcApp(), "MainForm::Image7_Click", [this] { Image7_Click(1); }));
     LoadFile = makeHiddenButton(Picture1, QStringLiteral("LoadFile"), QStringLiteral("LoadFile"), 3000, 0);
     EndIt = makeHiddenButton(Picture1, QStringLiteral("EndIt"), QStringLiteral("EndIt"), 4300, 0);
-    connect(LoadFile, &QPushButton::clicked, this, [this] { LoadFile_Click(); });
-    connect(EndIt, &QPushButton::clicked, this, [this] { EndIt_Click(); });
+    connect(LoadFile, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "MainForm::LoadFile_Click", [this] { LoadFile_Click(); }));
+    connect(EndIt, &QPushButton::clicked, this, ui::guard(lcApp(), "MainForm::EndIt_Click", [this] { EndIt_Click(); }));
     Picture1->raise();
 }
 
@@ -526,13 +536,16 @@ void MainForm::buildOtherPanels() {
                                                   &captions);
         HoverLabel* image =
             makeClickImage(CommeteePic, QStringLiteral("Image5(%1)").arg(bar.index), face, 795, bar.top, captions);
-        connect(image, &HoverLabel::clicked, this, [this, index = bar.index] { Image5_Click(index); });
+        connect(image, &HoverLabel::clicked, this,
+                ui::guard(lcApp(), "MainForm::Image5_Click", [this, index = bar.index] { Image5_Click(index); }));
         Image5.insert(bar.index, image);
     }
     Command6 = makeHiddenButton(CommeteePic, QStringLiteral("Command6"), QStringLiteral("الملصقات"), 300, 3975);
     Command9 = makeHiddenButton(CommeteePic, QStringLiteral("Command9"), QStringLiteral("اسماء"), 1600, 3975);
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command6, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "MainForm::Command6_Click", [this] { Command6_Click(); }));
+    connect(Command9, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "MainForm::Command9_Click", [this] { Command9_Click(); }));
     Check2 = new QCheckBox(CommeteePic);
     Check2->setObjectName(QStringLiteral("Check2"));
     place(Check2, 2900, 3975, 300, 300);
@@ -564,10 +577,12 @@ void MainForm::buildOtherPanels() {
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setFont(bold);
     place(Command2, 450, 675, 1665, 360);
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command2, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "MainForm::Command2_Click", [this] { Command2_Click(); }));
     close_subject_list =
         makeClickImage(pic_subject_list, QStringLiteral("close_subject_list"), images::closeMark(25), 45, 45);
-    connect(close_subject_list, &HoverLabel::clicked, this, [this] { close_subject_list_Click(); });
+    connect(close_subject_list, &HoverLabel::clicked, this,
+            ui::guard(lcApp(), "MainForm::close_subject_list_Click", [this] { close_subject_list_Click(); }));
 
     // Credits panel.
     ThanksPic = makePanel(this, QStringLiteral("ThanksPic"), 0x00F4F1EA, 600, 960, 6540, 9135, false);
@@ -582,18 +597,22 @@ void MainForm::buildOtherPanels() {
     setFore(Thanks, ui::vbColor(0x00522C1F));
     Image8 = makeClickImage(ThanksPic, QStringLiteral("Image8"), images::closeMark(22), 75, 75);
     Image8->setToolTip(QStringLiteral("إغلاق"));
-    connect(Image8, &HoverLabel::clicked, this, [this] { Image8_Click(); });
+    connect(Image8, &HoverLabel::clicked, this,
+            ui::guard(lcApp(), "MainForm::Image8_Click", [this] { Image8_Click(); }));
 
     // The report logo, beyond the right edge.
     MinLogo = makeImage(this, QStringLiteral("MinLogo"), images::reportLogo(), 15390 + 600, 600);
 
     StudentsCount = makeHiddenButton(this, QStringLiteral("StudentsCount"), QStringLiteral("StudentsCount"),
                                      15390 + 600, 2000);
-    connect(StudentsCount, &QPushButton::clicked, this, [this] { StudentsCount_Click(); });
+    connect(StudentsCount, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "MainForm::StudentsCount_Click", [this] { StudentsCount_Click(); }));
     Command8 = makeHiddenButton(this, QStringLiteral("Command8"), QStringLiteral("Command8"), 15390 + 600, 2500);
-    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command8, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "MainForm::Command8_Click", [this] { Command8_Click(); }));
     Command1 = makeHiddenButton(this, QStringLiteral("Command1"), QStringLiteral("InfoMain"), 15390 + 600, 3000);
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command1, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "MainForm::Command1_Click", [this] { Command1_Click(); }));
 
     PicPrint->raise();
     CommeteePic->raise();

@@ -3,6 +3,7 @@
 // a later command to show or print.
 #include "app/MainForm.h"
 
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/Twips.h"
@@ -19,7 +20,8 @@ void MainForm::buildNoticeCommand() {
     Command21->setObjectName(QStringLiteral("Command21"));
     ui::place(Command21, 3885, 1890, 1200, 270);
     Command21->setVisible(false);
-    connect(Command21, &QPushButton::clicked, this, [this] { Command21_Click(); });
+    connect(Command21, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "MainForm::Command21_Click", [this] { Command21_Click(); }));
 }
 
 void MainForm::Command21_Click() {

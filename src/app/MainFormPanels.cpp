@@ -6,6 +6,7 @@
 #include "app/InfoMain.h"
 #include "app/MainFormImages.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintedText.h"
@@ -130,46 +131,57 @@ void MainForm::closeMenus() {
 }
 
 void MainForm::mousePressEvent(QMouseEvent* event) {
-    // Only presses on the bare surface, not those that a child control passed on.
-    if (!childAt(event->position().toPoint())) {
-        pressedOnSurface_ = true;
-        Form_MouseDown(toTwipsPoint(event->position()));
-    }
-    event->accept();
+    ui::guarded(lcApp(), "MainForm::mousePressEvent", [&] {
+        // Only presses on the bare surface, not those that a child control passed on.
+        if (!childAt(event->position().toPoint())) {
+            pressedOnSurface_ = true;
+            Form_MouseDown(toTwipsPoint(event->position()));
+        }
+        event->accept();
+    });
 }
 
 void MainForm::mouseMoveEvent(QMouseEvent* event) {
-    const bool mine =
-        event->buttons() != Qt::NoButton ? pressedOnSurface_ : childAt(event->position().toPoint()) == nullptr;
-    if (mine) Form_MouseMove(event->buttons(), toTwipsPoint(event->position()));
-    event->accept();
+    ui::guarded(lcApp(), "MainForm::mouseMoveEvent", [&] {
+        const bool mine =
+            event->buttons() != Qt::NoButton ? pressedOnSurface_ : childAt(event->position().toPoint()) == nullptr;
+        if (mine) Form_MouseMove(event->buttons(), toTwipsPoint(event->position()));
+        event->accept();
+    });
 }
 
 void MainForm::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::NoButton) pressedOnSurface_ = false;
-    event->accept();
+    ui::guarded(lcApp(), "MainForm::mouseReleaseEvent", [&] {
+        if (event->buttons() == Qt::NoButton) pressedOnSurface_ = false;
+        event->accept();
+    });
 }
 
 void MainForm::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    static QPixmap strip;
-    static QList<ui::PaintedText> captions;
-    if (strip.isNull()) strip = images::topStrip(QSize(1024, 42), &captions);
-    QPainter p(this);
-    p.drawPixmap(0, 0, strip);
-    if (ui::captionsOf(this).isEmpty()) ui::keepCaptions(this, captions);
+    ui::guarded(lcApp(), "MainForm::paintEvent", [&] {
+        QWidget::paintEvent(event);
+        if (topStrip_.isNull()) {
+            QList<ui::PaintedText> captions;
+            topStrip_ = images::topStrip(QSize(1024, 42), &captions);
+            ui::keepCaptions(this, captions);
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, topStrip_);
+    }, ui::Tell::Never);
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove) {
-        for (auto it = PicMenu.cbegin(); it != PicMenu.cend(); ++it) {
-            if (it.value() == watched) {
-                PicMenu_MouseMove(it.key());
-                break;
+    return ui::guardedOr(false, lcApp(), "MainForm::eventFilter", [&]() -> bool {
+        if (event->type() == QEvent::MouseMove) {
+            for (auto it = PicMenu.cbegin(); it != PicMenu.cend(); ++it) {
+                if (it.value() == watched) {
+                    PicMenu_MouseMove(it.key());
+                    break;
+                }
             }
         }
-    }
-    return QWidget::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 // ---------------------------------------------------------------------------

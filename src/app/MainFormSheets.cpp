@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
@@ -44,8 +45,9 @@ void MainForm::buildSheetButtons() {
     };
     ChAll = makeBox(QStringLiteral("ChAll"), QStringLiteral("جميع المدرسة"), 2730);
     ChOneClass = makeBox(QStringLiteral("ChOneClass"), QStringLiteral("جميع الصف"), 4440);
-    connect(ChAll, &QCheckBox::clicked, this, [this] { ChAll_Click(); });
-    connect(ChOneClass, &QCheckBox::clicked, this, [this] { ChOneClass_Click(); });
+    connect(ChAll, &QCheckBox::clicked, this, ui::guard(lcApp(), "MainForm::ChAll_Click", [this] { ChAll_Click(); }));
+    connect(ChOneClass, &QCheckBox::clicked, this,
+            ui::guard(lcApp(), "MainForm::ChOneClass_Click", [this] { ChOneClass_Click(); }));
 
     // The sheet buttons, hidden on the page StuNames(0).
     for (const printing::SheetButtonPlan& plan : printing::sheetButtonPlans()) {
@@ -53,7 +55,9 @@ void MainForm::buildSheetButtons() {
         b->setObjectName(plan.button);
         ui::place(b, 3915, plan.top, plan.width, plan.height);
         b->setVisible(false);
-        connect(b, &QPushButton::clicked, this, [this, name = plan.button] { SheetButton_Click(name); });
+        connect(b, &QPushButton::clicked, this,
+                ui::guard(lcApp(), "MainForm::SheetButton_Click",
+                          [this, name = plan.button] { SheetButton_Click(name); }));
         SheetButtons.insert(plan.button, b);
     }
 
@@ -63,7 +67,9 @@ void MainForm::buildSheetButtons() {
         b->setObjectName(plan.button);
         ui::place(b, 3885, plan.top, plan.width, 270);
         b->setVisible(false);
-        connect(b, &QPushButton::clicked, this, [this, name = plan.button] { MarksButton_Click(name); });
+        connect(b, &QPushButton::clicked, this,
+                ui::guard(lcApp(), "MainForm::MarksButton_Click",
+                          [this, name = plan.button] { MarksButton_Click(name); }));
         MarksButtons.insert(plan.button, b);
     }
 }

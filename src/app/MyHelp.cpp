@@ -4,6 +4,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/PaintedText.h"
 #include "platform/ui/Twips.h"
@@ -196,64 +197,70 @@ QString HelpPage::plainText() const {
 }
 
 void HelpPage::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(QPen(ui::vbColor(0x0073582C), 2));
-    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    ui::guarded(lcApp(), "HelpPage::paintEvent", [&] {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(QPen(ui::vbColor(0x0073582C), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 
-    // The close mark at the top left corner.
-    const QRectF mark(8, 8, 22, 22);
-    p.setBrush(ui::vbColor(0x002020A0));
-    p.setPen(Qt::white);
-    p.drawRoundedRect(mark, 3, 3);
-    QPen cross(Qt::white, 2.2);
-    cross.setCapStyle(Qt::RoundCap);
-    p.setPen(cross);
-    p.drawLine(mark.topLeft() + QPointF(6, 6), mark.bottomRight() - QPointF(6, 6));
-    p.drawLine(mark.topRight() + QPointF(-6, 6), mark.bottomLeft() + QPointF(6, -6));
+        // The close mark at the top left corner.
+        const QRectF mark(8, 8, 22, 22);
+        p.setBrush(ui::vbColor(0x002020A0));
+        p.setPen(Qt::white);
+        p.drawRoundedRect(mark, 3, 3);
+        QPen cross(Qt::white, 2.2);
+        cross.setCapStyle(Qt::RoundCap);
+        p.setPen(cross);
+        p.drawLine(mark.topLeft() + QPointF(6, 6), mark.bottomRight() - QPointF(6, 6));
+        p.drawLine(mark.topRight() + QPointF(-6, 6), mark.bottomLeft() + QPointF(6, -6));
 
-    QTextDocument doc;
-    doc.setDefaultFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 11));
-    QTextOption option = doc.defaultTextOption();
-    option.setTextDirection(Qt::RightToLeft);
-    option.setAlignment(Qt::AlignAbsolute | Qt::AlignRight);
-    doc.setDefaultTextOption(option);
-    doc.setDocumentMargin(4);
-    doc.setHtml(html_);
-    const int margin = 14;
-    const int top = 32;
-    const double width = this->width() - 2 * margin;
-    const double room = height() - top - 8;
-    doc.setTextWidth(width);
-    // A text longer than its page is drawn smaller rather than cut off: it
-    // is laid out on a wider line and scaled down to the page.
-    double scale = 1.0;
-    for (int i = 0; i < 6 && doc.size().height() * scale > room; ++i) {
-        scale *= 0.94;
-        doc.setTextWidth(width / scale);
-    }
-    p.translate(margin, top);
-    p.scale(scale, scale);
-    doc.drawContents(&p);
+        QTextDocument doc;
+        doc.setDefaultFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 11));
+        QTextOption option = doc.defaultTextOption();
+        option.setTextDirection(Qt::RightToLeft);
+        option.setAlignment(Qt::AlignAbsolute | Qt::AlignRight);
+        doc.setDefaultTextOption(option);
+        doc.setDocumentMargin(4);
+        doc.setHtml(html_);
+        const int margin = 14;
+        const int top = 32;
+        const double width = this->width() - 2 * margin;
+        const double room = height() - top - 8;
+        doc.setTextWidth(width);
+        // A text longer than its page is drawn smaller rather than cut off: it
+        // is laid out on a wider line and scaled down to the page.
+        double scale = 1.0;
+        for (int i = 0; i < 6 && doc.size().height() * scale > room; ++i) {
+            scale *= 0.94;
+            doc.setTextWidth(width / scale);
+        }
+        p.translate(margin, top);
+        p.scale(scale, scale);
+        doc.drawContents(&p);
+    }, ui::Tell::Never);
 }
 
 void HelpPage::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) leftDown_ = true;
-    event->accept();
+    ui::guarded(lcApp(), "HelpPage::mousePressEvent", [&] {
+        if (event->button() == Qt::LeftButton) leftDown_ = true;
+        event->accept();
+    });
 }
 
 void HelpPage::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = event->button() == Qt::LeftButton && leftDown_ && rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton) leftDown_ = false;
-    event->accept();
-    if (click) emit clicked();
+    ui::guarded(lcApp(), "HelpPage::mouseReleaseEvent", [&] {
+        const bool click = event->button() == Qt::LeftButton && leftDown_ && rect().contains(event->position().toPoint());
+        if (event->button() == Qt::LeftButton) leftDown_ = false;
+        event->accept();
+        if (click) emit clicked();
+    });
 }
 
 // ---------------------------------------------------------------------------
 // MyHelp
 
-QPointer<MyHelp> MyHelp::s_instance;
+seams::Window<MyHelp> MyHelp::s_instance("app: MyHelp");
 
 MyHelp* MyHelp::instance() {
     if (!s_instance) {
@@ -312,8 +319,10 @@ void MyHelp::build() {
         label->setPalette(lp);
         ui::place(label, (kClientWidth - kTopicWidth) / 2, topic(i).top, kTopicWidth, kTopicHeight);
         label->setVisible(topic(i).shown);
-        connect(label, &ui::HoverLabel::clicked, this, [this, i] { MainSelect_Click(i); });
-        connect(label, &ui::HoverLabel::pointerMoved, this, [this, i] { MainSelect_MouseMove(i); });
+        connect(label, &ui::HoverLabel::clicked, this,
+                ui::guard(lcApp(), "MyHelp::MainSelect_Click", [this, i] { MainSelect_Click(i); }));
+        connect(label, &ui::HoverLabel::pointerMoved, this,
+                ui::guard(lcApp(), "MyHelp::MainSelect_MouseMove", [this, i] { MainSelect_MouseMove(i); }));
         mainSelect_.insert(i, label);
     }
 
@@ -322,7 +331,8 @@ void MyHelp::build() {
         pageWidget->setObjectName(QStringLiteral("HelpPic_%1").arg(i));
         ui::place(pageWidget, -5, 565, kPageWidth, kPageHeights[i]);
         pageWidget->hide();
-        connect(pageWidget, &HelpPage::clicked, this, [this, i] { HelpPic_Click(i); });
+        connect(pageWidget, &HelpPage::clicked, this,
+                ui::guard(lcApp(), "MyHelp::HelpPic_Click", [this, i] { HelpPic_Click(i); }));
         helpPic_.insert(i, pageWidget);
     }
 }
@@ -390,8 +400,10 @@ void MyHelp::Form_Unload() {
 }
 
 void MyHelp::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    event->accept();
+    ui::guarded(lcApp(), "MyHelp::closeEvent", [&] {
+        Form_Unload();
+        event->accept();
+    });
 }
 
 } // namespace velmora

@@ -3,6 +3,8 @@
 // each opening a full-page help page laid over the list; a click on the page
 // brings the list back. The pages are Arabic rich text, drawn at their page
 // sizes, so their wording stays editable.
+#include "platform/Seams.h"
+
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -53,7 +55,7 @@ private:
     void build();
     void loadStep();
 
-    static QPointer<MyHelp> s_instance;
+    static seams::Window<MyHelp> s_instance;
 
     QWidget* picture1_ = nullptr;
     QMap<int, ui::HoverLabel*> mainSelect_;

@@ -1,13 +1,13 @@
 #include "app/OpenFile.h"
 #include "platform/Seams.h"
 
-#include "app/InfoMain.h"
 #include "data/SchoolData.h"
 #include "platform/desktop/UserFolders.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintedText.h"
@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -58,6 +60,11 @@ constexpr int kPathRole = Qt::UserRole;
 std::function<ChooserFolders()>& folderProvider() {
     static seams::Seam<std::function<ChooserFolders()>> seam("app: file chooser folders");
     return seam.get();
+}
+
+OpenFile::Requester& requester() {
+    static seams::Seam<OpenFile::Requester> slot("app: file chooser's requester", {}, seams::Kind::Slot);
+    return slot.get();
 }
 
 bool isReadableDir(const QString& path) {
@@ -117,13 +124,15 @@ class FolderDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem o(option);
-        const int indent = index.data(kLevelRole).toInt() * 12;
-        if (o.direction == Qt::RightToLeft)
-            o.rect.setRight(o.rect.right() - indent);
-        else
-            o.rect.setLeft(o.rect.left() + indent);
-        QStyledItemDelegate::paint(painter, o, index);
+        ui::guarded(lcApp(), "FolderDelegate::paint", [&] {
+            QStyleOptionViewItem o(option);
+            const int indent = index.data(kLevelRole).toInt() * 12;
+            if (o.direction == Qt::RightToLeft)
+                o.rect.setRight(o.rect.right() - indent);
+            else
+                o.rect.setLeft(o.rect.left() + indent);
+            QStyledItemDelegate::paint(painter, o, index);
+        }, ui::Tell::Never);
     }
 };
 
@@ -131,6 +140,8 @@ public:
 
 // ---------------------------------------------------------------------------
 // Rules
+
+void OpenFile::setRequester(Requester r) { requester() = std::move(r); }
 
 void OpenFile::setFolderProvider(std::function<ChooserFolders()> provider) {
     folderProvider() = std::move(provider);
@@ -208,7 +219,7 @@ QString OpenFile::volumeRoot(const QString& path) {
 // ---------------------------------------------------------------------------
 // The window
 
-QPointer<OpenFile> OpenFile::s_instance;
+seams::Window<OpenFile> OpenFile::s_instance("app: OpenFile");
 
 OpenFile* OpenFile::instance() {
     if (!s_instance) {
@@ -256,7 +267,8 @@ void OpenFile::build() {
     image2_->setPixmap(closeMark(ui::tw(330)));
     image2_->setCursor(Qt::PointingHandCursor);
     ui::place(image2_, 90, 75, 330, 330);
-    connect(image2_, &ui::HoverLabel::clicked, this, &OpenFile::Image2_Click);
+    connect(image2_, &ui::HoverLabel::clicked, this,
+            ui::guard(lcApp(), "OpenFile::Image2_Click", this, &OpenFile::Image2_Click));
 
     saveImage_ = new QLabel(this);
     saveImage_->setObjectName(QStringLiteral("SaveImage"));
@@ -289,7 +301,7 @@ void OpenFile::build() {
         pal.setColor(QPalette::WindowText, ui::vbColor(0x00800000));
         label->setPalette(pal);
         ui::place(label, s.left, 570, 2040, 420);
-        connect(label, &ui::HoverLabel::clicked, this, s.routine);
+        connect(label, &ui::HoverLabel::clicked, this, ui::guard(lcApp(), s.name, this, s.routine));
     }
 
     drive1_ = new QComboBox(this);
@@ -297,26 +309,30 @@ void OpenFile::build() {
     drive1_->setLayoutDirection(Qt::LeftToRight);
     ui::place(drive1_, 4320, 1110, 3600, 390);
     ui::keepTextWhole(drive1_);
-    connect(drive1_, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Drive1_Change(); });
+    connect(drive1_, QOverload<int>::of(&QComboBox::activated), this,
+            ui::guard(lcApp(), "OpenFile::Drive1_Change", [this](int) { Drive1_Change(); }));
 
     dir1_ = new QListWidget(this);
     dir1_->setObjectName(QStringLiteral("Dir1"));
     dir1_->setItemDelegate(new FolderDelegate(dir1_));
     ui::place(dir1_, 4320, 1590, 3600, 3300);
-    connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    connect(dir1_, &QListWidget::itemActivated, this,
+            ui::guard(lcApp(), "OpenFile::Dir1_Change", [this](QListWidgetItem* item) {
         // A folder removed since it was listed: the lists are read again.
         if (item && !setFolder(item->data(kPathRole).toString())) refreshLists();
-    });
+    }));
 
     file1_ = new QListWidget(this);
     file1_->setObjectName(QStringLiteral("File1"));
     ui::place(file1_, 180, 1110, 3960, 3780);
-    connect(file1_, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { File1_Click(); });
+    connect(file1_, &QListWidget::itemClicked, this,
+            ui::guard(lcApp(), "OpenFile::File1_Click", [this](QListWidgetItem*) { File1_Click(); }));
     // Choosing a file with the arrow keys counts as a click on it.
-    connect(file1_, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(file1_, &QListWidget::itemSelectionChanged, this, ui::guard(lcApp(), "OpenFile::File1_Click", [this] {
         if (!file1_->selectedItems().isEmpty()) File1_Click();
-    });
-    connect(file1_, &QListWidget::itemActivated, this, [this](QListWidgetItem*) { File1_Click(); });
+    }));
+    connect(file1_, &QListWidget::itemActivated, this,
+            ui::guard(lcApp(), "OpenFile::File1_Click", [this](QListWidgetItem*) { File1_Click(); }));
 
     label16_ = new QLabel(this);
     label16_->setObjectName(QStringLiteral("Label16"));
@@ -335,13 +351,15 @@ void OpenFile::build() {
     clearData_->setObjectName(QStringLiteral("ClearData"));
     clearData_->setFont(bold);
     ui::place(clearData_, 1845, 5010, 1455, 450);
-    connect(clearData_, &QPushButton::clicked, this, &OpenFile::ClearData_Click);
+    connect(clearData_, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "OpenFile::ClearData_Click", this, &OpenFile::ClearData_Click));
 
     command4_ = new QPushButton(QStringLiteral("إغلاق"), this);
     command4_->setObjectName(QStringLiteral("Command4"));
     command4_->setFont(bold);
     ui::place(command4_, 900, 5010, 900, 450);
-    connect(command4_, &QPushButton::clicked, this, &OpenFile::Command4_Click);
+    connect(command4_, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "OpenFile::Command4_Click", this, &OpenFile::Command4_Click));
 
     // The open-and-save panel, laid over the OK button; hidden.
     picFile_ = new QWidget(this);
@@ -350,18 +368,21 @@ void OpenFile::build() {
     auto* fileOpen = new QPushButton(QStringLiteral("قتح"), picFile_);
     fileOpen->setObjectName(QStringLiteral("file_open"));
     ui::place(fileOpen, 1230, 30, 1140, 440);
-    connect(fileOpen, &QPushButton::clicked, this, &OpenFile::file_open_Click);
+    connect(fileOpen, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "OpenFile::file_open_Click", this, &OpenFile::file_open_Click));
     auto* fileSave = new QPushButton(QStringLiteral("حفظ"), picFile_);
     fileSave->setObjectName(QStringLiteral("file_save"));
     ui::place(fileSave, 30, 30, 1140, 440);
-    connect(fileSave, &QPushButton::clicked, this, &OpenFile::file_save_Click);
+    connect(fileSave, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "OpenFile::file_save_Click", this, &OpenFile::file_save_Click));
     picFile_->hide();
 
     // Below the window's lower edge: the new-folder command and its frame.
     auto* command3 = new QPushButton(QStringLiteral("مجلد جديد"), this);
     command3->setObjectName(QStringLiteral("Command3"));
     ui::place(command3, 6780, 5760, 1140, 420);
-    connect(command3, &QPushButton::clicked, this, &OpenFile::Command3_Click);
+    connect(command3, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "OpenFile::Command3_Click", this, &OpenFile::Command3_Click));
     newFolderFrame_ = new QGroupBox(QStringLiteral("   إضافة مجلد جديد لحفظ التقرير  "), this);
     newFolderFrame_->setObjectName(QStringLiteral("NewFolderFrame"));
     ui::place(newFolderFrame_, 900, 5700, 5760, 960);
@@ -372,7 +393,8 @@ void OpenFile::build() {
     auto* command1 = new QPushButton(QStringLiteral("إضافة مجلد "), newFolderFrame_);
     command1->setObjectName(QStringLiteral("Command1"));
     ui::place(command1, 180, 360, 2100, 420);
-    connect(command1, &QPushButton::clicked, this, &OpenFile::Command1_Click);
+    connect(command1, &QPushButton::clicked, this,
+            ui::guard(lcApp(), "OpenFile::Command1_Click", this, &OpenFile::Command1_Click));
 
     ui::makeDragHandle(this, this);
 }
@@ -381,12 +403,17 @@ void OpenFile::loadStep() {
     resize(ui::tw(kWidth), ui::tw(kHeight));
     ui::place(picFile_, 900, 5040, 2400, 500);
     SetTopMost(this);
-    // Centred on the school-information window, 2000 twips to the right.
-    // Reading where that window stands must not create it: a window that
-    // does not exist stands where a fresh one would.
-    const QRect info = InfoMain::existing() ? InfoMain::existing()->geometry() : InfoMain::defaultGeometry();
-    move(info.left() + info.width() / 2 - width() / 2 + ui::tw(2000),
-         info.top() + info.height() / 2 - height() / 2);
+    // Centred on the school-information window, 2000 twips to the right
+    // (where that window stands, or would stand: asking does not make it).
+    if (const auto& geometry = requester().geometry) {
+        const QRect info = geometry();
+        move(info.left() + info.width() / 2 - width() / 2 + ui::tw(2000),
+             info.top() + info.height() / 2 - height() / 2);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = rect();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
     label16_->setText(QStringLiteral("اسم الملف:"));
     fillDrives();
     setFolder(startFolder(userFolders()));
@@ -555,7 +582,7 @@ void OpenFile::ClearData_Click() {
         return;
     }
     data::schoolData().setField(QStringLiteral("LoadFile"), typedPath(folder_, name));
-    if (InfoMain* info = InfoMain::existing()) info->AutoSaveIt_Click();
+    if (const auto& chosen = requester().fileChosen) chosen();
     hide();
 
     // The window shown next takes over the main window; the chooser gives
@@ -577,7 +604,9 @@ void OpenFile::ClearData_Click() {
             if (handOff) handOff->startTracksImport();
             opened = handOff != nullptr;
         } else if (caption == OpenCaption) {
-            InfoMain::showFromChooser();
+            const auto& showAgain = requester().showAgain;
+            if (showAgain) showAgain();
+            opened = bool(showAgain);
         }
     } catch (...) {
         opened = false;
@@ -608,9 +637,11 @@ void OpenFile::Command4_Click() { closeChooser(); }
 void OpenFile::Image2_Click() { closeChooser(); }
 
 void OpenFile::closeEvent(QCloseEvent* event) {
-    // The window manager's close hides the chooser as its close button does.
-    closeChooser();
-    event->accept();
+    ui::guarded(lcApp(), "OpenFile::closeEvent", [&] {
+        // The window manager's close hides the chooser as its close button does.
+        closeChooser();
+        event->accept();
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -646,16 +677,18 @@ void OpenFile::file_save_Click() {
 }
 
 void OpenFile::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), ui::vbColor(0x00C8D0D4));
-    if (strip_.isNull()) {
-        QList<ui::PaintedText> captions;
-        strip_ = titleStrip(QStringLiteral("فتح ملف"), kStripSize, &captions);
-        ui::keepCaptions(this, captions);
-    }
-    p.drawPixmap(0, 0, strip_);
-    p.setPen(ui::vbColor(0x00808080));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    ui::guarded(lcApp(), "OpenFile::paintEvent", [&] {
+        QPainter p(this);
+        p.fillRect(rect(), ui::vbColor(0x00C8D0D4));
+        if (strip_.isNull()) {
+            QList<ui::PaintedText> captions;
+            strip_ = titleStrip(QStringLiteral("فتح ملف"), kStripSize, &captions);
+            ui::keepCaptions(this, captions);
+        }
+        p.drawPixmap(0, 0, strip_);
+        p.setPen(ui::vbColor(0x00808080));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }, ui::Tell::Never);
 }
 
 } // namespace velmora

@@ -6,10 +6,17 @@
 // hand the chosen path to the imports, "فتح" to the school-information
 // window. The window is created once and afterwards only hidden and shown,
 // so it keeps its folder, pattern and caption from one use to the next.
+//
+// The chooser and the school-information window ask things of each other;
+// neither reaches the other itself: the composition root (app/Wiring.cpp)
+// hands each the other's routines (OpenFile::setRequester,
+// InfoMain::setFileChooser).
+#include "platform/Seams.h"
 #include "platform/ui/BusyToken.h"
 
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -40,6 +47,22 @@ struct ChooserFolders {
 class OpenFile : public QWidget {
     Q_OBJECT
 public:
+    // What the chooser reaches of the school-information window, the one
+    // that asks it for files to open. An empty routine: the chooser stands
+    // centred on the screen, a chosen file is told to no one, and OK of a
+    // "فتح" request says that the next window could not be opened.
+    struct Requester {
+        // Where that window stands, or would stand were it made; the chooser
+        // centres on it, 2000 twips to the right.
+        std::function<QRect()> geometry;
+        // OK with a file named (whatever the request).
+        std::function<void()> fileChosen;
+        // OK of a "فتح" request: that window shown again, holding the main
+        // window.
+        std::function<void()> showAgain;
+    };
+    static void setRequester(Requester requester);
+
     // The requests, as written on ClearData.
     static const QString CoursesImportCaption; // "استيراد مقررات"
     static const QString TracksImportCaption;  // "استيراد مسارات"
@@ -136,7 +159,7 @@ private:
     void refreshLists();
     void closeChooser();
 
-    static QPointer<OpenFile> s_instance;
+    static seams::Window<OpenFile> s_instance;
 
     ui::BusyToken busy_;
     QString folder_;

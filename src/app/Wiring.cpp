@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 #include "platform/Seams.h"
 
+#include "app/InfoMain.h"
 #include "app/MainForm.h"
 #include "app/MyHelp.h"
 #include "app/OpenFile.h"
@@ -54,6 +55,26 @@ void installServices() {
     imports.showHelpPage = [](int page) { MyHelp::showPage(page); };
     students::setImportServices(std::move(imports));
     students::setImportHandOff(&g_importWindows);
+    // The file chooser and the school-information window, each for the
+    // other: the window's hidden file requests open the chooser, and the
+    // chooser stands beside the window and shows it again on "فتح".
+    InfoMain::setFileChooser([](const InfoMain::FileRequest& request) {
+        OpenFile* chooser = OpenFile::instance();
+        const QString folder = request.inDocuments ? OpenFile::userFolders().documents : request.folder;
+        if (!folder.isEmpty()) chooser->setFolder(folder);
+        OpenFile::openForMode(OpenFile::OpenCaption, request.pattern);
+        if (request.openSavePanel) chooser->setOpenSavePanelVisible(true);
+    });
+    OpenFile::Requester requester;
+    requester.geometry = [] {
+        const InfoMain* info = InfoMain::existing();
+        return info ? info->geometry() : InfoMain::defaultGeometry();
+    };
+    requester.fileChosen = [] {
+        if (InfoMain* info = InfoMain::existing()) info->AutoSaveIt_Click();
+    };
+    requester.showAgain = [] { InfoMain::showFromChooser(); };
+    OpenFile::setRequester(std::move(requester));
     // The lists panel's labels and register items.
     data::setLabelsWindow(&g_labelsWindow);
     data::setRegisterWindow(&g_registerWindow);

@@ -3,9 +3,9 @@
 // reaches of the folders above it. A lower folder declares a slot (an
 // interface or a std::function) with a setter; only this file fills them,
 // always through those setters. main() calls it; tests that start the main
-// window call the same functions, and resetServices() empties every slot.
-// The slots, and every test seam of the lower folders, are seams::Seam
-// objects on one list (platform/Seams.h).
+// window call the same functions, and resetServices() runs the one reset.
+// The slots, every test seam of the lower folders and every other
+// process-wide state are seams on one list (platform/Seams.h).
 //
 //   prepareApplication()   fonts, right to left, Qt's own dialogs in Arabic
 //   installServices()      what the imports, the lists panel and the roster
@@ -24,10 +24,12 @@ void installServices();
 // routine, and undone by the window's destructor.
 void attachMainWindow(MainForm& form);
 void detachMainWindow(MainForm& form);
-// seams::resetAll(): every slot installServices() and attachMainWindow()
-// fill back to empty, and every test seam of every folder (the main window's
-// start-up hooks, the printer lookup, the clock, the message answerer, the
-// workbook limits, ...) back to the desktop's (tests).
+// seams::resetAll(), the one reset (tests): every slot installServices()
+// and attachMainWindow() fill back to empty, every test seam of every folder
+// (the main window's start-up hooks, the printer lookup, the clock, the
+// message answerer, the workbook limits, ...) back to the desktop's, the
+// program's own process-wide state back to its start and every window kept
+// closed.
 void resetServices();
 
 } // namespace velmora::app

@@ -2,13 +2,15 @@
 
 #include "DateValue.h"
 
+#include "platform/Seams.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace velmora::calendar {
 
 namespace {
-CalendarSetting g_setting = CalendarSetting::Gregorian;
+seams::Seam<CalendarSetting> g_setting("calendar: setting", CalendarSetting::Gregorian, seams::Kind::State);
 
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 } // namespace

@@ -3,14 +3,18 @@
 #include "CalendarSetting.h"
 #include "DateValue.h"
 
+#include "platform/Seams.h"
+
 #include <QStringList>
 
 namespace velmora::calendar {
 
-qint32 HijriYearStart = 0;
-std::array<quint8, 13> HijriMonthLengthBytes{};
-QString HijriMonthDays;
-QString HijriMonthLengths;
+using seams::Kind;
+using seams::Seam;
+Seam<qint32> HijriYearStart("calendar: current year's start", 0, Kind::State);
+Seam<std::array<quint8, 13>> HijriMonthLengthBytes("calendar: current year's month lengths", {}, Kind::State);
+Seam<QString> HijriMonthDays("calendar: current year's month days", QString(), Kind::State);
+Seam<QString> HijriMonthLengths("calendar: current year's lengths text", QString(), Kind::State);
 
 namespace {
 
@@ -86,8 +90,8 @@ struct Table {
 };
 
 Table& table() {
-    static Table t;
-    return t;
+    static seams::Seam<Table> t("calendar: year table", Table(), seams::Kind::State);
+    return t.get();
 }
 
 } // namespace
@@ -112,7 +116,7 @@ void SetHijriYearRow(const QString& startText, const std::array<quint8, 12>& fla
     QString days;
     QString lengths = QString(startText).remove(QLatin1Char('-'));
     for (int m = 1; m <= 12; ++m) {
-        HijriMonthLengthBytes[m] = flags[m - 1];
+        HijriMonthLengthBytes->at(m) = flags[m - 1];
         days += QString::number(flags[m - 1]);
         lengths += QLatin1Char('*') + QString::number(flags[m - 1]);
     }
@@ -131,6 +135,13 @@ void BuildHijriTable() {
     if (t.built) return;
     CalendarSettingSaver saved;
     setCalendarSetting(CalendarSetting::Gregorian);
+    // The rows are worked out through the current-year variables, which a
+    // window may be using (the month grid keeps its working value there):
+    // they are given back as they were.
+    const qint32 start = HijriYearStart;
+    const std::array<quint8, 13> lengthBytes = HijriMonthLengthBytes;
+    const QString monthDays = HijriMonthDays;
+    const QString monthLengths = HijriMonthLengths;
     for (int y = FirstHijriYear; y <= LastHijriYear; ++y) {
         LoadHijriYear(static_cast<qint16>(y));
         HijriYearRow& row = t.rows[y - FirstHijriYear];
@@ -139,10 +150,14 @@ void BuildHijriTable() {
         row.MonthOffset[1] = 0;
         int total = 0;
         for (int m = 1; m <= 12; ++m) {
-            total += 29 + HijriMonthLengthBytes[m];
+            total += 29 + HijriMonthLengthBytes->at(m);
             row.MonthOffset[m + 1] = static_cast<qint16>(total);
         }
     }
+    HijriYearStart = start;
+    HijriMonthLengthBytes = lengthBytes;
+    HijriMonthDays = monthDays;
+    HijriMonthLengths = monthLengths;
     t.built = true;
 }
 

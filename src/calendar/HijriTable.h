@@ -2,6 +2,8 @@
 // The Hijri year table: for each Hijri year from 1300 to 1500 the Gregorian
 // date of 1 Muharram and which months have 30 days. Every conversion between
 // Hijri and Gregorian dates rests on it.
+#include "platform/Seams.h"
+
 #include <QString>
 #include <array>
 #include <vector>
@@ -32,10 +34,10 @@ struct HijriDataRowStart {
 const std::vector<HijriDataRowStart>& hijriDataRowStarts();
 
 // Current-year variables: the year most recently loaded by LoadHijriYear.
-extern qint32 HijriYearStart;                        // serial of 1 Muharram
-extern std::array<quint8, 13> HijriMonthLengthBytes; // flags, indexed 1..12
-extern QString HijriMonthDays;                       // "110100101010"
-extern QString HijriMonthLengths;                    // "11111882*1*1*0*...*0"
+extern seams::Seam<qint32> HijriYearStart;                        // serial of 1 Muharram
+extern seams::Seam<std::array<quint8, 13>> HijriMonthLengthBytes; // flags, indexed 1..12
+extern seams::Seam<QString> HijriMonthDays;                       // "110100101010"
+extern seams::Seam<QString> HijriMonthLengths;                    // "11111882*1*1*0*...*0"
 
 // Loads a year from 1300 to 1500 into the current-year variables; any other
 // year is ignored and changes nothing.
@@ -53,7 +55,9 @@ struct HijriYearRow {
     qint32 StartSerial = 0;
 };
 
-// Builds the year table once per process; later calls return at once.
+// Builds the year table once (again after the one reset between tests);
+// later calls return at once. The current-year variables are left as they
+// were.
 void BuildHijriTable();
 
 // The table's row of a year, or nullptr when the table has no row for it

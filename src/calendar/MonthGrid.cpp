@@ -41,7 +41,7 @@ void MonthGrid::Command5(const QString& yearText) {
     list3_.clear();
     listIndex_ = -1;
     LoadHijriYear(static_cast<qint16>(leadingNumber(yearText.trimmed())));
-    const QStringList items = HijriMonthLengths.split(QLatin1Char('*'));
+    const QStringList items = HijriMonthLengths->split(QLatin1Char('*'));
     if (items.size() < 13 || items.at(0).size() < 8) return;   // no year loaded yet
 
     for (int m = 1; m <= 12; ++m) {

@@ -3,10 +3,12 @@
 #include "calendar/CalendarSetting.h"
 #include "calendar/Clock.h"
 #include "calendar/HijriDates.h"
+#include "platform/Seams.h"
 #include "platform/desktop/Shell.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintedText.h"
@@ -43,8 +45,8 @@ const char16_t* const MonthNames[12] = {
     u"05- جمادى الاولى", u"06- جمادى الثانية", u"07- رجب", u"08- شعبان",
     u"09- رمضان", u"10- شوال", u"11- ذو القعدة", u"12- ذو الحجة"};
 
-QPointer<MyCalendar>& currentInstance() {
-    static QPointer<MyCalendar> p;
+seams::Window<MyCalendar>& currentInstance() {
+    static seams::Window<MyCalendar> p("calendar: calendar window");
     return p;
 }
 
@@ -86,8 +88,10 @@ public:
     }
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        paintCellBackground(p, QRect(tw(60), 0, tw(CellSize), tw(CellSize)), 0);
+        ui::guarded(lcCalendar(), "CellBackground::paintEvent", [&] {
+            QPainter p(this);
+            paintCellBackground(p, QRect(tw(60), 0, tw(CellSize), tw(CellSize)), 0);
+        }, ui::Tell::Never);
     }
 };
 
@@ -99,16 +103,18 @@ MarkShape::MarkShape(QWidget* parent, const QColor& fill, const QColor& border, 
 }
 
 void MarkShape::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    if (fill_.isValid()) p.fillRect(rect(), fill_);
-    if (border_.isValid() && borderWidth_ > 0) {
-        QPen pen(border_, borderWidth_);
-        pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        const qreal half = borderWidth_ / 2.0;
-        p.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
-    }
+    ui::guarded(lcCalendar(), "MarkShape::paintEvent", [&] {
+        QPainter p(this);
+        if (fill_.isValid()) p.fillRect(rect(), fill_);
+        if (border_.isValid() && borderWidth_ > 0) {
+            QPen pen(border_, borderWidth_);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            const qreal half = borderWidth_ / 2.0;
+            p.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+        }
+    }, ui::Tell::Never);
 }
 
 MyCalendar::MyCalendar(CalendarHost* host, QWidget* parent)
@@ -156,7 +162,8 @@ MyCalendar::MyCalendar(CalendarHost* host, QWidget* parent)
         Combo2->addEntry(QString::number(y));
         Combo2->setItemData(Combo2->count() - 1, y + 579);
     }
-    connect(Combo2, &ui::SelectorCombo::listClick, this, &MyCalendar::Combo2_Click);
+    connect(Combo2, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcCalendar(), "MyCalendar::Combo2_Click", this, &MyCalendar::Combo2_Click));
 
     Combo1 = new ui::SelectorCombo(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -165,14 +172,17 @@ MyCalendar::MyCalendar(CalendarHost* host, QWidget* parent)
         Combo1->setItemData(m - 1, m);
     }
     Combo1->setVisible(false);
-    connect(Combo1, &ui::SelectorCombo::listClick, this, &MyCalendar::Combo1_Click);
+    connect(Combo1, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcCalendar(), "MyCalendar::Combo1_Click", this, &MyCalendar::Combo1_Click));
 
     for (int k = 0; k < 12; ++k) {
         auto* img = new ui::HoverLabel(this);
         img->setObjectName(QStringLiteral("Image1_%1").arg(k));
         ui::place(img, 4770 + (k % 2 ? 45 : 0), MonthRowTop + MonthRowHeight * k, 1845, MonthRowHeight);
-        connect(img, &ui::HoverLabel::clicked, this, [this, k] { Image1_Click(k); });
-        connect(img, &ui::HoverLabel::pointerMoved, this, [this, k] { Image1_MouseMove(k); });
+        connect(img, &ui::HoverLabel::clicked, this,
+                ui::guard(lcCalendar(), "MyCalendar::Image1_Click", [this, k] { Image1_Click(k); }));
+        connect(img, &ui::HoverLabel::pointerMoved, this,
+                ui::guard(lcCalendar(), "MyCalendar::Image1_MouseMove", [this, k] { Image1_MouseMove(k); }));
         Image1.insert(k, img);
     }
 
@@ -180,7 +190,8 @@ MyCalendar::MyCalendar(CalendarHost* host, QWidget* parent)
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setCursor(Qt::PointingHandCursor);
     ui::place(Image2, 30, 15, 465, 285);
-    connect(Image2, &ui::HoverLabel::clicked, this, &MyCalendar::Image2_Click);
+    connect(Image2, &ui::HoverLabel::clicked, this,
+            ui::guard(lcCalendar(), "MyCalendar::Image2_Click", this, &MyCalendar::Image2_Click));
 
     MyNote = label("MyNote", QStringLiteral("Tahoma"), 9.75);
     MyNote->setAlignment(Qt::AlignCenter);
@@ -219,7 +230,8 @@ MyCalendar::MyCalendar(CalendarHost* host, QWidget* parent)
     Command6->setObjectName(QStringLiteral("Command6"));
     Command6->setFont(ui::vbFont(murn, 12));
     ui::place(Command6, 795, 5205, 3270, 525);
-    connect(Command6, &QPushButton::clicked, this, &MyCalendar::Command6_Click);
+    connect(Command6, &QPushButton::clicked, this,
+            ui::guard(lcCalendar(), "MyCalendar::Command6_Click", this, &MyCalendar::Command6_Click));
 
     Label4 = hiddenLabel("Label4");
     Label2 = hiddenLabel("Label2");
@@ -254,7 +266,7 @@ QPushButton* MyCalendar::hiddenButton(const char* name, const QString& caption,
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QLatin1String(name));
     b->setVisible(false);
-    connect(b, &QPushButton::clicked, this, routine);
+    connect(b, &QPushButton::clicked, this, ui::guard(lcCalendar(), name, this, routine));
     return b;
 }
 
@@ -333,8 +345,10 @@ void MyCalendar::ArrangeDays() {
         cell->setAlignment(Qt::AlignCenter);
         cell->setGeometry(cellRect(i));
         cell->setText(grid_.cell(i).caption);
-        connect(cell, &ui::HoverLabel::clicked, this, [this, i] { MyDay_Click(i); });
-        connect(cell, &ui::HoverLabel::pointerMoved, this, [this, i] { MyDay_MouseMove(i); });
+        connect(cell, &ui::HoverLabel::clicked, this,
+                ui::guard(lcCalendar(), "MyCalendar::MyDay_Click", [this, i] { MyDay_Click(i); }));
+        connect(cell, &ui::HoverLabel::pointerMoved, this,
+                ui::guard(lcCalendar(), "MyCalendar::MyDay_MouseMove", [this, i] { MyDay_MouseMove(i); }));
         cell->show();
         cell->raise();
         MyDay.insert(i, cell);
@@ -539,135 +553,141 @@ void MyCalendar::placeOverMainWindow() {
 }
 
 void MyCalendar::showEvent(QShowEvent* event) {
-    ensureLoaded();
-    placeOverMainWindow();
-    QWidget::showEvent(event);
+    ui::guarded(lcCalendar(), "MyCalendar::showEvent", [&] {
+        ensureLoaded();
+        placeOverMainWindow();
+        QWidget::showEvent(event);
+    });
 }
 
 void MyCalendar::closeEvent(QCloseEvent* event) {
-    // Closing by the window manager gives up the pick as the close mark
-    // does: the register, the main window and the opener must not stay
-    // disabled (the register's own openers leave their enabling to the
-    // calendar).
-    desktop::beep();
-    if (RegisterPickTarget* reg = registerTarget()) {
-        reg->enableRegister();
-        reg->pickClosed();
-    }
-    if (host_) host_->enableMainWindow();
-    enableOpener();
-    QWidget::closeEvent(event);
+    ui::guarded(lcCalendar(), "MyCalendar::closeEvent", [&] {
+        // Closing by the window manager gives up the pick as the close mark
+        // does: the register, the main window and the opener must not stay
+        // disabled (the register's own openers leave their enabling to the
+        // calendar).
+        desktop::beep();
+        if (RegisterPickTarget* reg = registerTarget()) {
+            reg->enableRegister();
+            reg->pickClosed();
+        }
+        if (host_) host_->enableMainWindow();
+        enableOpener();
+        QWidget::closeEvent(event);
+    });
 }
 
 void MyCalendar::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    const QColor ink(0x1F, 0x3A, 0x5F);
-    // The words painted here, kept with the window.
-    QList<ui::PaintedText> captions;
-    const auto words = [&](const QString& text, const QRect& r, int flags, const QColor& color) {
-        ui::drawCaption(p, {text, r, flags, p.font(), color, p.layoutDirection()}, &captions);
-    };
+    ui::guarded(lcCalendar(), "MyCalendar::paintEvent", [&] {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        const QColor ink(0x1F, 0x3A, 0x5F);
+        // The words painted here, kept with the window.
+        QList<ui::PaintedText> captions;
+        const auto words = [&](const QString& text, const QRect& r, int flags, const QColor& color) {
+            ui::drawCaption(p, {text, r, flags, p.font(), color, p.layoutDirection()}, &captions);
+        };
 
-    // Window and title strip with the close mark at the top left.
-    p.fillRect(rect(), QColor(0xF7, 0xF4, 0xEC));
-    const QRect title = ui::twRect(0, 0, WindowWidth, 330);
-    QLinearGradient tg(title.topLeft(), title.bottomLeft());
-    tg.setColorAt(0, QColor(0x2F, 0x5E, 0x93));
-    tg.setColorAt(1, QColor(0x1F, 0x45, 0x72));
-    p.fillRect(title, tg);
-    p.setFont(ui::vbFont(QStringLiteral("Tahoma"), 10, true));
-    words(windowTitle(), title.adjusted(tw(600), 0, -tw(150), 0), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter,
-          Qt::white);
-    const QRect close = ui::twRect(90, 45, 345, 240);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xC8, 0x3C, 0x32));
-    p.drawRoundedRect(close, 3, 3);
-    p.setPen(QPen(Qt::white, 2));
-    const QRect x = close.adjusted(close.width() / 2 - 5, close.height() / 2 - 5,
-                                   -(close.width() / 2 - 5), -(close.height() / 2 - 5));
-    p.drawLine(x.topLeft(), x.bottomRight());
-    p.drawLine(x.topRight(), x.bottomLeft());
-
-    // The note strip for the opener's prompt.
-    p.setPen(QPen(QColor(0xE0, 0xD2, 0x8A), 1));
-    p.setBrush(QColor(0xFF, 0xF8, 0xC8));
-    p.drawRoundedRect(ui::twRect(165, 420, 4470, 555), 4, 4);
-
-    // Weekday header: Sunday in the rightmost column, Saturday in the leftmost.
-    QFont headerFont = ui::vbFont(QStringLiteral("Tahoma"), 9, true);
-    for (int c = 0; c < 7; ++c) headerFont = fitted(headerFont, weekdayNameOfColumn(c), tw(CellSize) - 4);
-    p.setFont(headerFont);
-    for (int c = 0; c < 7; ++c) {
-        const QRect h = ui::twRect(FirstCellLeft - 650 * c, 1035, CellSize, 360);
-        const bool weekend = c == 5 || c == 6;
-        p.setPen(Qt::NoPen);
-        p.setBrush(weekend ? QColor(0x8A, 0x3B, 0x3B) : QColor(0x2F, 0x5E, 0x93));
-        p.drawRoundedRect(h, 3, 3);
-        words(weekdayNameOfColumn(c), h, Qt::AlignCenter, Qt::white);
-    }
-    // Five painted rows of cells.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    for (int i = 0; i < 35; ++i) paintCellBackground(p, cellRect(i), i % 7);
-    p.setRenderHint(QPainter::Antialiasing, true);
-
-    // The column of month names.
-    const QRect column = ui::twRect(4755, MonthRowTop - 45, 1905, MonthRowHeight * 12 + 90);
-    p.setPen(QPen(QColor(0xB8, 0xC4, 0xD2), 1));
-    p.setBrush(QColor(0xFF, 0xFF, 0xFF));
-    p.drawRoundedRect(column, 4, 4);
-    // Each name between today's month mark (ShMonth, to 4950 twips) and the
-    // right edge of the chosen month's frame (Shape4, to 6240 twips), clear
-    // of both, in one size that fits the longest.
-    QFont monthFont = ui::vbFont(QStringLiteral("Tahoma"), 9.75, true);
-    const int nameRight = tw(6240) - 4, nameLeft = tw(4950) + 3;
-    for (int k = 0; k < 12; ++k)
-        monthFont = fitted(monthFont, QString::fromUtf16(MonthNames[k]).mid(4), nameRight - nameLeft);
-    p.setFont(monthFont);
-    for (int k = 0; k < 12; ++k) {
-        const QRect row = ui::twRect(4770, MonthRowTop + MonthRowHeight * k, 1845, MonthRowHeight);
-        if (k % 2) p.fillRect(row.adjusted(1, 0, -1, 0), QColor(0xF0, 0xF4, 0xF8));
-        const QString name = QString::fromUtf16(MonthNames[k]).mid(4);
-        const QString number = QString::number(k + 1);
-        words(name, QRect(nameLeft, row.top(), nameRight - nameLeft, row.height()),
-              Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, ink);
-        words(number, QRect(row.right() - tw(330), row.top(), tw(270), row.height()),
-              Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, ink);
-    }
-
-    // Bottom strip: weekday, Hijri date with its mark, Gregorian date with its mark.
-    p.setPen(QPen(QColor(0xB8, 0xC4, 0xD2), 1));
-    p.setBrush(QColor(0xEA, 0xF0, 0xF6));
-    p.drawRoundedRect(ui::twRect(165, 4560, 4035 - 165, 510), 4, 4);   // Lab ends at 4005
-    p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true));
-    words(QStringLiteral("هـ"), ui::twRect(1650, 4590, 330, 450), Qt::AlignCenter, ink);
-    words(QStringLiteral("م"), ui::twRect(195, 4590, 225, 450), Qt::AlignCenter, ink);
-    ui::keepCaptions(this, captions);
-
-    // The desk calendar at the bottom right.
-    const QRect desk = ui::twRect(4785, 4620, 1875, 1170);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x6B, 0x4A, 0x2F));
-    QPainterPath stand;
-    stand.moveTo(desk.left() + tw(60), desk.bottom());
-    stand.lineTo(desk.right() - tw(60), desk.bottom());
-    stand.lineTo(desk.right() - tw(180), desk.bottom() - tw(150));
-    stand.lineTo(desk.left() + tw(180), desk.bottom() - tw(150));
-    stand.closeSubpath();
-    p.drawPath(stand);
-    for (int side = 0; side < 2; ++side) {
-        const QRect page = ui::twRect(4815 + 930 * side, 4710, 900, 960);
-        p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(page, 3, 3);
+        // Window and title strip with the close mark at the top left.
+        p.fillRect(rect(), QColor(0xF7, 0xF4, 0xEC));
+        const QRect title = ui::twRect(0, 0, WindowWidth, 330);
+        QLinearGradient tg(title.topLeft(), title.bottomLeft());
+        tg.setColorAt(0, QColor(0x2F, 0x5E, 0x93));
+        tg.setColorAt(1, QColor(0x1F, 0x45, 0x72));
+        p.fillRect(title, tg);
+        p.setFont(ui::vbFont(QStringLiteral("Tahoma"), 10, true));
+        words(windowTitle(), title.adjusted(tw(600), 0, -tw(150), 0), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter,
+              Qt::white);
+        const QRect close = ui::twRect(90, 45, 345, 240);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xC8, 0x3C, 0x32));
-        p.drawRect(QRect(page.left() + 1, page.top() + 1, page.width() - 2, tw(180)));
-        p.setBrush(QColor(0x50, 0x50, 0x50));
-        for (int r = 0; r < 2; ++r)
-            p.drawEllipse(QPoint(page.left() + page.width() * (r + 1) / 3, page.top() + tw(20)), 2, 2);
-    }
+        p.drawRoundedRect(close, 3, 3);
+        p.setPen(QPen(Qt::white, 2));
+        const QRect x = close.adjusted(close.width() / 2 - 5, close.height() / 2 - 5,
+                                       -(close.width() / 2 - 5), -(close.height() / 2 - 5));
+        p.drawLine(x.topLeft(), x.bottomRight());
+        p.drawLine(x.topRight(), x.bottomLeft());
+
+        // The note strip for the opener's prompt.
+        p.setPen(QPen(QColor(0xE0, 0xD2, 0x8A), 1));
+        p.setBrush(QColor(0xFF, 0xF8, 0xC8));
+        p.drawRoundedRect(ui::twRect(165, 420, 4470, 555), 4, 4);
+
+        // Weekday header: Sunday in the rightmost column, Saturday in the leftmost.
+        QFont headerFont = ui::vbFont(QStringLiteral("Tahoma"), 9, true);
+        for (int c = 0; c < 7; ++c) headerFont = fitted(headerFont, weekdayNameOfColumn(c), tw(CellSize) - 4);
+        p.setFont(headerFont);
+        for (int c = 0; c < 7; ++c) {
+            const QRect h = ui::twRect(FirstCellLeft - 650 * c, 1035, CellSize, 360);
+            const bool weekend = c == 5 || c == 6;
+            p.setPen(Qt::NoPen);
+            p.setBrush(weekend ? QColor(0x8A, 0x3B, 0x3B) : QColor(0x2F, 0x5E, 0x93));
+            p.drawRoundedRect(h, 3, 3);
+            words(weekdayNameOfColumn(c), h, Qt::AlignCenter, Qt::white);
+        }
+        // Five painted rows of cells.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (int i = 0; i < 35; ++i) paintCellBackground(p, cellRect(i), i % 7);
+        p.setRenderHint(QPainter::Antialiasing, true);
+
+        // The column of month names.
+        const QRect column = ui::twRect(4755, MonthRowTop - 45, 1905, MonthRowHeight * 12 + 90);
+        p.setPen(QPen(QColor(0xB8, 0xC4, 0xD2), 1));
+        p.setBrush(QColor(0xFF, 0xFF, 0xFF));
+        p.drawRoundedRect(column, 4, 4);
+        // Each name between today's month mark (ShMonth, to 4950 twips) and the
+        // right edge of the chosen month's frame (Shape4, to 6240 twips), clear
+        // of both, in one size that fits the longest.
+        QFont monthFont = ui::vbFont(QStringLiteral("Tahoma"), 9.75, true);
+        const int nameRight = tw(6240) - 4, nameLeft = tw(4950) + 3;
+        for (int k = 0; k < 12; ++k)
+            monthFont = fitted(monthFont, QString::fromUtf16(MonthNames[k]).mid(4), nameRight - nameLeft);
+        p.setFont(monthFont);
+        for (int k = 0; k < 12; ++k) {
+            const QRect row = ui::twRect(4770, MonthRowTop + MonthRowHeight * k, 1845, MonthRowHeight);
+            if (k % 2) p.fillRect(row.adjusted(1, 0, -1, 0), QColor(0xF0, 0xF4, 0xF8));
+            const QString name = QString::fromUtf16(MonthNames[k]).mid(4);
+            const QString number = QString::number(k + 1);
+            words(name, QRect(nameLeft, row.top(), nameRight - nameLeft, row.height()),
+                  Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, ink);
+            words(number, QRect(row.right() - tw(330), row.top(), tw(270), row.height()),
+                  Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, ink);
+        }
+
+        // Bottom strip: weekday, Hijri date with its mark, Gregorian date with its mark.
+        p.setPen(QPen(QColor(0xB8, 0xC4, 0xD2), 1));
+        p.setBrush(QColor(0xEA, 0xF0, 0xF6));
+        p.drawRoundedRect(ui::twRect(165, 4560, 4035 - 165, 510), 4, 4);   // Lab ends at 4005
+        p.setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12, true));
+        words(QStringLiteral("هـ"), ui::twRect(1650, 4590, 330, 450), Qt::AlignCenter, ink);
+        words(QStringLiteral("م"), ui::twRect(195, 4590, 225, 450), Qt::AlignCenter, ink);
+        ui::keepCaptions(this, captions);
+
+        // The desk calendar at the bottom right.
+        const QRect desk = ui::twRect(4785, 4620, 1875, 1170);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x6B, 0x4A, 0x2F));
+        QPainterPath stand;
+        stand.moveTo(desk.left() + tw(60), desk.bottom());
+        stand.lineTo(desk.right() - tw(60), desk.bottom());
+        stand.lineTo(desk.right() - tw(180), desk.bottom() - tw(150));
+        stand.lineTo(desk.left() + tw(180), desk.bottom() - tw(150));
+        stand.closeSubpath();
+        p.drawPath(stand);
+        for (int side = 0; side < 2; ++side) {
+            const QRect page = ui::twRect(4815 + 930 * side, 4710, 900, 960);
+            p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(page, 3, 3);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xC8, 0x3C, 0x32));
+            p.drawRect(QRect(page.left() + 1, page.top() + 1, page.width() - 2, tw(180)));
+            p.setBrush(QColor(0x50, 0x50, 0x50));
+            for (int r = 0; r < 2; ++r)
+                p.drawEllipse(QPoint(page.left() + page.width() * (r + 1) / 3, page.top() + tw(20)), 2, 2);
+        }
+    }, ui::Tell::Never);
 }
 
 } // namespace velmora::calendar

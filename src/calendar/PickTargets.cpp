@@ -4,8 +4,8 @@
 
 namespace velmora::calendar {
 
-bool CalendarForAttendance = false;
-bool CalendarForPeriodEnd = false;
+seams::Seam<bool> CalendarForAttendance("calendar: pick for the register's attendance", false, seams::Kind::State);
+seams::Seam<bool> CalendarForPeriodEnd("calendar: pick for the period's end", false, seams::Kind::State);
 
 void handBackPick(const PickedDay& pick, RegisterPickTarget* target,
                   const std::function<void()>& pressWeek) {

@@ -3,6 +3,8 @@
 // interfaces: the main window (start-up and placement) and the register
 // (the windows that receive a picked date). Both live higher up and
 // implement these; tests hand in fakes.
+#include "platform/Seams.h"
+
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -13,8 +15,8 @@ namespace velmora::calendar {
 // Set by the opener before the pick; "تم" clears CalendarForPeriodEnd always
 // and CalendarForAttendance after a pick for a record kind; the register's
 // closing clears CalendarForAttendance.
-extern bool CalendarForAttendance;
-extern bool CalendarForPeriodEnd;
+extern seams::Seam<bool> CalendarForAttendance;
+extern seams::Seam<bool> CalendarForPeriodEnd;
 
 // The main window as the calendar sees it.
 class CalendarHost {

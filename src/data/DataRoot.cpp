@@ -4,6 +4,7 @@
 #include "Schema.h"
 
 #include "platform/BidiText.h"
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Paths.h"
 #include "platform/log/Log.h"
@@ -26,11 +27,12 @@ QString DataRoot::path() {
     // Every database and file the program opens asks for the folder, so it
     // is worked out once for the variables that choose it and kept while it
     // stands; a folder removed meanwhile is made again.
-    static QString chosenBy, chosen;
+    static seams::Seam<QString> chosenBy("data: what chose the program folder", QString(), seams::Kind::State);
+    static seams::Seam<QString> chosen("data: the program folder", QString(), seams::Kind::State);
     const QString home = qEnvironmentVariable("VELMORA_HOME");
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString key = home + QChar(0) + dataHome;
-    if (!chosen.isEmpty() && key == chosenBy && QFileInfo(chosen).isDir()) return chosen;
+    if (!chosen->isEmpty() && key == chosenBy && QFileInfo(chosen).isDir()) return chosen;
     const QString root =
         choosePath(home, QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(), dataHome);
     QDir().mkpath(root);

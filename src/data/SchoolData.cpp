@@ -1,6 +1,8 @@
 #include "SchoolData.h"
 #include "Schema.h"
 
+#include "platform/Seams.h"
+
 namespace velmora::data {
 
 QString SchoolData::defaultText(const QString& name) {
@@ -38,9 +40,19 @@ void SchoolData::resetToDefaults() {
     for (const QString& k : keys) emit fieldChanged(k, field(k));
 }
 
+void SchoolData::clear() {
+    const auto keys = fields_.keys();
+    fields_.clear();
+    for (const QString& k : keys) emit fieldChanged(k, field(k));
+}
+
 SchoolData& schoolData() {
-    static SchoolData* instance = new SchoolData; // lives for the whole run
-    return *instance;
+    // Lives for the whole run; between tests the one reset puts every text
+    // back to its fresh value.
+    static seams::Seam<SchoolData*> instance(
+        "data: school data", seams::Kind::State, [](SchoolData*& s) { s->clear(); },
+        [](SchoolData* const& s) { return s->holdsDefaults(); }, new SchoolData);
+    return *instance.get();
 }
 
 } // namespace velmora::data

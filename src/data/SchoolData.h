@@ -18,6 +18,10 @@ public:
     void setField(const QString& name, const QString& text);
     // Back to the texts a fresh window shows before loading.
     void resetToDefaults();
+    // Every text back to its fresh value, the chosen file's path too (the
+    // one reset between tests), and whether every text holds it.
+    void clear();
+    bool holdsDefaults() const { return fields_.isEmpty(); }
     static QString defaultText(const QString& name);
 
     QString semester() const { return field(QStringLiteral("kl1")); }

@@ -2,30 +2,19 @@
 
 namespace velmora::data {
 
-QString CurrentTeacherName;
-bool FillingLists = false;
-bool ExportToExcel = false;
-bool ExportToWord = false;
-int PrintMenuChoice = 0;
-QString ClassCountsList;
-QString SheetLayouts;
-bool BatchPrintConfirmed = false;
-QString BatchGradeText;
-QString ReportMonthName;
-bool MainDatabaseUnusable = false;
+using seams::Kind;
+using seams::Seam;
 
-void resetSharedState() {
-    CurrentTeacherName.clear();
-    FillingLists = false;
-    ExportToExcel = false;
-    ExportToWord = false;
-    PrintMenuChoice = 0;
-    ClassCountsList.clear();
-    SheetLayouts.clear();
-    BatchPrintConfirmed = false;
-    BatchGradeText.clear();
-    ReportMonthName.clear();
-    MainDatabaseUnusable = false;
-}
+Seam<QString> CurrentTeacherName("data: current teacher's name", QString(), Kind::State);
+Seam<bool> FillingLists("data: filling the lists", false, Kind::State);
+Seam<bool> ExportToExcel("data: export to Excel asked", false, Kind::State);
+Seam<bool> ExportToWord("data: export to Word asked", false, Kind::State);
+Seam<int> PrintMenuChoice("data: lists-panel command", 0, Kind::State);
+Seam<QString> ClassCountsList("data: class counts", QString(), Kind::State);
+Seam<QString> SheetLayouts("data: workbook check result", QString(), Kind::State);
+Seam<bool> BatchPrintConfirmed("data: batch printing confirmed", false, Kind::State);
+Seam<QString> BatchGradeText("data: marks-menu selection", QString(), Kind::State);
+Seam<QString> ReportMonthName("data: monthly summary's month", QString(), Kind::State);
+Seam<bool> MainDatabaseUnusable("data: main database unusable", false, Kind::State);
 
 } // namespace velmora::data

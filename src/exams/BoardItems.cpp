@@ -1,5 +1,6 @@
 #include "exams/BoardItems.h"
 
+#include "platform/ui/Guard.h"
 #include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 
@@ -56,38 +57,48 @@ void BoardLabel::setDropHandler(std::function<void(const BoardDrag&)> handler) {
 }
 
 void BoardLabel::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    pressAt_ = event->position().toPoint();
-    QLabel::mousePressEvent(event);
+    ui::guarded(lcExams(), "BoardLabel::mousePressEvent", [&] {
+        pressed_ = event->button() == Qt::LeftButton;
+        pressAt_ = event->position().toPoint();
+        QLabel::mousePressEvent(event);
+    });
 }
 
 void BoardLabel::mouseMoveEvent(QMouseEvent* event) {
-    QLabel::mouseMoveEvent(event);
-    if (!pressed_ || !(event->buttons() & Qt::LeftButton) || source_.kind == DragKind::None) return;
-    if ((event->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
-    pressed_ = false;
-    auto* mime = new QMimeData;
-    mime->setData(BoardMimeType, source_.encode());
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
-    drag->setPixmap(grab());
-    drag->setHotSpot(pressAt_);
-    drag->exec(Qt::MoveAction);
+    ui::guarded(lcExams(), "BoardLabel::mouseMoveEvent", [&] {
+        QLabel::mouseMoveEvent(event);
+        if (!pressed_ || !(event->buttons() & Qt::LeftButton) || source_.kind == DragKind::None) return;
+        if ((event->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
+        pressed_ = false;
+        auto* mime = new QMimeData;
+        mime->setData(BoardMimeType, source_.encode());
+        auto* drag = new QDrag(this);
+        drag->setMimeData(mime);
+        drag->setPixmap(grab());
+        drag->setHotSpot(pressAt_);
+        drag->exec(Qt::MoveAction);
+    });
 }
 
 void BoardLabel::dragEnterEvent(QDragEnterEvent* event) {
-    if (onDrop_ && event->mimeData()->hasFormat(BoardMimeType)) event->acceptProposedAction();
+    ui::guarded(lcExams(), "BoardLabel::dragEnterEvent", [&] {
+        if (onDrop_ && event->mimeData()->hasFormat(BoardMimeType)) event->acceptProposedAction();
+    });
 }
 
 void BoardLabel::dragMoveEvent(QDragMoveEvent* event) {
-    if (onDrop_ && event->mimeData()->hasFormat(BoardMimeType)) event->acceptProposedAction();
+    ui::guarded(lcExams(), "BoardLabel::dragMoveEvent", [&] {
+        if (onDrop_ && event->mimeData()->hasFormat(BoardMimeType)) event->acceptProposedAction();
+    });
 }
 
 void BoardLabel::dropEvent(QDropEvent* event) {
-    const BoardDrag d = BoardDrag::decode(event->mimeData());
-    if (d.kind == DragKind::None || !onDrop_) return;
-    event->acceptProposedAction();
-    onDrop_(d);
+    ui::guarded(lcExams(), "BoardLabel::dropEvent", [&] {
+        const BoardDrag d = BoardDrag::decode(event->mimeData());
+        if (d.kind == DragKind::None || !onDrop_) return;
+        event->acceptProposedAction();
+        onDrop_(d);
+    });
 }
 
 BoardWindow::BoardWindow(QWidget* parent) : QWidget(parent, Qt::Window) {

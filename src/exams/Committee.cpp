@@ -1,5 +1,6 @@
 #include "exams/Committee.h"
 
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Layout.h"
 
@@ -84,8 +85,8 @@ void SeatRows::fill(const QVector<SeatStudent>& students, const QString& prefix,
 }
 
 SeatRows& seatRows() {
-    static SeatRows rows;
-    return rows;
+    static seams::Seam<SeatRows> rows("exams: seat rows", SeatRows(), seams::Kind::State);
+    return rows.get();
 }
 
 int seatCounterStart(const CommitteeSettings& settings, const QStringList& entries, int index,

@@ -12,6 +12,7 @@
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
@@ -31,7 +32,7 @@ namespace velmora::exams {
 
 namespace {
 
-CusLabel* g_instance = nullptr;
+seams::Window<CusLabel> g_instance("exams: CusLabel");
 
 const QString Caption = QStringLiteral("ملصقات مخصصة");
 const QString Title = QStringLiteral("تنبيه");
@@ -138,7 +139,8 @@ void CusLabel::buildControls() {
     };
     Sho3bah_1 = selector("Sho3bah_1", 2925);
     Sho3bah_2 = selector("Sho3bah_2", 735);
-    connect(Sho3bah_1, &ui::SelectorCombo::listClick, this, &CusLabel::Sho3bah_1_Click);
+    connect(Sho3bah_1, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcExams(), "CusLabel::Sho3bah_1_Click", this, &CusLabel::Sho3bah_1_Click));
 
     auto* year = new QLabel(QStringLiteral("السنة"), Frame1);
     year->setObjectName(QStringLiteral("Item(2)"));
@@ -165,7 +167,8 @@ void CusLabel::buildControls() {
         tf->setStyleSheet(QStringLiteral("background: %1;").arg(css(CommandBack)));
         tf->setCursor(Qt::PointingHandCursor);
         ui::place(tf, 630, 1560 + i * 405, 4065, 360);
-        connect(tf, &ui::HoverLabel::clicked, this, [this, i] { TF_Click(i); });
+        connect(tf, &ui::HoverLabel::clicked, this,
+                ui::guard(lcExams(), "CusLabel::TF_Click", [this, i] { TF_Click(i); }));
         TF.insert(i, tf);
     }
 
@@ -176,13 +179,14 @@ void CusLabel::buildControls() {
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setToolTip(QStringLiteral("إغلاق"));
     ui::place(Image1, 135, 390, 390, 375);
-    connect(Image1, &ui::HoverLabel::clicked, this, &CusLabel::Image1_Click);
+    connect(Image1, &ui::HoverLabel::clicked, this,
+            ui::guard(lcExams(), "CusLabel::Image1_Click", this, &CusLabel::Image1_Click));
 
     auto hidden = [&](const char* name, void (CusLabel::*routine)()) {
         auto* b = new QPushButton(Frame1);
         b->setObjectName(QString::fromLatin1(name));
         b->hide();
-        connect(b, &QPushButton::clicked, this, routine);
+        connect(b, &QPushButton::clicked, this, ui::guard(lcExams(), name, this, routine));
         return b;
     };
     Image3 = hidden("Image3", &CusLabel::Image3_Click);
@@ -215,8 +219,10 @@ void CusLabel::Form_Load() {
 }
 
 void CusLabel::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    QWidget::closeEvent(event);
+    ui::guarded(lcExams(), "CusLabel::closeEvent", [&] {
+        Form_Unload();
+        QWidget::closeEvent(event);
+    });
 }
 
 void CusLabel::Form_Unload() {

@@ -16,6 +16,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintedText.h"
 #include "platform/ui/ProgramName.h"
@@ -41,7 +42,7 @@ namespace velmora::exams {
 
 namespace {
 
-DataBaseSave* g_instance = nullptr;
+seams::Window<DataBaseSave> g_instance("exams: DataBaseSave");
 
 const QString Caption = QStringLiteral("ملصقات مخصصة");
 const QString FontName = QStringLiteral("Al Murn Cool");
@@ -65,8 +66,10 @@ DataBaseSave::Output& outputSlot() {
 }
 
 db::Connection& labelConnection() {
-    static db::Connection connection;
-    return connection;
+    static seams::Seam<db::Connection> connection(
+        "exams: the labels' connection", seams::Kind::State, [](db::Connection& c) { c.Close(); },
+        [](const db::Connection& c) { return !c.isOpen(); });
+    return connection.get();
 }
 
 // The hot areas of the bar, right to left: index, caption, left, width.
@@ -184,12 +187,16 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && clicked) clicked();
-        QLabel::mouseReleaseEvent(e);
+        ui::guarded(lcExams(), "ClickLabel::mouseReleaseEvent", [&] {
+            if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && clicked) clicked();
+            QLabel::mouseReleaseEvent(e);
+        });
     }
     void mouseMoveEvent(QMouseEvent* e) override {
-        if (moved) moved();
-        QLabel::mouseMoveEvent(e);
+        ui::guarded(lcExams(), "ClickLabel::mouseMoveEvent", [&] {
+            if (moved) moved();
+            QLabel::mouseMoveEvent(e);
+        });
     }
 };
 
@@ -236,13 +243,13 @@ void CustomLabelRowSet::fill(const db::RowData& records) {
 // ---------------------------------------------------------------- instance
 
 db::Recordset& DataBaseSave::LabelRecords() {
-    static db::Recordset records;
-    return records;
+    static seams::Seam<db::Recordset> records("exams: label records", db::Recordset(), seams::Kind::State);
+    return records.get();
 }
 
 CustomLabelRowSet& DataBaseSave::CustomLabelRows() {
-    static CustomLabelRowSet rows;
-    return rows;
+    static seams::Seam<CustomLabelRowSet> rows("exams: custom label rows", CustomLabelRowSet(), seams::Kind::State);
+    return rows.get();
 }
 
 DataBaseSave* DataBaseSave::existing() { return g_instance; }
@@ -314,7 +321,8 @@ void DataBaseSave::buildControls() {
     Combo4->setLayoutDirection(Qt::RightToLeft);
     ui::place(Combo4, 660, 360, 4065, 480);
     ui::keepTextWhole(Combo4);
-    connect(Combo4, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo4_Click(); });
+    connect(Combo4, qOverload<int>(&QComboBox::activated), this,
+            ui::guard(lcExams(), "DataBaseSave::Combo4_Click", [this](int) { Combo4_Click(); }));
 
     auto item = [&](int index, const QString& text, int left, int top, int width, int height) {
         auto* l = new QLabel(text, Frame1);
@@ -398,10 +406,14 @@ void DataBaseSave::buildControls() {
     cmdAdd = command("cmdAdd", "إضافة");
     cmdRemove = command("cmdRemove", "حذف");
     cmdSave = command("cmdSave", "حفظ");
-    connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
-    connect(cmdFoward, &QPushButton::clicked, this, [this] { cmdFoward_Click(); });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdBack, &QPushButton::clicked, this,
+            ui::guard(lcExams(), "DataBaseSave::cmdBack_Click", [this] { cmdBack_Click(); }));
+    connect(cmdFoward, &QPushButton::clicked, this,
+            ui::guard(lcExams(), "DataBaseSave::cmdFoward_Click", [this] { cmdFoward_Click(); }));
+    connect(cmdAdd, &QPushButton::clicked, this,
+            ui::guard(lcExams(), "DataBaseSave::cmdAdd_Click", [this] { cmdAdd_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this,
+            ui::guard(lcExams(), "DataBaseSave::cmdSave_Click", [this] { cmdSave_Click(); }));
     // Removing a label is not offered: cmdRemove has no action.
 }
 
@@ -454,8 +466,10 @@ void DataBaseSave::Form_Load() {
 }
 
 void DataBaseSave::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    QWidget::closeEvent(event);
+    ui::guarded(lcExams(), "DataBaseSave::closeEvent", [&] {
+        Form_Unload();
+        QWidget::closeEvent(event);
+    });
 }
 
 void DataBaseSave::Form_Unload() {
@@ -615,10 +629,12 @@ void DataBaseSave::Combo4_Click() {
 void DataBaseSave::Dat_GotFocus(int) { desktop::KeyboardLayout::selectArabicLayout(); }
 
 bool DataBaseSave::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn)
-        for (auto it = Dat.cbegin(); it != Dat.cend(); ++it)
-            if (it.value() == watched) Dat_GotFocus(it.key());
-    return QWidget::eventFilter(watched, event);
+    return ui::guardedOr(false, lcExams(), "DataBaseSave::eventFilter", [&]() -> bool {
+        if (event->type() == QEvent::FocusIn)
+            for (auto it = Dat.cbegin(); it != Dat.cend(); ++it)
+                if (it.value() == watched) Dat_GotFocus(it.key());
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 // ---------------------------------------------------------------- printing

@@ -1,6 +1,7 @@
 #include "exams/LabelRows.h"
 
 #include "data/SectionList.h"
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 
 namespace velmora::exams {
@@ -99,8 +100,8 @@ void LabelRows::fillNameList(const QVector<LabelStudent>& students) {
 }
 
 LabelRows& labelRows() {
-    static LabelRows rows;
-    return rows;
+    static seams::Seam<LabelRows> rows("exams: label rows", LabelRows(), seams::Kind::State);
+    return rows.get();
 }
 
 } // namespace velmora::exams

@@ -4,11 +4,13 @@
 #include "data/MainShell.h"
 #include "exams/ExamDatabase.h"
 #include "exams/TimetableQueries.h"
+#include "platform/Seams.h"
 #include "platform/desktop/Shell.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/TextFit.h"
@@ -29,7 +31,7 @@ namespace velmora::exams {
 
 namespace {
 
-QPointer<classes> loadedBoard;
+seams::Window<classes> loadedBoard("exams: classes");
 
 // Window geometry, in twips.
 constexpr int BoardWidth = 21500;
@@ -111,14 +113,17 @@ classes::classes() {
     ui::keepTextWhole(class_name);
     add_class = new QPushButton(QStringLiteral("add_class"), s);
     add_class->setObjectName(QStringLiteral("add_class"));
-    connect(add_class, &QPushButton::clicked, this, [this] { add_class_Click(); });
+    connect(add_class, &QPushButton::clicked, this,
+            ui::guard(lcExams(), "classes::add_class_Click", [this] { add_class_Click(); }));
     Check_for_conflict = new QPushButton(QStringLiteral("Check"), s);
     Check_for_conflict->setObjectName(QStringLiteral("Check_for_conflict"));
-    connect(Check_for_conflict, &QPushButton::clicked, this, [this] { Check_for_conflict_Click(); });
+    connect(Check_for_conflict, &QPushButton::clicked, this,
+            ui::guard(lcExams(), "classes::Check_for_conflict_Click", [this] { Check_for_conflict_Click(); }));
     New_day = new QPushButton(QStringLiteral("New_day"), s);
     New_day->setObjectName(QStringLiteral("New_day"));
     New_day->hide();
-    connect(New_day, &QPushButton::clicked, this, [this] { New_day_Click(); });
+    connect(New_day, &QPushButton::clicked, this,
+            ui::guard(lcExams(), "classes::New_day_Click", [this] { New_day_Click(); }));
 
     List1 = new QListWidget(s);
     List1->setObjectName(QStringLiteral("List1"));
@@ -152,8 +157,10 @@ classes::classes() {
 classes::~classes() = default;
 
 void classes::closeEvent(QCloseEvent* event) {
-    connection_.Close();
-    event->accept();
+    ui::guarded(lcExams(), "classes::closeEvent", [&] {
+        connection_.Close();
+        event->accept();
+    });
 }
 
 BoardLabel* classes::makeCell(QWidget* parent, const QString& name, quint32 backColor, bool border) {

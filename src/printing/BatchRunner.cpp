@@ -76,8 +76,8 @@ private:
     QLabel* label_ = nullptr;
 };
 
-QPointer<WaitWindow>& waitWindow() {
-    static QPointer<WaitWindow> w;
+seams::Window<WaitWindow>& waitWindow() {
+    static seams::Window<WaitWindow> w("printing: batch wait window");
     return w;
 }
 

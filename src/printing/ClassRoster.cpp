@@ -58,8 +58,8 @@ void ClassRoster::load(db::Connection& connection, const QString& section, const
 }
 
 ClassRoster& classRoster() {
-    static ClassRoster roster;
-    return roster;
+    static seams::Seam<ClassRoster> roster("printing: the class roster", ClassRoster(), seams::Kind::State);
+    return roster.get();
 }
 
 void setExportRunner(ExportRunner runner) { exportRunner() = std::move(runner); }

@@ -1,5 +1,6 @@
 #include "FrmWait.h"
 
+#include "platform/Seams.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PaintedText.h"
 #include "platform/ui/Twips.h"
@@ -13,7 +14,9 @@
 namespace velmora::printing {
 
 FrmWait& FrmWait::instance() {
-    static FrmWait* window = new FrmWait; // lives for the whole run
+    // Made on first use and kept; the one reset closes it between tests.
+    static seams::Window<FrmWait> window("printing: FrmWait");
+    if (!window) window = new FrmWait;
     return *window;
 }
 

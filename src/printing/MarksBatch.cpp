@@ -5,6 +5,7 @@
 
 #include "data/DataRoot.h"
 #include "data/SectionList.h"
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/log/Log.h"
@@ -77,8 +78,8 @@ private:
     QLabel* count_ = nullptr;
 };
 
-QPointer<BatchWaitWindow>& waitWindow() {
-    static QPointer<BatchWaitWindow> window;
+seams::Window<BatchWaitWindow>& waitWindow() {
+    static seams::Window<BatchWaitWindow> window("printing: marks batch wait window");
     return window;
 }
 

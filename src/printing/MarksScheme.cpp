@@ -3,6 +3,7 @@
 #include "data/DataRoot.h"
 #include "data/MarksData.h"
 #include "platform/BidiText.h"
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
@@ -110,7 +111,15 @@ struct KeptSchemes {
 } // namespace
 
 bool findMarksScheme(const QString& subjectKey, MarksScheme& scheme) {
-    static KeptSchemes kept;
+    static seams::Seam<KeptSchemes> keptSeam(
+        "printing: marks schemes read", seams::Kind::State,
+        [](KeptSchemes& k) {
+            k.connection.Close();
+            k.connectionText.clear();
+            k.byKey.clear();
+        },
+        [](const KeptSchemes& k) { return !k.connection.isOpen() && k.byKey.isEmpty(); });
+    KeptSchemes& kept = keptSeam.get();
     const QString text = data::marksConnectionText();
     if (!kept.connection.isOpen() || kept.connectionText != text || kept.connection.changedSinceOpen()) {
         kept.byKey.clear();

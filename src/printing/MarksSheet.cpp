@@ -5,6 +5,7 @@
 #include "data/DataRoot.h"
 #include "data/MainShell.h"
 #include "data/SharedState.h"
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 #include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
@@ -128,11 +129,13 @@ QString asciiLower(QString text) {
 // connection, kept while its file is written by no one: a batch asks for
 // every subject of one section in turn.
 const db::Recordset& sectionTeachers(db::Connection& connection, const QString& section) {
-    static struct {
+    struct Kept {
         db::Connection::WriteStamp stamp;
         QString section;
         db::Recordset rows;
-    } kept;
+    };
+    static seams::Seam<Kept> keptSeam("printing: a section's teachers", Kept(), seams::Kind::State);
+    Kept& kept = keptSeam.get();
     const db::Connection::WriteStamp stamp = connection.writeStamp();
     if (!(kept.stamp == stamp) || kept.section != section) {
         kept.rows = connection.query(SectionTeachersSql, {section});

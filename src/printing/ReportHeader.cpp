@@ -4,6 +4,7 @@
 
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
+#include "platform/Seams.h"
 #include "platform/report/Output.h"
 
 namespace velmora::printing {
@@ -19,8 +20,8 @@ QString yearLine(YearLine variant) {
 }
 
 std::array<QString, 3>& ClassEntryParts() {
-    static std::array<QString, 3> parts;
-    return parts;
+    static seams::Seam<std::array<QString, 3>> parts("printing: the section key", {}, seams::Kind::State);
+    return parts.get();
 }
 
 QStringList splitClassEntry(const QString& entry) {

@@ -7,10 +7,12 @@
 #include "calendar/MyCalendar.h"
 #include "data/DataRoot.h"
 #include "data/MainShell.h"
+#include "platform/Seams.h"
 #include "platform/db/Collation.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
@@ -32,7 +34,7 @@ using calendar::RegisterField;
 
 namespace {
 
-StudentsSelect* g_instance = nullptr;
+seams::Window<StudentsSelect> g_instance("register: StudentsSelect");
 
 constexpr quint32 WindowBack = 0x00C8D0D4;
 constexpr quint32 MenuBack = 0x00DEDEDE;
@@ -138,19 +140,21 @@ StudentsSelect::~StudentsSelect() {
 }
 
 void StudentsSelect::closeEvent(QCloseEvent* event) {
-    // Unload: no pick is pending any more, and the main window comes back.
-    if (pending_) {
-        calendar::CalendarForPeriodEnd = false;
-        if (calendar::MyCalendar* cal = calendar::MyCalendar::instance(); cal && cal->registerTarget() == this)
-            cal->hide();
-    }
-    pending_.reset();
-    calendar::CalendarForAttendance = false;
-    busy_.release();
-    if (data::MainShell* shell = data::mainShell())
-        if (QWidget* main = shell->mainWidget()) main->show();
-    if (g_instance == this) g_instance = nullptr;
-    QWidget::closeEvent(event);
+    ui::guarded(lcRegister(), "StudentsSelect::closeEvent", [&] {
+        // Unload: no pick is pending any more, and the main window comes back.
+        if (pending_) {
+            calendar::CalendarForPeriodEnd = false;
+            if (calendar::MyCalendar* cal = calendar::MyCalendar::instance(); cal && cal->registerTarget() == this)
+                cal->hide();
+        }
+        pending_.reset();
+        calendar::CalendarForAttendance = false;
+        busy_.release();
+        if (data::MainShell* shell = data::mainShell())
+            if (QWidget* main = shell->mainWidget()) main->show();
+        if (g_instance == this) g_instance = nullptr;
+        QWidget::closeEvent(event);
+    });
 }
 
 bool StudentsSelect::guarded(const char* what, const QString& lead, const std::function<void()>& body) {

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/ui/TextFit.h"
@@ -146,7 +147,8 @@ QListWidget* listBox(QWidget* parent, const char* name, double l, double t, doub
 void StudentsSelect::buildWindow() {
     cmdAddIdToEmploee = button(this, QStringLiteral("cmdAddIdToEmploee"), QStringLiteral("AddIdToEmploee"), 0, 0, 1500,
                                400, false);
-    connect(cmdAddIdToEmploee, &QPushButton::clicked, this, [this] { cmdAddIdToEmploee_Click(); });
+    connect(cmdAddIdToEmploee, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::cmdAddIdToEmploee_Click", [this] { cmdAddIdToEmploee_Click(); }));
 
     auto* heading = label(this, QStringLiteral("MenuHeading"), QStringLiteral("غياب وتأخر الطلاب"), 930, 0, 4695,
                           420, Qt::AlignHCenter);
@@ -160,8 +162,11 @@ void StudentsSelect::buildWindow() {
         item->setStyleSheet(QStringLiteral("background: %1;").arg(css(MenuBack)));
         item->setProperty("back", MenuBack);
         MainSelect.insert(i, item);
-        connect(item, &ui::HoverLabel::clicked, this, [this, i] { MainSelect_Click(i); });
-        connect(item, &ui::HoverLabel::pointerMoved, this, [this, i] { MainSelect_MouseMove(i); });
+        connect(item, &ui::HoverLabel::clicked, this,
+                ui::guard(lcRegister(), "StudentsSelect::MainSelect_Click", [this, i] { MainSelect_Click(i); }));
+        connect(item, &ui::HoverLabel::pointerMoved, this,
+                ui::guard(lcRegister(), "StudentsSelect::MainSelect_MouseMove",
+                          [this, i] { MainSelect_MouseMove(i); }));
     }
 
     buildEntryPanel();
@@ -176,7 +181,8 @@ void StudentsSelect::buildWindow() {
 void StudentsSelect::buildEntryPanel() {
     PicNew = panel(this, "PicNew");
     ImNew = closeImage(PicNew, "ImNew");
-    connect(ImNew, &ui::HoverLabel::clicked, this, [this] { ImNew_Click(); });
+    connect(ImNew, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::ImNew_Click", [this] { ImNew_Click(); }));
 
     Picture3 = new QFrame(PicNew);
     Picture3->setObjectName(QStringLiteral("Picture3"));
@@ -196,7 +202,8 @@ void StudentsSelect::buildEntryPanel() {
     ChooseDate->setToolTip(QStringLiteral("حدد التاريخ"));
     ChooseDate->setStyleSheet(QStringLiteral("border: 1px solid #8c96a0; background: white;"));
     Command9 = button(Picture3, QStringLiteral("Command9"), QStringLiteral("Command9"), 0, 0, 600, 300, false);
-    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command9, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command9_Click", [this] { Command9_Click(); }));
     for (ui::HoverLabel* x : {Today, DayName, ChooseDate})
         connect(x, &ui::HoverLabel::clicked, Command9, &QPushButton::click);
 
@@ -204,18 +211,23 @@ void StudentsSelect::buildEntryPanel() {
     Sho3bah_1 = selector(PicNew, "Sho3bah_1", 450, 1500, 4450);
     label(PicNew, QStringLiteral("lblClass"), QStringLiteral("المادة"), 5000, 2010, 1300, 420);
     Sho3bah_2 = selector(PicNew, "Sho3bah_2", 450, 2010, 4450);
-    connect(Sho3bah_1, &ui::SelectorCombo::listClick, this, [this] { Sho3bah_1_Click(); });
-    connect(Sho3bah_2, &ui::SelectorCombo::listClick, this, [this] { Sho3bah_2_Click(); });
+    connect(Sho3bah_1, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcRegister(), "StudentsSelect::Sho3bah_1_Click", [this] { Sho3bah_1_Click(); }));
+    connect(Sho3bah_2, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcRegister(), "StudentsSelect::Sho3bah_2_Click", [this] { Sho3bah_2_Click(); }));
 
     SelectList = listBox(PicNew, "SelectList", 450, 2550, 5850, 2700);
     SelectList->setSelectionMode(QAbstractItemView::MultiSelection);
-    connect(SelectList, &QListWidget::itemClicked, this, [this] { SelectList_Click(); });
+    connect(SelectList, &QListWidget::itemClicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::SelectList_Click", [this] { SelectList_Click(); }));
     List1 = listBox(PicNew, "List1", 0, 0, 600, 600);
     List1->hide();
 
     AddAbcent.insert(0, button(PicNew, arrayName("AddAbcent", 0), QStringLiteral("إضافة غياب"), 3450, 5310, 2850, 450));
     AddAbcent.insert(1, button(PicNew, arrayName("AddAbcent", 1), QStringLiteral("سلوكيات"), 450, 5310, 2850, 450));
-    for (int i : {0, 1}) connect(AddAbcent[i], &QPushButton::clicked, this, [this, i] { AddAbcent_Click(i); });
+    for (int i : {0, 1})
+        connect(AddAbcent[i], &QPushButton::clicked, this,
+                ui::guard(lcRegister(), "StudentsSelect::AddAbcent_Click", [this, i] { AddAbcent_Click(i); }));
 }
 
 void StudentsSelect::buildEntryStudentPanel() {
@@ -224,7 +236,8 @@ void StudentsSelect::buildEntryStudentPanel() {
         QStringLiteral("QFrame#Picture2 { border: 2px solid #5a6a7a; background: %1; }").arg(css(PanelBack)));
     Picture2->setFrameShape(QFrame::Box);
     Image2 = closeImage(Picture2, "Image2");
-    connect(Image2, &ui::HoverLabel::clicked, this, [this] { Image2_Click(); });
+    connect(Image2, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Image2_Click", [this] { Image2_Click(); }));
     Label10 = label(Picture2, QStringLiteral("Label10"), QString(), 480, 60, 2400, 375, Qt::AlignLeft);
     Label10->setStyleSheet(QStringLiteral("color: #800000;"));
     Label3 = label(Picture2, QStringLiteral("Label3"), QString(), 480, 480, 5900, 450, Qt::AlignHCenter);
@@ -236,13 +249,17 @@ void StudentsSelect::buildEntryStudentPanel() {
     Option2.insert(0, option(Picture2, arrayName("Option2", 0), QStringLiteral("بدون عذر"), 4100, 1080, 2000));
     Option2.insert(1, option(Picture2, arrayName("Option2", 1), QStringLiteral("بعذر"), 2300, 1080, 1600));
     for (int i : {0, 1})
-        connect(Option2[i], &QRadioButton::toggled, this, [this, i](bool on) { if (on) Option2_Click(i); });
+        connect(Option2[i], &QRadioButton::toggled, this,
+                ui::guard(lcRegister(), "StudentsSelect::Option2_Click",
+                          [this, i](bool on) { if (on) Option2_Click(i); }));
     Check1 = hiddenCheck(Picture2, "Check1", QStringLiteral("بعذر"));
-    connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    connect(Check1, &QCheckBox::toggled, this,
+            ui::guard(lcRegister(), "StudentsSelect::Check1_Click", [this] { Check1_Click(); }));
 
     Label4.insert(0, label(Picture2, arrayName("Label4", 0), QStringLiteral("العذر :"), 3800, 1605, 1400, 420));
     Combo6 = selector(Picture2, "Combo6", 960, 1605, 2745);
-    connect(Combo6, &ui::SelectorCombo::listClick, this, [this] { Combo6_Click(); });
+    connect(Combo6, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcRegister(), "StudentsSelect::Combo6_Click", [this] { Combo6_Click(); }));
 
     PicTime = new QFrame(Picture2);
     PicTime->setObjectName(QStringLiteral("PicTime"));
@@ -269,11 +286,16 @@ void StudentsSelect::buildEntryStudentPanel() {
     Command5 = button(Picture2, QStringLiteral("Command5"), QStringLiteral("Command5"), 0, 0, 600, 300, false);
     Command11 = button(Picture2, QStringLiteral("Command11"), QStringLiteral("تغيير"), 2700, 2655, 1600, 450);
     Stu_Abcet_del = button(Picture2, QStringLiteral("Stu_Abcet_del"), QStringLiteral("حذف"), 195, 2655, 675, 405);
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
-    connect(Stu_Abcet_del, &QPushButton::clicked, this, [this] { Stu_Abcet_del_Click(); });
+    connect(Command6, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command6_Click", [this] { Command6_Click(); }));
+    connect(Command1, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command1_Click", [this] { Command1_Click(); }));
+    connect(Command2, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command2_Click", [this] { Command2_Click(); }));
+    connect(Command11, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command11_Click", [this] { Command11_Click(); }));
+    connect(Stu_Abcet_del, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Stu_Abcet_del_Click", [this] { Stu_Abcet_del_Click(); }));
 }
 
 void StudentsSelect::buildEditPanel() {
@@ -281,17 +303,21 @@ void StudentsSelect::buildEditPanel() {
     PicEdit->setMouseTracking(true);
     PicEdit->installEventFilter(this);
     ImEdit = closeImage(PicEdit, "ImEdit");
-    connect(ImEdit, &ui::HoverLabel::clicked, this, [this] { ImEdit_Click(); });
+    connect(ImEdit, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::ImEdit_Click", [this] { ImEdit_Click(); }));
 
     Frame4 = group(PicEdit, "Frame4", QString(), 450, 60, 6000, 1500);
     Label9 = label(Frame4, QStringLiteral("Label9"), QStringLiteral("البيانات الأقرب لليوم:"), 3400, 90, 2500, 420);
     Label8 = dateField(Frame4, "Label8", QStringLiteral(" اضغط لاختيار التاريخ "), 450, 90, 2850);
-    connect(Label8, &ui::HoverLabel::clicked, this, [this] { Label8_Click(); });
+    connect(Label8, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Label8_Click", [this] { Label8_Click(); }));
     Option1.insert(0, option(Frame4, arrayName("Option1", 0), QStringLiteral("غياب"), 4300, 600, 1600));
     Option1.insert(1, option(Frame4, arrayName("Option1", 1), QStringLiteral("سلوكيات"), 2500, 600, 1700));
     Option1[0]->setChecked(true);
     for (int i : {0, 1})
-        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) { if (on) Option1_Click(i); });
+        connect(Option1[i], &QRadioButton::toggled, this,
+                ui::guard(lcRegister(), "StudentsSelect::Option1_Click",
+                          [this, i](bool on) { if (on) Option1_Click(i); }));
     Picture4 = new QFrame(Frame4);
     Picture4->setObjectName(QStringLiteral("Picture4"));
     ui::place(Picture4, 450, 1020, 5450, 420);
@@ -299,14 +325,18 @@ void StudentsSelect::buildEditPanel() {
     Option3.insert(1, option(Picture4, arrayName("Option3", 1), QStringLiteral("بعذر"), 2050, 0, 1600));
     Option3[0]->setChecked(true);
     for (int i : {0, 1})
-        connect(Option3[i], &QRadioButton::toggled, this, [this, i](bool on) { if (on) Option3_Click(i); });
+        connect(Option3[i], &QRadioButton::toggled, this,
+                ui::guard(lcRegister(), "StudentsSelect::Option3_Click",
+                          [this, i](bool on) { if (on) Option3_Click(i); }));
 
     Label11 = label(PicEdit, QStringLiteral("Label11"), QStringLiteral("Label11"), 0, 0, 900, 300);
     Label11->hide();
     Check6 = hiddenCheck(PicEdit, "Check6", QStringLiteral("بعذر"));
-    connect(Check6, &QCheckBox::toggled, this, [this] { Check6_Click(); });
+    connect(Check6, &QCheckBox::toggled, this,
+            ui::guard(lcRegister(), "StudentsSelect::Check6_Click", [this] { Check6_Click(); }));
     ComEdit = button(PicEdit, QStringLiteral("ComEdit"), QStringLiteral("عرض"), 0, 0, 600, 300, false);
-    connect(ComEdit, &QPushButton::clicked, this, [this] { ComEdit_Click(); });
+    connect(ComEdit, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::ComEdit_Click", [this] { ComEdit_Click(); }));
 
     // The rows scroll, so that every entry of the window can be reached.
     EditRows = new QScrollArea(PicEdit);
@@ -332,7 +362,8 @@ void StudentsSelect::buildEditPanel() {
 void StudentsSelect::buildFindPanel() {
     PicFind = panel(this, "PicFind");
     Image8 = closeImage(PicFind, "Image8");
-    connect(Image8, &ui::HoverLabel::clicked, this, [this] { Image8_Click(); });
+    connect(Image8, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Image8_Click", [this] { Image8_Click(); }));
     auto* title = label(PicFind, QStringLiteral("PicFindTitle"), QStringLiteral("استعلام"), 450, 45, 5700, 420,
                         Qt::AlignHCenter);
     title->setFont(ui::vbFont(Font, 13, true));
@@ -346,10 +377,14 @@ void StudentsSelect::buildFindPanel() {
     Label7 = label(PicFind, QStringLiteral("Label7"), QStringLiteral("..."), 150, 600, 1550, 420, Qt::AlignHCenter);
     Label7->setStyleSheet(QStringLiteral("color: #ff0000;"));
     Check2 = hiddenCheck(PicFind, "Check2", QStringLiteral("Check2"));
-    connect(Label5, &ui::HoverLabel::clicked, this, [this] { Label5_Click(); });
-    connect(Label6, &ui::HoverLabel::clicked, this, [this] { Label6_Click(); });
-    connect(Combo2, &ui::SelectorCombo::listClick, this, [this] { Combo2_Click(); });
-    connect(Combo3, &ui::SelectorCombo::listClick, this, [this] { Combo3_Click(); });
+    connect(Label5, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Label5_Click", [this] { Label5_Click(); }));
+    connect(Label6, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Label6_Click", [this] { Label6_Click(); }));
+    connect(Combo2, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcRegister(), "StudentsSelect::Combo2_Click", [this] { Combo2_Click(); }));
+    connect(Combo3, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcRegister(), "StudentsSelect::Combo3_Click", [this] { Combo3_Click(); }));
 
     Check3 = new QCheckBox(QStringLiteral("إشعار لطالب محدد"), PicFind);
     Check3->setObjectName(QStringLiteral("Check3"));
@@ -370,7 +405,8 @@ void StudentsSelect::buildFindPanel() {
     Kind.insert(0, option(Frame2, arrayName("Kind", 0), QStringLiteral("غياب"), 150, 450, 1650));
     Kind.insert(1, option(Frame2, arrayName("Kind", 1), QStringLiteral("سلوكية"), 150, 840, 1650));
     for (int i : {0, 1})
-        connect(Kind[i], &QRadioButton::toggled, this, [this, i](bool on) { if (on) Kind_Click(i); });
+        connect(Kind[i], &QRadioButton::toggled, this,
+                ui::guard(lcRegister(), "StudentsSelect::Kind_Click", [this, i](bool on) { if (on) Kind_Click(i); }));
     Frame3 = group(Picture6, "Frame3", QStringLiteral("العذر"), 180, 0, 1950, 1650);
     Excuse.insert(0, option(Frame3, arrayName("Excuse", 0), QStringLiteral("بدون عذر"), 150, 450, 1650));
     Excuse.insert(1, option(Frame3, arrayName("Excuse", 1), QStringLiteral("بعذر"), 150, 840, 1650));
@@ -379,19 +415,26 @@ void StudentsSelect::buildFindPanel() {
     Command8 = button(Picture6, QStringLiteral("Command8"), QStringLiteral("+"), 0, 0, 450, 300, false);
     Command18 = button(Picture6, QStringLiteral("Command18"), QStringLiteral("مسح جميع البيانات"), 1800, 3300, 3240, 495);
     Command18->setStyleSheet(QStringLiteral("background: %1;").arg(css(0x00C0C0FF)));
-    connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
-    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    connect(Check3, &QCheckBox::clicked, this, [this] { Check3_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(Command18, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command18_Click", [this] { Command18_Click(); }));
+    connect(Command7, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command7_Click", [this] { Command7_Click(); }));
+    connect(Command8, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command8_Click", [this] { Command8_Click(); }));
+    connect(Check3, &QCheckBox::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Check3_Click", [this] { Check3_Click(); }));
+    connect(Command3, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command3_Click", [this] { Command3_Click(); }));
+    connect(Command10, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command10_Click", [this] { Command10_Click(); }));
 }
 
 void StudentsSelect::buildConfigPanel() {
     PicConfig = panel(this, "PicConfig");
     ImClass = closeImage(PicConfig, "ImClass", QStringLiteral("✓"));
     ImClass->setToolTip(QStringLiteral("حفظ وإغلاق"));
-    connect(ImClass, &ui::HoverLabel::clicked, this, [this] { ImClass_Click(); });
+    connect(ImClass, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::ImClass_Click", [this] { ImClass_Click(); }));
     QLabel* code = label(PicConfig, arrayName("Label1", 1), QStringLiteral("الرمز"), 960, 585, 675, 360, Qt::AlignHCenter);
     QLabel* desc = label(PicConfig, arrayName("Label1", 5), QStringLiteral("التصنيف"), 1740, 585, 3420, 360, Qt::AlignHCenter);
     for (QLabel* x : {code, desc}) x->setStyleSheet(QStringLiteral("background: %1;").arg(css(CaptionBack)));
@@ -401,33 +444,40 @@ void StudentsSelect::buildConfigPanel() {
     ClAdd = textBox(PicConfig, "ClAdd", 1740, 975, 3420, 495);
     ItemsAdd = button(PicConfig, QStringLiteral("ItemsAdd"), QStringLiteral("+"), 315, 960, 495, 495);
     ItemsAdd->setToolTip(QStringLiteral("إضافة"));
-    connect(ItemsAdd, &QPushButton::clicked, this, [this] { ItemsAdd_Click(); });
+    connect(ItemsAdd, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::ItemsAdd_Click", [this] { ItemsAdd_Click(); }));
     QLabel* listCaption = label(PicConfig, arrayName("Label1", 6), QStringLiteral("التصنيفات الحالية"), 5310, 1635,
                                 1035, 945, Qt::AlignHCenter);
     listCaption->setWordWrap(true);
     Label1.insert(6, listCaption);
     Clasfi = listBox(PicConfig, "Clasfi", 285, 1530, 4890, 1470);
-    connect(Clasfi, &QListWidget::itemDoubleClicked, this, [this] { Clasfi_DblClick(); });
+    connect(Clasfi, &QListWidget::itemDoubleClicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Clasfi_DblClick", [this] { Clasfi_DblClick(); }));
     RemoveIt = clickLabel(PicConfig, QStringLiteral("RemoveIt"), QStringLiteral("✕"), 4860, 3105, 345, 285);
     RemoveIt->setToolTip(QStringLiteral("حذف"));
     RemoveIt->setStyleSheet(QStringLiteral("color: #b03030; font-weight: bold;"));
-    connect(RemoveIt, &ui::HoverLabel::clicked, this, [this] { RemoveIt_Click(); });
+    connect(RemoveIt, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::RemoveIt_Click", [this] { RemoveIt_Click(); }));
     ItemsLoad = button(PicConfig, QStringLiteral("ItemsLoad"), QStringLiteral("ItemsLoad"), 4110, 4215, 990, 360, false);
-    connect(ItemsLoad, &QPushButton::clicked, this, [this] { ItemsLoad_Click(); });
+    connect(ItemsLoad, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::ItemsLoad_Click", [this] { ItemsLoad_Click(); }));
 }
 
 void StudentsSelect::buildClearPanel() {
     Picture1 = panel(this, "Picture1");
     Image1 = closeImage(Picture1, "Image1");
     ui::place(Image1, 90, 45, 390, 375);
-    connect(Image1, &ui::HoverLabel::clicked, this, [this] { Image1_Click(); });
+    connect(Image1, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Image1_Click", [this] { Image1_Click(); }));
     auto* title = label(Picture1, QStringLiteral("Picture1Title"), QStringLiteral("مسح البيانات"), 600, 1200, 5600,
                         450, Qt::AlignHCenter);
     title->setFont(ui::vbFont(Font, 13, true));
     Command13 = button(Picture1, QStringLiteral("Command13"), QStringLiteral("مسح بيانات الغياب"), 2085, 2025, 2595, 510);
     Command12 = button(Picture1, QStringLiteral("Command12"), QStringLiteral("مسح بيانات السلوكيات"), 2085, 2625, 2595, 510);
-    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
-    connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
+    connect(Command13, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command13_Click", [this] { Command13_Click(); }));
+    connect(Command12, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command12_Click", [this] { Command12_Click(); }));
 }
 
 void StudentsSelect::buildDatesPanel() {
@@ -439,8 +489,10 @@ void StudentsSelect::buildDatesPanel() {
     Image3->setToolTip(QStringLiteral("حفظ وإغلاق"));
     Image5 = clickLabel(Picture7, QStringLiteral("Image5"), QStringLiteral("حذف"), 480, 30, 700, 375);
     Image5->setStyleSheet(QStringLiteral("color: #b03030; border: 1px solid #b03030;"));
-    connect(Image3, &ui::HoverLabel::clicked, this, [this] { Image3_Click(); });
-    connect(Image5, &ui::HoverLabel::clicked, this, [this] { Image5_Click(); });
+    connect(Image3, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Image3_Click", [this] { Image3_Click(); }));
+    connect(Image5, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Image5_Click", [this] { Image5_Click(); }));
     auto* title = label(Picture7, QStringLiteral("Picture7Title"), QStringLiteral("التواريخ المحفوظة"), 1350, 30,
                         4200, 420, Qt::AlignHCenter);
     title->setFont(ui::vbFont(Font, 13, true));
@@ -449,15 +501,18 @@ void StudentsSelect::buildDatesPanel() {
     for (QLabel* x : {c1, c2}) x->setStyleSheet(QStringLiteral("background: %1;").arg(css(CaptionBack)));
     Text8 = textBox(Picture7, "Text8", 3450, 1005, 3000, 450);
     Label13 = dateField(Picture7, "Label13", QStringLiteral("اضغط لتحديد التاريخ"), 900, 1020, 2450);
-    connect(Label13, &ui::HoverLabel::clicked, this, [this] { Label13_Click(); });
+    connect(Label13, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Label13_Click", [this] { Label13_Click(); }));
     Command14 = button(Picture7, QStringLiteral("Command14"), QStringLiteral("+"), 300, 1005, 510, 450);
     Command14->setToolTip(QStringLiteral("إضافة"));
-    connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
+    connect(Command14, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command14_Click", [this] { Command14_Click(); }));
     List2 = listBox(Picture7, "List2", 300, 1620, 6150, 2700);
     label(Picture7, QStringLiteral("lblList2"), QStringLiteral("التصنيفات الحالية"), 300, 4380, 6150, 360,
           Qt::AlignHCenter);
     Command4 = button(Picture7, QStringLiteral("Command4"), QStringLiteral("ItemsLoad"), 0, 0, 600, 300, false);
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command4, &QPushButton::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Command4_Click", [this] { Command4_Click(); }));
 }
 
 } // namespace velmora::reg

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectorCombo.h"
@@ -39,8 +40,10 @@ void StudentsSelect::addRowLabels(int i) {
                                                                        ui::vbColor(0x00FF0000).name()));
     name->setCursor(Qt::PointingHandCursor);
     ui::place(name, 1905 - RowsLeft, top, 3840, 330);
-    connect(name, &ui::HoverLabel::clicked, this, [this, i] { Labedit_Click(i); });
-    connect(name, &ui::HoverLabel::pointerMoved, this, [this, i] { Labedit_MouseMove(i); });
+    connect(name, &ui::HoverLabel::clicked, this,
+            ui::guard(lcRegister(), "StudentsSelect::Labedit_Click", [this, i] { Labedit_Click(i); }));
+    connect(name, &ui::HoverLabel::pointerMoved, this,
+            ui::guard(lcRegister(), "StudentsSelect::Labedit_MouseMove", [this, i] { Labedit_MouseMove(i); }));
     auto* date = new QLabel(rowsBody_);
     date->setObjectName(QStringLiteral("LabDate(%1)").arg(i));
     date->setAlignment(Qt::AlignCenter);
@@ -107,8 +110,10 @@ void StudentsSelect::ComEdit_Click() {
 }
 
 bool StudentsSelect::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove && (watched == PicEdit || watched == rowsBody_)) PicEdit_MouseMove();
-    return QWidget::eventFilter(watched, event);
+    return ui::guardedOr(false, lcRegister(), "StudentsSelect::eventFilter", [&]() -> bool {
+        if (event->type() == QEvent::MouseMove && (watched == PicEdit || watched == rowsBody_)) PicEdit_MouseMove();
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 QColor StudentsSelect::rowColor(int index) const {

@@ -4,6 +4,7 @@
 
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowRoutines.h"
 
@@ -13,7 +14,7 @@
 
 namespace velmora::students {
 
-QPointer<Imp_Masarat> Imp_Masarat::s_instance;
+seams::Window<Imp_Masarat> Imp_Masarat::s_instance("students: Imp_Masarat");
 const QString Imp_Masarat::Caption = QStringLiteral("جلب بيانات طلاب المسارات");
 const QString Imp_Masarat::ChooserMode = QStringLiteral("استيراد مسارات");
 
@@ -29,8 +30,10 @@ Imp_Masarat* Imp_Masarat::existing() { return s_instance; }
 
 Imp_Masarat::Imp_Masarat() : ImportFrame(QStringLiteral("Imp_Masarat"), Caption) {
     buildFrame(QStringLiteral("جلب بيانات طلاب المسارات من ملف نظام نور"));
-    connect(RunExcel, &QPushButton::clicked, this, &Imp_Masarat::RunExcel_Click);
-    connect(AddNames, &QPushButton::clicked, this, &Imp_Masarat::AddNames_Click);
+    connect(RunExcel, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_Masarat::RunExcel_Click", this, &Imp_Masarat::RunExcel_Click));
+    connect(AddNames, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_Masarat::AddNames_Click", this, &Imp_Masarat::AddNames_Click));
 }
 
 void Imp_Masarat::Form_Load() { frameLoadStep(); }

@@ -6,6 +6,7 @@
 // main window's section list, reports and unloads.
 #include "ImportFrame.h"
 
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 
 #include <QPointer>
@@ -35,7 +36,7 @@ private:
     void Form_Load();
     void releaseData() override;
 
-    static QPointer<Imp_Masarat> s_instance;
+    static seams::Window<Imp_Masarat> s_instance;
     db::Connection connection_;
 };
 

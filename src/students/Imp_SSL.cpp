@@ -6,6 +6,7 @@
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
@@ -16,7 +17,7 @@
 
 namespace velmora::students {
 
-QPointer<Imp_SSL> Imp_SSL::s_instance;
+seams::Window<Imp_SSL> Imp_SSL::s_instance("students: Imp_SSL");
 const QString Imp_SSL::Caption = QStringLiteral("جلب بيانات طلاب المقررات");
 const QString Imp_SSL::ChooserMode = QStringLiteral("استيراد مقررات");
 const QString Imp_SSL::EndText = QStringLiteral("انتهى");
@@ -40,9 +41,12 @@ Imp_SSL::Imp_SSL() : ImportFrame(QStringLiteral("Imp_SSL"), Caption) {
     GetExsl->setGeometry(10, 10, 140, 26);
     GetExsl->setFocusPolicy(Qt::NoFocus);
     GetExsl->hide();
-    connect(RunExcel, &QPushButton::clicked, this, &Imp_SSL::RunExcel_Click);
-    connect(GetExsl, &QPushButton::clicked, this, &Imp_SSL::GetExsl_Click);
-    connect(AddNames, &QPushButton::clicked, this, &Imp_SSL::AddNames_Click);
+    connect(RunExcel, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::RunExcel_Click", this, &Imp_SSL::RunExcel_Click));
+    connect(GetExsl, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::GetExsl_Click", this, &Imp_SSL::GetExsl_Click));
+    connect(AddNames, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::AddNames_Click", this, &Imp_SSL::AddNames_Click));
     buildBrowser();
 }
 

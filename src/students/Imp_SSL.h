@@ -13,6 +13,7 @@
 // no other window reaches them.
 #include "ImportFrame.h"
 
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -126,7 +127,7 @@ private:
     void clearEntryBoxes();
     void showEntryFrame(bool addMode);
 
-    static QPointer<Imp_SSL> s_instance;
+    static seams::Window<Imp_SSL> s_instance;
 
     db::Connection ImportConnection_;
     Command ImportCommand_;

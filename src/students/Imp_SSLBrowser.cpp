@@ -10,6 +10,7 @@
 #include "data/DataRoot.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
@@ -84,7 +85,8 @@ void Imp_SSL::buildBrowser() {
     Command4 = new QPushButton(QStringLiteral("اعرض"), ShowFrame);
     Command4->setObjectName(QStringLiteral("Command4"));
     ui::place(Command4, 300, 300, 1200, 400);
-    connect(Command4, &QPushButton::clicked, this, &Imp_SSL::Command4_Click);
+    connect(Command4, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Command4_Click", this, &Imp_SSL::Command4_Click));
 
     Picture1 = new QLabel(ShowFrame);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -99,8 +101,10 @@ void Imp_SSL::buildBrowser() {
         const int col = i % 5, row = i / 5;
         ui::place(spot, ToolbarWidth - (col + 1) * HotSpotWidth, row * HotSpotHeight, HotSpotWidth, HotSpotHeight);
         spot->setAttribute(Qt::WA_TranslucentBackground);
-        connect(spot, &ui::HoverLabel::clicked, this, [this, i] { DataRun_Click(i); });
-        connect(spot, &ui::HoverLabel::pointerMoved, this, [this, i] { DataRun_MouseMove(i); });
+        connect(spot, &ui::HoverLabel::clicked, this,
+                ui::guard(lcStudents(), "Imp_SSL::DataRun_Click", [this, i] { DataRun_Click(i); }));
+        connect(spot, &ui::HoverLabel::pointerMoved, this,
+                ui::guard(lcStudents(), "Imp_SSL::DataRun_MouseMove", [this, i] { DataRun_MouseMove(i); }));
         DataRun.insert(i, spot);
     }
     Shape1 = new QFrame(Picture1);
@@ -139,7 +143,8 @@ void Imp_SSL::buildBrowser() {
         label->setFrameShape(QFrame::Panel);
         ui::place(label, im.left, 3750, 1350, 450);
         const int n = im.number;
-        connect(label, &ui::HoverLabel::clicked, this, [this, n] { Image_Click(n); });
+        connect(label, &ui::HoverLabel::clicked, this,
+                ui::guard(lcStudents(), "Imp_SSL::Image_Click", [this, n] { Image_Click(n); }));
         Images.insert(im.number, label);
     }
     AddNewFrame->hide();
@@ -164,7 +169,8 @@ void Imp_SSL::buildBrowser() {
             spot->setObjectName(QStringLiteral("Sure_%1").arg(i));
             spot->setGeometry(spots[i]);
             spot->setAttribute(Qt::WA_TranslucentBackground);
-            connect(spot, &ui::HoverLabel::clicked, this, [this, i] { Sure_Click(i); });
+            connect(spot, &ui::HoverLabel::clicked, this,
+                    ui::guard(lcStudents(), "Imp_SSL::Sure_Click", [this, i] { Sure_Click(i); }));
             Sure.insert(i, spot);
         }
     }
@@ -193,20 +199,34 @@ void Imp_SSL::buildBrowser() {
     Rec_Search = hiddenButton(this, "Rec_Search", QStringLiteral("Rec_Search"), index++);
     Rec_Add = hiddenButton(this, "Rec_Add", QStringLiteral("Rec_Add"), index++);
     Rec_Edit = hiddenButton(this, "Rec_Edit", QStringLiteral("Rec_Edit"), index++);
-    connect(Show_Rec, &QPushButton::clicked, this, &Imp_SSL::Show_Rec_Click);
-    connect(ShowData, &QPushButton::clicked, this, &Imp_SSL::ShowData_Click);
-    connect(Rec_Next, &QPushButton::clicked, this, &Imp_SSL::Rec_Next_Click);
-    connect(Rec_Pre, &QPushButton::clicked, this, &Imp_SSL::Rec_Pre_Click);
-    connect(Rec_AddIt, &QPushButton::clicked, this, &Imp_SSL::Rec_AddIt_Click);
-    connect(Rec_EditIt, &QPushButton::clicked, this, &Imp_SSL::Rec_EditIt_Click);
-    connect(Del_Rec, &QPushButton::clicked, this, &Imp_SSL::Del_Rec_Click);
-    connect(DeleteAll, &QPushButton::clicked, this, &Imp_SSL::DeleteAll_Click);
-    connect(Command3, &QPushButton::clicked, this, &Imp_SSL::Command3_Click);
-    connect(Command2, &QPushButton::clicked, this, &Imp_SSL::Command2_Click);
-    connect(Command1, &QPushButton::clicked, this, &Imp_SSL::Command1_Click);
-    connect(Rec_Search, &QPushButton::clicked, this, &Imp_SSL::Rec_Search_Click);
-    connect(Rec_Add, &QPushButton::clicked, this, &Imp_SSL::Rec_Add_Click);
-    connect(Rec_Edit, &QPushButton::clicked, this, &Imp_SSL::Rec_Edit_Click);
+    connect(Show_Rec, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Show_Rec_Click", this, &Imp_SSL::Show_Rec_Click));
+    connect(ShowData, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::ShowData_Click", this, &Imp_SSL::ShowData_Click));
+    connect(Rec_Next, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Rec_Next_Click", this, &Imp_SSL::Rec_Next_Click));
+    connect(Rec_Pre, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Rec_Pre_Click", this, &Imp_SSL::Rec_Pre_Click));
+    connect(Rec_AddIt, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Rec_AddIt_Click", this, &Imp_SSL::Rec_AddIt_Click));
+    connect(Rec_EditIt, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Rec_EditIt_Click", this, &Imp_SSL::Rec_EditIt_Click));
+    connect(Del_Rec, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Del_Rec_Click", this, &Imp_SSL::Del_Rec_Click));
+    connect(DeleteAll, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::DeleteAll_Click", this, &Imp_SSL::DeleteAll_Click));
+    connect(Command3, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Command3_Click", this, &Imp_SSL::Command3_Click));
+    connect(Command2, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Command2_Click", this, &Imp_SSL::Command2_Click));
+    connect(Command1, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Command1_Click", this, &Imp_SSL::Command1_Click));
+    connect(Rec_Search, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Rec_Search_Click", this, &Imp_SSL::Rec_Search_Click));
+    connect(Rec_Add, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Rec_Add_Click", this, &Imp_SSL::Rec_Add_Click));
+    connect(Rec_Edit, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Imp_SSL::Rec_Edit_Click", this, &Imp_SSL::Rec_Edit_Click));
 
     // None of the browser's controls takes the keyboard focus: the start
     // button has it, and Enter never reaches a hidden command.

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
@@ -148,7 +149,7 @@ bool ImportFrame::reportNothingStored(const ImportOutcome& outcome, const QStrin
         ui::ShowMessage(ImportTexts::Notice, rejectedMessage(firstLine), 5, 1);
         data::SheetLayouts = rejectedLayouts;
         if (ui::MsgAnswerYes && importServices().showHelpPage) importServices().showHelpPage(0);
-        data::SheetLayouts.clear();
+        data::SheetLayouts->clear();
         unloadWindow();
         return true;
     case ImportOutcome::Kind::Failed:
@@ -182,23 +183,27 @@ void ImportFrame::unloadWindow() {
 }
 
 void ImportFrame::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (centred_) return;
-    centred_ = true;
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    ui::guarded(lcStudents(), "ImportFrame::showEvent", [&] {
+        QWidget::showEvent(event);
+        if (centred_) return;
+        centred_ = true;
+        if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    });
 }
 
 void ImportFrame::closeEvent(QCloseEvent* event) {
-    // No close while an import runs: its work would lose its window.
-    if (importing_) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    unloadWindow();
+    ui::guarded(lcStudents(), "ImportFrame::closeEvent", [&] {
+        // No close while an import runs: its work would lose its window.
+        if (importing_) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        unloadWindow();
+    });
 }
 
 } // namespace velmora::students

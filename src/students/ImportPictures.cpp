@@ -121,8 +121,8 @@ QPixmap hourglass(const QSize& size) {
 }
 
 QPixmap browserToolbar(const QSize& size, QList<ui::PaintedText>* captions) {
-    static const char16_t* names[10] = {u"المزيد", u"الأول",  u"السابق", u"التالي", u"الأخير",
-                                           u"إخفاء",  u"إضافة", u"تعديل",  u"حذف",    u"استيراد"};
+    static const char16_t* const names[10] = {u"المزيد", u"الأول",  u"السابق", u"التالي", u"الأخير",
+                                              u"إخفاء",  u"إضافة", u"تعديل",  u"حذف",    u"استيراد"};
     QPixmap pm = blank(size, QColor(0xEC, 0xEC, 0xEC));
     QPainter p(&pm);
     const int cellW = size.width() / 5, rowH = size.height() / 2;

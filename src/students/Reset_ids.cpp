@@ -1,5 +1,7 @@
 #include "students/Reset_ids.h"
 
+#include "platform/Seams.h"
+#include "platform/ui/Guard.h"
 #include "students/RecordRepair.h"
 
 #include "data/DataRoot.h"
@@ -23,7 +25,7 @@ namespace velmora::students {
 
 namespace {
 
-Reset_ids* g_instance = nullptr;
+seams::Window<Reset_ids> g_instance("students: Reset_ids");
 
 const QString Title = QStringLiteral("تنبيه");
 const QString CrLf = QStringLiteral("\r\n");
@@ -73,9 +75,11 @@ Reset_ids::~Reset_ids() {
 }
 
 void Reset_ids::closeEvent(QCloseEvent* event) {
-    busy_.release();
-    if (g_instance == this) g_instance = nullptr;
-    QWidget::closeEvent(event);
+    ui::guarded(lcStudents(), "Reset_ids::closeEvent", [&] {
+        busy_.release();
+        if (g_instance == this) g_instance = nullptr;
+        QWidget::closeEvent(event);
+    });
 }
 
 void Reset_ids::buildControls() {
@@ -85,7 +89,8 @@ void Reset_ids::buildControls() {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 12));
     ui::place(Command1, 2040, 120, 2895, 585);
-    connect(Command1, &QPushButton::clicked, this, &Reset_ids::Command1_Click);
+    connect(Command1, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Reset_ids::Command1_Click", this, &Reset_ids::Command1_Click));
 
     lab_count = new QLabel(this);
     lab_count->setObjectName(QStringLiteral("lab_count"));
@@ -103,7 +108,8 @@ void Reset_ids::buildControls() {
     List2->setObjectName(QStringLiteral("List2"));
     List2->setFont(listFont);
     ui::place(List2, 120, 1560, 6645, 2640);
-    connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
+    connect(List2, &QListWidget::itemClicked, this,
+            ui::guard(lcStudents(), "Reset_ids::List2_Click", [this] { List2_Click(); }));
 
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -127,7 +133,8 @@ void Reset_ids::buildControls() {
     cmd_update->setObjectName(QStringLiteral("cmd_update"));
     cmd_update->setFont(listFont);
     ui::place(cmd_update, 2880, 1440, 990, 420);
-    connect(cmd_update, &QPushButton::clicked, this, &Reset_ids::cmd_update_Click);
+    connect(cmd_update, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "Reset_ids::cmd_update_Click", this, &Reset_ids::cmd_update_Click));
     Picture1->hide();
 
     // The known list is kept outside the window, never shown.

@@ -1,6 +1,7 @@
 #include "students/StudentsReorder.h"
 #include "platform/Seams.h"
 
+#include "platform/ui/Guard.h"
 #include "students/ClassEntries.h"
 #include "students/SchoolInfoIni.h"
 
@@ -28,11 +29,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <exception>
+
 namespace velmora::students {
 
 namespace {
 
-StudentsReorder* g_instance = nullptr;
+seams::Window<StudentsReorder> g_instance("students: StudentsReorder");
 seams::Seam<double> g_pauseScale("students: the editor's pauses", 1.0);
 
 const QString Title = QStringLiteral("تنبيه");
@@ -129,27 +132,29 @@ StudentsReorder::~StudentsReorder() {
 }
 
 void StudentsReorder::closeEvent(QCloseEvent* event) {
-    // A close that arrives while a routine runs (its pauses let events in)
-    // waits until the routine has finished, so that the window is never
-    // destroyed under it.
-    if (depth_ > 0) {
-        event->ignore();
-        closePending_ = true;
-        return;
-    }
-    // Unload: the main window comes back, enabled, and lists any class that
-    // students were added or moved into here.
-    busy_.release();
-    if (data::MainShell* shell = data::mainShell()) {
-        if (dataChanged_) {
-            const QString notRead = shell->rebuildSectionList();
-            if (!notRead.isEmpty())
-                ShowMessage(QStringLiteral("تنبيه"), data::SectionListNotReadText + QStringLiteral("\n") + notRead, 1, 1);
+    ui::guarded(lcStudents(), "StudentsReorder::closeEvent", [&] {
+        // A close that arrives while a routine runs (its pauses let events in)
+        // waits until the routine has finished, so that the window is never
+        // destroyed under it.
+        if (depth_ > 0) {
+            event->ignore();
+            closePending_ = true;
+            return;
         }
-        if (QWidget* main = shell->mainWidget()) main->show();
-    }
-    if (g_instance == this) g_instance = nullptr;
-    QWidget::closeEvent(event);
+        // Unload: the main window comes back, enabled, and lists any class that
+        // students were added or moved into here.
+        busy_.release();
+        if (data::MainShell* shell = data::mainShell()) {
+            if (dataChanged_) {
+                const QString notRead = shell->rebuildSectionList();
+                if (!notRead.isEmpty())
+                    ShowMessage(QStringLiteral("تنبيه"), data::SectionListNotReadText + QStringLiteral("\n") + notRead, 1, 1);
+            }
+            if (QWidget* main = shell->mainWidget()) main->show();
+        }
+        if (g_instance == this) g_instance = nullptr;
+        QWidget::closeEvent(event);
+    });
 }
 
 // ---------------------------------------------------------------- controls
@@ -188,7 +193,9 @@ ui::HoverLabel* StudentsReorder::makeCaption(QWidget* panel, int index, const QS
     label->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     ui::place(label, left, top, width, 420);
     Label4.insert(index, label);
-    connect(label, &ui::HoverLabel::clicked, this, [this, index] { run([this, index] { Label4_Click(index); }); });
+    connect(label, &ui::HoverLabel::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Label4_Click",
+                      [this, index] { run([this, index] { Label4_Click(index); }); }));
     return label;
 }
 
@@ -224,7 +231,8 @@ void StudentsReorder::buildControls() {
     ImNew->setCursor(Qt::PointingHandCursor);
     ImNew->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(White)));
     ImNew->setFont(ui::vbFont(QStringLiteral("Arial"), 12, true));
-    connect(ImNew, &ui::HoverLabel::clicked, this, [this] { run([this] { ImNew_Click(); }); });
+    connect(ImNew, &ui::HoverLabel::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::ImNew_Click", [this] { run([this] { ImNew_Click(); }); }));
     ui::makeDragHandle(top_bar, this);
     ui::makeDragHandle(title, this);
 
@@ -234,11 +242,15 @@ void StudentsReorder::buildControls() {
     Sho3bah_1 = new ui::SelectorCombo(PicNew);
     Sho3bah_1->setObjectName(QStringLiteral("Sho3bah_1"));
     ui::place(Sho3bah_1, 120, 120, 6270, 435);
-    connect(Sho3bah_1, &ui::SelectorCombo::listClick, this, [this] { run([this] { Sho3bah_1_Click(); }); });
+    connect(Sho3bah_1, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcStudents(), "StudentsReorder::Sho3bah_1_Click",
+                      [this] { run([this] { Sho3bah_1_Click(); }); }));
     Sho3bah_2 = new ui::SelectorCombo(PicNew);
     Sho3bah_2->setObjectName(QStringLiteral("Sho3bah_2"));
     ui::place(Sho3bah_2, 120, 630, 6270, 435);
-    connect(Sho3bah_2, &ui::SelectorCombo::listClick, this, [this] { run([this] { Sho3bah_2_Click(); }); });
+    connect(Sho3bah_2, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcStudents(), "StudentsReorder::Sho3bah_2_Click",
+                      [this] { run([this] { Sho3bah_2_Click(); }); }));
     Sho3bah_2->hide();
 
     Picture2 = new QFrame(PicNew);
@@ -260,14 +272,18 @@ void StudentsReorder::buildControls() {
         label->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(TaskText)));
         ui::place(label, t.left, t.top, 2170, 420);
         const int index = t.index;
-        connect(label, &ui::HoverLabel::clicked, this, [this, index] { run([this, index] { lab_move_Click(index); }); });
+        connect(label, &ui::HoverLabel::clicked, this,
+                ui::guard(lcStudents(), "StudentsReorder::lab_move_Click",
+                          [this, index] { run([this, index] { lab_move_Click(index); }); }));
         lab_move.insert(t.index, label);
     }
     for (int index : {3, 4}) {
         auto* image = new ui::HoverLabel(Picture2);
         image->setObjectName(QStringLiteral("Image5(%1)").arg(index));
         image->hide();
-        connect(image, &ui::HoverLabel::clicked, this, [this, index] { run([this, index] { Image5_Click(index); }); });
+        connect(image, &ui::HoverLabel::clicked, this,
+                ui::guard(lcStudents(), "StudentsReorder::Image5_Click",
+                          [this, index] { run([this, index] { Image5_Click(index); }); }));
         Image5.insert(index, image);
     }
 
@@ -275,31 +291,39 @@ void StudentsReorder::buildControls() {
     SelectList->setObjectName(QStringLiteral("SelectList"));
     SelectList->setSelectionMode(QAbstractItemView::MultiSelection);
     ui::place(SelectList, 120, 2130, 6270, 7750);
-    connect(SelectList, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { run([this] { SelectList_Click(); }); });
+    connect(SelectList, &QListWidget::itemClicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::SelectList_Click",
+                      [this](QListWidgetItem*) { run([this] { SelectList_Click(); }); }));
 
     Command8 = button(PicNew, QStringLiteral("Command8"), QStringLiteral("حذف جميع الطلاب"), 120, 9000, 2000, 420);
     Command8->hide();
-    connect(Command8, &QPushButton::clicked, this, [this] { run([this] { Command8_Click(); }); });
+    connect(Command8, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Command8_Click", [this] { run([this] { Command8_Click(); }); }));
     Check1 = new QCheckBox(PicNew);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->hide();
     SaveIt = button(PicNew, QStringLiteral("SaveIt"), QStringLiteral("Save it"), 2200, 9000, 1200, 420);
     SaveIt->hide();
-    connect(SaveIt, &QPushButton::clicked, this, [this] { run([this] { SaveIt_Click(); }); });
+    connect(SaveIt, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::SaveIt_Click", [this] { run([this] { SaveIt_Click(); }); }));
 
     // Move panel.
     Picture1 = makePanel("Picture1", QStringLiteral("نقل طالب/ طلاب"), MovePanelHeight, &Image4, &Picture1Title);
     Image4->setObjectName(QStringLiteral("Image4"));
-    connect(Image4, &ui::HoverLabel::clicked, this, [this] { run([this] { Image4_Click(); }); });
+    connect(Image4, &ui::HoverLabel::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Image4_Click", [this] { run([this] { Image4_Click(); }); }));
     Command1 = button(Picture1, QStringLiteral("Command1"), QStringLiteral("انقل الطالب إلى"), 4200, 690, 2190, 480);
-    connect(Command1, &QPushButton::clicked, this, [this] { run([this] { Command1_Click(); }); });
+    connect(Command1, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Command1_Click", [this] { run([this] { Command1_Click(); }); }));
     Command2 = button(Picture1, QStringLiteral("Command2"), QStringLiteral("حذف "), 4200, 690, 2190, 480);
     Command2->hide();
-    connect(Command2, &QPushButton::clicked, this, [this] { run([this] { Command2_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Command2_Click", [this] { run([this] { Command2_Click(); }); }));
     Combo1 = new ui::SelectorCombo(Picture1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     ui::place(Combo1, 210, 705, 3840, 450);
-    connect(Combo1, &ui::SelectorCombo::listClick, this, [this] { run([this] { Combo1_Click(); }); });
+    connect(Combo1, &ui::SelectorCombo::listClick, this,
+            ui::guard(lcStudents(), "StudentsReorder::Combo1_Click", [this] { run([this] { Combo1_Click(); }); }));
     Label1 = new QLabel(Picture1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->hide();
@@ -307,19 +331,22 @@ void StudentsReorder::buildControls() {
     // Add-class panel.
     PicAddClass = makePanel("PicAddClass", QStringLiteral("إضافة فصل"), AddClassHeight, &Image1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    connect(Image1, &ui::HoverLabel::clicked, this, [this] { run([this] { Image1_Click(); }); });
+    connect(Image1, &ui::HoverLabel::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Image1_Click", [this] { run([this] { Image1_Click(); }); }));
     makeCaption(PicAddClass, 0, QStringLiteral("اسم الفصل:"), 4950, 540, 1500);
     text7.insert(0, lineEdit(PicAddClass, QStringLiteral("text7(0)"), 300, 540, 4560));
     makeCaption(PicAddClass, 1, QStringLiteral("رقم الفصل:"), 4950, 1050, 1500);
     text7.insert(1, lineEdit(PicAddClass, QStringLiteral("text7(1)"), 3660, 1050, 1200));
     text7[1]->setText(QStringLiteral("1"));
     Command9 = button(PicAddClass, QStringLiteral("Command9"), QStringLiteral("أضف"), 300, 1050, 1500, 480);
-    connect(Command9, &QPushButton::clicked, this, [this] { run([this] { Command9_Click(); }); });
+    connect(Command9, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Command9_Click", [this] { run([this] { Command9_Click(); }); }));
 
     // Add-student panel, bottom-aligned.
     PicAddStudent = makePanel("PicAddStudent", QStringLiteral("إضافة طالب"), AddStudentHeight, &Image2);
     Image2->setObjectName(QStringLiteral("Image2"));
-    connect(Image2, &ui::HoverLabel::clicked, this, [this] { run([this] { Image2_Click(); }); });
+    connect(Image2, &ui::HoverLabel::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Image2_Click", [this] { run([this] { Image2_Click(); }); }));
     makeCaption(PicAddStudent, 3, QStringLiteral("الاسم:"), 4950, 540, 1500);
     txAddNewName.insert(0, lineEdit(PicAddStudent, QStringLiteral("txAddNewName(0)"), 300, 540, 4560));
     makeCaption(PicAddStudent, 4, QStringLiteral("السجل :"), 4950, 1050, 1500);
@@ -327,12 +354,14 @@ void StudentsReorder::buildControls() {
     makeCaption(PicAddStudent, 5, QStringLiteral("الترتيب:"), 4950, 1560, 1500);
     txAddNewName.insert(2, lineEdit(PicAddStudent, QStringLiteral("txAddNewName(2)"), 3660, 1560, 1200));
     Command4 = button(PicAddStudent, QStringLiteral("Command4"), QStringLiteral("أضف"), 300, 1560, 1500, 480);
-    connect(Command4, &QPushButton::clicked, this, [this] { run([this] { Command4_Click(); }); });
+    connect(Command4, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Command4_Click", [this] { run([this] { Command4_Click(); }); }));
 
     // Delete panel, bottom-aligned.
     Picture3 = makePanel("Picture3", QStringLiteral("حذف طالب"), DeletePanelHeight, &Image6);
     Image6->setObjectName(QStringLiteral("Image6"));
-    connect(Image6, &ui::HoverLabel::clicked, this, [this] { run([this] { Image6_Click(); }); });
+    connect(Image6, &ui::HoverLabel::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Image6_Click", [this] { run([this] { Image6_Click(); }); }));
     makeCaption(Picture3, 2, QString(), 300, 600, 6000);
     Label4[2]->setAlignment(Qt::AlignCenter);
     Label4[2]->setFont(ui::vbFont(QStringLiteral("Al Murn Cool"), 14));
@@ -345,14 +374,17 @@ void StudentsReorder::buildControls() {
         auto* b = button(Picture3, QStringLiteral("StuDelete(%1)").arg(d.index), QString::fromUtf8(d.caption), d.left,
                          1380, 1920, 540);
         const int index = d.index;
-        connect(b, &QPushButton::clicked, this, [this, index] { run([this, index] { StuDelete_Click(index); }); });
+        connect(b, &QPushButton::clicked, this,
+                ui::guard(lcStudents(), "StudentsReorder::StuDelete_Click",
+                          [this, index] { run([this, index] { StuDelete_Click(index); }); }));
         StuDelete.insert(d.index, b);
     }
 
     // Edit panel.
     PicRearrange = makePanel("PicRearrange", QStringLiteral("تعديل بيانات طالب"), EditPanelHeight, &Image3);
     Image3->setObjectName(QStringLiteral("Image3"));
-    connect(Image3, &ui::HoverLabel::clicked, this, [this] { run([this] { Image3_Click(); }); });
+    connect(Image3, &ui::HoverLabel::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Image3_Click", [this] { run([this] { Image3_Click(); }); }));
     makeCaption(PicRearrange, 6, QStringLiteral("الاسم:"), 4950, 540, 1500);
     text7.insert(4, lineEdit(PicRearrange, QStringLiteral("text7(4)"), 300, 540, 4560));
     makeCaption(PicRearrange, 7, QStringLiteral("الرقم:"), 4950, 1050, 1500);
@@ -361,7 +393,8 @@ void StudentsReorder::buildControls() {
     text7[5]->hide();
     Command6 = button(PicRearrange, QStringLiteral("Command6"), QStringLiteral("تعديل بيانات الطالب"), 300, 1500,
                       2900, 480);
-    connect(Command6, &QPushButton::clicked, this, [this] { run([this] { Command6_Click(); }); });
+    connect(Command6, &QPushButton::clicked, this,
+            ui::guard(lcStudents(), "StudentsReorder::Command6_Click", [this] { run([this] { Command6_Click(); }); }));
 
     // The white frame round the window, above everything and letting the
     // pointer through.
@@ -441,12 +474,21 @@ void StudentsReorder::pause(double seconds) {
 
 void StudentsReorder::run(const std::function<void()>& routine) {
     ++depth_;
-    routine();
+    // A routine that fails has finished all the same: a close that came
+    // meanwhile still happens, and the failure goes on to the guard around
+    // the routine, which tells it.
+    std::exception_ptr failure;
+    try {
+        routine();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     --depth_;
     if (depth_ == 0 && closePending_) {
         closePending_ = false;
         close();
     }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void StudentsReorder::clearList() { SelectList->clear(); }

@@ -50,7 +50,6 @@ protected:
         delete exams::DataBaseSave::existing();
         if (reg::StudentsSelect* r = reg::StudentsSelect::existing()) r->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        report::resetLayouts();
         test::MainFormTest::TearDown();
     }
 

@@ -77,14 +77,6 @@ protected:
         messages.clear();
         return f;
     }
-    void TearDown() override {
-        printing::setExportRunner({});
-        data::setLabelsWindow(nullptr);
-        data::setRegisterWindow(nullptr);
-        printing::classRoster().clear();
-        report::resetLayouts();
-        MainFormTest::TearDown();
-    }
     // Clicks item i from a known state: roster empty, slots marked, the
     // batch answer given.
     void click(int i) {

@@ -73,14 +73,6 @@ protected:
         report::PrintSession::setFallbackFolder(pdfDir.path());
         report::PrintSession::setMessageSink([this](const QString&, const QString& text) { printMessages << text; });
     }
-    void TearDown() override {
-        printing::BatchRunner::setHookOverride({});
-        report::PrintSession::setPrinterLookup({});
-        report::PrintSession::setFallbackFolder({});
-        report::PrintSession::setMessageSink({});
-        report::resetLayouts();
-        MainFormTest::TearDown();
-    }
     MainForm* start() {
         MainForm* f = MainForm::instance();
         f->Sho3bah_1->setListIndex(0);

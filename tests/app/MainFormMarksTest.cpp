@@ -69,11 +69,6 @@ protected:
         messages.clear();
         return f;
     }
-    void TearDown() override {
-        printing::BatchRunner::setHookOverride({});
-        report::resetLayouts();
-        MainFormTest::TearDown();
-    }
     static QString caption(report::ReportLayout& l) { return l.control("Section4", "Class").Caption(); }
     void clear() {
         asked.clear();

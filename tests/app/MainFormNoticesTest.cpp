@@ -47,14 +47,6 @@ protected:
         messages.clear();
         return f;
     }
-    void TearDown() override {
-        report::PrintSession::setPrinterLookup({});
-        report::PrintSession::setFallbackFolder({});
-        report::PrintSession::setMessageSink({});
-        report::resetLayouts();
-        printing::ClassEntryParts() = {};
-        MainFormTest::TearDown();
-    }
     static QStringList allLayouts() { return printing::noticeLayouts() + QStringList{"YearCPU"}; }
     // Nothing previewed, printed or written, and no window besides the main one.
     void expectNothingShownOrPrinted() {

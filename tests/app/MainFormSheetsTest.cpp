@@ -58,11 +58,6 @@ protected:
         messages.clear();
         return f;
     }
-    void TearDown() override {
-        printing::BatchRunner::setHookOverride({});
-        report::resetLayouts();
-        MainFormTest::TearDown();
-    }
     static QString caption(report::ReportLayout& l) { return l.control("Section4", "Class").Caption(); }
     static QString teacher(report::ReportLayout& l) {
         report::Element* e = l.findElement(l.name() == "AbcentWeek" || l.name() == "FollowUp" ? "Label2" : "Label1");

@@ -75,7 +75,7 @@ TEST_F(MainFormTest, StartupFillsSectionsVersionAndDate) {
     EXPECT_EQ(f->Sho3bah_1->entries(), QStringList({S1, S2, K1}));
     EXPECT_EQ(f->Sho3bah_1->listIndex(), -1);
     EXPECT_EQ(f->Sho3bah_2->entryCount(), 0);
-    EXPECT_TRUE(data::ClassCountsList.isEmpty());
+    EXPECT_TRUE(data::ClassCountsList->isEmpty());
     EXPECT_NE(f->mainConnection(), nullptr);
     EXPECT_EQ(f->Ver->text(), QStringLiteral(VELMORA_VERSION_TEXT));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(f->Ver->text()).hasMatch());
@@ -167,8 +167,7 @@ TEST_F(MainFormTest, DamagedDatabaseGivesEmptySelectorAndIsLeftAlone) {
 TEST_F(MainFormTest, StartupSaysWhatIsWrongWithTheDatabase) {
     const QString path = data::DataRoot::databaseFile(QStringLiteral("MyDatabase.mdb"));
     const QString named = velmora::isolatedPath(path);
-    const int savedTimeout = db::Connection::busyTimeout();
-    db::Connection::setBusyTimeout(50);
+    db::Connection::setBusyTimeout(50); // the one reset after the test puts it back
     const QByteArray fresh = test::readFile(path);
     sqlite3* locker = nullptr;
 
@@ -234,7 +233,6 @@ TEST_F(MainFormTest, StartupSaysWhatIsWrongWithTheDatabase) {
         }
         EXPECT_EQ(test::readFile(path), before) << c.what;
     }
-    db::Connection::setBusyTimeout(savedTimeout);
 }
 
 // A sound database says nothing at start-up.

@@ -24,8 +24,6 @@ protected:
     void SetUp() override {
         QString error;
         ASSERT_TRUE(data::DataRoot::ensureCreated(&error)) << error.toStdString();
-        data::resetSharedState();
-        data::schoolData().resetToDefaults();
         app::installServices();
         MainForm::Hooks h;
         h.anotherCopyRunning = [] { return false; };

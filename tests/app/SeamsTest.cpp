@@ -1,5 +1,6 @@
-// Every process-wide seam and slot is on the one list, and the one reset
-// clears them all: set each through its own setter, then reset.
+// The one reset clears every test seam and slot: set each through its own
+// setter, then reset.
+#include "app/InfoMain.h"
 #include "app/MainForm.h"
 #include "app/OpenFile.h"
 #include "app/Wiring.h"
@@ -56,11 +57,6 @@ struct HandOff : students::ImportHandOff {
     void startTracksImport() override {}
 };
 
-QStringList sorted(QStringList list) {
-    list.sort();
-    return list;
-}
-
 } // namespace
 
 TEST(Seams, OneResetClearsEverySeamAndSlot) {
@@ -113,27 +109,26 @@ TEST(Seams, OneResetClearsEverySeamAndSlot) {
     printing::setExportRunner([](printing::ExportKind) {});
     data::setMinLogo(std::make_shared<const QImage>(3, 3, QImage::Format_RGB32));
     ui::setMainWindow(&window);
+    InfoMain::setFileChooser([](const InfoMain::FileRequest&) {});
+    OpenFile::Requester requester;
+    requester.showAgain = [] {};
+    OpenFile::setRequester(requester);
 
-    EXPECT_EQ(sorted(seams::names(seams::Kind::TestSeam)),
-              sorted({"desktop: URL opener", "desktop: file opener", "desktop: beep",
-                      "desktop: Arabic keyboard switcher", "desktop: US keyboard switcher", "ui: message answerer",
-                      "report: printer lookup, message sink, fallback folder", "report: print dialog runner",
-                      "workbook: reader's memory", "workbook: reader's processor time", "workbook: reader's backstop",
-                      "workbook: reader command", "workbook: reader started", "workbook: .xls read in this process",
-                      "workbook: .xlsx read in this process", "workbook: spare reader",
-                      "workbook: budget", "calendar: clock", "data: database creation hook",
-                      "students: the editor's pauses", "printing: batch hooks", "exams: label editor output",
-                      "exams: labels window output", "app: main window start-up hooks",
-                      "app: file chooser folders"}));
-    EXPECT_EQ(sorted(seams::names(seams::Kind::Slot)),
-              sorted({"data: main shell", "data: labels window", "data: register window", "students: import hand-off",
-                      "students: import services", "printing: export runner", "data: report logo",
-                      "ui: main window"}));
+    // Each setter reached its seam: no test seam or slot is left at its
+    // start, so a new one fails here until it is set above. (That every
+    // process-wide state is a seam at all is the test `statics`'s.)
+    QStringList all = seams::names(seams::Kind::TestSeam) + seams::names(seams::Kind::Slot);
+    const QStringList set = seams::notAtStart();
+    for (const QString& name : all) EXPECT_TRUE(set.contains(name)) << name.toStdString() << " was not set";
+    all.removeDuplicates();
+    EXPECT_EQ(all.size(), seams::names(seams::Kind::TestSeam).size() + seams::names(seams::Kind::Slot).size())
+        << "two seams share a name";
     EXPECT_EQ(calendar::currentDateTime(), fixed);
     EXPECT_EQ(workbook::WorkbookReader::budget().cells, 1);
 
     app::resetServices();
 
+    EXPECT_EQ(seams::notAtStart(), QStringList());
     EXPECT_NE(calendar::currentDateTime(), fixed);
     EXPECT_EQ(workbook::WorkbookReader::budget().cells, workbook::WorkbookReader::Budget().cells);
     EXPECT_EQ(data::mainShell(), nullptr);

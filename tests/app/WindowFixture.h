@@ -1,5 +1,7 @@
-// A fresh program folder with its databases, a stand-in main window and a
-// recorder for the message box (every box answered OK); the school-data,
+// A fresh program folder with its databases, the program's services wired
+// (the chooser and the school-data window reach each other through them), a
+// stand-in main window and a recorder for the message box (every box
+// answered OK); the school-data,
 // chooser and help windows are destroyed afterwards and no busy token may
 // be left held.
 #pragma once
@@ -7,6 +9,7 @@
 #include "app/InfoMain.h"
 #include "app/MyHelp.h"
 #include "app/OpenFile.h"
+#include "app/Wiring.h"
 #include "data/DataRoot.h"
 #include "data/SchoolData.h"
 #include "platform/db/Connection.h"
@@ -33,7 +36,7 @@ struct WindowFixture : ::testing::Test {
     void SetUp() override {
         home = std::make_unique<ScopedHome>();
         ASSERT_TRUE(data::DataRoot::ensureCreated());
-        data::schoolData().resetToDefaults();
+        app::installServices();
         ui::setMainWindow(&main);
         main.setEnabled(true);
         ui::setMessageAnswerer([this](const ui::ShownMessage& m) {

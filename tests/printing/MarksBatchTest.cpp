@@ -48,8 +48,6 @@ class MarksBatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(data::DataRoot::ensureCreated());
-        report::resetLayouts();
-        data::resetSharedState();
         conn.Open(data::connectionText());
         // Section A: three subjects (the middle one without a scheme);
         // section B: one subject; each subject with its own students.
@@ -87,10 +85,6 @@ protected:
         batch.progress = [this](const SheetPair& p, int n, int total) {
             steps << (n == 0 ? QStringLiteral("end") : QStringLiteral("%1/%2 %3").arg(n).arg(total).arg(p.subject));
         };
-    }
-    void TearDown() override {
-        ui::clearMessageAnswerer();
-        report::resetLayouts();
     }
     void row(const char* d0, const QString& d1, const char* d2, const char* d3, const QString& d6, const QString& d7) {
         conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES (?, ?, ?, ?, '0', '', ?, ?)",

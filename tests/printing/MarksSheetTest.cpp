@@ -32,8 +32,6 @@ namespace {
 class MarksSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        report::resetLayouts();
-        data::resetSharedState();
         data::SchoolData& s = data::schoolData();
         s.setField("kl1", "الفصل الدراسي الأول");
         s.setField("kl2", "1446 - 1447");
@@ -43,11 +41,6 @@ protected:
             return ui::Answer::Ok;
         });
         Header_Click(db.conn, test::Section1, test::Maths);
-    }
-    void TearDown() override {
-        ui::clearMessageAnswerer();
-        report::resetLayouts();
-        data::schoolData().resetToDefaults();
     }
 
     MarksSheetOutcome sheet(const QString& course, bool semesterEnd, int orientation,

@@ -49,7 +49,6 @@ protected:
         for (const char* var : {"HOME", "XDG_CONFIG_HOME"}) saved_.append({var, qgetenv(var)});
         qputenv("HOME", home_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", home_.filePath(".config").toUtf8());
-        data::resetSharedState();
         data::SchoolData& s = data::schoolData();
         s.setField("kl1", Semester);
         s.setField("kl2", Year);
@@ -74,7 +73,6 @@ protected:
         desktop::setFileOpener({});
         ui::clearMessageAnswerer();
         ui::setMainWindow(nullptr);
-        data::resetSharedState();
         for (const auto& v : saved_) qputenv(v.first, v.second);
     }
 

@@ -87,8 +87,6 @@ protected:
     void SetUp() override {
         QString error;
         ASSERT_TRUE(data::DataRoot::ensureCreated(&error)) << error.toStdString();
-        data::resetSharedState();
-        calendar::CalendarForAttendance = calendar::CalendarForPeriodEnd = false;
         calendar::setClock([] { return QDateTime(QDate(2024, 11, 7), QTime(8, 15)); });
         shell = std::make_unique<RegisterShell>();
         data::setMainShell(shell.get());
@@ -108,7 +106,6 @@ protected:
         data::setMainShell(nullptr);
         shell.reset();
         calendar::setClock({});
-        calendar::CalendarForAttendance = calendar::CalendarForPeriodEnd = false;
     }
 
     db::Connection& conn() {

@@ -39,11 +39,6 @@ class Summaries : public RegisterFixture {
 protected:
     RegisterStore store;
 
-    void TearDown() override {
-        report::resetLayouts();
-        RegisterFixture::TearDown();
-    }
-
     void add(RegisterTable table, const QString& date, const QString& record, const QString& name, QVariant hours,
              QVariant minutes, const QString& excused, QVariant note = {}, QVariant code = {}) {
         RegisterEntry e = RegisterEntry::forDate(date, QStringLiteral("الأحد"));

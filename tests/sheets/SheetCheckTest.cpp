@@ -185,8 +185,6 @@ TEST(SheetCheckItself, FindsEveryKindOfFault) {
 class SheetCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        report::resetLayouts();
-        data::resetSharedState();
         // The main window's logo is a bitmap on a white ground.
         QImage logo(100, 64, QImage::Format_RGB32);
         logo.fill(Qt::white);
@@ -204,12 +202,6 @@ protected:
             db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', ?, '1', '0', '0', '', ?, ?)",
                             {QStringLiteral("أ. عبدالرحمن بن عبدالعزيز الشمراني"), course, Section});
         }
-    }
-    void TearDown() override {
-        data::setMinLogo({});
-        ui::clearMessageAnswerer();
-        report::resetLayouts();
-        data::schoolData().resetToDefaults();
     }
 
     QVector<Sheet> marksSheets() {

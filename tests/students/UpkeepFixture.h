@@ -75,7 +75,6 @@ protected:
     void SetUp() override {
         QString error;
         ASSERT_TRUE(data::DataRoot::ensureCreated(&error)) << error.toStdString();
-        data::resetSharedState();
         shell = std::make_unique<FakeShell>();
         data::setMainShell(shell.get());
         ui::setMainWindow(&shell->window);

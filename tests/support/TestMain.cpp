@@ -1,8 +1,10 @@
 // Entry point of every test executable: a QApplication (offscreen unless the
 // caller chose a platform), right-to-left as the program runs, and a fresh
-// program folder for the whole run. After every test each process-wide seam
-// goes back to the desktop's behaviour and each slot to empty, so that what
-// one test put in place never reaches the next.
+// program folder for the whole run. After every test the one reset puts
+// every process-wide state back to its start (platform/Seams.h: the desktop's
+// services, empty slots, the program's own variables and caches, no window
+// left), so that what one test left never reaches the next; a state the
+// reset could not put back fails that test, by name.
 #include "platform/Seams.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,14 @@
 
 namespace {
 class SeamsReset : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { velmora::seams::resetAll(); }
+    // Runs before the result printer's (test ends are told to the listeners
+    // in reverse order), so that a failure here is printed with the test.
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        velmora::seams::resetAll();
+        const QStringList left = velmora::seams::notAtStart();
+        if (!left.isEmpty())
+            ADD_FAILURE() << "not back at its start after the reset: " << left.join(QStringLiteral(", ")).toStdString();
+    }
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Paths.h"
 
 #include "platform/BidiText.h"
+#include "platform/Seams.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,13 +158,13 @@ QMutex& checksMutex() {
     return m;
 }
 QHash<QString, CheckRecord>& checks() {
-    static QHash<QString, CheckRecord> c;
-    return c;
+    static seams::Seam<QHash<QString, CheckRecord>> c("db: files checked", {}, seams::Kind::State);
+    return c.get();
 }
 
 int& busyTimeoutRef() {
-    static int ms = 5000;
-    return ms;
+    static seams::Seam<int> ms("db: busy timeout", 5000, seams::Kind::State);
+    return ms.get();
 }
 
 QString damagedText(const QString& path) {

@@ -1,5 +1,7 @@
 #include "platform/desktop/SingleInstance.h"
 
+#include "platform/Seams.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
@@ -9,8 +11,11 @@ namespace velmora::desktop {
 
 namespace {
 std::unique_ptr<SingleInstance>& processClaim() {
-    static std::unique_ptr<SingleInstance> claim;
-    return claim;
+    static seams::Seam<std::unique_ptr<SingleInstance>> claim(
+        "desktop: this copy's single-instance claim", seams::Kind::State,
+        [](std::unique_ptr<SingleInstance>& c) { c.reset(); },
+        [](const std::unique_ptr<SingleInstance>& c) { return c == nullptr; });
+    return claim.get();
 }
 } // namespace
 

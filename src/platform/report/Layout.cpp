@@ -1,5 +1,6 @@
 #include "Layout.h"
 #include "platform/BidiText.h"
+#include "platform/Seams.h"
 
 #include "Document.h"
 #include "LayoutLoader.h"
@@ -7,6 +8,8 @@
 #include "PreviewWindow.h"
 
 #include "platform/db/RowData.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Guard.h"
 
 #include <QCoreApplication>
 
@@ -237,21 +240,33 @@ struct Registry {
     std::map<QString, std::unique_ptr<const ReportLayout>> stored;
 };
 
+// Between tests the one reset lets the live layouts go, as resetLayouts()
+// does; the stored copies never change.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static seams::Seam<Registry> r(
+        "report: long-lived layouts", seams::Kind::State,
+        [](Registry& r) {
+            // Moved out first: a layout's destructor must not find itself in the map.
+            auto live = std::move(r.live);
+            r.live.clear();
+        },
+        [](const Registry& r) { return r.live.empty(); });
+    return r.get();
 }
 
 bool g_postRoutineAdded = false;
 
 void emptyRegistry() {
-    g_postRoutineAdded = false;
-    Registry& r = registry();
-    // Moved out first: a layout's destructor must not find itself in the map.
-    auto live = std::move(r.live);
-    r.live.clear();
-    live.clear();
-    r.stored.clear();
+    // At exit: nothing can be told any more.
+    ui::guarded(lcReport(), "letting the layouts go at exit", [] {
+        g_postRoutineAdded = false;
+        Registry& r = registry();
+        // Moved out first: a layout's destructor must not find itself in the map.
+        auto live = std::move(r.live);
+        r.live.clear();
+        live.clear();
+        r.stored.clear();
+    }, ui::Tell::Never);
 }
 
 Registry& liveRegistry() {

@@ -1,6 +1,7 @@
 #include "PageView.h"
 
 #include "Painter.h"
+#include "platform/ui/Guard.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -168,65 +169,75 @@ void PageView::updateCurrentPage() {
 }
 
 void PageView::scrollContentsBy(int, int) {
-    updateCurrentPage();
-    viewport()->update();
+    ui::guarded(lcReport(), "PageView::scrollContentsBy", [&] {
+        updateCurrentPage();
+        viewport()->update();
+    });
 }
 
 void PageView::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    if (mode_ == ZoomMode::FitToWidth) fitToWidth();
-    else if (mode_ == ZoomMode::FitInView) fitInView();
-    else applyZoom(zoom_, mode_);
+    ui::guarded(lcReport(), "PageView::resizeEvent", [&] {
+        QAbstractScrollArea::resizeEvent(event);
+        if (mode_ == ZoomMode::FitToWidth) fitToWidth();
+        else if (mode_ == ZoomMode::FitInView) fitInView();
+        else applyZoom(zoom_, mode_);
+    });
 }
 
 void PageView::keyPressEvent(QKeyEvent* event) {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    switch (event->key()) {
-    case Qt::Key_PageDown: setCurrentPage(current_ + 1); return;
-    case Qt::Key_PageUp: setCurrentPage(current_ - 1); return;
-    case Qt::Key_Home: setCurrentPage(1); return;
-    case Qt::Key_End: setCurrentPage(pageCount()); return;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        if (ctrl) return zoomIn();
-        break;
-    case Qt::Key_Minus:
-        if (ctrl) return zoomOut();
-        break;
-    default: break;
-    }
-    QAbstractScrollArea::keyPressEvent(event);
+    ui::guarded(lcReport(), "PageView::keyPressEvent", [&] {
+        const bool ctrl = event->modifiers() & Qt::ControlModifier;
+        switch (event->key()) {
+        case Qt::Key_PageDown: setCurrentPage(current_ + 1); return;
+        case Qt::Key_PageUp: setCurrentPage(current_ - 1); return;
+        case Qt::Key_Home: setCurrentPage(1); return;
+        case Qt::Key_End: setCurrentPage(pageCount()); return;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            if (ctrl) return zoomIn();
+            break;
+        case Qt::Key_Minus:
+            if (ctrl) return zoomOut();
+            break;
+        default: break;
+        }
+        QAbstractScrollArea::keyPressEvent(event);
+    });
 }
 
 void PageView::wheelEvent(QWheelEvent* event) {
-    if (event->modifiers() & Qt::ControlModifier) {
-        const int steps = event->angleDelta().y();
-        if (steps > 0) zoomIn();
-        else if (steps < 0) zoomOut();
-        event->accept();
-        return;
-    }
-    QAbstractScrollArea::wheelEvent(event);
+    ui::guarded(lcReport(), "PageView::wheelEvent", [&] {
+        if (event->modifiers() & Qt::ControlModifier) {
+            const int steps = event->angleDelta().y();
+            if (steps > 0) zoomIn();
+            else if (steps < 0) zoomOut();
+            event->accept();
+            return;
+        }
+        QAbstractScrollArea::wheelEvent(event);
+    });
 }
 
 void PageView::paintEvent(QPaintEvent*) {
-    QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), QColor(0x90, 0x90, 0x90));
-    if (!doc_) return;
-    const QRectF view = viewport()->rect();
-    const double perTwip = pixelsPerTwip();
-    const double scrolled = verticalScrollBar()->value();
-    const auto [first, last] = pagesBetween(scrolled + view.top(), scrolled + view.bottom() + 1);
-    for (int p = first; p <= last; ++p) {
-        const QRectF r = pageRect(p);
-        if (!r.intersects(view)) continue;
-        painter.fillRect(r.translated(3, 3), QColor(0x50, 0x50, 0x50)); // the paper's shadow
-        painter.save();
-        painter.setClipRect(r);
-        QtPagePainter pages(painter, perTwip, r.topLeft(), true);
-        paintPage(*doc_, p - 1, pages);
-        painter.restore();
-    }
+    ui::guarded(lcReport(), "PageView::paintEvent", [&] {
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), QColor(0x90, 0x90, 0x90));
+        if (!doc_) return;
+        const QRectF view = viewport()->rect();
+        const double perTwip = pixelsPerTwip();
+        const double scrolled = verticalScrollBar()->value();
+        const auto [first, last] = pagesBetween(scrolled + view.top(), scrolled + view.bottom() + 1);
+        for (int p = first; p <= last; ++p) {
+            const QRectF r = pageRect(p);
+            if (!r.intersects(view)) continue;
+            painter.fillRect(r.translated(3, 3), QColor(0x50, 0x50, 0x50)); // the paper's shadow
+            painter.save();
+            painter.setClipRect(r);
+            QtPagePainter pages(painter, perTwip, r.topLeft(), true);
+            paintPage(*doc_, p - 1, pages);
+            painter.restore();
+        }
+    }, ui::Tell::Never);
 }
 
 } // namespace velmora::report

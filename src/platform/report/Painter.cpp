@@ -1,6 +1,8 @@
 #include "Painter.h"
 
+#include "platform/Seams.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 
 #include <QCache>
 #include <QMutex>
@@ -90,11 +92,13 @@ QImage groundTakenOff(const QImage& picture) {
 QImage withoutPaperGround(const QImage& picture) {
     if (picture.isNull()) return picture;
     static QMutex mutex;
-    static QCache<qint64, QImage> done(64);
+    static seams::Seam<QCache<qint64, QImage>> done(
+        "report: pictures off their white ground", seams::Kind::State, [](QCache<qint64, QImage>& c) { c.clear(); },
+        [](const QCache<qint64, QImage>& c) { return c.isEmpty(); }, 64);
     const QMutexLocker lock(&mutex);
-    if (const QImage* kept = done.object(picture.cacheKey())) return *kept;
+    if (const QImage* kept = done->object(picture.cacheKey())) return *kept;
     const QImage out = groundTakenOff(picture);
-    done.insert(picture.cacheKey(), new QImage(out));
+    done->insert(picture.cacheKey(), new QImage(out));
     return out;
 }
 
@@ -217,7 +221,8 @@ struct FontMeasures {
 };
 
 const FontMeasures& measures(const QFont& font) {
-    static std::vector<FontMeasures> known;
+    static seams::Seam<std::vector<FontMeasures>> kept("report: font measures", {}, seams::Kind::State);
+    std::vector<FontMeasures>& known = kept.get();
     for (const FontMeasures& m : known)
         if (m.font == font) return m;
     if (known.size() >= 64) known.clear();
@@ -609,11 +614,20 @@ ShapeCache* shapeCache() {
         return nullptr;
     // Made once and never destroyed: its text layouts hold fonts that must
     // not outlive the application's font database at exit.
-    static ShapeCache* cache = [] {
-        auto* c = new ShapeCache;
-        if (qGuiApp) QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { shapedTexts::clear(); });
-        return c;
-    }();
+    static seams::Seam<ShapeCache*> cache(
+        "report: shaped texts", seams::Kind::State,
+        [](ShapeCache*& c) {
+            c->kept.clear();
+            c->hits = c->misses = 0;
+        },
+        [](ShapeCache* const& c) { return c->kept.isEmpty(); }, [] {
+            auto* c = new ShapeCache;
+            if (qGuiApp)
+                QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
+                                 ui::guard(lcReport(), "emptying the shaped texts (fonts changed)",
+                                           [] { shapedTexts::clear(); }));
+            return c;
+        }());
     return cache;
 }
 

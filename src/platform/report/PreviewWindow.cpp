@@ -6,6 +6,7 @@
 #include "Painter.h"
 
 #include "platform/log/Log.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
@@ -85,8 +86,10 @@ public:
     }
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char*, int) const override {
-        if (!context || !source) return {};
-        return texts_.value(QString::fromLatin1(context) + QLatin1Char('|') + QString::fromUtf8(source));
+        return ui::guardedOr(QString(), lcReport(), "ArabicQtTexts::translate", [&]() -> QString {
+            if (!context || !source) return {};
+            return texts_.value(QString::fromLatin1(context) + QLatin1Char('|') + QString::fromUtf8(source));
+        }, ui::Tell::Never);
     }
 
 private:
@@ -101,21 +104,23 @@ class SizeKeeper : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded) {
-            QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow()) child->installEventFilter(this);
-        }
-        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
-            QPointer<QWidget> dialog = qobject_cast<QWidget*>(watched);
-            QTimer::singleShot(0, this, [dialog] {
-                if (!dialog) return;
-                QSize want = dialog->size().expandedTo(dialog->sizeHint());
-                if (const QScreen* screen = dialog->screen())
-                    want = want.boundedTo(screen->availableGeometry().size());
-                if (want != dialog->size()) dialog->resize(want);
-            });
-        }
-        return false;
+        return ui::guardedOr(false, lcReport(), "SizeKeeper::eventFilter", [&]() -> bool {
+            if (event->type() == QEvent::ChildAdded) {
+                QObject* child = static_cast<QChildEvent*>(event)->child();
+                if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow()) child->installEventFilter(this);
+            }
+            if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
+                QPointer<QWidget> dialog = qobject_cast<QWidget*>(watched);
+                QTimer::singleShot(0, this, ui::guard(lcReport(), "SizeKeeper: a dialog's size", [dialog] {
+                    if (!dialog) return;
+                    QSize want = dialog->size().expandedTo(dialog->sizeHint());
+                    if (const QScreen* screen = dialog->screen())
+                        want = want.boundedTo(screen->availableGeometry().size());
+                    if (want != dialog->size()) dialog->resize(want);
+                }));
+            }
+            return false;
+        });
     }
 };
 
@@ -129,7 +134,7 @@ QPageLayout::Orientation pageOrientation(int orientation) {
 } // namespace
 
 bool loadQtTranslations() {
-    static bool loaded = [] {
+    static const bool loaded = [] {
         if (!QCoreApplication::instance()) return false;
         auto* translator = new QTranslator(QCoreApplication::instance());
         bool qt = translator->load(QLocale(QLocale::Arabic, QLocale::SaudiArabia), QStringLiteral("qtbase"),
@@ -188,8 +193,10 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
     view_ = new PageView(this);
     view_->setObjectName(QStringLiteral("PreviewPages"));
     // The page box and the percentage follow the pages however they move.
-    connect(view_, &PageView::currentPageChanged, this, &PreviewWindow::updateControls);
-    connect(view_, &PageView::zoomChanged, this, &PreviewWindow::updateControls);
+    connect(view_, &PageView::currentPageChanged, this,
+            ui::guard(lcReport(), "PreviewWindow::updateControls", this, &PreviewWindow::updateControls));
+    connect(view_, &PageView::zoomChanged, this,
+            ui::guard(lcReport(), "PreviewWindow::updateControls", this, &PreviewWindow::updateControls));
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("PreviewTools"));
@@ -245,18 +252,30 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
     column->addWidget(bar);
     column->addWidget(view_, 1);
 
-    connect(fitWidth, &QAction::triggered, view_, &PageView::fitToWidth);
-    connect(fitPage, &QAction::triggered, view_, &PageView::fitInView);
-    connect(zoomIn, &QAction::triggered, view_, [this] { view_->zoomIn(1.25); });
-    connect(zoomOut, &QAction::triggered, view_, [this] { view_->zoomOut(1.25); });
-    connect(first, &QAction::triggered, view_, [this] { view_->setCurrentPage(1); });
-    connect(previous, &QAction::triggered, view_, [this] { view_->setCurrentPage(view_->currentPage() - 1); });
-    connect(next, &QAction::triggered, view_, [this] { view_->setCurrentPage(view_->currentPage() + 1); });
-    connect(last, &QAction::triggered, view_, [this] { view_->setCurrentPage(view_->pageCount()); });
-    connect(pageNumber_, &QSpinBox::valueChanged, view_, [this](int page) {
+    connect(fitWidth, &QAction::triggered, view_,
+            ui::guard(lcReport(), "PageView::fitToWidth", view_, &PageView::fitToWidth));
+    connect(fitPage, &QAction::triggered, view_,
+            ui::guard(lcReport(), "PageView::fitInView", view_, &PageView::fitInView));
+    connect(zoomIn, &QAction::triggered, view_,
+            ui::guard(lcReport(), "PreviewWindow: zoomIn triggered", [this] { view_->zoomIn(1.25); }));
+    connect(zoomOut, &QAction::triggered, view_,
+            ui::guard(lcReport(), "PreviewWindow: zoomOut triggered", [this] { view_->zoomOut(1.25); }));
+    connect(first, &QAction::triggered, view_,
+            ui::guard(lcReport(), "PreviewWindow: first triggered", [this] { view_->setCurrentPage(1); }));
+    connect(previous, &QAction::triggered, view_,
+            ui::guard(lcReport(), "PreviewWindow: previous triggered",
+                      [this] { view_->setCurrentPage(view_->currentPage() - 1); }));
+    connect(next, &QAction::triggered, view_,
+            ui::guard(lcReport(), "PreviewWindow: next triggered",
+                      [this] { view_->setCurrentPage(view_->currentPage() + 1); }));
+    connect(last, &QAction::triggered, view_,
+            ui::guard(lcReport(), "PreviewWindow: last triggered",
+                      [this] { view_->setCurrentPage(view_->pageCount()); }));
+    connect(pageNumber_, &QSpinBox::valueChanged, view_,
+            ui::guard(lcReport(), "PreviewWindow: page number", [this](int page) {
         if (page != view_->currentPage()) view_->setCurrentPage(page);
-    });
-    connect(print, &QAction::triggered, this, [this] {
+    }));
+    connect(print, &QAction::triggered, this, ui::guard(lcReport(), "PreviewWindow: print triggered", [this] {
         // Nobody above the button can take a failure: it is told to the
         // user here and the preview stays open.
         try {
@@ -268,7 +287,7 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
             ShowMessage(QStringLiteral("تنبيه"), QStringLiteral("تعذرت طباعة التقرير:") + QStringLiteral("\r\n") + reason,
                         1, 1);
         }
-    });
+    }));
 }
 
 PreviewWindow::~PreviewWindow() = default;

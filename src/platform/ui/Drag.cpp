@@ -1,5 +1,6 @@
 #include "platform/ui/Drag.h"
 
+#include "platform/ui/Guard.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
@@ -23,19 +24,21 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* me = static_cast<QMouseEvent*>(event);
-            recorded_ = toTwipsPoint(me->position());
-        } else if (event->type() == QEvent::MouseMove) {
-            auto* me = static_cast<QMouseEvent*>(event);
-            if (me->buttons() == Qt::LeftButton && window_) {
-                const QPoint current = toTwipsPoint(me->position());
-                const int left = toTwips(window_->x()) - (recorded_.x() - current.x());
-                const int top = toTwips(window_->y()) - (recorded_.y() - current.y());
-                window_->move(tw(left), tw(top));
+        return ui::guardedOr(false, lcUi(), "DragFilter::eventFilter", [&]() -> bool {
+            if (event->type() == QEvent::MouseButtonPress) {
+                auto* me = static_cast<QMouseEvent*>(event);
+                recorded_ = toTwipsPoint(me->position());
+            } else if (event->type() == QEvent::MouseMove) {
+                auto* me = static_cast<QMouseEvent*>(event);
+                if (me->buttons() == Qt::LeftButton && window_) {
+                    const QPoint current = toTwipsPoint(me->position());
+                    const int left = toTwips(window_->x()) - (recorded_.x() - current.x());
+                    const int top = toTwips(window_->y()) - (recorded_.y() - current.y());
+                    window_->move(tw(left), tw(top));
+                }
             }
-        }
-        return QObject::eventFilter(watched, event);
+            return QObject::eventFilter(watched, event);
+        });
     }
 
 private:

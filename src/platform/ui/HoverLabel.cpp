@@ -1,5 +1,7 @@
 #include "platform/ui/HoverLabel.h"
 
+#include "platform/ui/Guard.h"
+
 #include <QMouseEvent>
 
 namespace velmora::ui {
@@ -12,24 +14,30 @@ HoverLabel::HoverLabel(QWidget* parent) : QLabel(parent) {
 HoverLabel::HoverLabel(const QString& text, QWidget* parent) : HoverLabel(parent) { setText(text); }
 
 void HoverLabel::mouseMoveEvent(QMouseEvent* event) {
-    emit pointerMoved();
-    event->accept();
+    ui::guarded(lcUi(), "HoverLabel::mouseMoveEvent", [&] {
+        emit pointerMoved();
+        event->accept();
+    });
 }
 
 void HoverLabel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) leftDown_ = true;
-    emit pressed(event->button());
-    event->accept();
+    ui::guarded(lcUi(), "HoverLabel::mousePressEvent", [&] {
+        if (event->button() == Qt::LeftButton) leftDown_ = true;
+        emit pressed(event->button());
+        event->accept();
+    });
 }
 
 void HoverLabel::mouseReleaseEvent(QMouseEvent* event) {
-    const Qt::MouseButton button = event->button();
-    const bool click = button == Qt::LeftButton && leftDown_ && rect().contains(event->position().toPoint());
-    if (button == Qt::LeftButton) leftDown_ = false;
-    event->accept();
-    // The click routine may hide or delete the label: emit last.
-    emit released(button);
-    if (click) emit clicked();
+    ui::guarded(lcUi(), "HoverLabel::mouseReleaseEvent", [&] {
+        const Qt::MouseButton button = event->button();
+        const bool click = button == Qt::LeftButton && leftDown_ && rect().contains(event->position().toPoint());
+        if (button == Qt::LeftButton) leftDown_ = false;
+        event->accept();
+        // The click routine may hide or delete the label: emit last.
+        emit released(button);
+        if (click) emit clicked();
+    });
 }
 
 } // namespace velmora::ui

@@ -5,6 +5,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Drag.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HoverLabel.h"
 #include "platform/ui/MessageLayout.h"
 #include "platform/ui/ProgramName.h"
@@ -30,10 +31,10 @@
 
 namespace velmora::ui {
 
-bool MsgAnswerOk = false;
-bool MsgAnswerCancel = false;
-bool MsgAnswerYes = false;
-bool MsgAnswerNo = false;
+seams::Seam<bool> MsgAnswerOk("ui: answer OK", false, seams::Kind::State);
+seams::Seam<bool> MsgAnswerCancel("ui: answer Cancel", false, seams::Kind::State);
+seams::Seam<bool> MsgAnswerYes("ui: answer Yes", false, seams::Kind::State);
+seams::Seam<bool> MsgAnswerNo("ui: answer No", false, seams::Kind::State);
 
 namespace {
 
@@ -75,13 +76,13 @@ MessageAnswerer& answererRef() {
 }
 
 QList<QPointer<MGForm>>& activeForms() {
-    static QList<QPointer<MGForm>> forms;
-    return forms;
+    static seams::Seam<QList<QPointer<MGForm>>> forms("ui: message boxes being shown", {}, seams::Kind::State);
+    return forms.get();
 }
 
 QString& webAddressRef() {
-    static QString address;
-    return address;
+    static seams::Seam<QString> address("ui: the message box's web address", QString(), seams::Kind::State);
+    return address.get();
 }
 
 // Keeps the box reachable through currentMessageForm() while it is shown.
@@ -111,9 +112,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        laidOut_.draw(&painter, width());
+        ui::guarded(lcUi(), "MessageLabel::paintEvent", [&] {
+            QPainter painter(this);
+            painter.setPen(palette().color(QPalette::WindowText));
+            laidOut_.draw(&painter, width());
+        }, ui::Tell::Never);
     }
 
 private:
@@ -202,7 +205,8 @@ MGForm::MGForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     myMsg_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     myMsg_->setWordWrap(false);
     myMsg_->setFont(vbFont(QStringLiteral("Al Murn Cool"), 12));
-    connect(myMsg_, &HoverLabel::pointerMoved, this, [this] { setLinkColor(LinkBlack); });
+    connect(myMsg_, &HoverLabel::pointerMoved, this,
+            ui::guard(lcUi(), "MGForm::setLinkColor", [this] { setLinkColor(LinkBlack); }));
 
     www_ = new HoverLabel(client_);
     www_->setObjectName(QStringLiteral("www"));
@@ -210,10 +214,14 @@ MGForm::MGForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     www_->setFont(vbFont(QStringLiteral("Al Murn Cool"), 12));
     www_->setText(webAddress());
     setLinkColor(LinkBlack);
-    connect(www_, &HoverLabel::pointerMoved, this, [this] { setLinkColor(LinkBlue); });
-    connect(www_, &HoverLabel::pressed, this, [this](Qt::MouseButton) { setLinkColor(LinkRed); });
-    connect(www_, &HoverLabel::released, this, [this](Qt::MouseButton) { setLinkColor(LinkBlue); });
-    connect(www_, &HoverLabel::clicked, this, &MGForm::GoToStite_Click);
+    connect(www_, &HoverLabel::pointerMoved, this,
+            ui::guard(lcUi(), "MGForm::setLinkColor", [this] { setLinkColor(LinkBlue); }));
+    connect(www_, &HoverLabel::pressed, this,
+            ui::guard(lcUi(), "MGForm::setLinkColor", [this](Qt::MouseButton) { setLinkColor(LinkRed); }));
+    connect(www_, &HoverLabel::released, this,
+            ui::guard(lcUi(), "MGForm::setLinkColor", [this](Qt::MouseButton) { setLinkColor(LinkBlue); }));
+    connect(www_, &HoverLabel::clicked, this,
+            ui::guard(lcUi(), "MGForm::GoToStite_Click", this, &MGForm::GoToStite_Click));
 
     for (int i = 0; i < 4; ++i) {
         rows_[i] = new QWidget(client_);
@@ -237,23 +245,25 @@ MGForm::MGForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     command2_ = new QPushButton(client_);
     command2_->setObjectName(QStringLiteral("Command2"));
     command2_->hide();
-    connect(command2_, &QPushButton::clicked, this, &MGForm::Command2_Click);
+    connect(command2_, &QPushButton::clicked, this,
+            ui::guard(lcUi(), "MGForm::Command2_Click", this, &MGForm::Command2_Click));
     goToStite_ = new QPushButton(client_);
     goToStite_->setObjectName(QStringLiteral("GoToStite"));
     goToStite_->hide();
-    connect(goToStite_, &QPushButton::clicked, this, &MGForm::GoToStite_Click);
+    connect(goToStite_, &QPushButton::clicked, this,
+            ui::guard(lcUi(), "MGForm::GoToStite_Click", this, &MGForm::GoToStite_Click));
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setSingleShot(true);
-    connect(timer1_, &QTimer::timeout, this, &MGForm::Timer1_Timer);
+    connect(timer1_, &QTimer::timeout, this, ui::guard(lcUi(), "MGForm::Timer1_Timer", this, &MGForm::Timer1_Timer));
 
     makeDragHandle(titlePic_, this);
     makeDragHandle(titleMassage_, this);
 
     // Load step.
     SetTopMost(this);
-    MsgAnswerOk = MsgAnswerCancel = MsgAnswerYes = MsgAnswerNo = false;
+    for (seams::Seam<bool>* answer : {&MsgAnswerOk, &MsgAnswerCancel, &MsgAnswerYes, &MsgAnswerNo}) *answer = false;
     rows_[3]->hide();
 }
 
@@ -271,7 +281,7 @@ QPushButton* MGForm::makeButton(QWidget* row, const char* name, const QString& c
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setStyleSheet(ButtonLook);
-    connect(button, &QPushButton::clicked, this, routine);
+    connect(button, &QPushButton::clicked, this, ui::guard(lcUi(), name, this, routine));
     return button;
 }
 
@@ -326,8 +336,10 @@ QPushButton* MGForm::initialFocusButton() const {
 }
 
 void MGForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (QPushButton* button = initialFocusButton()) button->setFocus(Qt::OtherFocusReason);
+    ui::guarded(lcUi(), "MGForm::showEvent", [&] {
+        QDialog::showEvent(event);
+        if (QPushButton* button = initialFocusButton()) button->setFocus(Qt::OtherFocusReason);
+    }, ui::Tell::Never);
 }
 
 void MGForm::setButtonCode(int code) { myBotton_->setText(QString::number(code)); }
@@ -521,30 +533,38 @@ void MGForm::reject() {
 }
 
 void MGForm::closeEvent(QCloseEvent* event) {
-    if (closing_) event->accept();
-    else event->ignore();
+    ui::guarded(lcUi(), "MGForm::closeEvent", [&] {
+        if (closing_) event->accept();
+        else event->ignore();
+    }, ui::Tell::Never);
 }
 
 void MGForm::keyPressEvent(QKeyEvent* event) {
-    // Escape, Enter and Return have no binding of their own in this box.
-    const int key = event->key();
-    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    ui::guarded(lcUi(), "MGForm::keyPressEvent", [&] {
+        // Escape, Enter and Return have no binding of their own in this box.
+        const int key = event->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }, ui::Tell::Never);
 }
 
 void MGForm::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    QPainter painter(this);
-    painter.setPen(vbColor(WindowFrame));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    ui::guarded(lcUi(), "MGForm::paintEvent", [&] {
+        QDialog::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(vbColor(WindowFrame));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }, ui::Tell::Never);
 }
 
 bool MGForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == client_ && event->type() == QEvent::MouseMove) setLinkColor(LinkBlack);
-    return QDialog::eventFilter(watched, event);
+    return ui::guardedOr(false, lcUi(), "MGForm::eventFilter", [&]() -> bool {
+        if (watched == client_ && event->type() == QEvent::MouseMove) setLinkColor(LinkBlack);
+        return QDialog::eventFilter(watched, event);
+    }, ui::Tell::Never);
 }
 
 } // namespace velmora::ui

@@ -19,6 +19,8 @@
 // answer that changes nothing (Focus::Safe), so that Space does no harm.
 // The focused button is marked (a dark blue frame on a blue face) in every
 // style, so that a person sees which answer Space gives.
+#include "platform/Seams.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -34,10 +36,10 @@ class HoverLabel;
 class MessageLabel;
 class MessageLayout;
 
-extern bool MsgAnswerOk;
-extern bool MsgAnswerCancel;
-extern bool MsgAnswerYes;
-extern bool MsgAnswerNo;
+extern seams::Seam<bool> MsgAnswerOk;
+extern seams::Seam<bool> MsgAnswerCancel;
+extern seams::Seam<bool> MsgAnswerYes;
+extern seams::Seam<bool> MsgAnswerNo;
 
 enum class Answer { Ok, Cancel, Yes, No, None };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/SelectorCombo.h"
 
+#include "platform/ui/Guard.h"
 #include "platform/ui/TextFit.h"
 
 #include <QSignalBlocker>
@@ -10,7 +11,8 @@ SelectorCombo::SelectorCombo(QWidget* parent) : QComboBox(parent) {
     setCurrentIndex(-1);
     // activated() comes only from the user (mouse or keyboard), also when the
     // same entry is picked again.
-    connect(this, &QComboBox::activated, this, [this](int) { emit listClick(); });
+    connect(this, &QComboBox::activated, this,
+            ui::guard(lcUi(), "SelectorCombo: an entry picked", [this](int) { emit listClick(); }));
     // Section, class and subject names and saved dates are long: the chosen
     // one reads whole in the box.
     keepTextWhole(this);

@@ -1,5 +1,9 @@
 #include "platform/ui/TextFit.h"
 
+#include "platform/Seams.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Guard.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
@@ -58,6 +62,12 @@ size_t qHash(const FitKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.family, k.points, k.text, k.room.width(), k.room.height(), k.mayWrap);
 }
 
+// The fits worked out so far, a text set again and again (a list's entry,
+// a board's cell) being fitted once; the reset empties it.
+seams::Seam<QHash<FitKey, TextFit>> gKnownFits(
+    "ui: text fits", seams::Kind::State, [](QHash<FitKey, TextFit>& known) { known.clear(); },
+    [](const QHash<FitKey, TextFit>& known) { return known.isEmpty(); });
+
 double ownPoints(const QFont& font) { return font.pointSizeF() > 0 ? font.pointSizeF() : 12.0; }
 
 // The name every fitter carries, so that a control gets one.
@@ -97,7 +107,7 @@ bool inkInside(const QFont& font, const QString& text, const QRectF& room, int l
 TextFit fitText(const QFont& font, const QString& text, const QRectF& room, bool mayWrap) {
     const double full = ownPoints(font);
     if (text.trimmed().isEmpty()) return {full, false};
-    static QHash<FitKey, TextFit> known;
+    QHash<FitKey, TextFit>& known = gKnownFits.get();
     const FitKey key{font.family(), full, font.weight(), font.italic(), text, room, mayWrap};
     if (auto it = known.constFind(key); it != known.constEnd()) return *it;
 
@@ -150,15 +160,22 @@ public:
     explicit ComboFitter(QComboBox* combo) : QObject(combo), combo_(combo), own_(combo->font()) {
         setObjectName(FitterName);
         combo->view()->setFont(own_);
-        connect(combo, &QComboBox::currentTextChanged, this, [this] { refit(); });
+        connect(combo, &QComboBox::currentTextChanged, this, ui::guard(lcUi(), "fitting a list's entry", [this] { refit(); }));
         combo->installEventFilter(this);
         refit();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != combo_) return false;
-        switch (event->type()) {
+        return ui::guardedOr(false, lcUi(), "fitting a list's entry",
+                             [&] { return watched == combo_ && onComboEvent(event->type()); }, ui::Tell::Never);
+    }
+
+private:
+    // Refits on what changes the room or the font; paints a two-line entry.
+    // True when the event is done with.
+    bool onComboEvent(QEvent::Type type) {
+        switch (type) {
         case QEvent::Resize:
         case QEvent::StyleChange:
         case QEvent::LayoutDirectionChange:
@@ -184,7 +201,6 @@ protected:
         return false;
     }
 
-private:
     QStyleOptionComboBox option(const QString& text) const {
         QStyleOptionComboBox o;
         o.initFrom(combo_);
@@ -245,20 +261,22 @@ class EditFitter : public QObject {
 public:
     explicit EditFitter(QLineEdit* edit) : QObject(edit), edit_(edit), own_(edit->font()) {
         setObjectName(FitterName);
-        connect(edit, &QLineEdit::textChanged, this, [this] { refit(); });
+        connect(edit, &QLineEdit::textChanged, this, ui::guard(lcUi(), "fitting a field's text", [this] { refit(); }));
         edit->installEventFilter(this);
         refit();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != edit_) return false;
-        if (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange) refit();
-        if (event->type() == QEvent::FontChange && !setting_) {
-            own_ = edit_->font();
-            refit();
-        }
-        return false;
+        return ui::guardedOr(false, lcUi(), "fitting a field's text", [&] {
+            if (watched != edit_) return false;
+            if (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange) refit();
+            if (event->type() == QEvent::FontChange && !setting_) {
+                own_ = edit_->font();
+                refit();
+            }
+            return false;
+        }, ui::Tell::Never);
     }
 
 private:

@@ -463,8 +463,10 @@ private:
     QStringList command_;
 };
 
-// The one reader waiting for the next workbook, if any.
-seams::Seam<std::shared_ptr<Spare>> gSpare("workbook: spare reader");
+// The one reader waiting for the next workbook, if any; the reset ends it.
+seams::Seam<std::shared_ptr<Spare>> gSpare(
+    "workbook: spare reader", seams::Kind::State, [](std::shared_ptr<Spare>& spare) { spare.reset(); },
+    [](const std::shared_ptr<Spare>& spare) { return !spare; });
 
 // Starts a reader to wait for the next workbook. Nothing when it cannot be
 // started: the next workbook starts its own, and says why if it cannot.

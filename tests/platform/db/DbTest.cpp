@@ -402,8 +402,7 @@ TEST_F(DbTest, DamagedTablePageIsRefusedAtOpen) {
 // A file that another program holds locked is busy, never damaged; once the
 // lock is gone it opens.
 TEST_F(DbTest, LockedFileIsBusyNotDamaged) {
-    const int saved = Connection::busyTimeout();
-    Connection::setBusyTimeout(50);
+    Connection::setBusyTimeout(50); // the one reset after the test puts it back
     Connection::forgetFileChecks();
     c.Close();
     sqlite3* other = nullptr;
@@ -422,7 +421,6 @@ TEST_F(DbTest, LockedFileIsBusyNotDamaged) {
     sqlite3_close(other);
     d.openFile(path);
     EXPECT_EQ(d.scalar("SELECT count(*) FROM T1").toInt(), 0);
-    Connection::setBusyTimeout(saved);
 }
 
 // A write killed half done (a crash, a power cut) leaves a hot journal beside

@@ -44,7 +44,9 @@ struct Flags {
     bool operator==(const Flags& o) const { return ok == o.ok && cancel == o.cancel && yes == o.yes && no == o.no; }
 };
 Flags flags() { return {MsgAnswerOk, MsgAnswerCancel, MsgAnswerYes, MsgAnswerNo}; }
-void setAllFlags() { MsgAnswerOk = MsgAnswerCancel = MsgAnswerYes = MsgAnswerNo = true; }
+void setAllFlags() {
+    for (auto* flag : {&MsgAnswerOk, &MsgAnswerCancel, &MsgAnswerYes, &MsgAnswerNo}) *flag = true;
+}
 std::ostream& operator<<(std::ostream& os, const Flags& f) {
     return os << "{ok " << f.ok << ", cancel " << f.cancel << ", yes " << f.yes << ", no " << f.no << "}";
 }
