@@ -1,6 +1,7 @@
 #pragma once
 // The system's own message box: the window MGForm and the routine ShowMessage.
-// It is the only modal window. The answer comes back in the four answer flags,
+// It is modal (as only the preview's print dialog is besides). The answer
+// comes back in the four answer flags,
 // which each new box clears and the pressed button sets.
 //
 // Button codes: 1 OK; 2 OK and Cancel; 3 Yes, No and Cancel; 4 no buttons,
