@@ -87,6 +87,9 @@ bool loadFilter() {
                      SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(exit), SCMP_SYS(exit_group)})
         allow(call);
     allow(SCMP_SYS(tgkill), 1, arg(0, SCMP_CMP_EQ, scmp_datum_t(getpid())));
+    // Asking which signal stack is in use (the sanitizers do, as a throw
+    // leaves a function): a question only.
+    allow(SCMP_SYS(sigaltstack), 1, arg(0, SCMP_CMP_EQ, 0));
     // A file opened or looked up by name: refused, so that code which tries
     // one takes its own way without it.
     for (int call : {SCMP_SYS(open), SCMP_SYS(openat), SCMP_SYS(creat), SCMP_SYS(stat), SCMP_SYS(lstat),
