@@ -19,7 +19,19 @@ using reg::StudentsSelect;
 
 namespace {
 
-class RegisterShots : public RegisterFixture {};
+class RegisterShots : public RegisterFixture {
+protected:
+    // The register opened from the main menu over the main window, its
+    // classes in the selector.
+    StudentsSelect* openRegister() {
+        seedClasses();
+        fillMainSelector();
+        calendar();
+        shell->window.show();
+        StudentsSelect::openFromMainMenu();
+        return StudentsSelect::existing();
+    }
+};
 
 // The register with `panel` (its objectName) open and what it shows; the
 // window's heading stands over every panel but the saved-dates editor. The
@@ -80,12 +92,7 @@ const test::Shows Dates = {
 } // namespace
 
 TEST_F(RegisterShots, EveryPanel) {
-    seedClasses();
-    fillMainSelector();
-    calendar();
-    shell->window.show();
-    StudentsSelect::openFromMainMenu();
-    StudentsSelect* w = StudentsSelect::existing();
+    StudentsSelect* w = openRegister();
     ASSERT_NE(w, nullptr);
     save(w, "menu", {},
          {{"MainSelect(0)", "MainSelect(4)"},
@@ -162,12 +169,7 @@ TEST_F(RegisterShots, SavedDatesWithLongTitles) {
     const QStringList dates = {QStringLiteral("نهاية الفصل الدراسي الأول:1448/07/04"),
                                QStringLiteral("بداية اختبارات الدور الثاني:1448/08/01")};
     reg::writeLineList(reg::datesFilePath(), dates);
-    seedClasses();
-    fillMainSelector();
-    calendar();
-    shell->window.show();
-    StudentsSelect::openFromMainMenu();
-    StudentsSelect* w = StudentsSelect::existing();
+    StudentsSelect* w = openRegister();
     ASSERT_NE(w, nullptr);
     w->MainSelect_Click(2);
     w->Combo2->setListIndex(0);

@@ -37,13 +37,8 @@ namespace {
 // gone, or sends anything else.
 bool waitForWorkbook(QByteArray* words) {
     words->resize(4096);
-    iovec data{words->data(), size_t(words->size())};
-    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    HandOver handOver(words->data(), size_t(words->size()));
+    msghdr& message = handOver.message;
     ssize_t n;
     do {
         n = ::recvmsg(0, &message, MSG_CMSG_CLOEXEC);

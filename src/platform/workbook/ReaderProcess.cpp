@@ -432,13 +432,8 @@ public:
     pid_t hand(int workbook, int records, const QStringList& arguments) {
         QByteArray words;
         for (const QString& a : arguments) words += QFile::encodeName(a) + '\0';
-        iovec data{words.data(), size_t(words.size())};
-        alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
-        msghdr message{};
-        message.msg_iov = &data;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
+        HandOver handOver(words.data(), size_t(words.size()));
+        msghdr& message = handOver.message;
         cmsghdr* rights = CMSG_FIRSTHDR(&message);
         rights->cmsg_level = SOL_SOCKET;
         rights->cmsg_type = SCM_RIGHTS;

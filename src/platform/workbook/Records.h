@@ -15,6 +15,9 @@
 #include <cstddef>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/uio.h>
+
 namespace velmora::workbook::detail {
 
 // Each record: one type byte, a 32-bit length, then that many bytes.
@@ -79,6 +82,25 @@ using Format = WorkbookReader::Format;
 QStringList readerArguments(Format format, quint64 nonce, const ReaderLimits& limits);
 // False when the arguments are not ones readerArguments made.
 bool parseReaderArguments(int argc, const char* const* argv, Format* format, quint64* nonce, ReaderLimits* limits);
+
+// The message that hands a reader started ahead its work over its socket:
+// its arguments (each ended by a NUL) and two descriptors, the workbook
+// and the pipe for its records. Both sides build it the same way.
+struct HandOver {
+    static constexpr size_t Descriptors = 2;
+    iovec data{};
+    alignas(cmsghdr) char control[CMSG_SPACE(Descriptors * sizeof(int))] = {};
+    msghdr message{};
+
+    HandOver(char* words, size_t length) : data{words, length} {
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+    }
+    HandOver(const HandOver&) = delete;
+    HandOver& operator=(const HandOver&) = delete;
+};
 
 // Buffers records and writes them to a descriptor (in the reader) or keeps
 // them in memory (reading in this process, for fuzzing and the bench).
