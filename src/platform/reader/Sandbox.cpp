@@ -65,10 +65,9 @@ bool loadFilter() {
     const auto refuse = [&](int call) {
         if (rc == 0) rc = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), call, 0);
     };
-    // The workbook: read and seek, and look at what it is.
-    for (int call : {SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(readv), SCMP_SYS(lseek), SCMP_SYS(fstat)})
+    // The workbook: read and seek.
+    for (int call : {SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(readv), SCMP_SYS(lseek)})
         allow(call, 1, arg(0, SCMP_CMP_EQ, 0));
-    allow(SCMP_SYS(newfstatat), 2, arg(0, SCMP_CMP_EQ, 0), arg(3, SCMP_CMP_EQ, AT_EMPTY_PATH));
     allow(SCMP_SYS(fcntl), 1, arg(1, SCMP_CMP_EQ, F_GETFL));
     allow(SCMP_SYS(fcntl), 1, arg(1, SCMP_CMP_EQ, F_GETFD));
     // The records and the errors.
@@ -92,8 +91,11 @@ bool loadFilter() {
     allow(SCMP_SYS(sigaltstack), 1, arg(0, SCMP_CMP_EQ, 0));
     // A file opened or looked up by name: refused, so that code which tries
     // one takes its own way without it.
+    // Nor does it learn what a file is: the C library's streams take their
+    // buffer's size without it.
     for (int call : {SCMP_SYS(open), SCMP_SYS(openat), SCMP_SYS(creat), SCMP_SYS(stat), SCMP_SYS(lstat),
-                     SCMP_SYS(access), SCMP_SYS(faccessat), SCMP_SYS(readlink), SCMP_SYS(readlinkat)})
+                     SCMP_SYS(fstat), SCMP_SYS(newfstatat), SCMP_SYS(statx), SCMP_SYS(access), SCMP_SYS(faccessat),
+                     SCMP_SYS(readlink), SCMP_SYS(readlinkat)})
         refuse(call);
     // Asking whether a descriptor is a terminal (the C library and the
     // sanitizers do): no, and nothing else a device could be asked.

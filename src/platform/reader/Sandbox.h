@@ -8,10 +8,10 @@
 //    no descriptor beyond the three it was started with;
 //  - no new privileges, ever;
 //  - a system-call filter (seccomp, through libseccomp) that allows reading
-//    and seeking its workbook (descriptor 0), writing its records and its
+//    and seeking its workbook (descriptor 0, without even asking what it is), writing its records and its
 //    errors (1 and 2), taking and giving back memory that cannot be run,
-//    the clock, random bytes, and ending. Opening or looking up any file by
-//    name fails with EACCES, and any device question (is this a terminal?)
+//    the clock, random bytes, and ending. Opening or looking up any file, by
+//    name or by descriptor, fails with EACCES, and any device question (is this a terminal?)
 //    with ENOTTY; anything else (a socket, another process or program, a
 //    signal to another process, a file renamed or removed) ends the
 //    process at once with SIGSYS.
