@@ -265,10 +265,10 @@ TEST_F(CoursesImportTest, HostileXmlIsRefusedInBoundedMemoryAndTime) {
     }
 }
 
-// Beneath the counting the reading child's own limits hold: with the budget
-// lifted, the empty shared strings outgrow a child's memory limit of 32 MB,
+// Beneath the counting the reader's own limits hold: with the budget
+// lifted, the empty shared strings outgrow a reader's memory limit of 32 MB,
 // and the workbook is refused as too large all the same.
-TEST_F(CoursesImportTest, TheChildsMemoryLimitHoldsBeneathTheCounting) {
+TEST_F(CoursesImportTest, TheReadersMemoryLimitHoldsBeneathTheCounting) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine make memory limits meaningless";
 #endif
