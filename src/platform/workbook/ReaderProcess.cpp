@@ -56,8 +56,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace velmora::workbook::detail {
 
 namespace {
@@ -603,13 +601,8 @@ void readThroughReader(int workbook, Format format, std::vector<ReadSheet>& shee
 // The workbook as the reader sent it.
 class ReadSource final : public Source {
 public:
-    ReadSource(const QString& path, Format format) {
-        const QByteArray name = QFile::encodeName(path);
-        Descriptor workbook(aboveStandardStreams(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)));
-        struct stat st{};
-        if (workbook.fd < 0 || fstat(workbook.fd, &st) != 0 || !S_ISREG(st.st_mode))
-            throw WorkbookError::make(Kind::Unreadable, path);
-        fcntl(workbook.fd, F_SETFL, fcntl(workbook.fd, F_GETFL) & ~O_NONBLOCK);
+    ReadSource(int fd, Format format) {
+        Descriptor workbook(fd);
         const ReadFunction here = format == Format::Xls ? gReadXlsHere.get() : gReadXlsxHere.get();
         if (here) readHere(workbook, here);
         else readThroughReader(workbook.fd, format, sheets_, texts_);
@@ -783,8 +776,19 @@ bool parseReaderArguments(int argc, const char* const* argv, Format* format, qui
 
 // ------------------------------------------------------------ entry points
 
-std::unique_ptr<Source> openWorkbook(const QString& path, WorkbookReader::Format format) {
-    return std::make_unique<ReadSource>(path, format);
+int openWorkbookFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    Descriptor workbook(aboveStandardStreams(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)));
+    struct stat st{};
+    if (workbook.fd < 0 || fstat(workbook.fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    fcntl(workbook.fd, F_SETFL, fcntl(workbook.fd, F_GETFL) & ~O_NONBLOCK);
+    const int fd = workbook.fd;
+    workbook.fd = -1;
+    return fd;
+}
+
+std::unique_ptr<Source> openWorkbook(int fd, WorkbookReader::Format format) {
+    return std::make_unique<ReadSource>(fd, format);
 }
 
 QStringList readerCandidates() {

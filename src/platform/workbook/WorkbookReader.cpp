@@ -4,8 +4,9 @@
 #include "CellText.h"
 #include "WorkbookSource.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 
 namespace velmora::workbook {
@@ -43,20 +44,24 @@ void WorkbookReader::open(const QString& path) {
     if (!info.exists()) throw WorkbookError::make(Kind::NotFound, path);
     if (info.isDir()) throw WorkbookError::make(Kind::NotAFile, path);
     if (!info.isFile()) throw WorkbookError::make(Kind::Unreadable, path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw WorkbookError::make(Kind::Unreadable, path);
-    const QByteArray head = file.read(8);
-    file.close();
+    // Opened once: the file whose first bytes name its format is the file
+    // the reading gets.
+    const int fd = detail::openWorkbookFile(path);
+    if (fd < 0) throw WorkbookError::make(Kind::Unreadable, path);
+    char bytes[8] = {};
+    const ssize_t n = ::pread(fd, bytes, sizeof bytes, 0);
+    const QByteArray head(bytes, n > 0 ? int(n) : 0);
 
     // Compound document (Excel 97-2003 and Excel 5.0/95) or zip package.
     static const QByteArray cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    std::unique_ptr<detail::Source> source;
     Format format = Format::None;
     if (head == cfb) format = Format::Xls;
     else if (head.startsWith("PK\x03\x04")) format = Format::Xlsx;
-    else throw WorkbookError::make(Kind::NotAWorkbook);
-    source = detail::openWorkbook(path, format);
-    source_ = std::move(source);
+    if (format == Format::None) {
+        ::close(fd);
+        throw WorkbookError::make(Kind::NotAWorkbook);
+    }
+    source_ = detail::openWorkbook(fd, format);
     path_ = path;
     format_ = format;
 }

@@ -52,9 +52,14 @@ public:
     virtual int columnCount() const = 0;
 };
 
-// Reads the workbook at path, whole, through the reader program; in this
-// process only when readers are set by setReadHere. Throws WorkbookError.
-std::unique_ptr<Source> openWorkbook(const QString& path, WorkbookReader::Format format);
+// Opens a workbook read-only, as the reading takes it: a regular file (no
+// folder, pipe or device), its descriptor close-on-exec and numbered above
+// the standard streams. -1 when it cannot.
+int openWorkbookFile(const QString& path);
+// Reads the workbook open on fd (taken, closed whatever happens), whole,
+// through the reader program; in this process only when readers are set by
+// setReadHere. Throws WorkbookError.
+std::unique_ptr<Source> openWorkbook(int fd, WorkbookReader::Format format);
 
 // The reading process's limits: its memory beyond what it starts with
 // (default 160 MiB) and its processor time (default 10 s).
