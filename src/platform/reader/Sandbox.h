@@ -19,7 +19,6 @@
 // parse files from anywhere the same way.
 #include "platform/workbook/Records.h"
 
-#include <QByteArray>
 
 namespace velmora::workbook::detail {
 
