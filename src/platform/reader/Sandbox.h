@@ -19,7 +19,6 @@
 // parse files from anywhere the same way.
 #include "platform/workbook/Records.h"
 
-
 namespace velmora::workbook::detail {
 
 // What the reading would otherwise open a file for, done before the filter
