@@ -148,7 +148,7 @@ qint64 readEveryCell(const QString& path) {
 }
 
 struct Figures {
-    double readerMs = 0, importMs = 0, hereMs = 0;
+    double readerMs = 0, importMs = 0;
 };
 
 // Reader and whole import by turns; medians.
@@ -199,7 +199,7 @@ Figures measure(const QString& path, bool tracks, db::Connection& connection, in
                 median(whole), median(here), qPrintable(range(whole)), qPrintable(range(here)), ratio,
                 ratio <= 1.2 ? "met" : "NOT met");
     std::printf("  the reader alone: %.1f ms (range %s ms)\n", median(reader), qPrintable(range(reader)));
-    return {median(reader), median(whole), median(here)};
+    return {median(reader), median(whole)};
 }
 
 // soffice --convert-to csv of every sheet of the workbook, median of `runs`
