@@ -137,7 +137,6 @@ TEST_F(CoursesImportTest, RejectedOrFailingWorkbooksLeaveT1AsItWas) {
         EXPECT_TRUE(outcome.error.contains(QStringLiteral("أعد تثبيت البرنامج"))) << outcome.error.toStdString();
         EXPECT_EQ(t1(), test::KeptT1);
     }
-    workbook::detail::setReaderCommand({});
 }
 
 namespace {

@@ -35,13 +35,6 @@ using Kind = WorkbookError::Kind;
 
 namespace {
 
-struct ReaderSettingsReset {
-    ~ReaderSettingsReset() {
-        detail::setReaderCommand({});
-        detail::setReaderStarted({});
-    }
-};
-
 QByteArray procFile(pid_t pid, const char* name) {
     QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -148,7 +141,6 @@ ProbeRun runProbe(const char* mode, const QString& workbook) {
 // no privilege, and its limits stand. So for a reader started for its
 // workbook and for one started ahead, waiting for it.
 TEST(ReaderSandbox, HoldsItsWorkbookAndPipeOnlyUnderItsLimitsAndFilter) {
-    ReaderSettingsReset reset;
     velmora::test::ScopedHome home;
     const QString workbook = manyTexts(home);
     detail::setReaderCommand({}); // no reader started ahead: the first is started for its workbook
@@ -265,7 +257,6 @@ TEST(ReaderSandbox, ThreadsConvertingLocalTimeNeverHoldUpAReader) {
 // stopped for 15 s (a busy machine, a suspended session), then continued,
 // reads its workbook, and the waiting window's timers ran meanwhile.
 TEST(ReaderSandbox, AReaderStoppedForLongerThanItsTimeLimitStillReads) {
-    ReaderSettingsReset reset;
     detail::setReaderStarted([](pid_t pid) {
         ::kill(pid, SIGSTOP);
         QTimer::singleShot(15000, Qt::PreciseTimer, [pid] { ::kill(pid, SIGCONT); });

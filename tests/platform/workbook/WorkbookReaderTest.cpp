@@ -242,15 +242,6 @@ TEST(CellText, AddressesAndNumbers) {
 // ---------------------------------------------------------------- the reader
 
 namespace {
-struct ReaderSettingsReset {
-    ~ReaderSettingsReset() {
-        detail::setReaderCommand({});
-        detail::setReaderStarted({});
-        detail::setReaderLimits(160LL * 1024 * 1024, 10);
-        detail::setReaderBackstop(60);
-    }
-};
-
 QStringList probe(const char* mode) { return {QStringLiteral(VELMORA_READER_PROBE), QString::fromLatin1(mode)}; }
 } // namespace
 
@@ -278,7 +269,6 @@ TEST(XlsReader, MemoryBombIsRefusedQuicklyWhileEventsRun) {
 // one that waits for nothing by the backstop: the workbook is too large to
 // read.
 TEST(Reader, AReaderThatDoesNotFinishItsWordIsDamaged) {
-    ReaderSettingsReset reset;
     struct Case {
         const char* mode;
         Kind expected;
@@ -317,7 +307,6 @@ TEST(Reader, AReaderThatDoesNotFinishItsWordIsDamaged) {
 // started is the program's fault, not the workbook's: its own message, which
 // names where it was looked for, never "damaged" or "too large".
 TEST(Reader, AMissingOrBrokenReaderIsToldAsSuch) {
-    ReaderSettingsReset reset;
     velmora::test::ScopedHome home;
     const QString notProgram = home.file("velmora-reader");
     velmora::test::writeFile(notProgram, "not a program");
