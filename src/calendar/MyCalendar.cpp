@@ -577,6 +577,18 @@ void MyCalendar::closeEvent(QCloseEvent* event) {
     });
 }
 
+const MyCalendar::PaintedFonts& MyCalendar::paintedFonts() {
+    if (!paintedFonts_) {
+        PaintedFonts fonts{ui::vbFont(QStringLiteral("Tahoma"), 9, true), ui::vbFont(QStringLiteral("Tahoma"), 9.75, true)};
+        for (int c = 0; c < 7; ++c) fonts.weekdays = fitted(fonts.weekdays, weekdayNameOfColumn(c), tw(CellSize) - 4);
+        const int nameWidth = tw(6240) - 4 - (tw(4950) + 3);
+        for (int k = 0; k < 12; ++k)
+            fonts.months = fitted(fonts.months, QString::fromUtf16(MonthNames[k]).mid(4), nameWidth);
+        paintedFonts_ = fonts;
+    }
+    return *paintedFonts_;
+}
+
 void MyCalendar::paintEvent(QPaintEvent*) {
     ui::guarded(lcCalendar(), "MyCalendar::paintEvent", [&] {
         QPainter p(this);
@@ -615,9 +627,7 @@ void MyCalendar::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(ui::twRect(165, 420, 4470, 555), 4, 4);
 
         // Weekday header: Sunday in the rightmost column, Saturday in the leftmost.
-        QFont headerFont = ui::vbFont(QStringLiteral("Tahoma"), 9, true);
-        for (int c = 0; c < 7; ++c) headerFont = fitted(headerFont, weekdayNameOfColumn(c), tw(CellSize) - 4);
-        p.setFont(headerFont);
+        p.setFont(paintedFonts().weekdays);
         for (int c = 0; c < 7; ++c) {
             const QRect h = ui::twRect(FirstCellLeft - 650 * c, 1035, CellSize, 360);
             const bool weekend = c == 5 || c == 6;
@@ -638,12 +648,9 @@ void MyCalendar::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(column, 4, 4);
         // Each name between today's month mark (ShMonth, to 4950 twips) and the
         // right edge of the chosen month's frame (Shape4, to 6240 twips), clear
-        // of both, in one size that fits the longest.
-        QFont monthFont = ui::vbFont(QStringLiteral("Tahoma"), 9.75, true);
+        // of both.
         const int nameRight = tw(6240) - 4, nameLeft = tw(4950) + 3;
-        for (int k = 0; k < 12; ++k)
-            monthFont = fitted(monthFont, QString::fromUtf16(MonthNames[k]).mid(4), nameRight - nameLeft);
-        p.setFont(monthFont);
+        p.setFont(paintedFonts().months);
         for (int k = 0; k < 12; ++k) {
             const QRect row = ui::twRect(4770, MonthRowTop + MonthRowHeight * k, 1845, MonthRowHeight);
             if (k % 2) p.fillRect(row.adjusted(1, 0, -1, 0), QColor(0xF0, 0xF4, 0xF8));

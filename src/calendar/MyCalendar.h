@@ -7,11 +7,13 @@
 #include "calendar/MonthGrid.h"
 #include "calendar/PickTargets.h"
 
+#include <QFont>
 #include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -139,6 +141,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The fonts of the painted weekday names and month names, each fitted
+    // once to the longest of its names.
+    struct PaintedFonts {
+        QFont weekdays, months;
+    };
+    const PaintedFonts& paintedFonts();
+    std::optional<PaintedFonts> paintedFonts_;
+
     void Form_Load();
     void placeOverMainWindow();
     void syncCells();

@@ -43,13 +43,7 @@ BoardDrag BoardDrag::decode(const QMimeData* mime) {
 
 BoardLabel::BoardLabel(QWidget* parent) : QLabel(parent) {}
 
-void BoardLabel::setFittedText(const QString& text) {
-    if (!ownKept_) {
-        own_ = font();
-        ownKept_ = true;
-    }
-    ui::setWholeText(this, own_, text);
-}
+void BoardLabel::setFittedText(const QString& text) { ui::setWholeText(this, text); }
 
 void BoardLabel::setDropHandler(std::function<void(const BoardDrag&)> handler) {
     onDrop_ = std::move(handler);

@@ -57,8 +57,6 @@ protected:
 private:
     BoardDrag source_;
     std::function<void(const BoardDrag&)> onDrop_;
-    QFont own_;
-    bool ownKept_ = false;
     QPoint pressAt_;
     bool pressed_ = false;
 };

@@ -131,10 +131,16 @@ QPixmap barPicture(QList<ui::PaintedText>* captions) {
         p.drawPath(path);
         QRectF free = r;
         free.setRight(ui::tw(a.left + a.width - MarkerInset) - 2);
-        if (a.index == 5 || a.index == 0 || a.index == 1 || a.index == 6) drawBrowseMark(p, free, a.index);
-        else
-            ui::drawCaption(p, {QString::fromUtf8(a.caption), free, Qt::AlignCenter, p.font(), Qt::black, p.layoutDirection()},
-                            captions);
+        if (a.index == 5 || a.index == 0 || a.index == 1 || a.index == 6) {
+            drawBrowseMark(p, free, a.index);
+            continue;
+        }
+        // The face's words in its own font, smaller where the room left of
+        // the marker asks.
+        const QString caption = QString::fromUtf8(a.caption);
+        QFont font = own;
+        font.setPointSizeF(ui::fitText(own, caption, free, false).points);
+        ui::drawCaption(p, {caption, free, Qt::AlignCenter, font, Qt::black, p.layoutDirection()}, captions);
     }
     return pm;
 }

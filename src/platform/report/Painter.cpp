@@ -491,17 +491,13 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
         const bool number = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
         const QRectF own = glyphInk(fit.layout->lineAt(0)).translated(0, -ascent);
         double baseline = placed(height) + ascent; // a line that fits
-        if (height > box.height()) {
-            // Taller than its box: the letters are centred on the box at
-            // their own size, every row of one font on one baseline, and
-            // the band around it gives them room.
-            const QRectF ink = number ? own : referenceInk(fit.font);
-            baseline = box.top() + (box.height() - ink.height()) / 2.0 - ink.top();
-        } else if (run.flags & Qt::AlignVCenter) {
-            // Centred in its box: the letters themselves stand in the middle
-            // (a number's own digits; words by the letters of their face, so
-            // that words of one font centred in one row share a baseline),
-            // not the line with the room it keeps for marks and tails.
+        if (height > box.height() || (run.flags & Qt::AlignVCenter)) {
+            // Taller than its box, or centred in it: the letters themselves
+            // stand in the middle of the box at their own size (a number's
+            // own digits; words by the letters of their face, so that words
+            // of one font in one row share a baseline), not the line with
+            // the room it keeps for marks and tails; for a text taller than
+            // its box, the band around it gives them room.
             const QRectF ink = number ? own : referenceInk(fit.font);
             baseline = box.top() + (box.height() - ink.height()) / 2.0 - ink.top();
         }
