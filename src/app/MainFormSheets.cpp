@@ -75,7 +75,7 @@ void MainForm::buildSheetButtons() {
 }
 
 void MainForm::tellSheetFailure(const QString& what) {
-    log::failure(lcApp(), what, log::currentReason());
+    log::failure(lcApp(), what, log::currentLogReason());
     ui::ShowMessage(QStringLiteral("تنبيه"), BatchRunner::messageForCurrentError(), 1, 0);
 }
 

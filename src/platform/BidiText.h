@@ -28,6 +28,18 @@ inline constexpr char16_t FirstStrongIsolate = 0x2068;
 inline constexpr char16_t PopDirectionalIsolate = 0x2069;
 inline constexpr char16_t LeftToRightMark = 0x200E;
 
+// The invisible direction marks: isolates, embeddings and overrides, the
+// left-to-right, right-to-left and Arabic letter marks.
+inline bool isDirectionMark(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+// The text without them, where they mean nothing: a log line, a file name.
+inline QString withoutDirectionMarks(QString text) {
+    text.removeIf(isDirectionMark);
+    return text;
+}
+
 inline QString isolated(const QString& text) {
     QString out;
     out.reserve(text.size() + 4);

@@ -67,37 +67,28 @@ inline QString writeReason(int error) {
     }
 }
 
-// Checks that files can be made in `folder`, making it (and the folders
-// above it) when it is missing: 0, or the error number that stops it
-// (ENOTDIR: a file on the way; EACCES, EPERM: it refuses writing; EROFS).
-// Root passes permissions but not a read-only disk or an immutable folder.
-inline int prepareFolder(const QString& folder) {
-    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QByteArray name = QFile::encodeName(absolute);
-    struct stat st {};
-    if (::stat(name.constData(), &st) == 0) {
-        if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-        return ::access(name.constData(), W_OK | X_OK) == 0 ? 0 : errno;
-    }
-    if (errno != ENOENT) return errno;
-    const QString parent = QFileInfo(absolute).absolutePath();
-    if (parent == absolute) return ENOENT;
-    if (const int e = prepareFolder(parent)) return e;
-    if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) return errno;
-    if (::stat(name.constData(), &st) != 0) return errno;
-    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-    return ::access(name.constData(), W_OK | X_OK) == 0 ? 0 : errno;
-}
-
 // Checks, without making anything, that files can be made in `folder`: 0,
-// or the error number that stops it (ENOENT: it is missing; ENOTDIR, EACCES,
-// EPERM, EROFS as above).
+// or the error number that stops it (ENOENT: it is missing; ENOTDIR: a file
+// on the way; EACCES, EPERM: it refuses writing; EROFS). Root passes
+// permissions but not a read-only disk or an immutable folder.
 inline int checkFolder(const QString& folder) {
     const QByteArray name = QFile::encodeName(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
     struct stat st {};
     if (::stat(name.constData(), &st) != 0) return errno;
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
     return ::access(name.constData(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+// The same, making the folder (and the folders above it) when it is
+// missing.
+inline int prepareFolder(const QString& folder) {
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (const int e = checkFolder(absolute); e != ENOENT) return e;
+    const QString parent = QFileInfo(absolute).absolutePath();
+    if (parent == absolute) return ENOENT;
+    if (const int e = prepareFolder(parent)) return e;
+    if (::mkdir(QFile::encodeName(absolute).constData(), 0777) != 0 && errno != EEXIST) return errno;
+    return checkFolder(absolute);
 }
 
 // "<lead> <path>" and, on the next line, why (writeReason).

@@ -110,7 +110,8 @@ void ListsPanel::click(int index) {
         if (hooks_.pressReports) hooks_.pressReports();
     } catch (...) {
         const QString reason = log::currentReason();
-        log::failure(lcPrinting(), QStringLiteral("lists panel item %1: loading the class").arg(index), reason);
+        log::failure(lcPrinting(), QStringLiteral("lists panel item %1: loading the class").arg(index),
+                     log::currentLogReason());
         ShowMessage(Title, failureText(reason), 1, 1);
         return;
     }
@@ -152,7 +153,7 @@ void ListsPanel::click(int index) {
         }
     } catch (...) {
         const QString reason = log::currentReason();
-        log::failure(lcPrinting(), QStringLiteral("lists panel item %1").arg(index), reason);
+        log::failure(lcPrinting(), QStringLiteral("lists panel item %1").arg(index), log::currentLogReason());
         ShowMessage(Title, failureText(reason), 1, 1);
         return;
     }

@@ -362,7 +362,7 @@ QString saveUnique(const QString& folder, const QString& base, const QString& ex
         QFile::remove(work);
         throw;
     }
-    if (!QFileInfo::exists(work)) throw notSaved(files::prepareFolder(folder));
+    if (!QFileInfo::exists(work)) throw notSaved(files::checkFolder(folder));
     int error = 0;
     for (int k = 1; k < 10000; ++k) {
         const QString name = k == 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(k).arg(ext);

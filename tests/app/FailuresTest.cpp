@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -374,11 +373,10 @@ TEST_F(Failures, FilesNotWrittenTellWhy) {
             check(c);
             // The log line names the path as it is and gives the system's own
             // words for the reason.
-            static const QRegularExpression marks(QStringLiteral("[\\x{061C}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
             bool plain = false;
             for (const QString& line : log.lines())
                 plain = plain || (line.contains(files::writeReason(error)) && line.contains(path) &&
-                                  line.contains(SystemCause(error).systemWords()) && !line.contains(marks));
+                                  line.contains(SystemCause(error).systemWords()) && line == withoutDirectionMarks(line));
             EXPECT_TRUE(plain) << path.toStdString() << "\n" << log.lines().join("\n").toStdString();
         }
     }

@@ -475,7 +475,7 @@ TEST_F(ExportFixture, LibreOfficeReadsTheWorkbookAndTheDocument) {
     toText.start("pdftotext", {"-l", "1", pdf, "-"});
     ASSERT_TRUE(toText.waitForFinished(30000));
     QString page = QString::fromUtf8(toText.readAll());
-    page.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+    page = velmora::withoutDirectionMarks(page);
     for (const QString& t : {QStringLiteral("المملكة العربية السعودية"), QStringLiteral("وزارة التعليم"), School,
                              TeacherPlaceholder, QStringLiteral("طالب مسار ب")})
         EXPECT_TRUE(page.contains(t)) << t.toStdString() << "\n" << page.toStdString();
@@ -541,7 +541,6 @@ TEST(NameListPages, EveryPageHasTheHeadingsAndAtLeastOneStudent) {
     QString error;
     const QStringList pdfs = test::convertWithLibreOffice(docs, "pdf", dir.path(), &error);
     static const QRegularExpression record(QStringLiteral("\\b1187\\d{6}\\b"));
-    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
     for (int i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(QFileInfo(docs[i]).fileName().toStdString());
@@ -549,7 +548,7 @@ TEST(NameListPages, EveryPageHasTheHeadingsAndAtLeastOneStudent) {
         QProcess p;
         p.start("pdftotext", {pdfs[i], "-"});
         ASSERT_TRUE(p.waitForFinished(30000));
-        QStringList pages = QString::fromUtf8(p.readAll()).remove(marks).split(QLatin1Char('\f'));
+        QStringList pages = velmora::withoutDirectionMarks(QString::fromUtf8(p.readAll())).split(QLatin1Char('\f'));
         if (pages.last().trimmed().isEmpty()) pages.removeLast(); // after the last page's form feed
         if (c.students <= 25) {
             EXPECT_EQ(pages.size(), 1);

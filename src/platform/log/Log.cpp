@@ -2,7 +2,6 @@
 
 #include "platform/WriteFailure.h"
 
-#include <QRegularExpression>
 #include <exception>
 
 namespace velmora {
@@ -26,8 +25,7 @@ namespace log {
 namespace {
 
 QString oneLine(QString text) {
-    static const QRegularExpression marks(QStringLiteral("[\\x{061C}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
-    text.remove(marks);
+    text = withoutDirectionMarks(text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
     text.replace(QLatin1Char('\r'), QStringLiteral(" / "));
     text.replace(QLatin1Char('\n'), QStringLiteral(" / "));

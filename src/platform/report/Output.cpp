@@ -55,8 +55,9 @@ ReportError writeFailed(const QString& path, int error, bool wholeRun = false) {
 ReportError printFailed(const QPrinter& printer) {
     const QString file = printer.outputFileName();
     if (!file.isEmpty()) {
-        const int folder = files::prepareFolder(QFileInfo(file).absolutePath());
-        return writeFailed(file, folder);
+        // Why, without making anything: a folder made here would hide that
+        // it was missing.
+        return writeFailed(file, files::checkFolder(QFileInfo(file).absolutePath()));
     }
     return ReportError(ReportErrorKind::Output,
                        QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(isolated(printer.printerName())));
@@ -85,7 +86,7 @@ QString cleanFileName(const QString& name, const QString& fallback, int mostByte
     QString clean = name;
     clean.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f\\x7f]")), QStringLiteral(" "));
     // Direction marks and isolates have no place in a file name.
-    clean.remove(QRegularExpression(QStringLiteral("[\\x{061c}\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]")));
+    clean = withoutDirectionMarks(clean);
     clean = clean.simplified();
     // A name too long for a file name (the file systems take 255 bytes) is
     // cut at a word, keeping the number it ends with (a class's "1-1"), and

@@ -17,7 +17,7 @@ namespace detail {
 void caught(const QLoggingCategory& category, const char* what, const QString* lead, Tell tell) noexcept {
     try {
         const QString reason = log::currentReason();
-        log::failure(category, QString::fromUtf8(what), reason);
+        log::failure(category, QString::fromUtf8(what), log::currentLogReason());
         if (tell == Tell::Now)
             ShowMessage(QStringLiteral("تنبيه"), (lead ? *lead : unforeseenLead()) + QStringLiteral("\n") + reason, 1, 1);
     } catch (...) {
