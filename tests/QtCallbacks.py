@@ -88,8 +88,6 @@ def arguments(text, open_at):
             depth += 1
         elif c in ")]}":
             depth -= 1
-        elif c == "<" and depth == 0:
-            pass
         elif c == "," and depth == 0:
             args.append(inner[start:i].strip())
             start = i + 1
@@ -161,7 +159,7 @@ def check_file(rel, text, faults, counts):
         other = last in OTHER_OVERRIDES and ("override" in quals or "::" in m.group("name"))
         if not (handler or other) or last in {"if", "while", "for", "switch", "catch"}:
             continue
-        if NET.search(m.group("name")) or (last == "notify" and "Application" in text):
+        if NET.search(m.group("name")):
             continue
         brace = m.end() - 1
         end = closing(code, brace)

@@ -39,13 +39,9 @@ protected:
             return answer;
         });
     }
-    void TearDown() override {
-        delete MainForm::existing();
-        delete InfoMain::existing();
-        ui::clearMessageAnswerer();
-        desktop::KeyboardLayout::setSwitcher({});
-        app::resetServices();
-    }
+    // The one reset, while the answerer that holds this fixture is still
+    // alive: it closes the windows before anything they call is gone.
+    void TearDown() override { app::resetServices(); }
 
     // Stores the school's data, so that the school-information window loads
     // without its warning.

@@ -50,11 +50,9 @@ struct WindowFixture : ::testing::Test {
         delete OpenFile::existing();
         delete MyHelp::existing();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        OpenFile::setFolderProvider({});
-        students::setImportHandOff(nullptr);
-        ui::clearMessageAnswerer();
+        // The windows gone, no busy token may be left (the seams are the
+        // one reset's).
         EXPECT_EQ(ui::busyCount(), 0);
-        ui::setMainWindow(nullptr);
         home.reset();
     }
 

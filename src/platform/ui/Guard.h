@@ -45,18 +45,6 @@ void caught(const QLoggingCategory& category, const char* what, const QString* l
 // Runs `body`; true when it returned, false when it threw (the failure then
 // logged and told).
 template <class F>
-bool guarded(const QLoggingCategory& category, const char* what, const QString& lead, F&& body,
-             Tell tell = Tell::Now) noexcept {
-    try {
-        std::forward<F>(body)();
-        return true;
-    } catch (...) {
-        detail::caught(category, what, &lead, tell);
-        return false;
-    }
-}
-
-template <class F>
 bool guarded(const QLoggingCategory& category, const char* what, F&& body, Tell tell = Tell::Now) noexcept {
     try {
         std::forward<F>(body)();

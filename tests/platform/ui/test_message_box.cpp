@@ -66,11 +66,6 @@ struct MessageBoxTest : ::testing::Test {
             return answer;
         });
     }
-    void TearDown() override {
-        clearMessageAnswerer();
-        velmora::desktop::setUrlOpener({});
-        MGForm::setWebAddress(QString());
-    }
 };
 
 } // namespace
