@@ -7,7 +7,11 @@
 #include "app/Wiring.h"
 #include "data/DataRoot.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/workbook/WorkbookReader.h"
+
+#include <QTimer>
 
 int main(int argc, char** argv) {
     velmora::app::Application app(argc, argv);
@@ -26,5 +30,9 @@ int main(int argc, char** argv) {
     velmora::app::installServices();
     velmora::MainForm* form = velmora::MainForm::instance();
     form->show();
+    // The first workbook's reader starts as soon as the window has shown,
+    // so that the school's first import waits no longer than the next.
+    QTimer::singleShot(0, &app, velmora::ui::guard(velmora::lcApp(), "starting the workbook reader ahead",
+                                                   [] { velmora::workbook::WorkbookReader::startReaderAhead(); }));
     return app.exec();
 }

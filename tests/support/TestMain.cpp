@@ -8,7 +8,7 @@
 // the reader of this build (the program looks for its reader beside itself,
 // and a test program is not the program).
 #include "platform/Seams.h"
-#include "platform/workbook/WorkbookSource.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,7 @@
 
 namespace {
 class SeamsReset : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override {
-        velmora::workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
-    }
+    void OnTestStart(const ::testing::TestInfo&) override { velmora::test::useTheBuildsReader(); }
     // Runs before the result printer's (test ends are told to the listeners
     // in reverse order), so that a failure here is printed with the test.
     void OnTestEnd(const ::testing::TestInfo&) override {

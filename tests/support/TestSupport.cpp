@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/workbook/WorkbookSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,8 @@ QString fixturesDir() {
 }
 
 QString fixture(const QString& name) { return QDir(fixturesDir()).filePath(name); }
+
+void useTheBuildsReader() { workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)}); }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());

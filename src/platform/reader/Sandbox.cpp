@@ -2,16 +2,19 @@
 
 #include "Reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <linux/capability.h>
 #include <seccomp.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace velmora::workbook::detail {
@@ -37,9 +40,33 @@ qint64 currentAddressSpace() {
     return qint64(std::strtoll(text, nullptr, 10)) * sysconf(_SC_PAGESIZE);
 }
 
+// Sets a limit, keeping one the process already has where it is lower:
+// that one is stricter, and a hard limit cannot be raised anyway (a shell
+// with `ulimit -t 5` gives the reader 5 s of processor time, not 10).
 bool limit(int resource, rlim_t soft, rlim_t hard) {
+    rlimit current{};
+    if (getrlimit(resource, &current) != 0) return false;
+    hard = std::min(hard, current.rlim_max); // RLIM_INFINITY is the largest value
+    soft = std::min({soft, current.rlim_cur, hard});
     const rlimit value{soft, hard};
     return setrlimit(resource, &value) == 0;
+}
+
+// Gives up every capability, as root too: the bounding set (while it still
+// may: that takes CAP_SETPCAP, and without it there is nothing to give up
+// there that it could use), the ambient set, the permitted, effective and
+// inheritable ones, and keeping them across a change of user.
+bool dropCapabilities() {
+    for (unsigned long cap = 0;; ++cap) {
+        const int held = prctl(PR_CAPBSET_READ, cap, 0, 0, 0);
+        if (held < 0) break; // past the last capability the system knows
+        if (held == 1 && prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0 && errno != EPERM) return false;
+    }
+    if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 && errno != EINVAL) return false;
+    if (prctl(PR_SET_KEEPCAPS, 0, 0, 0, 0) != 0) return false;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::syscall(SYS_capset, &header, none) == 0;
 }
 
 // The filter: allowed, refused with EACCES, or the end of the process.
@@ -121,7 +148,7 @@ int enterSandbox(const ReaderLimits& limits) {
     if (!limit(RLIMIT_CORE, 0, 0) || !limit(RLIMIT_FSIZE, 0, 0) || !limit(RLIMIT_AS, memory, memory) ||
         !limit(RLIMIT_CPU, cpu, cpu + 1))
         return ReaderNoLimits;
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return ReaderNoPrivileges;
+    if (!dropCapabilities() || prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return ReaderNoPrivileges;
     // No descriptor past the three it was given; the filter's own set-up
     // needs none.
     if (!limit(RLIMIT_NOFILE, 3, 3)) return ReaderNoLimits;

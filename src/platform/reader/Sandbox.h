@@ -5,8 +5,10 @@
 //  - limits: its address space (what it has plus the memory budget), its
 //    processor time (the soft limit's SIGXCPU ends it, the hard limit a
 //    second later kills it), no core file, no file it may create or grow,
-//    no descriptor beyond the three it was started with;
-//  - no new privileges, ever;
+//    no descriptor beyond the three it was started with; a limit it was
+//    started with that is lower still is kept;
+//  - no capability in any set, root's included, and no new privileges,
+//    ever;
 //  - a system-call filter (seccomp, through libseccomp) that allows reading
 //    and seeking its workbook (descriptor 0, without even asking what it is), writing its records and its
 //    errors (1 and 2), taking and giving back memory that cannot be run,
