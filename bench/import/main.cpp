@@ -4,12 +4,19 @@
 // masarat in one transaction, rebuild the section list), for each workbook:
 //
 //  - its time per 1,000 students, warm (the median of N runs in this
-//    process, default 7) and the first import of a fresh process (the bench
-//    started again for that one import, so that nothing of an earlier
-//    import is warm: no reader waiting, no cache filled; the median of
-//    --first runs, default 3). The fresh process opens the database and
-//    waits in its event loop for a moment, as the program has done by the
-//    time a person has chosen a file, before it imports;
+//    process, default 5) and the first import of a fresh process (the bench
+//    started again for it, so that nothing of an earlier import is
+//    warm: no reader waiting, no cache filled; the median of
+//    --first runs, default 3). The fresh process opens the database, reads
+//    the section list and waits in its event loop for a moment, as the
+//    program has done by the time a person has chosen a file, before it
+//    imports. It then imports
+//    again twice: with a reader started for that import (none waiting),
+//    and with the reader started ahead that the program keeps waiting.
+//    What the first costs past the second is the process's own first-run
+//    cost; the second past the third, the reader's start. Beside the times,
+//    the processor time and page faults of the importing thread, which a
+//    busy machine changes far less;
 //  - the import through the reader process, as the program reads, against
 //    the same import reading in this process, which the program never
 //    does (its floor: no process started, no pipe). They run by turns, each
@@ -36,7 +43,8 @@
 // When LibreOffice is installed, the time a school would otherwise spend
 // to get the same workbook's rows out with it (soffice --headless
 // --convert-to csv, every sheet) is printed beside the import's, for the
-// 60-sheet courses workbooks and the tracks one (and every workbook given).
+// 60-sheet courses workbooks and the tracks .xlsx (and every workbook
+// given): about a minute of the bench's few.
 //
 // The database is the program folder's (VELMORA_HOME; a temporary folder
 // when it is not set).
@@ -64,6 +72,8 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 using namespace velmora;
 
@@ -187,30 +197,67 @@ students::ImportOutcome importOnce(const QString& path, bool tracks, db::Connect
     return outcome;
 }
 
-// A fresh process of this bench for one import (see runFirstImport).
+// A fresh process of this bench for its first imports (see runFirstImport).
 QString selfProgram;
 
-// The first import of a fresh process, in one: through the reader, or (here)
-// reading in that process. Its time in ms; throws when it fails.
-double firstImportInFreshProcess(const QString& path, bool tracks, bool here) {
+// One import in a fresh process: its time, and the processor time and
+// page faults of the thread that ran it (which a busy machine changes far
+// less than it changes the time).
+struct Costed {
+    double ms = 0, cpuMs = 0, faults = 0;
+};
+
+// What a fresh process took: its first import, then the same import again
+// with a reader started for it (none waiting), then again with the reader
+// started ahead as the program keeps one. Reading in the process, the
+// second and third are the same import again.
+struct Fresh {
+    Costed first, freshReader, spareReader;
+};
+
+// The imports of a fresh process, through the reader or (here) reading in
+// that process. Throws when they fail.
+Fresh importsOfFreshProcess(const QString& path, bool tracks, bool here) {
     QStringList args{QStringLiteral("--first-import"), path};
     if (tracks) args << QStringLiteral("--tracks");
     if (here) args << QStringLiteral("--here");
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(selfProgram, args);
+    const std::string name = QFileInfo(path).fileName().toStdString();
     if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error("the fresh process for " + QFileInfo(path).fileName().toStdString() + " failed");
-    bool ok = false;
-    const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
-    if (!ok) throw std::runtime_error("the fresh process for " + QFileInfo(path).fileName().toStdString() +
-                                      " printed no time");
-    return ms;
+        throw std::runtime_error("the fresh process for " + name + " failed");
+    const QStringList words = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    if (words.size() != 9) throw std::runtime_error("the fresh process for " + name + " printed no times");
+    double v[9];
+    for (int i = 0; i < 9; ++i) {
+        bool ok = false;
+        v[i] = words[i].toDouble(&ok);
+        if (!ok) throw std::runtime_error("the fresh process for " + name + " printed no times");
+    }
+    return {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}};
 }
 
-// In the fresh process: open the database, let the event loop run for a
-// moment (what the program does while a person chooses the file), then
-// time the one import and print it.
+// The import, timed, with the processor time and page faults of this thread.
+Costed costed(const std::function<void()>& run) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    Costed c;
+    c.ms = msOf(run);
+    getrusage(RUSAGE_THREAD, &after);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    c.cpuMs = ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime);
+    c.faults = double(after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt);
+    return c;
+}
+
+// In the fresh process: open the database and read the section list, as
+// the program does at its start, let the event loop run for a moment
+// (while a person chooses the file), then time the first import; then the
+// same import with the reader waiting for it ended first, so that one is
+// started for it, and once more with the reader that import left waiting
+// (reading in the process, the first alone). Prints, for each, its time,
+// processor time and page faults.
 int runFirstImport(const QString& path, bool tracks, bool here) {
     QString error;
     if (!data::DataRoot::ensureCreated(&error)) {
@@ -221,10 +268,23 @@ int runFirstImport(const QString& path, bool tracks, bool here) {
     db::Connection connection;
     try {
         connection.Open(data::connectionText());
+        // The section list, as the main window fills it at its start.
+        data::buildSectionEntries(connection);
         readHere(here);
         QTimer::singleShot(300, [&] {
             try {
-                std::printf("%.3f\n", msOf([&] { importOnce(path, tracks, connection); }));
+                const auto import = [&] { importOnce(path, tracks, connection); };
+                const Costed first = costed(import);
+                Costed freshReader, spareReader;
+                if (!here) {
+                    // Setting the command ends the reader waiting.
+                    workbook::detail::setReaderCommand({});
+                    freshReader = costed(import);
+                    spareReader = costed(import);
+                }
+                for (const Costed& c : {first, freshReader, spareReader})
+                    std::printf("%.3f %.3f %.0f ", c.ms, c.cpuMs, c.faults);
+                std::printf("\n");
                 rc = 0;
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "%s\n", e.what());
@@ -253,6 +313,12 @@ struct Figures {
     double firstMs = 0;          // first of a fresh process, through the reader
     double firstHereMs = 0;      // first of a fresh process, reading in it
     QVector<double> whole, here, first, firstHere, reader;
+    // In the fresh processes again: the reader started for the import, or
+    // waiting for it.
+    QVector<double> freshReader, spareReader;
+    // Processor time and page faults of the importing thread in the fresh
+    // processes: first, again with a reader started for it, with one ahead.
+    QVector<double> cpu[3], faults[3];
 };
 
 // Fresh processes, then the warm runs, each two ways by turns; medians.
@@ -262,12 +328,24 @@ Figures measure(const Book& book, db::Connection& connection, int runs, int firs
     // workbook either (the file itself is in the page cache after they are
     // built, as a file just saved or copied is).
     for (int i = 0; i < firsts; ++i) {
+        const auto throughReader = [&] {
+            const Fresh fresh = importsOfFreshProcess(book.path, book.tracks, false);
+            f.first << fresh.first.ms;
+            f.freshReader << fresh.freshReader.ms;
+            f.spareReader << fresh.spareReader.ms;
+            int k = 0;
+            for (const Costed& c : {fresh.first, fresh.freshReader, fresh.spareReader}) {
+                f.cpu[k] << c.cpuMs;
+                f.faults[k++] << c.faults;
+            }
+        };
+        const auto inProcess = [&] { f.firstHere << importsOfFreshProcess(book.path, book.tracks, true).first.ms; };
         if (i % 2) {
-            f.firstHere << firstImportInFreshProcess(book.path, book.tracks, true);
-            f.first << firstImportInFreshProcess(book.path, book.tracks, false);
+            inProcess();
+            throughReader();
         } else {
-            f.first << firstImportInFreshProcess(book.path, book.tracks, false);
-            f.firstHere << firstImportInFreshProcess(book.path, book.tracks, true);
+            throughReader();
+            inProcess();
         }
     }
     qint64 cells = 0;
@@ -318,6 +396,14 @@ Figures measure(const Book& book, db::Connection& connection, int runs, int firs
                     "%.2fx; %.1f ms more than warm through the reader\n",
                     f.firstMs, f.firstHereMs, qPrintable(range(f.first)), qPrintable(range(f.firstHere)), firstRatio,
                     f.firstMs - f.wholeMs);
+        std::printf("  in that process again: a reader started for it %.1f ms, one started ahead %.1f ms (ranges %s, "
+                    "%s ms)\n",
+                    median(f.freshReader), median(f.spareReader), qPrintable(range(f.freshReader)),
+                    qPrintable(range(f.spareReader)));
+        std::printf("  the importing thread there, processor time and page faults: first %.1f ms, %.0f; again, a "
+                    "reader started for it %.1f ms, %.0f; one started ahead %.1f ms, %.0f\n",
+                    median(f.cpu[0]), median(f.faults[0]), median(f.cpu[1]), median(f.faults[1]), median(f.cpu[2]),
+                    median(f.faults[2]));
     }
     std::printf("  the reader alone: %.1f ms (range %s ms)\n", f.readerMs, qPrintable(range(f.reader)));
     std::fflush(stdout);
@@ -387,7 +473,8 @@ bool buildBooks(const QString& folder, bool haveLibreOffice, QVector<Book>* book
     // Each .xls beside its .xlsx.
     for (const Book& b : xlsx) {
         const int i = toXls.indexOf(b.path);
-        if (i >= 0 && QFileInfo::exists(xls[i])) books->push_back({xls[i], b.tracks, b.libreOffice});
+        // LibreOffice beside the courses .xls, not the tracks .xls (a minute saved).
+        if (i >= 0 && QFileInfo::exists(xls[i])) books->push_back({xls[i], b.tracks, b.libreOffice && !b.tracks});
         books->push_back(b);
     }
     return true;
@@ -423,7 +510,7 @@ void sheetsAgainstStudents(const QVector<Book>& books, const QVector<Figures>& f
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     selfProgram = QCoreApplication::applicationFilePath();
-    int runs = 7;
+    int runs = 5;
     int firsts = 3;
     bool compare = true;
     QString keep;
