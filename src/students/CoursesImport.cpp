@@ -3,8 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/workbook/WorkbookReader.h"
 
-#include <algorithm>
-
 namespace velmora::students {
 
 using workbook::WorkbookReader;
@@ -66,9 +64,8 @@ CoursesImport::Workbook CoursesImport::read(WorkbookReader& reader, const Import
         book.sheetLayouts += QStringLiteral("19,") + nameColumn + QLatin1Char(',') + recordColumn + QLatin1Char('|');
         if (status) status(QStringLiteral(" تجهيز ") + section + QLatin1Char(' ') + course);
 
-        // Room for every row the sheet can hold at once, rather than
-        // growing the list row by row.
-        book.rows.reserve(book.rows.size() + std::max(0, reader.rowCount() - FirstStudentRow + 2));
+        // The list grows by its own doubling: room made sheet by sheet to
+        // the exact size would copy every row read so far at each sheet.
         int row = FirstStudentRow;
         for (int serial = 1;; ++serial, ++row) {
             const QString name = reader.cell(nameColumn, row);
