@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <vector>
 
 #include <fcntl.h>
 #include <iconv.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <seccomp.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -69,8 +73,9 @@ bool dropCapabilities() {
     return ::syscall(SYS_capset, &header, none) == 0;
 }
 
-// The filter: allowed, refused with EACCES, or the end of the process.
-bool loadFilter() {
+// The filter: allowed, refused with EACCES, or the end of the process;
+// built into its program for the kernel, into `out`.
+bool buildFilter(std::vector<sock_filter>& out) {
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
     if (!filter) return false;
     struct Release {
@@ -126,7 +131,28 @@ bool loadFilter() {
     // Asking whether a descriptor is a terminal (the C library and the
     // sanitizers do): no, and nothing else a device could be asked.
     if (rc == 0) rc = seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOTTY), SCMP_SYS(ioctl), 0);
-    return rc == 0 && seccomp_load(filter) == 0;
+    if (rc != 0) return false;
+    // The program as libseccomp would load it, through a pipe: it is a few
+    // hundred instructions, far less than a pipe holds.
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    const bool exported = seccomp_export_bpf(filter, fds[1]) == 0;
+    ::close(fds[1]);
+    std::vector<char> bytes;
+    char buffer[4096];
+    for (ssize_t n; exported && (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    ::close(fds[0]);
+    if (!exported || bytes.empty() || bytes.size() % sizeof(sock_filter) != 0) return false;
+    out.resize(bytes.size() / sizeof(sock_filter));
+    std::memcpy(out.data(), bytes.data(), bytes.size());
+    return true;
+}
+
+// Turns the filter on; no new privileges must be set already.
+bool loadFilter(const std::vector<sock_filter>& program) {
+    if (program.empty() || program.size() > BPF_MAXINSNS) return false;
+    sock_fprog filter{static_cast<unsigned short>(program.size()), const_cast<sock_filter*>(program.data())};
+    return prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0;
 }
 
 } // namespace
@@ -140,7 +166,9 @@ void prepareReading(bool xls) {
     for (const char* charset : FreexlCharsets) (void)iconv_open("UTF-8", charset);
 }
 
-int enterSandbox(const ReaderLimits& limits) {
+bool prepareFilter(Filter& filter) { return buildFilter(filter.program); }
+
+int enterSandbox(const ReaderLimits& limits, const Filter& filter) {
     const qint64 addressSpace = currentAddressSpace();
     if (addressSpace < 0) return ReaderNoLimits;
     const rlim_t memory = rlim_t(addressSpace + limits.memoryBytes);
@@ -152,7 +180,7 @@ int enterSandbox(const ReaderLimits& limits) {
     // No descriptor past the three it was given; the filter's own set-up
     // needs none.
     if (!limit(RLIMIT_NOFILE, 3, 3)) return ReaderNoLimits;
-    return loadFilter() ? 0 : ReaderNoFilter;
+    return loadFilter(filter.program) ? 0 : ReaderNoFilter;
 }
 
 } // namespace velmora::workbook::detail
