@@ -14,10 +14,10 @@
 // file, no file it may create or grow, no new descriptor, no new
 // privileges) and turns on a system-call filter that lets it read its
 // workbook, write its records, take memory and end, and nothing else. Its
-// first record says so. The next workbook's reader is started as soon as
-// a reading begins (and ahead of the first, startReaderAhead), and waits
-// on a socket for its workbook and pipe (Spare), so that an import does
-// not wait for the program to start.
+// first record says so. Readers for the next workbooks are started as soon
+// as a reading begins (and one ahead of the first, startReaderAhead), and
+// wait on a socket for their workbook and pipe (Spare), so that an import
+// does not wait for the program to start.
 //
 // Both sides count what the workbook costs against the reader's budget:
 // the reader stops sending past it, and this process stops taking, whatever
@@ -566,27 +566,43 @@ private:
     QStringList command_;
 };
 
-// The one reader waiting for the next workbook, if any; the reset ends it.
-seams::Seam<std::shared_ptr<Spare>> gSpare(
-    "workbook: spare reader", seams::Kind::State, [](std::shared_ptr<Spare>& spare) { spare.reset(); },
-    [](const std::shared_ptr<Spare>& spare) { return !spare; });
+// The readers waiting for the next workbooks, the oldest first; the reset
+// ends them.
+seams::Seam<std::vector<std::shared_ptr<Spare>>> gSpares(
+    "workbook: readers waiting", seams::Kind::State,
+    [](std::vector<std::shared_ptr<Spare>>& spares) { spares.clear(); },
+    [](const std::vector<std::shared_ptr<Spare>>& spares) { return spares.empty(); });
 
-// Starts a reader to wait for the next workbook. Nothing when it cannot be
+// How many readers wait once a reading has begun. A reader takes tens of
+// milliseconds of processor time to start (on a busy computer a hundred or
+// more); with two waiting, a workbook read right after another still finds
+// one that has started, where one alone could still be loading. Each costs
+// about 4 MB while it waits.
+constexpr size_t SparesKept = 2;
+
+// Starts a reader to wait for the next workbook; false when it cannot be
 // started: the next workbook starts its own, and says why if it cannot.
-void startSpare() {
+bool startSpare() {
     const QStringList command = currentCommand();
     int pair[2];
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return;
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return false;
     Descriptor mine(aboveStandardStreams(pair[0]));
     Descriptor its(aboveStandardStreams(pair[1]));
     Descriptor errorsRead, errorsWrite;
-    if (mine.fd < 0 || its.fd < 0 || !makePipe(errorsRead, errorsWrite)) return;
+    if (mine.fd < 0 || its.fd < 0 || !makePipe(errorsRead, errorsWrite)) return false;
     int error = 0;
     const pid_t pid = spawnReader(command + QStringList{QStringLiteral("wait")}, its.fd, its.fd, errorsWrite.fd, &error);
-    if (pid < 0) return;
-    gSpare.set(std::make_shared<Spare>(pid, mine.fd, errorsRead.fd, command));
+    if (pid < 0) return false;
+    gSpares->push_back(std::make_shared<Spare>(pid, mine.fd, errorsRead.fd, command));
     mine.fd = -1;
     errorsRead.fd = -1;
+    return true;
+}
+
+// The readers waiting made up to SparesKept.
+void startSpares() {
+    while (gSpares.get().size() < SparesKept)
+        if (!startSpare()) return;
 }
 
 struct Started {
@@ -609,9 +625,13 @@ Started startReader(int workbook, Format format, quint64 nonce, const ReaderLimi
     fcntl(writeEnd.fd, F_SETPIPE_SZ, 1024 * 1024);
 
     Started started;
-    const std::shared_ptr<Spare> spare = gSpare.get();
-    gSpare.set(nullptr);
-    if (spare && spare->command() == command) started.pid = spare->hand(workbook, writeEnd.fd, arguments, &started.errors);
+    // The oldest reader waiting, which has had the longest to start; one
+    // started for another command is ended.
+    while (started.pid < 0 && !gSpares.get().empty()) {
+        const std::shared_ptr<Spare> spare = gSpares.get().front();
+        gSpares->erase(gSpares->begin());
+        if (spare->command() == command) started.pid = spare->hand(workbook, writeEnd.fd, arguments, &started.errors);
+    }
     if (started.pid < 0) {
         Descriptor errorsRead, errorsWrite;
         if (!makePipe(errorsRead, errorsWrite)) throw WorkbookError::make(Kind::NoReader);
@@ -847,10 +867,10 @@ void readThroughReader(int workbook, Format format, std::vector<ReadSheet>& shee
 
     RunningReader reader(startReader(workbook, format, nonce, limits));
     if (gStarted.get()) gStarted.get()(reader.pid());
-    // The next workbook's reader starts now, while this one reads: starting
-    // it costs this process a moment it would otherwise spend waiting for
+    // The next workbooks' readers start now, while this one reads: starting
+    // one costs this process a moment it would otherwise spend waiting for
     // the first records, and it is ready long before the next import.
-    startSpare();
+    startSpares();
 
     // Take the records while the windows stay painted and timers run. The
     // reader's own limits bound its work; the backstop only ends a reader
@@ -1118,7 +1138,7 @@ QString readerProgram(const QString& executableFolder) {
 }
 
 void startReaderAhead() {
-    if (!gSpare.get()) startSpare();
+    if (gSpares.get().empty()) startSpare();
 }
 
 void setReaderLimits(qint64 memoryBytes, int cpuSeconds) {
@@ -1130,7 +1150,7 @@ void setReaderBackstop(int seconds) { gBackstopSeconds.set(seconds); }
 
 void setReaderCommand(const QStringList& command) {
     gCommand.set(command);
-    gSpare.set(nullptr); // started for another command
+    gSpares->clear(); // started for another command
 }
 
 void setReaderStarted(ReaderStarted started) { gStarted.set(std::move(started)); }
