@@ -734,19 +734,19 @@ public:
     int status() const { return status_; }
 
     // Waits up to `ms` for what the reader sends or for its end, and takes
-    // it: its records into `taker` (while `records` is true), its standard
-    // error into the log. False when waiting failed.
-    bool take(int ms, RecordTaker& taker, bool records) {
+    // it: its records into `taker`, its standard error into the log. False
+    // when waiting failed.
+    bool take(int ms, RecordTaker& taker) {
         pollfd fds[3];
         nfds_t n = 0;
-        const int recordsAt = records && records_.fd >= 0 ? int(n) : -1;
+        const int recordsAt = records_.fd >= 0 ? int(n) : -1;
         if (recordsAt >= 0) fds[n++] = {records_.fd, POLLIN, 0};
         const int errorsAt = errors_.fd >= 0 ? int(n) : -1;
         if (errorsAt >= 0) fds[n++] = {errors_.fd, POLLIN, 0};
         if (!reaped_ && ended_.fd >= 0) fds[n++] = {ended_.fd, POLLIN, 0};
         // Without a descriptor for its end, look for it often.
         const int wait = !reaped_ && ended_.fd < 0 && records_.fd < 0 ? std::min(ms, 2) : ms;
-        const int ready = n ? ::poll(fds, n, wait) : (::usleep(useconds_t(wait) * 1000), 0);
+        const int ready = ::poll(n ? fds : nullptr, n, wait);
         if (ready < 0) return errno == EINTR;
         if (errorsAt >= 0 && fds[errorsAt].revents) drainErrors();
         if (recordsAt >= 0 && fds[recordsAt].revents && !drainRecords(taker)) return false;
@@ -880,24 +880,24 @@ void readThroughReader(int workbook, Format format, std::vector<ReadSheet>& shee
     Pump pump;
     const qint64 backstop = qint64(backstopSeconds > 0 ? backstopSeconds : 1) * 1000;
     bool stalled = false;
-    bool failed = false;
     while (reader.recordsOpen() && !taker.stopped() && !taker.ended()) {
-        if (!reader.take(20, taker, true)) failed = true;
-        if (failed) break;
+        if (!reader.take(20, taker)) {
+            taker.fail();
+            break;
+        }
         pump();
         if (reader.recordsOpen() && !taker.stopped() && !taker.ended() && clock.elapsed() > backstop) {
             stalled = true;
             break;
         }
     }
-    if (failed) taker.fail();
     // Its records have ended: a short grace to exit, and to send nothing
     // more; else it is ended here. One that went too far is ended at once.
     if (!taker.stopped() && !stalled) {
         QElapsedTimer grace;
         grace.start();
         while (!reader.ended() && !taker.stopped() && grace.elapsed() < GraceMs) {
-            if (!reader.take(int(std::max<qint64>(1, std::min<qint64>(20, GraceMs - grace.elapsed()))), taker, true))
+            if (!reader.take(int(std::max<qint64>(1, std::min<qint64>(20, GraceMs - grace.elapsed()))), taker))
                 taker.fail();
             pump();
         }
