@@ -211,21 +211,21 @@ void checkOwnFieldsFirst(QPrintDialog* dialog) {
 }
 
 // The dialog offers only the printers the print system names, so that it
-// and the print that follows speak of the same printers.
+// and the print that follows speak of the same printers. Done when the
+// dialog is first shown, once Qt has added its "print to a file" entry.
 void offerPrintersOfThePrintSystem(QPrintDialog* dialog) {
     auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
     if (!printers) return;
     const QStringList known = QPrinterInfo::availablePrinterNames();
     const QStringList offered = printSystem()->printers();
-    const auto dropped = [&](int i) {
-        const QString name = printers->itemText(i);
-        return known.contains(name) && !offered.contains(name);
-    };
-    // The printer shown first is one that stays (the file, when none does).
+    const auto isPrinter = [&](int i) { return known.contains(printers->itemText(i)); };
+    const auto dropped = [&](int i) { return isPrinter(i) && !offered.contains(printers->itemText(i)); };
+    // The entry shown is one that stays: the first printer kept, else the
+    // file (the last entry).
     if (printers->currentIndex() >= 0 && dropped(printers->currentIndex())) {
         int keep = printers->count() - 1;
         for (int i = 0; i < printers->count(); ++i)
-            if (known.contains(printers->itemText(i)) && !dropped(i)) {
+            if (isPrinter(i) && !dropped(i)) {
                 keep = i;
                 break;
             }
@@ -233,7 +233,28 @@ void offerPrintersOfThePrintSystem(QPrintDialog* dialog) {
     }
     for (int i = printers->count() - 1; i >= 0; --i)
         if (dropped(i)) printers->removeItem(i);
+    // No printer left: no separator before the file either.
+    bool anyPrinter = false;
+    for (int i = 0; i < printers->count(); ++i) anyPrinter = anyPrinter || isPrinter(i);
+    if (!anyPrinter && printers->count() > 1 && printers->itemText(0).isEmpty()) printers->removeItem(0);
 }
+
+class PrinterListKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return ui::guardedOr(false, lcReport(), "PrinterListKeeper::eventFilter", [&]() -> bool {
+            if (event->type() == QEvent::Show && !done_) {
+                done_ = true;
+                if (auto* dialog = qobject_cast<QPrintDialog*>(watched)) offerPrintersOfThePrintSystem(dialog);
+            }
+            return false;
+        });
+    }
+
+private:
+    bool done_ = false;
+};
 
 } // namespace
 
@@ -244,7 +265,7 @@ std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, int pageCount, 
     dialog->setMinMax(1, std::max(1, pageCount));
     dialog->setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
                        QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-    offerPrintersOfThePrintSystem(dialog.get());
+    dialog->installEventFilter(new PrinterListKeeper(dialog.get()));
     if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
         // A path reads left to right, its Arabic name inside it right to
         // left, from the field's left edge.
@@ -486,7 +507,7 @@ bool PreviewWindow::printWithDialog() {
         accepted = makePrintDialog(printer, doc_.pageCount(), offeredPdfPath(), this)->exec() == QDialog::Accepted;
         if (accepted) choice = printChoiceOf(printer);
     }
-    if (!accepted) return false;
+    if (!accepted || (choice.printer.isEmpty() && choice.file.isEmpty())) return false;
     if (choice.printer.isEmpty()) {
         writePdf(doc_, choice.file, choice.pages);
         return true;

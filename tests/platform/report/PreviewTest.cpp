@@ -717,8 +717,9 @@ bool qtBoxShown() {
 
 // A file chosen in the print dialog that cannot be printed into is refused
 // in the program's own message, with why and the path, and the dialog stays
-// open for another choice; Qt's own box never comes. A file that exists is
-// replaced only when the user says so.
+// open for another choice; Qt's own box never comes. Where Documents cannot
+// be written, another folder is offered. A file that exists is replaced only
+// when the user says so.
 TEST(Preview, PrintDialogRefusesAFileInTheProgramsOwnWords) {
     ASSERT_TRUE(loadQtTranslations());
     setPrintSystem(std::make_shared<test::FakePrintSystem>());
@@ -747,6 +748,10 @@ TEST(Preview, PrintDialogRefusesAFileInTheProgramsOwnWords) {
             << shown.texts[0].toStdString();
         EXPECT_TRUE(dialog->isVisible()) << "the dialog waits for another choice";
         EXPECT_FALSE(qtBoxShown());
+        // Documents there: the dialog offers a folder that can be written.
+        PrintSession::setFallbackFolder(blocked.path());
+        EXPECT_NE(writableOfferFolder(), blocked.path());
+        EXPECT_EQ(files::checkFolder(writableOfferFolder()), 0);
     }
     // A file that is there: No keeps the dialog open, Yes prints over it.
     const QString there = home.filePath("كشف.pdf");
