@@ -514,13 +514,13 @@ PrintOutcome PrintSession::finish() {
         }
         // Not taken: the sheets are kept, and the user told why and where.
         const QString reason = refusalReason(answer.refusal, answer.words);
-        const QString path = keep(*pdf, pdfFolder_);
-        outcome_.notPrinted = reason;
         log::failure(lcReport(), QStringLiteral("printing %1 on %2").arg(what, printer_),
                      reason + (answer.words.isEmpty() || answer.refusal == Refusal::Other
                                    ? QString()
                                    : QStringLiteral(" (") + answer.words + QLatin1Char(')')) +
                          (says.isEmpty() ? QString() : QStringLiteral("; the printer says: ") + says));
+        const QString path = keep(*pdf, pdfFolder_);
+        outcome_.notPrinted = reason;
         tell((isBatch() ? QStringLiteral("لم تُطبع أوراق الدفعة على الطابعة %1:")
                         : QStringLiteral("لم يُطبع التقرير على الطابعة %1:"))
                      .arg(isolated(printer_)) +

@@ -205,8 +205,10 @@ void checkOwnFieldsFirst(QPrintDialog* dialog) {
         // Qt's remaining checks, without its check of the file.
         const bool enabled = file->isEnabled();
         file->setEnabled(false);
-        QMetaObject::invokeMethod(dialog, "_q_checkFields", Qt::DirectConnection);
+        const bool checked = QMetaObject::invokeMethod(dialog, "_q_checkFields", Qt::DirectConnection);
         file->setEnabled(enabled);
+        // A Qt without that check: the dialog is accepted as it stands.
+        if (!checked) dialog->accept();
     }));
 }
 
