@@ -258,7 +258,15 @@ int main(int argc, char** argv) {
         if (!m.text.contains(QStringLiteral("لا توجد طابعة"))) std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
         return ui::Answer::Ok;
     });
-    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+    // No printer: the batch goes into its PDF, whatever this machine has.
+    struct NoPrinter : report::PrintSystem {
+        report::DefaultPrinter defaultPrinter() override { return {}; }
+        QStringList printers() override { return {}; }
+        report::JobAnswer submit(const QString&, const QString&, const QString&, const report::JobOptions&) override {
+            return {};
+        }
+    };
+    report::setPrintSystem(std::make_shared<NoPrinter>());
     report::PrintSession::setMessageSink([](const QString&, const QString&) {});
     const QString out = keep.isEmpty() ? home.filePath("out") : keep;
     report::PrintSession::setFallbackFolder(out);

@@ -3,6 +3,7 @@
 // throws. Each reaches the user as what failed and why (never as another
 // failure) and writes its one line through its subsystem's category.
 #include "MainFormSupport.h"
+#include "support/FakePrintSystem.h"
 #include "support/BlockedFolder.h"
 #include "support/Pictures.h"
 
@@ -40,7 +41,7 @@ protected:
     void TearDown() override {
         blocked.reset();
         printing::BatchRunner::setHookOverride({});
-        report::PrintSession::setPrinterLookup({});
+        report::setPrintSystem({});
         report::PrintSession::setFallbackFolder({});
         if (!oldHome.isNull()) qputenv("HOME", oldHome);
         if (!oldConfig.isNull()) qputenv("XDG_CONFIG_HOME", oldConfig);
@@ -221,7 +222,7 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
          [this] {
              storeClass({Maths, "علوم"});
              quickBatches();
-             report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+             report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
              report::PrintSession::setFallbackFolder(blockedFolder());
          },
          [this] {
@@ -230,24 +231,24 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
              f->SheetButtons["Command14"]->click();
          },
          printing::BatchRunner::RunNotSavedMessage, "تعذرت كتابة الملف", "velmora.printing: printing القرآن for «"},
-        {"a printer that refuses the sheet",
+        {"a printer that refuses the sheets",
          [this] {
              storeClass({Maths, "علوم"});
              quickBatches();
-             const QString into = blockedFolder() + "/out.pdf";
-             report::PrintSession::setPrinterLookup([into] {
-                 auto printer = std::make_unique<QPrinter>();
-                 printer->setOutputFormat(QPrinter::PdfFormat);
-                 printer->setOutputFileName(into);
-                 return printer;
-             });
+             auto printers = test::FakePrintSystem::printerTakingJobs();
+             printers->answer = report::JobAnswer{};
+             printers->answer.refusal = report::Refusal::NotAccepting;
+             printers->answer.words = "Destination \"office\" is not accepting jobs.";
+             report::setPrintSystem(printers);
+             report::PrintSession::setFallbackFolder(home.file("Documents"));
          },
          [this] {
              MainForm* f = start();
              f->ChAll->setChecked(true);
              f->SheetButtons["Command14"]->click();
          },
-         "لم تُطبع الفصول الآتية", "تعذرت كتابة الملف", "velmora.printing: printing القرآن for «"},
+         "لم تُطبع أوراق الدفعة على الطابعة", report::refusalReason(report::Refusal::NotAccepting, {}),
+         "velmora.report: printing "},
         {"a names export whose Desktop cannot be made",
          [this] {
              storeClass();
@@ -309,7 +310,7 @@ TEST_F(Failures, FilesNotWrittenTellWhy) {
         {"the sheet printed without a printer",
          [this](const QString& folder) {
              storeClass();
-             report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+             report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
              report::PrintSession::setFallbackFolder(folder);
          },
          [this] { start()->PrNames_Click(7); }, "تعذرت كتابة الملف"},
@@ -317,7 +318,7 @@ TEST_F(Failures, FilesNotWrittenTellWhy) {
          [this](const QString& folder) {
              storeClass({Maths, "علوم"});
              quickBatches();
-             report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+             report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
              report::PrintSession::setFallbackFolder(folder);
          },
          [this] {

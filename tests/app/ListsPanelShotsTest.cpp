@@ -3,6 +3,7 @@
 // each screen must show the main window and the preview drawn. Kept as PNG
 // with VELMORA_PICTURES (under xvfb-run for real windows).
 #include "MainFormSupport.h"
+#include "support/FakePrintSystem.h"
 #include "support/Pictures.h"
 #include "support/PreviewShows.h"
 
@@ -99,14 +100,14 @@ TEST_F(MainFormTest, ListsPanelShots) {
     f->Sho3bah_1->setListIndex(f->Sho3bah_1->findText(QStringLiteral("الشعبة 1")));
     f->Label2_Click(3);
     report::PrintSession::setFallbackFolder(dir);
-    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     int pause = 0;
     f->marksBatch().wait = [&](double) {
         if (pause++ == 0) saveScreen("panel-batch-wait");
     };
     f->PrNames_Click(19);
     report::PrintSession::setFallbackFolder({});
-    report::PrintSession::setPrinterLookup({});
+    report::setPrintSystem({});
     for (const ui::ShownMessage& m : messages) std::printf("message: %s\n", qPrintable(m.text));
     // The help page that tells how the panel's sheets are printed.
     MyHelp::showPage(2);

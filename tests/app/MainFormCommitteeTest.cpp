@@ -3,6 +3,7 @@
 // previewed for one class or printed for every class in one print session
 // (no printer: one PDF, read back with pdftotext).
 #include "MainFormSupport.h"
+#include "support/FakePrintSystem.h"
 #include "support/Pictures.h"
 
 #include "exams/Committee.h"
@@ -69,7 +70,7 @@ protected:
                 keep(l, QStringLiteral("ExSign-%1.png").arg(previews.size()));
             };
         });
-        report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+        report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
         report::PrintSession::setFallbackFolder(pdfDir.path());
         report::PrintSession::setMessageSink([this](const QString&, const QString& text) { printMessages << text; });
     }

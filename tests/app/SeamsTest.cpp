@@ -1,5 +1,6 @@
 // The one reset clears every test seam and slot: set each through its own
 // setter, then reset.
+#include "support/FakePrintSystem.h"
 #include "app/InfoMain.h"
 #include "app/MainForm.h"
 #include "app/OpenFile.h"
@@ -67,10 +68,10 @@ TEST(Seams, OneResetClearsEverySeamAndSlot) {
     desktop::KeyboardLayout::setArabicSwitcher([] { return true; });
     desktop::KeyboardLayout::setSwitcher([] { return true; });
     ui::setMessageAnswerer([](const ui::ShownMessage&) { return ui::Answer::None; });
-    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     report::PrintSession::setMessageSink([](const QString&, const QString&) {});
     report::PrintSession::setFallbackFolder(QStringLiteral("/nowhere"));
-    report::PreviewWindow::setPrintDialogRunner([](QPrinter&, int, QWidget*) { return false; });
+    report::PreviewWindow::setPrintDialogRunner([](report::PrintChoice&, int, const QString&, QWidget*) { return false; });
     workbook::detail::setReaderLimits(1, 1);
     workbook::detail::setReaderBackstop(1);
     workbook::detail::setReaderCommand({QStringLiteral("/nowhere")});

@@ -2,6 +2,7 @@
 // taken, what is asked, printed and previewed, how errors end or skip a
 // class, and that the confirmation never outlives its run.
 #include "RosterFixture.h"
+#include "support/FakePrintSystem.h"
 #include "support/Pictures.h"
 
 #include "printing/BatchRunner.h"
@@ -253,7 +254,7 @@ TEST(BatchRunner, BatchWithoutPrinterMakesOnePdf) {
     QStringList told;
     report::PrintSession::setFallbackFolder(out.path());
     report::PrintSession::setMessageSink([&](const QString&, const QString& text) { told << text; });
-    report::PrintSession::setPrinterLookup([]() -> std::unique_ptr<QPrinter> { return nullptr; });
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
 
     BatchRunner runner;
     auto& h = runner.hooks();
@@ -297,6 +298,6 @@ TEST(BatchRunner, BatchWithoutPrinterMakesOnePdf) {
 
     report::PrintSession::setFallbackFolder({});
     report::PrintSession::setMessageSink({});
-    report::PrintSession::setPrinterLookup({});
+    report::setPrintSystem({});
     report::resetLayouts();
 }

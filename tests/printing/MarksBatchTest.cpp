@@ -2,6 +2,7 @@
 // section and every section of the school: the questions, the snapshot of
 // (section, subject) pairs, the pause after each sheet, what was not printed
 // named at the end, and one PDF for the batch without a printer.
+#include "support/FakePrintSystem.h"
 #include "support/TestSupport.h"
 
 #include "data/DataRoot.h"
@@ -218,11 +219,11 @@ TEST_F(MarksBatchTest, EachFailureStandsWithItsOwnHint) {
     QTemporaryDir folder;
     test::writeFile(folder.filePath("Documents"), "a file, not a folder");
     report::PrintSession::setFallbackFolder(folder.filePath("Documents"));
-    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     batch.print = nullptr;
     const MarksBatchResult r = batch.printSection(SecA, {Unknown, Maths, Physics}, false);
     report::PrintSession::setFallbackFolder({});
-    report::PrintSession::setPrinterLookup({});
+    report::setPrintSystem({});
     EXPECT_EQ(r.printed, 0);
     EXPECT_EQ(waits.size(), 1) << "the batch stops at the sheet its file refused";
     ASSERT_EQ(messages.size(), 1);
@@ -241,12 +242,12 @@ TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdf) {
     QTemporaryDir folder;
     QStringList sessionMessages;
     report::PrintSession::setFallbackFolder(folder.path());
-    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     report::PrintSession::setMessageSink([&](const QString&, const QString& text) { sessionMessages << text; });
     batch.print = nullptr; // the batch's own print session
     batch.printSection(SecA, {Maths, Physics}, false);
     report::PrintSession::setFallbackFolder({});
-    report::PrintSession::setPrinterLookup({});
+    report::setPrintSystem({});
     report::PrintSession::setMessageSink({});
 
     ASSERT_EQ(sessionMessages.size(), 1);

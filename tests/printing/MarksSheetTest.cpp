@@ -1,6 +1,7 @@
 // The configurable marks sheet and the marks-distribution table laid out on
 // their stored layouts, and what their pages show.
 #include "RosterFixture.h"
+#include "support/FakePrintSystem.h"
 #include "support/Pictures.h"
 
 #include "data/MainShell.h"
@@ -80,6 +81,8 @@ protected:
         r.course = test::Maths;
         r.orientation = orientation;
         r.showOrPrint = "print";
+        // No printer here, whatever this machine has.
+        report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
         const MarksSheetOutcome out = prepareMarksSheet(r);
         qputenv("HOME", oldHome);
         QStringList pdfs = documents.entryList({"*.pdf"});
@@ -354,7 +357,6 @@ TEST_F(MarksSheetTest, DamagedSchemesAreReportedAndKept) {
 
 // Printing writes every page (no printer here: one PDF), read back.
 TEST_F(MarksSheetTest, PrintedSheetReadsBack) {
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
     const QString pdf = printedPdf(1);
     ASSERT_FALSE(pdf.isEmpty());
     ASSERT_EQ(shown.size(), 1); // where the PDF went
@@ -393,7 +395,6 @@ TEST_F(MarksSheetTest, LandscapeSheetShowsSerialsAndNames) {
     }
     ASSERT_EQ(cells.size(), 6);
 
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
     const QString pdf = printedPdf(2);
     ASSERT_FALSE(pdf.isEmpty());
     const QString text = pdfText(pdf).normalized(QString::NormalizationForm_KC);
@@ -432,7 +433,7 @@ TEST_F(MarksSheetTest, LegendKeepsItsDecimalPointUnderAnyLocale) {
         const test::ScopedNumberLocale locale(QString::fromLatin1(name));
         ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
         EXPECT_EQ(opsOf(marks().snapshot())["percent"].text, expected);
-        if (QByteArray(name) != "ar_SA" || !QPrinterInfo::defaultPrinter().isNull()) continue;
+        if (QByteArray(name) != "ar_SA") continue;
         // Printed under the Arabic locale (no printer here: a PDF).
         const QString pdf = printedPdf(1);
         ASSERT_FALSE(pdf.isEmpty());

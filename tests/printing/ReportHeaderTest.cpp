@@ -1,5 +1,6 @@
 // Preparing a layout for a class: the header step, captions, output.
 #include "RosterFixture.h"
+#include "support/FakePrintSystem.h"
 #include "support/Pictures.h"
 #include "support/PreviewShows.h"
 
@@ -187,7 +188,7 @@ TEST(ReportHeader, StudentsNamesOfTheChosenClass) {
 
 // With no printer installed, printing writes a PDF into Documents and says so.
 TEST(ReportHeader, PrintWithoutPrinterWritesPdf) {
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     test::ScopedHome home;
     const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", home.path().toUtf8());
@@ -216,7 +217,7 @@ TEST(ReportHeader, PrintWithoutPrinterWritesPdf) {
 // error to its caller, and the preview's print button tells the user instead
 // of failing silently; the preview stays open.
 TEST(ReportHeader, PrintThatCannotBeWrittenIsReported) {
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     test::ScopedHome home;
     test::writeFile(home.file("plain-file"), "x"); // a Documents folder below a file cannot exist
     const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
@@ -239,9 +240,8 @@ TEST(ReportHeader, PrintThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(shown.isEmpty());
     layout.Show();
     // In the print dialog the user chooses a PDF file that cannot be written.
-    report::PreviewWindow::setPrintDialogRunner([&](QPrinter& printer, int, QWidget*) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(home.file("plain-file/out.pdf"));
+    report::PreviewWindow::setPrintDialogRunner([&](report::PrintChoice& choice, int, const QString&, QWidget*) {
+        choice.file = home.file("plain-file/out.pdf");
         return true;
     });
     auto* button = layout.preview()->findChild<QAction*>("PrintAction");
