@@ -11,6 +11,7 @@
 #include "platform/workbook/WorkbookSource.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    velmora::workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
     // Room for the sanitizer's own memory in the reader.
     velmora::workbook::detail::setReaderLimits(512LL * 1024 * 1024, 10);
     return 0;

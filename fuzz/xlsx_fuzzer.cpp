@@ -90,6 +90,8 @@ QByteArray package(const QList<QByteArray>& parts) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     velmora::workbook::detail::setReadHere(nullptr, velmora::workbook::detail::readXlsx);
+    // An .xls among the inputs goes to the reader of this build.
+    velmora::workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
     return 0;
 }
 

@@ -226,6 +226,7 @@ double libreOfficeCsvMs(const QString& path, const QString& outDir, int runs) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
     int runs = 9;
     bool compare = true;
     QList<QPair<QString, bool>> given; // a workbook and whether it is a tracks one

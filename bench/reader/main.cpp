@@ -65,6 +65,7 @@ double childrenCpuMs() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    velmora::workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
     QLoggingCategory::setFilterRules(QStringLiteral("velmora.bench.reader.warning=false"));
     int reads = 300;
     int stopSeconds = 15;

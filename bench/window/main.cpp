@@ -17,6 +17,7 @@
 #include "data/DataRoot.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/workbook/WorkbookSource.h"
 #include "students/Imp_Masarat.h"
 #include "students/Imp_SSL.h"
 
@@ -64,6 +65,7 @@ QStringList children() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app::prepareApplication();
+    workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
     bool tracks = false;
     QString pictures, workbook;
     const QStringList args = app.arguments().mid(1);

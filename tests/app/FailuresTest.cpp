@@ -13,6 +13,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/ui/SelectorCombo.h"
+#include "platform/workbook/WorkbookSource.h"
 #include "printing/BatchRunner.h"
 #include "register/LineListFile.h"
 #include "register/StudentsSelect.h"
@@ -115,6 +116,9 @@ protected:
             QFile::remove(folder.filePath(name));
         }
         SetUp();
+        // The one reset of TearDown let go of the build's reader too, which
+        // the test main names only as the test starts.
+        workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
         messages.clear();
         log.clear();
         // The box of the failure must show its title, the message and its

@@ -129,8 +129,9 @@ TEST_F(CoursesImportTest, RejectedOrFailingWorkbooksLeaveT1AsItWas) {
         EXPECT_EQ(t1(), test::KeptT1) << c.path.toStdString();
     }
     // Without its reader the program reads no workbook, says so in its own
-    // words, and writes nothing.
-    workbook::detail::setReaderCommand({scratch.file("gone/velmora-reader")});
+    // words, and writes nothing: a test program has none beside it, though
+    // the build's is at hand, and the program's own lookup finds no other.
+    workbook::detail::setReaderCommand({});
     for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"}) {
         const ImportOutcome outcome = CoursesImport::run(fixture(name), conn());
         EXPECT_EQ(outcome.kind, Kind::Failed);

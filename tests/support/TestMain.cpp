@@ -4,8 +4,11 @@
 // every process-wide state back to its start (platform/Seams.h: the desktop's
 // services, empty slots, the program's own variables and caches, no window
 // left), so that what one test left never reaches the next; a state the
-// reset could not put back fails that test, by name.
+// reset could not put back fails that test, by name. Each test starts with
+// the reader of this build (the program looks for its reader beside itself,
+// and a test program is not the program).
 #include "platform/Seams.h"
+#include "platform/workbook/WorkbookSource.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,9 @@
 
 namespace {
 class SeamsReset : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        velmora::workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
+    }
     // Runs before the result printer's (test ends are told to the listeners
     // in reverse order), so that a failure here is printed with the test.
     void OnTestEnd(const ::testing::TestInfo&) override {

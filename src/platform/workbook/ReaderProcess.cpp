@@ -34,6 +34,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -311,13 +312,11 @@ QString executableFolder() {
     return QFileInfo(QFile::decodeName(QByteArray(buffer, int(n)))).absolutePath();
 }
 
-// The reader program, the first candidate that can be run; else the first
-// candidate, which the start then fails to find.
-QString readerProgram() {
-    const QStringList candidates = readerCandidates();
-    for (const QString& c : candidates)
-        if (::access(QFile::encodeName(c).constData(), X_OK) == 0) return c;
-    return candidates.value(0);
+// A regular file this process may run.
+bool runnable(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st{};
+    return ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(name.constData(), X_OK) == 0;
 }
 
 // The reader's environment: nothing of this process's but what the loader
@@ -399,7 +398,7 @@ pid_t spawnReader(const QStringList& command, int in, int out, int* error) {
 
 QStringList currentCommand() {
     const QStringList command = gCommand.get();
-    return command.isEmpty() ? QStringList{readerProgram()} : command;
+    return command.isEmpty() ? QStringList{readerProgram(executableFolder())} : command;
 }
 
 // A reader started before it is needed, waiting on a socket for its
@@ -791,15 +790,21 @@ std::unique_ptr<Source> openWorkbook(int fd, WorkbookReader::Format format) {
     return std::make_unique<ReadSource>(fd, format);
 }
 
-QStringList readerCandidates() {
-    QStringList candidates;
-    const QString folder = executableFolder();
-    if (!folder.isEmpty()) candidates << folder + QLatin1Char('/') + QLatin1String(ReaderName);
-#ifdef VELMORA_READER_BUILD_PATH
-    const QString built = QStringLiteral(VELMORA_READER_BUILD_PATH);
-    if (!candidates.contains(built)) candidates << built;
-#endif
-    return candidates;
+QStringList readerCandidates(const QString& executableFolder) {
+    if (executableFolder.isEmpty()) return {};
+    const QString folder = QDir::cleanPath(executableFolder);
+    return {folder + QLatin1Char('/') + QLatin1String(ReaderName),
+            QDir::cleanPath(folder + QStringLiteral("/../libexec/velmora/")) + QLatin1Char('/') +
+                QLatin1String(ReaderName)};
+}
+
+QStringList readerCandidates() { return readerCandidates(executableFolder()); }
+
+QString readerProgram(const QString& executableFolder) {
+    const QStringList candidates = readerCandidates(executableFolder);
+    for (const QString& c : candidates)
+        if (runnable(c)) return c;
+    return candidates.value(0);
 }
 
 void setReaderLimits(qint64 memoryBytes, int cpuSeconds) {

@@ -68,18 +68,26 @@ void setReaderLimits(qint64 memoryBytes, int cpuSeconds);
 // its processor time (default 60 s): a backstop against a reader that has
 // stopped, not a bound on the reading.
 void setReaderBackstop(int seconds);
-// For tests: the command that starts the reader, the reader's arguments
-// following it (empty: the reader program where the program finds it). A
+// The command that starts the reader, the reader's arguments following it
+// (empty, as in the program: the reader where readerProgram finds it).
+// Tests, benches and fuzz targets set the reader of their build here. A
 // reader started ahead for the command before is ended.
 void setReaderCommand(const QStringList& command);
 // For tests: called in this process with the reader's process number as
 // soon as it has been started, before any of its records is taken.
 using ReaderStarted = std::function<void(pid_t)>;
 void setReaderStarted(ReaderStarted started);
-// Where the program looks for its reader, in order: beside the program's
-// executable, then where the build puts it (for the tests, benches and
-// fuzz targets, which live elsewhere in the build tree).
+// Where the program looks for its reader, in order: beside its executable,
+// then where an installation puts it (<prefix>/libexec/velmora beside
+// <prefix>/bin). Nowhere else: the tests, benches and fuzz targets name the
+// build's reader themselves (setReaderCommand).
 QStringList readerCandidates();
+// The same for an executable in `executableFolder`.
+QStringList readerCandidates(const QString& executableFolder);
+// The reader a program in `executableFolder` starts: the first candidate
+// that is a file it may run; else the first, which the start then fails to
+// find.
+QString readerProgram(const QString& executableFolder);
 
 // For the fuzz targets and the import bench only: read the workbook in this
 // process with these functions (from the reading library, which the program

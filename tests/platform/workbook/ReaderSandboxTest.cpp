@@ -143,7 +143,7 @@ ProbeRun runProbe(const char* mode, const QString& workbook) {
 TEST(ReaderSandbox, HoldsItsWorkbookAndPipeOnlyUnderItsLimitsAndFilter) {
     velmora::test::ScopedHome home;
     const QString workbook = manyTexts(home);
-    detail::setReaderCommand({}); // no reader started ahead: the first is started for its workbook
+    detail::setReaderCommand({QStringLiteral(VELMORA_READER)}); // no reader started ahead: the first is started for its workbook
     for (const char* how : {"started for its workbook", "started ahead"}) {
         SCOPED_TRACE(how);
         const QString leaked = home.file("leaked.txt");

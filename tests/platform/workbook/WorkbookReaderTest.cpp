@@ -332,11 +332,45 @@ TEST(Reader, AMissingOrBrokenReaderIsToldAsSuch) {
             EXPECT_FALSE(r.isOpen());
         }
     }
-    // The program looks beside itself first, then where the build puts it.
+}
+
+// The program starts only the reader beside it, or the one its installation
+// puts in <prefix>/libexec/velmora beside <prefix>/bin; never one elsewhere,
+// such as the build's.
+TEST(Reader, TheProgramStartsOnlyTheReaderBesideItOrInstalledWithIt) {
+    velmora::test::ScopedHome home;
+    const QString bin = home.file("bin");
+    const QString beside = bin + "/velmora-reader";
+    const QString installed = home.file("libexec/velmora/velmora-reader");
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(QFileInfo(installed).path()));
+    EXPECT_EQ(detail::readerCandidates(bin + "/"), QStringList({beside, installed}));
+    EXPECT_EQ(detail::readerProgram(bin), beside); // none: the first, which the start fails to find
+    ASSERT_TRUE(QDir().mkpath(beside));            // a folder of its name is no reader
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_READER), installed));
+    EXPECT_EQ(detail::readerProgram(bin), installed);
+    ASSERT_TRUE(QDir(beside).removeRecursively() && QFile::copy(QStringLiteral(VELMORA_READER), beside));
+    EXPECT_EQ(detail::readerProgram(bin), beside);
+
+    // This test program has no reader beside it or installed with it, though
+    // the build's is at hand: with the program's own lookup nothing is read,
+    // and the message names where the reader should be.
     const QStringList candidates = detail::readerCandidates();
-    ASSERT_FALSE(candidates.isEmpty());
-    EXPECT_EQ(QFileInfo(candidates.first()).fileName(), "velmora-reader");
-    EXPECT_EQ(QFileInfo(candidates.first()).absolutePath(), QCoreApplication::applicationDirPath());
+    ASSERT_EQ(candidates.size(), 2);
+    EXPECT_EQ(candidates.first(), QCoreApplication::applicationDirPath() + "/velmora-reader");
+    ASSERT_TRUE(QFile::exists(QStringLiteral(VELMORA_READER)));
+    detail::setReaderCommand({});
+    for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"}) {
+        WorkbookReader r;
+        try {
+            r.open(fixture(name));
+            ADD_FAILURE() << "read with a reader from elsewhere: " << name;
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.kind(), Kind::ReaderMissing) << name;
+            EXPECT_TRUE(velmora::withoutDirectionMarks(e.message()).contains(candidates.first()))
+                << qPrintable(e.message());
+        }
+        EXPECT_FALSE(r.isOpen());
+    }
 }
 
 // A cell text past the bound makes the workbook damaged, in both formats.
