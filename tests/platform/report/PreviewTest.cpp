@@ -120,7 +120,6 @@ TEST(Preview, PagesZoomPrintAndClose) {
         return true;
     });
     press(w, "PrintAction");
-    PreviewWindow::setPrintDialogRunner({});
     EXPECT_EQ(shownWith, 3);
     EXPECT_EQ(pdfPages(out), 4);
 
@@ -668,6 +667,5 @@ TEST(Preview, PrintDialogInArabicUncutOfferingTheSheetsName) {
     properties->click();
     EXPECT_TRUE(looked);
     dialog->reject();
-    PrintSession::setFallbackFolder({});
     w->close();
 }

@@ -73,11 +73,6 @@ public:
             return p;
         });
     }
-    ~Seams() {
-        PrintSession::setFallbackFolder({});
-        PrintSession::setMessageSink({});
-        PrintSession::setPrinterLookup({});
-    }
     QStringList titles, texts;
     int lookups = 0;
 };
