@@ -351,7 +351,6 @@ class Klass:
         self.name, self.bases, self.rel, self.line = name, bases, rel, line
         self.members = {}  # name -> section ("slots", "signals", "", ...)
         self.invokable = set()
-        self.virtuals = set()  # virtual functions this class declares itself
         self.member_types = {}  # data member's name -> its type's name
 
 
@@ -372,6 +371,15 @@ class Program:
         self.types = set()
         self.free_functions = {}  # name -> [Function]
         self.member_types = {}    # data member's name -> its type's name
+        self.aliases = {}         # using Name = Type / typedef Type Name: Name -> Type
+
+    def resolve(self, name):
+        """The class a base's name stands for, through aliases."""
+        seen = set()
+        while name in self.aliases and name not in seen:
+            seen.add(name)
+            name = self.aliases[name]
+        return name
 
 
 def parse_structure(rel, toks, program, file_functions):
@@ -420,6 +428,22 @@ def parse_structure(rel, toks, program, file_functions):
             if t.kind == "id" and t.text == "template":
                 i = skip_template(i + 1)
                 continue
+            if t.kind == "id" and t.text in ("using", "typedef"):
+                # using Base = QWidget; typedef QWidget Base;
+                j = i + 1
+                while j < end and not is_p(toks[j], ";"):
+                    j += 1
+                words = toks[i + 1:j]
+                if t.text == "using" and len(words) >= 3 and words[0].kind == "id" and is_p(words[1], "="):
+                    _, target = qualified_name_forward(words, 2)
+                    if target:
+                        program.aliases[words[0].text] = target.split("::")[-1]
+                elif t.text == "typedef" and len(words) >= 2 and words[-1].kind == "id":
+                    _, target = qualified_name_forward(words, 0)
+                    if target:
+                        program.aliases[words[-1].text] = target.split("::")[-1]
+                i = j + 1
+                continue
             if klass is not None and t.kind == "id" and t.text in ("public", "protected", "private", "signals",
                                                                     "slots", "Q_SIGNALS", "Q_SLOTS"):
                 j = i
@@ -432,7 +456,7 @@ def parse_structure(rel, toks, program, file_functions):
                                "slots" if words[-1] in ("slots", "Q_SLOTS") else "")
                     i = j + 1
                     continue
-            if t.kind == "id" and t.text in ("Q_INVOKABLE", "Q_SCRIPTABLE"):
+            if t.kind == "id" and t.text in ("Q_INVOKABLE", "Q_SCRIPTABLE", "Q_SLOT"):
                 invokable_next = True
                 i += 1
                 continue
@@ -617,8 +641,6 @@ def parse_structure(rel, toks, program, file_functions):
                 program.declared.add(qname.split("::")[-1])
             if klass is not None:
                 record_member(name_at, klass, section, invokable)
-                if any(x.kind == "id" and x.text == "virtual" for x in toks[i:name_at]):
-                    klass.virtuals.add(qname.split("::")[-1])
         return j + 1
 
     def record_member(name_at, klass, section, invokable):
@@ -640,10 +662,6 @@ def parse_structure(rel, toks, program, file_functions):
         parts = qname.split("::")
         name = parts[-1]
         owner = klass.name if klass is not None else (parts[-2] if len(parts) > 1 else None)
-        if klass is not None:
-            virtual = any(x.kind == "id" and x.text == "virtual" for x in toks[max(0, start - 6):start])
-            if virtual:
-                klass.virtuals.add(name)
         f = Function(rel, toks[name_at - 1].line, (owner + "::" + name) if owner else name, owner, name,
                      name_at, body_start, body_end, toks)
         program.functions.append(f)
@@ -764,26 +782,12 @@ def qt_virtuals_of_class(klass, program, qt, seen=None):
         return set()
     seen.add(id(klass))
     out = set()
-    for b in klass.bases:
+    for b in map(program.resolve, klass.bases):
         if b in program.classes:
             for k in program.classes[b]:
                 out |= qt_virtuals_of_class(k, program, qt, seen)
         elif b.startswith("Q"):
             out |= qt.virtuals_of(b)
-    return out
-
-
-def own_virtuals(klass, program, seen=None):
-    """The virtual functions the program's own classes introduce, in this
-    class and its program bases (an interface like data::MainShell)."""
-    seen = seen if seen is not None else set()
-    if id(klass) in seen:
-        return set()
-    seen.add(id(klass))
-    out = set(klass.virtuals)
-    for b in klass.bases:
-        for k in program.classes.get(b, []):
-            out |= own_virtuals(k, program, seen)
     return out
 
 
@@ -1281,7 +1285,7 @@ def check_file(rel, toks, file_functions, program, qt, faults, counts):
         reason = None
         for k in klasses:
             virtuals = qt_virtuals_of_class(k, program, qt)
-            if f.name in virtuals and f.name not in own_virtuals(k, program):
+            if f.name in virtuals:
                 reason = "overrides Qt's virtual"
             elif f.name in k.invokable:
                 reason = "Qt may call it by name (a slot, Q_INVOKABLE or a property's)"
@@ -1300,7 +1304,7 @@ def qt_bases(klass, program, qt, seen=None):
     """The Qt classes a class of the program derives from, all the way up."""
     seen = seen if seen is not None else set()
     out = set()
-    for b in klass.bases:
+    for b in map(program.resolve, klass.bases):
         if b in seen:
             continue
         seen.add(b)
@@ -1348,6 +1352,14 @@ def main():
                 if body:
                     files.append((rel, body, []))
     faults = []
+    # A Qt base whose virtual functions are not known would let its
+    # overrides pass unseen.
+    for klasses in program.classes.values():
+        for k in klasses:
+            for b in map(program.resolve, k.bases):
+                if b not in program.classes and b.startswith("Q") and qt.info(b) is None:
+                    faults.append(f"{k.rel}:{k.line}: {k.name} derives from {b}, whose header was not found "
+                                  f"among Qt's: its virtual functions cannot be known")
     counts = {"lambdas": 0, "handed": 0, "routine": 0, "called by Qt": 0}
     for rel, toks, file_functions in sorted(files, key=lambda x: x[0]):
         check_file(rel, toks, file_functions, program, qt, faults, counts)

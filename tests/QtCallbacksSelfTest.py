@@ -97,6 +97,12 @@ class Filter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override { return handle(event); } // FAULT
 };
 
+using Watcher = QObject;
+class Watching : public Watcher {
+    bool eventFilter(QObject* watched, QEvent* event) override { return handle(event); } // FAULT through an alias
+    Q_SLOT void Refresh() { load(); } // FAULT a slot of its own
+};
+
 class Quiet : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         return ui::guardedOr(false, lcApp(), "Quiet::eventFilter", [&] { return handle(event); });
