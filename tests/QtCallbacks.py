@@ -22,18 +22,25 @@ by a list of known forms:
      expression.
      Allowed: ui::guard and the guarded runs themselves; the standard
      library (its algorithms call a routine at once, std::function keeps it
-     for the program); the program's own functions, constructors and
-     setters (what they keep is called by the program, from a routine that
-     is itself guarded); Qt's containers' removeIf and erase_if, which call
-     it at once. Wrappers that only pass a routine on (std::move,
-     std::function, std::bind, casts) are seen through.
+     for the program); the program's own functions, constructors, setters
+     and routines held in variables (what they keep is called by the
+     program, from a routine that is itself guarded); a container's
+     push_back, append, insert and the like, which keep it for the program;
+     Qt's containers' removeIf and erase_if, which call it at once; the two
+     C libraries' callbacks named in C_CALLBACK_TAKERS (no Qt code around
+     them). Wrappers that only pass a routine on (std::move, std::function,
+     std::bind, casts) are seen through; a macro is not (what its body does
+     with a routine is judged where the macro is defined), so a routine
+     handed to one must be guarded.
 
   2. Every routine of the program that Qt calls by itself: each member of a
-     class derived from a Qt class (directly or through the program's own
-     classes) whose name is that of a virtual function of one of its Qt
-     bases (read from Qt's headers: event handlers, eventFilter, paint,
-     notify, translate, readData, sizeHint, ...), whether it says override
-     or not; every slot and Q_INVOKABLE, and every Q_PROPERTY accessor,
+     class derived from a Qt class (directly, through the program's own
+     classes or an alias; classes inside function bodies too) whose name is
+     that of a virtual function of one of its Qt bases (read from Qt's
+     headers: event handlers, eventFilter, paint, notify, translate,
+     readData, sizeHint, ...; a Qt base whose header is not found fails),
+     whether it says override or not; every slot (slots:, Q_SLOT) and
+     Q_INVOKABLE, and every Q_PROPERTY accessor,
      which Qt may call by name. Its body must be one guarded run
      (ui::guarded / ui::guardedOr), or do nothing Qt's own base routine does
      not (empty, a constant, or only calls of the Qt base's routine).
@@ -45,7 +52,8 @@ object's notify, the last net under them all (it catches everything itself
 and only logs).
 
 Prints how many routines and handings it judged; fails naming each one
-unguarded, with its file and line and what to do."""
+unguarded, with its file and line and what to do. With VELMORA_CHECK_TRACE
+set it also lists every routine handed over and what it was handed to."""
 import os
 import re
 import sys
