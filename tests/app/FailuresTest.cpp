@@ -41,12 +41,6 @@ class Failures : public test::MainFormTest {
 protected:
     void TearDown() override {
         blocked.reset();
-        printing::BatchRunner::setHookOverride({});
-        report::setPrintSystem({});
-        report::PrintSession::setFallbackFolder({});
-        if (!oldHome.isNull()) qputenv("HOME", oldHome);
-        if (!oldConfig.isNull()) qputenv("XDG_CONFIG_HOME", oldConfig);
-        oldHome = oldConfig = QByteArray();
         delete students::Imp_Masarat::existing();
         delete exams::DataBaseSave::existing();
         if (reg::StudentsSelect* r = reg::StudentsSelect::existing()) r->close();
@@ -85,8 +79,6 @@ protected:
     // HOME (and so the Desktop) in the test's folder, with a file named
     // Desktop.
     void desktopIsAFile() {
-        oldHome = qgetenv("HOME");
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", home.file(".config").toUtf8());
         test::writeFile(home.file("Desktop"), "a file, not a folder");
@@ -150,7 +142,6 @@ protected:
 
     test::LogCapture log;
     std::unique_ptr<test::BlockedFolder> blocked;
-    QByteArray oldHome, oldConfig;
     int number = 0;
 };
 

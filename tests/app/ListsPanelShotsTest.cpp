@@ -106,12 +106,9 @@ TEST_F(MainFormTest, ListsPanelShots) {
         if (pause++ == 0) saveScreen("panel-batch-wait");
     };
     f->PrNames_Click(19);
-    report::PrintSession::setFallbackFolder({});
-    report::setPrintSystem({});
     for (const ui::ShownMessage& m : messages) std::printf("message: %s\n", qPrintable(m.text));
     // The help page that tells how the panel's sheets are printed.
     MyHelp::showPage(2);
     saveScreen("help-page-2");
     delete MyHelp::existing();
-    report::resetLayouts();
 }

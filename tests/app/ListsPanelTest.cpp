@@ -309,5 +309,4 @@ TEST(ListsPanelAlone, MarksCaptionAndMissingLayout) {
     EXPECT_EQ(shownCount, 0);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("لا يوجد تقرير Books")));
-    ui::clearMessageAnswerer();
 }

@@ -29,6 +29,7 @@
 #include "students/StudentsReorder.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QPrinter>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -139,4 +140,17 @@ TEST(Seams, OneResetClearsEverySeamAndSlot) {
     EXPECT_FALSE(students::importServices().showHelpPage);
     EXPECT_EQ(ui::mainWindow(), nullptr);
     EXPECT_NE(data::minLogo()->size(), QSize(3, 3)); // the stored logo again
+}
+
+// What a test leaves in the environment or the default locale goes with it
+// (the test main puts back the run's own), whichever of the two runs first.
+TEST(Seams, ATestLeavesHomeAndTheLocaleChanged) {
+    qputenv("HOME", "/nowhere/left-by-a-test");
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+    EXPECT_EQ(qgetenv("HOME"), QByteArray("/nowhere/left-by-a-test"));
+}
+
+TEST(Seams, TheNextTestSeesTheRunsOwnHomeAndLocale) {
+    EXPECT_NE(qgetenv("HOME"), QByteArray("/nowhere/left-by-a-test"));
+    EXPECT_NE(QLocale().language(), QLocale::Arabic);
 }

@@ -33,12 +33,7 @@ protected:
         today(QDate(2024, 11, 9));   // Saturday 7 Jumada al-Ula 1446
         recordMessages();            // no test may block on a message box
     }
-    void TearDown() override {
-        window.reset();
-        setClock({});
-        ui::clearMessageAnswerer();
-        CalendarForAttendance = CalendarForPeriodEnd = false;
-    }
+    void TearDown() override { window.reset(); }
     void today(const QDate& d) {
         setClock([d] { return QDateTime(d, QTime(8, 15)); });
     }
@@ -127,11 +122,9 @@ TEST_F(CalendarWindow, TodayOutsideTheYearsOffered) {
 // Saudi Arabic locale data write Arabic-Indic digits and "ص" for AM; the
 // dates the window composes and reads keep Latin digits all the same.
 TEST_F(CalendarWindow, StartUpInTheArabicLocale) {
-    const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
     MyCalendar& w = open();
     const MyCalendar::StartupToday t = w.showForStartup();
-    QLocale::setDefault(saved);
     EXPECT_EQ(t.hijriDate, QStringLiteral("1446/05/07"));
     EXPECT_EQ(w.Label6->text(), QStringLiteral("2024/11/09"));
     EXPECT_EQ(host.dayNumber, 1);

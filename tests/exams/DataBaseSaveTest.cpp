@@ -30,10 +30,6 @@ protected:
         labels.Open(data::connectionText("Labels.mdb"));
         DataBaseSave::setOutput([this](report::ReportLayout& l) { printed = &l; });
     }
-    void TearDown() override {
-        DataBaseSave::resetOutput();
-        UpkeepFixture::TearDown();
-    }
     void store(int n) {
         for (int i = 1; i <= n; ++i)
             labels.Execute("INSERT INTO T1 (D0, D1, D2, D3) VALUES (?, ?, ?, ?)",
@@ -231,7 +227,6 @@ TEST_F(LabelEditor, ArabicKeyboardOnFocus) {
         QCoreApplication::sendEvent(w->Dat[k], &in);
     }
     EXPECT_EQ(asked, 4);
-    desktop::KeyboardLayout::setArabicSwitcher({});
     const QStringList layouts = {"us", "ara", ""};
     EXPECT_EQ(desktop::KeyboardLayout::arabicGroupIndex(layouts, {}), 1);
     EXPECT_EQ(desktop::KeyboardLayout::arabicGroupIndex({"us", "fr"}, {}), -1);

@@ -76,5 +76,4 @@ TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    CusLabel::resetOutput();
 }

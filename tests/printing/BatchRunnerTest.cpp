@@ -189,7 +189,6 @@ TEST(BatchRunner, RunsTable) {
             EXPECT_TRUE(userOut.isEmpty());
         }
     }
-    report::resetLayouts();
 }
 
 // A run prints the classes listed when it started, whatever a command does
@@ -225,7 +224,6 @@ TEST(BatchRunner, SnapshotAndWaitWindow) {
     EXPECT_EQ(loaded, (QStringList{"ع-1-أ", "ع-1-ب", "ع-1-ج"}));
     EXPECT_EQ(r.printed, 3);
     EXPECT_EQ(progress, (QList<int>{13, 23, 33, 0}));
-    report::resetLayouts();
 }
 
 // The default wait window names the class and n of N, and closes at the end.
@@ -295,9 +293,4 @@ TEST(BatchRunner, BatchWithoutPrinterMakesOnePdf) {
     EXPECT_TRUE(pages[0].contains("طالب ب") && !pages[0].contains("طالب د"));
     EXPECT_TRUE(pages[1].contains("فيزياء"));
     EXPECT_TRUE(pages[2].contains("كيمياء") && pages[2].contains("طالب د"));
-
-    report::PrintSession::setFallbackFolder({});
-    report::PrintSession::setMessageSink({});
-    report::setPrintSystem({});
-    report::resetLayouts();
 }

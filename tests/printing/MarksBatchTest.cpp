@@ -222,8 +222,6 @@ TEST_F(MarksBatchTest, EachFailureStandsWithItsOwnHint) {
     report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     batch.print = nullptr;
     const MarksBatchResult r = batch.printSection(SecA, {Unknown, Maths, Physics}, false);
-    report::PrintSession::setFallbackFolder({});
-    report::setPrintSystem({});
     EXPECT_EQ(r.printed, 0);
     EXPECT_EQ(waits.size(), 1) << "the batch stops at the sheet its file refused";
     ASSERT_EQ(messages.size(), 1);
@@ -246,9 +244,6 @@ TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdf) {
     report::PrintSession::setMessageSink([&](const QString&, const QString& text) { sessionMessages << text; });
     batch.print = nullptr; // the batch's own print session
     batch.printSection(SecA, {Maths, Physics}, false);
-    report::PrintSession::setFallbackFolder({});
-    report::setPrintSystem({});
-    report::PrintSession::setMessageSink({});
 
     ASSERT_EQ(sessionMessages.size(), 1);
     EXPECT_TRUE(messages.isEmpty());

@@ -74,8 +74,7 @@ protected:
     QString printedPdf(int orientation) {
         const QDir documents(db.home.file("Documents"));
         const QStringList before = documents.entryList({"*.pdf"});
-        const QByteArray oldHome = qgetenv("HOME");
-        qputenv("HOME", db.home.path().toUtf8());
+        qputenv("HOME", db.home.path().toUtf8()); // the one reset puts it back
         MarksSheetRequest r;
         r.section = test::Section1;
         r.course = test::Maths;
@@ -84,7 +83,6 @@ protected:
         // No printer here, whatever this machine has.
         report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
         const MarksSheetOutcome out = prepareMarksSheet(r);
-        qputenv("HOME", oldHome);
         QStringList pdfs = documents.entryList({"*.pdf"});
         for (const QString& b : before) pdfs.removeAll(b);
         if (out.result != MarksSheetResult::Ready || pdfs.size() != 1) return {};
@@ -329,7 +327,6 @@ TEST_F(MarksSheetTest, TeacherThroughTheMainConnectionAndAfterAChange) {
     other.openFile(db.conn.path());
     other.Execute("UPDATE T1 SET d1 = ? WHERE d1 = ?", {"أ. معلم آخر", "أ. معلم جديد"});
     EXPECT_EQ(marksSheetTeacher(test::Maths, test::Section1), "أ. معلم آخر");
-    data::setMainShell(nullptr);
 }
 
 // Damaged schemes: one clear message, the layout left alone, the file too.

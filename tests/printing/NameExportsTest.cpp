@@ -46,7 +46,6 @@ const QString Saved = QStringLiteral("تم تصدير الأسماء إلى سط
 class ExportFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* var : {"HOME", "XDG_CONFIG_HOME"}) saved_.append({var, qgetenv(var)});
         qputenv("HOME", home_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", home_.filePath(".config").toUtf8());
         data::SchoolData& s = data::schoolData();
@@ -68,13 +67,6 @@ protected:
         ui::setMainWindow(&mainWindow);
         setExportRunner(runNameExport);
     }
-    void TearDown() override {
-        setExportRunner({});
-        desktop::setFileOpener({});
-        ui::clearMessageAnswerer();
-        ui::setMainWindow(nullptr);
-        for (const auto& v : saved_) qputenv(v.first, v.second);
-    }
 
     QString desktop() const { return home_.filePath("Desktop"); }
     QStringList desktopFiles() const {
@@ -90,7 +82,6 @@ protected:
 
     test::RosterDatabase db;
     QTemporaryDir home_;
-    QList<QPair<const char*, QByteArray>> saved_;
     QWidget mainWindow;
     QList<ui::ShownMessage> shown;
     QList<bool> waitShownAtMessage;

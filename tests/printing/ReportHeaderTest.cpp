@@ -183,14 +183,12 @@ TEST(ReportHeader, StudentsNamesOfTheChosenClass) {
     report::paintDocument(layout.preview()->document(), rec);
     EXPECT_EQ(rec.textOf("Label1")->text, test::Teacher11);
     test::checkWindow(layout.preview(), "StudentsNames-preview", test::previewShows(layout.preview()));
-    report::resetLayouts();
 }
 
 // With no printer installed, printing writes a PDF into Documents and says so.
 TEST(ReportHeader, PrintWithoutPrinterWritesPdf) {
     report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     test::ScopedHome home;
-    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.file("config").toUtf8());
     QList<ui::ShownMessage> shown;
@@ -200,10 +198,6 @@ TEST(ReportHeader, PrintWithoutPrinterWritesPdf) {
     });
     auto layout = report::LayoutLoader::loadStored("StudentsNames");
     const report::PrintOutcome out = layout->PrintReport();
-    ui::clearMessageAnswerer();
-    qputenv("HOME", oldHome);
-    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-    else qputenv("XDG_CONFIG_HOME", oldConfig);
 
     EXPECT_FALSE(out.printed);
     EXPECT_TRUE(out.pdfPath.startsWith(home.file("Documents/")));
@@ -220,7 +214,6 @@ TEST(ReportHeader, PrintThatCannotBeWrittenIsReported) {
     report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     test::ScopedHome home;
     test::writeFile(home.file("plain-file"), "x"); // a Documents folder below a file cannot exist
-    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", home.file("plain-file/home").toUtf8());
     qputenv("XDG_CONFIG_HOME", home.file("config").toUtf8());
     QList<ui::ShownMessage> shown;
@@ -247,15 +240,9 @@ TEST(ReportHeader, PrintThatCannotBeWrittenIsReported) {
     auto* button = layout.preview()->findChild<QAction*>("PrintAction");
     ASSERT_NE(button, nullptr);
     button->trigger();
-    report::PreviewWindow::setPrintDialogRunner({});
-    ui::clearMessageAnswerer();
-    qputenv("HOME", oldHome);
-    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-    else qputenv("XDG_CONFIG_HOME", oldConfig);
 
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, "تنبيه");
     EXPECT_TRUE(shown[0].text.startsWith("تعذرت طباعة التقرير:"));
     EXPECT_TRUE(layout.preview()->isVisible());
-    report::resetLayouts();
 }

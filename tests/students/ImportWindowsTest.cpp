@@ -107,7 +107,6 @@ protected:
         if (Imp_SSL* w = Imp_SSL::existing()) w->close();
         if (Imp_Masarat* w = Imp_Masarat::existing()) w->close();
         settle();
-        setImportHandOff(nullptr);
         test::ImportFixture::TearDown();
     }
     ImportWindowsHandOff importWindows;

@@ -9,6 +9,7 @@
 
 #include "platform/db/WorkFiles.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDate>
@@ -166,19 +167,23 @@ public:
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
+    // Called from inside Qt's PDF engine: a failure here is the file's, kept
+    // in error_ and told when the run ends, so the guard only logs.
     qint64 writeData(const char* data, qint64 size) override {
-        if (error_ || fd_ < 0) return -1;
-        if (used_ + size > Chunk) {
-            drain();
-            // A piece as large as the buffer goes straight to the file.
-            if (size >= Chunk) {
-                put(data, size);
-                return error_ ? -1 : size;
+        return ui::guardedOr(qint64(-1), lcReport(), "FileSink::writeData", [&]() -> qint64 {
+            if (error_ || fd_ < 0) return -1;
+            if (used_ + size > Chunk) {
+                drain();
+                // A piece as large as the buffer goes straight to the file.
+                if (size >= Chunk) {
+                    put(data, size);
+                    return error_ ? -1 : size;
+                }
             }
-        }
-        std::memcpy(buffer_.get() + used_, data, size_t(size));
-        used_ += size;
-        return error_ ? -1 : size;
+            std::memcpy(buffer_.get() + used_, data, size_t(size));
+            used_ += size;
+            return error_ ? -1 : size;
+        }, ui::Tell::Never);
     }
 
 private:

@@ -131,7 +131,6 @@ TEST(Preview, PagesZoomPrintAndClose) {
         return true;
     });
     press(w, "PrintAction");
-    PreviewWindow::setPrintDialogRunner({});
     EXPECT_EQ(shownWith, 3);
     EXPECT_EQ(pdfPages(out), 4);
 
@@ -689,7 +688,6 @@ TEST(Preview, PrintDialogInArabicUncutOfferingTheSheetsName) {
     properties->click();
     EXPECT_TRUE(looked);
     dialog->reject();
-    PrintSession::setFallbackFolder({});
     w->close();
 }
 
