@@ -28,7 +28,10 @@ by a list of known forms:
      push_back, append, insert and the like, which keep it for the program;
      Qt's containers' removeIf and erase_if, which call it at once; the two
      C libraries' callbacks named in C_CALLBACK_TAKERS (no Qt code around
-     them). Wrappers that only pass a routine on (std::move, std::function,
+     them); a slot named in a disconnect, which takes it off a signal. The
+     message handler the logging layer installs (qInstallMessageHandler)
+     lies below the guard, which logs through it: its whole body must be
+     one try { } catch (...) { }. Wrappers that only pass a routine on (std::move, std::function,
      std::bind, casts) are seen through; a macro is not (what its body does
      with a routine is judged where the macro is defined), so a routine
      handed to one must be guarded.
@@ -67,6 +70,9 @@ GUARD_CALLS = {"guard", "guarded", "guardedOr"}
 # C libraries' callbacks: no Qt code around them; what they call back
 # handles its own failures (a collation compares, a zip source reads).
 C_CALLBACK_TAKERS = {"sqlite3_create_collation", "zip_source_function_create"}
+# Installers of a routine that the logging layer, below the guard, hands to Qt:
+# the routine catches everything itself (body_catches_everything).
+HANDLER_INSTALLERS = {"qInstallMessageHandler"}
 # Seen through: they only pass a routine on to whatever takes their result.
 TRANSPARENT = {"std::move", "std::forward", "std::function", "std::bind", "std::bind_front", "std::ref",
                "std::cref", "static_cast", "const_cast", "reinterpret_cast", "dynamic_cast", "std::as_const"}
@@ -863,6 +869,24 @@ def body_is_guarded(f, qt_classes):
     return True
 
 
+def body_catches_everything(f):
+    """The whole body is one try block whose last handler is catch (...)."""
+    toks = f.toks
+    start, end = f.body
+    i = start + 1
+    if not (i < end and toks[i].kind == "id" and toks[i].text == "try" and is_p(toks[i + 1], "{")):
+        return False
+    i = match_forward(toks, i + 1) + 1
+    last_catches_all = False
+    while i < end and toks[i].kind == "id" and toks[i].text == "catch" and is_p(toks[i + 1], "("):
+        close = match_forward(toks, i + 1)
+        last_catches_all = [x.text for x in toks[i + 2:close]] == ["..."]
+        if not is_p(toks[close + 1], "{"):
+            return False
+        i = match_forward(toks, close + 1) + 1
+    return last_catches_all and i == end
+
+
 class Callee:
     """What a bracket calls: kind is guard, transparent, allowed (std, the
     program's, Qt's at-once), or other (Qt or anyone else)."""
@@ -1137,6 +1161,12 @@ def check_file(rel, toks, file_functions, program, qt, faults, counts):
             return section != "signals"
         return False
 
+    def in_disconnect():
+        """Whether the innermost call is a disconnect: a slot named there is
+        taken off a signal, not handed to Qt."""
+        found = enclosing_call(len(stack) - 1)
+        return found is not None and found[1].name.split("::")[-1] == "disconnect"
+
     def judge_free_function(i, name):
         found = enclosing_call(len(stack) - 1)
         if found is None:
@@ -1144,6 +1174,15 @@ def check_file(rel, toks, file_functions, program, qt, faults, counts):
         _, callee = found
         counts["handed"] += 1
         if callee.kind in ("guard", "allowed"):
+            return
+        if callee.name.split("::")[-1] in HANDLER_INSTALLERS:
+            # The logging layer lies below the guard (which logs through
+            # it): a message handler catches everything itself, its whole
+            # body one try { } catch (...) { }.
+            if all(body_catches_everything(f) for f in program.free_functions[name]):
+                return
+            faults.append(f"{rel}:{toks[i].line}: the function {name} handed to {callee.name}() may let an "
+                          f"exception out: its whole body must be one try {{ ... }} catch (...) {{ ... }}")
             return
         if all(body_is_guarded(f, set()) for f in program.free_functions[name]):
             return
@@ -1275,7 +1314,8 @@ def check_file(rel, toks, file_functions, program, qt, faults, counts):
                 judge_free_function(i, t.text)
             elif is_callable_name(t.text, i):
                 judge_handing(i, f"the routine {t.text}")
-        if t.kind == "id" and t.text == "SLOT" and i + 1 < n and is_p(toks[i + 1], "("):
+        if t.kind == "id" and t.text == "SLOT" and i + 1 < n and is_p(toks[i + 1], "(") and \
+                not in_disconnect():
             faults.append(f"{rel}:{t.line}: SLOT(...) names a routine for Qt to call by name, which no "
                           f"guard can wrap: connect a ui::guard(...) instead")
         i += 1

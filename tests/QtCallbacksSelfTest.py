@@ -120,6 +120,35 @@ class Corner : public Hover {
 };
 }
 ''',
+    "src/platform/log/Handler.cpp": r'''
+namespace velmora::log {
+namespace {
+void quiet(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    try {
+        keep(type, context, text);
+    } catch (...) {
+        std::fputs("line lost\\n", stderr);
+    }
+}
+void loud(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    keep(type, context, text);
+}
+void partly(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    try {
+        keep(type, context, text);
+    } catch (const std::exception&) {
+    }
+}
+}
+void start(bool which) {
+    qInstallMessageHandler(quiet); // catches everything itself: passes
+    qInstallMessageHandler(loud); // FAULT a message handler that lets an exception out
+    qInstallMessageHandler(partly); // FAULT a message handler that catches only some
+    // Taking Qt's own slot off a signal hands nothing to Qt: passes.
+    QObject::disconnect(buttons, SIGNAL(accepted()), dialog, SLOT(_q_checkFields()));
+}
+}
+''',
     "src/platform/desktop/Shell.h": r'''
 namespace velmora::desktop {
 void setUrlOpener(std::function<void(const QString&)> opener);

@@ -111,14 +111,20 @@ void tell(LogFileState& s, const QString& why) {
     failure(lcApp(), QStringLiteral("writing the log file %1").arg(s.path), why);
 }
 
-void writeLine(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void writeLineToBoth(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     LogFileState& s = state().get();
     QMutexLocker lock(&s.mutex);
     if (s.writing || s.path.isEmpty()) {
         toStandardError(s, type, context, text);
         return;
     }
-    s.writing = true;
+    // Set while the line is written: a line logged meanwhile (the failure
+    // told below) goes to standard error alone, never into this file.
+    struct Writing {
+        bool& flag;
+        explicit Writing(bool& f) : flag(f) { flag = true; }
+        ~Writing() { flag = false; }
+    } writing(s.writing);
     QString why;
     try {
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss "));
@@ -130,7 +136,18 @@ void writeLine(QtMsgType type, const QMessageLogContext& context, const QString&
     }
     toStandardError(s, type, context, text);
     tell(s, why);
-    s.writing = false;
+}
+
+// Qt's message handler. It lies below the guard of the windows' routines
+// (which logs through it), so it catches everything itself: whatever goes
+// wrong, the line still reaches standard error as it came.
+void writeLine(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    try {
+        writeLineToBoth(type, context, text);
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
 }
 
 } // namespace
