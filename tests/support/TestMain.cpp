@@ -9,9 +9,12 @@
 // too, is checked by its value, and one the reset could not put back fails
 // that test, by name. Each test starts with the reader of this build (the
 // program looks for its reader beside itself, and a test program is not the
-// program).
+// program) and on a computer without printers, whatever the machine has: a
+// test that prints sets the print system it means (FakePrintSystem.h), and
+// no test reaches the machine's own printers.
 #include "platform/Seams.h"
 #include "platform/workbook/WorkbookSource.h"
+#include "support/FakePrintSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,7 @@ public:
 private:
     void OnTestStart(const ::testing::TestInfo&) override {
         velmora::workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
+        velmora::report::setPrintSystem(std::make_shared<velmora::test::FakePrintSystem>());
     }
     // Runs before the result printer's (test ends are told to the listeners
     // in reverse order), so that a failure here is printed with the test.
