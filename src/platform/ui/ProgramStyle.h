@@ -1,0 +1,41 @@
+#pragma once
+// The program's look over the desktop's widget style, for the whole
+// application (installed by app::prepareApplication):
+//
+// - The keyboard's place shows: the control that has the focus is drawn
+//   with a ring of FocusRing, two pixels wide, inside its edge (a list's
+//   current row inside the row, a check box's words around them), whatever
+//   the control's kind. Against the white of a field, the grey of a window
+//   or a button and the blue of a chosen row it stands out by well over
+//   3:1; the desktop styles' own marks (a light blue outline) do not.
+// - Accelerators ("&" in a caption: Qt's own dialogs, translated) are
+//   underlined only while Alt is held, as desktops do: an underline drawn
+//   under an Arabic letter breaks its joining with the letters beside it.
+// - A control outside its window's visible area (below its lower edge, as
+//   the file chooser's new-folder frame, or cut off by its parent) takes no
+//   focus until it is shown: Tab passes it by, so Space cannot press what
+//   nobody sees. It takes the focus it was made with once it is seen again.
+#include <QColor>
+
+class QWidget;
+
+namespace velmora::ui {
+
+// The ring's colour: a dark navy.
+inline const QColor FocusRing{0x00, 0x20, 0x60};
+
+// Puts the look in place over the current style (again after a style
+// change is harmless). The one reset takes it away.
+void installProgramLook();
+bool programLookInstalled();
+
+// Whether accelerators are underlined now (Alt is held).
+bool shortcutsShown();
+
+// Whether any of `control` is inside its window's visible area: its
+// rectangle cut by each parent up to the window (a scroll area's viewport
+// does not cut: scrolling shows what lies beyond it). A hidden control is
+// not seen.
+bool seenOnWindow(const QWidget* control);
+
+} // namespace velmora::ui
