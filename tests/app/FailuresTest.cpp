@@ -39,6 +39,7 @@ class Failures : public test::MainFormTest {
 protected:
     void TearDown() override {
         blocked.reset();
+        QDir(fixedFolder()).removeRecursively();
         printing::BatchRunner::setHookOverride({});
         report::PrintSession::setPrinterLookup({});
         report::PrintSession::setFallbackFolder({});
@@ -74,9 +75,17 @@ protected:
         c.Execute(text, values);
     }
     // A regular file where a folder is wanted: nothing can be made below it,
-    // whoever runs the test (root included).
+    // whoever runs the test (root included). It stands in a folder of a
+    // fixed name (this run's process number, seven digits), not the random
+    // one of the test's home: a message that names it is the same in every
+    // run.
+    static QString fixedFolder() {
+        return QDir(QDir::tempPath())
+            .filePath(QStringLiteral("velmora-failures-%1").arg(QCoreApplication::applicationPid(), 7, 10, QLatin1Char('0')));
+    }
     QString blockedFolder() {
-        const QString blocker = home.file("blocker");
+        const QString blocker = fixedFolder() + "/blocker";
+        QDir().mkpath(fixedFolder());
         test::writeFile(blocker, "a file, not a folder");
         return blocker + "/inside";
     }

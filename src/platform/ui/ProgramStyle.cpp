@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace velmora::ui {
@@ -29,15 +31,30 @@ namespace {
 constexpr const char* KeptPolicy = "velmora_keptFocusPolicy";
 constexpr int RingWidth = 2;
 
-// A ring RingWidth pixels wide along the inside of `r`.
-void drawRing(QPainter* p, const QRect& r) {
-    if (r.width() <= 2 * RingWidth || r.height() <= 2 * RingWidth) return;
+// A frame `width` pixels wide along the inside of `r`.
+void frame(QPainter* p, const QRect& r, int width, const QColor& color) {
+    p->fillRect(QRect(r.left(), r.top(), r.width(), width), color);
+    p->fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), color);
+    p->fillRect(QRect(r.left(), r.top() + width, width, r.height() - 2 * width), color);
+    p->fillRect(QRect(r.right() - width + 1, r.top() + width, width, r.height() - 2 * width), color);
+}
+
+// The ring along the inside of a control's rectangle `r`: a pixel of white,
+// then RingWidth of FocusRing. One of the two stands out 3:1 and more
+// against anything around it: the dark ring against a light field, window
+// or button, the white one against a dark panel (the main window's lists
+// panel). Inside a list (its current row, its frame of `width` pixels, the
+// rest of it under its rows) the dark ring alone, on the list's white.
+void drawRing(QPainter* p, const QRect& r, bool inList = false, int width = RingWidth) {
+    if (r.width() <= 2 * (RingWidth + 1) || r.height() <= 2 * (RingWidth + 1)) return;
     p->save();
     p->setRenderHint(QPainter::Antialiasing, false);
-    p->fillRect(QRect(r.left(), r.top(), r.width(), RingWidth), FocusRing);
-    p->fillRect(QRect(r.left(), r.bottom() - RingWidth + 1, r.width(), RingWidth), FocusRing);
-    p->fillRect(QRect(r.left(), r.top() + RingWidth, RingWidth, r.height() - 2 * RingWidth), FocusRing);
-    p->fillRect(QRect(r.right() - RingWidth + 1, r.top() + RingWidth, RingWidth, r.height() - 2 * RingWidth), FocusRing);
+    if (inList) {
+        frame(p, r, std::max(1, std::min(width, RingWidth)), FocusRing);
+    } else {
+        frame(p, r, 1, Qt::white);
+        frame(p, r.adjusted(1, 1, -1, -1), RingWidth, FocusRing);
+    }
     p->restore();
 }
 
@@ -68,14 +85,15 @@ public:
                 // keyboard or not; a button, a check box and a radio button
                 // are ringed whole (drawControl), not around their words.
                 if (!option || qobject_cast<const QAbstractButton*>(widget)) return;
-                drawRing(painter, option->rect);
+                drawRing(painter, option->rect, qobject_cast<const QAbstractItemView*>(widget) != nullptr);
                 return;
             }
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             // A field's frame; a list's or a view's frame.
             if (element == PE_FrameLineEdit && focused(option)) drawRing(painter, option->rect);
-            if (element == PE_Frame && focused(option) && qobject_cast<const QAbstractScrollArea*>(widget))
-                drawRing(painter, option->rect);
+            if (element == PE_Frame && focused(option))
+                if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget))
+                    drawRing(painter, option->rect, true, area->frameWidth());
         }, Tell::Never);
     }
 

@@ -3,11 +3,13 @@
 // application (installed by app::prepareApplication):
 //
 // - The keyboard's place shows: the control that has the focus is drawn
-//   with a ring of FocusRing, two pixels wide, inside its edge (a list's
-//   current row inside the row, a check box's words around them), whatever
-//   the control's kind. Against the white of a field, the grey of a window
-//   or a button and the blue of a chosen row it stands out by well over
-//   3:1; the desktop styles' own marks (a light blue outline) do not.
+//   with a ring inside its edge, a pixel of white and two of FocusRing (a
+//   list's current row inside the row; a button, check box or radio button
+//   whole), whatever the control's kind. Against the white of a field, the
+//   grey of a window or a button and the blue of a chosen row the dark ring
+//   stands out by well over 3:1, against the main window's dark blue panel
+//   the white one; the desktop styles' own marks (a light blue outline,
+//   about 1.3:1 against the grey) do not.
 // - Accelerators ("&" in a caption: Qt's own dialogs, translated) are
 //   underlined only while Alt is held, as desktops do: an underline drawn
 //   under an Arabic letter breaks its joining with the letters beside it.

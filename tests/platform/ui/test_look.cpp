@@ -114,6 +114,17 @@ TEST_F(LookTest, EveryFocusedControlShowsItsFocusAtThreeToOne) {
     auto* radio = new QRadioButton(QStringLiteral("طولي"), &window);
     auto* spin = new QSpinBox(&window);
     spin->setValue(12);
+    // The main window's lists panel, dark blue, where the section and
+    // subject selectors stand.
+    auto* panel = new QWidget(&window);
+    panel->setAutoFillBackground(true);
+    QPalette dark = panel->palette();
+    dark.setColor(QPalette::Window, vbColor(0x0073582C));
+    panel->setPalette(dark);
+    panel->setGeometry(10, 10, 180, 140);
+    auto* onPanel = new SelectorCombo(panel);
+    onPanel->addEntry(QStringLiteral("رياضيات 1-1"));
+    onPanel->setListIndex(0);
     struct Control {
         const char* kind;
         QWidget* widget;
@@ -122,6 +133,7 @@ TEST_F(LookTest, EveryFocusedControlShowsItsFocusAtThreeToOne) {
     const Control controls[] = {
         {"button", new QPushButton(QStringLiteral("حفظ البيانات"), &window), {300, 20, 160, 36}},
         {"selector", selector, {200, 70, 260, 30}},
+        {"selector-on-the-lists-panel", onPanel, {20, 40, 150, 30}},
         {"text-field", edit, {200, 115, 260, 30}},
         {"list-with-a-current-row", list, {300, 160, 160, 90}},
         {"empty-list", emptyList, {130, 160, 160, 90}},
@@ -129,7 +141,8 @@ TEST_F(LookTest, EveryFocusedControlShowsItsFocusAtThreeToOne) {
         {"radio-button", radio, {300, 300, 160, 26}},
         {"spin-box", spin, {200, 330, 90, 30}},
     };
-    for (const Control& c : controls) c.widget->setGeometry(c.geometry);
+    for (const Control& c : controls)
+        c.widget->setGeometry(c.widget->parentWidget() == panel ? c.geometry.translated(-panel->pos()) : c.geometry);
     window.show();
     window.activateWindow();
     QApplication::processEvents();
