@@ -119,6 +119,17 @@ inline int lastFileError(int errorAfter, const QString& folder) {
     return errorAfter != 0 ? errorAfter : checkFolder(folder);
 }
 
+// Why a file could not be opened for reading: it is missing (ENOENT), a
+// folder (EISDIR), or refuses reading (EACCES); otherwise the error number
+// the failed call left.
+inline int readError(const QString& path, int errorAfter) {
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return ::access(name.constData(), R_OK) == 0 ? errorAfter : errno;
+}
+
 // The same, making the folder (and the folders above it) when it is
 // missing.
 inline int prepareFolder(const QString& folder) {

@@ -56,7 +56,8 @@ QStringList readLineList(const QString& path, QString* error) {
     if (!file.exists()) return {};
     if (!file.open(QIODevice::ReadOnly)) {
         // The reason in Arabic for the user, the system's words in the log.
-        const int e = files::lastFileError(errno, QFileInfo(path).absolutePath());
+        const int failed = errno;
+        const int e = files::readError(path, failed);
         const QString reason = QStringLiteral("تعذرت قراءة الملف %1\n%2").arg(isolatedPath(path), files::writeReason(e));
         log::failure(lcRegister(), QStringLiteral("reading %1").arg(path), file.errorString());
         if (error) *error = reason;
@@ -69,7 +70,8 @@ bool writeLineList(const QString& path, const QStringList& lines, QString* error
     QSaveFile file(path);
     const QByteArray bytes = encodeLines(lines);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const int e = files::lastFileError(errno, QFileInfo(path).absolutePath());
+        const int failed = errno;
+        const int e = files::lastFileError(failed, QFileInfo(path).absolutePath());
         const QString reason = files::notWrittenText(QStringLiteral("تعذرت كتابة الملف"), path, e);
         log::failure(lcRegister(), QStringLiteral("writing %1").arg(path), file.errorString());
         if (error) *error = reason;

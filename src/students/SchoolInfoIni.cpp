@@ -19,7 +19,10 @@ const QByteArray LineEnd("\r\n");
 
 // Why the file could not be read or written, in Arabic: the error the
 // failed call left, or what stops writing in the program folder.
-QString reasonNow() { return files::writeReason(files::lastFileError(errno, data::DataRoot::path())); }
+QString reasonNow() {
+    const int error = errno; // before anything else may change it
+    return files::writeReason(files::lastFileError(error, data::DataRoot::path()));
+}
 
 } // namespace
 
@@ -61,7 +64,8 @@ bool SchoolInfoIni::saveClassLines(const QStringList& classEntries, const QStrin
     QFile in(filePath());
     if (in.exists()) {
         if (!in.open(QIODevice::ReadOnly)) {
-            if (error) *error = reasonNow();
+            const int e = errno;
+            if (error) *error = files::writeReason(files::readError(filePath(), e));
             return false;
         }
         // The first line as it stands, bytes unchanged, without its line end.

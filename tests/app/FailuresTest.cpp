@@ -24,9 +24,11 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -402,4 +404,33 @@ TEST(LogLine, HoldsNoDirectionMark) {
                  QStringLiteral("تعذرت كتابة الملف ") + isolatedPath("/home/x/" + name) + QChar(0x061C) + QChar(0x200F));
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_EQ(log.lines()[0], "velmora.printing: writing " + name + " failed: تعذرت كتابة الملف /home/x/" + name);
+}
+
+// Every reason the system gives for a file not read or not written reaches
+// the user as an Arabic sentence, kept whole (no English words, nothing a
+// line could break apart): each error number there is; and a file that
+// cannot be read says why (missing, a folder in its place, refused).
+TEST(FileReasons, EveryNumberIsToldInArabic) {
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    static const QRegularExpression arabic(QStringLiteral("[\\x{0621}-\\x{064A}]"));
+    for (int e = 0; e <= 133; ++e) {
+        const QString reason = files::writeReason(e);
+        EXPECT_FALSE(reason.contains(latin)) << e << ": " << reason.toStdString();
+        EXPECT_TRUE(reason.contains(arabic)) << e << ": " << reason.toStdString();
+        EXPECT_FALSE(reason.contains(QLatin1Char('\n'))) << e;
+    }
+    test::ScopedHome home;
+    const QString folder = home.file("a folder");
+    QDir().mkpath(folder);
+    const QString refused = home.file("refused.ini");
+    test::writeFile(refused, "x");
+    QFile::setPermissions(refused, QFileDevice::WriteOwner);
+    const struct {
+        QString path;
+        int error;
+    } cases[] = {{home.file("missing.ini"), ENOENT}, {folder, EISDIR}, {refused, EACCES}};
+    for (const auto& c : cases) {
+        if (c.error == EACCES && geteuid() == 0) continue; // permissions do not bind root
+        EXPECT_EQ(files::readError(c.path, 0), c.error) << c.path.toStdString();
+    }
 }

@@ -207,6 +207,22 @@ private:
             return e->Visible() && (e->kind() == ElementKind::Field ||
                                     (e->kind() == ElementKind::Label && !e->Caption().isEmpty()));
         };
+        // Where the letters of a text above reach down to: a one-line text
+        // at the top of its box, a line of its font; any other, its box.
+        // Found once for each text, when a text below needs it.
+        std::vector<double> reach(order_.size(), -1);
+        const auto usedBottom = [&](size_t j) {
+            if (reach[j] >= 0) return reach[j];
+            const Element* o = order_[j];
+            double used = o->Top() + o->Height();
+            const bool atTop = !(o->verticalAlignment() & (Qt::AlignVCenter | Qt::AlignBottom));
+            if (atTop && o->rotation() == 0 && !o->Caption().contains(QLatin1Char('\r')) &&
+                !o->Caption().contains(QLatin1Char('\n'))) {
+                const double line = QFontMetricsF(twipsFont(o->font())).height();
+                if (o->Height() < 1.5 * line) used = std::min(used, o->Top() + line);
+            }
+            return reach[j] = used;
+        };
         for (size_t i = 0; i < order_.size(); ++i) {
             const Element* e = order_[i];
             if (!isText(e) || e->rotation() != 0) continue;
@@ -216,21 +232,13 @@ private:
                 const Element* o = order_[j];
                 if (j == i || !isText(o)) continue;
                 const QRectF r(o->Left(), o->Top(), o->Width(), o->Height());
-                // Beside it across: over half the narrower of the two (a
-                // column's box that runs a little into the name's does not).
+                // Over it or under it: across, over half the narrower of the
+                // two (a column's box that runs a little into the name's does
+                // not count).
                 const double across = std::min(r.right(), box.right()) - std::max(r.left(), box.left());
                 if (across < std::min(r.width(), box.width()) / 2) continue;
                 if (r.top() > box.top() && r.top() < bottom) bottom = r.top();
-                if (r.top() < box.top() && r.bottom() > top && r.bottom() < box.bottom()) {
-                    double used = r.bottom();
-                    const bool atTop = !(o->verticalAlignment() & (Qt::AlignVCenter | Qt::AlignBottom));
-                    if (atTop && o->rotation() == 0 && !o->Caption().contains(QLatin1Char('\r')) &&
-                        !o->Caption().contains(QLatin1Char('\n'))) {
-                        const double line = QFontMetricsF(twipsFont(o->font())).height();
-                        if (r.height() < 1.5 * line) used = std::min(used, r.top() + line);
-                    }
-                    top = std::max(top, used);
-                }
+                if (r.top() < box.top() && r.bottom() > top && r.bottom() < box.bottom()) top = std::max(top, usedBottom(j));
             }
             if (top != box.top() || bottom != box.bottom())
                 rooms_[i] = QRectF(box.left(), top, box.width(), std::max(0.0, bottom - top));
