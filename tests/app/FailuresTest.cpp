@@ -26,9 +26,11 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -41,6 +43,7 @@ class Failures : public test::MainFormTest {
 protected:
     void TearDown() override {
         blocked.reset();
+        QDir(fixedFolder()).removeRecursively();
         delete students::Imp_Masarat::existing();
         delete exams::DataBaseSave::existing();
         if (reg::StudentsSelect* r = reg::StudentsSelect::existing()) r->close();
@@ -70,9 +73,17 @@ protected:
         c.Execute(text, values);
     }
     // A regular file where a folder is wanted: nothing can be made below it,
-    // whoever runs the test (root included).
+    // whoever runs the test (root included). It stands in a folder of a
+    // fixed name (this run's process number, seven digits), not the random
+    // one of the test's home: a message that names it is the same in every
+    // run.
+    static QString fixedFolder() {
+        return QDir(QDir::tempPath())
+            .filePath(QStringLiteral("velmora-failures-%1").arg(QCoreApplication::applicationPid(), 7, 10, QLatin1Char('0')));
+    }
     QString blockedFolder() {
-        const QString blocker = home.file("blocker");
+        const QString blocker = fixedFolder() + "/blocker";
+        QDir().mkpath(fixedFolder());
         test::writeFile(blocker, "a file, not a folder");
         return blocker + "/inside";
     }
@@ -389,4 +400,33 @@ TEST(LogLine, HoldsNoDirectionMark) {
                  QStringLiteral("تعذرت كتابة الملف ") + isolatedPath("/home/x/" + name) + QChar(0x061C) + QChar(0x200F));
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_EQ(log.lines()[0], "velmora.printing: writing " + name + " failed: تعذرت كتابة الملف /home/x/" + name);
+}
+
+// Every reason the system gives for a file not read or not written reaches
+// the user as an Arabic sentence, kept whole (no English words, nothing a
+// line could break apart): each error number there is; and a file that
+// cannot be read says why (missing, a folder in its place, refused).
+TEST(FileReasons, EveryNumberIsToldInArabic) {
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    static const QRegularExpression arabic(QStringLiteral("[\\x{0621}-\\x{064A}]"));
+    for (int e = 0; e <= 133; ++e) {
+        const QString reason = files::writeReason(e);
+        EXPECT_FALSE(reason.contains(latin)) << e << ": " << reason.toStdString();
+        EXPECT_TRUE(reason.contains(arabic)) << e << ": " << reason.toStdString();
+        EXPECT_FALSE(reason.contains(QLatin1Char('\n'))) << e;
+    }
+    test::ScopedHome home;
+    const QString folder = home.file("a folder");
+    QDir().mkpath(folder);
+    const QString refused = home.file("refused.ini");
+    test::writeFile(refused, "x");
+    QFile::setPermissions(refused, QFileDevice::WriteOwner);
+    const struct {
+        QString path;
+        int error;
+    } cases[] = {{home.file("missing.ini"), ENOENT}, {folder, EISDIR}, {refused, EACCES}};
+    for (const auto& c : cases) {
+        if (c.error == EACCES && geteuid() == 0) continue; // permissions do not bind root
+        EXPECT_EQ(files::readError(c.path, 0), c.error) << c.path.toStdString();
+    }
 }

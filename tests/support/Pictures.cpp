@@ -1,6 +1,7 @@
 #include "support/Pictures.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageLayout.h"
 #include "platform/ui/PaintedText.h"
 #include "platform/ui/ProgramName.h"
 
@@ -268,8 +269,15 @@ QList<ShownText> textsOf(const QWidget* w) {
             text = doc.toPlainText();
         }
         const QRect room = labelRoom(label);
-        // A label with room for several lines lays its text out in them
-        // (the message box wraps its message itself).
+        // The message box sets its message itself (ui::MessageLayout: its
+        // own lines, a path cut after a folder, Latin runs in a Latin face):
+        // its letters stand where that layout draws them.
+        const auto* box = qobject_cast<const ui::MGForm*>(w->window());
+        if (box && w->objectName() == QLatin1String("MyMsg")) {
+            add(text, w, box->messageLayout().inkRect(label->width()).toAlignedRect(), label->rect());
+            return shown;
+        }
+        // A label with room for several lines lays its text out in them.
         const bool lines = label->wordWrap() || rich || room.height() >= 2 * label->fontMetrics().lineSpacing();
         add(text, w, lettersIn(w, text, room, label->alignment(), lines), label->rect());
     } else if (auto* box = qobject_cast<const QCheckBox*>(w); box || qobject_cast<const QRadioButton*>(w)) {
