@@ -1,16 +1,19 @@
 #pragma once
-// How the heap treats the large short-lived buffers of the program's writers.
+// How the heap treats the large short-lived buffers of the program's writers
+// and imports.
 //
-// Qt's PDF engine compresses every page through two buffers of 16 MB, and
-// the zip writers of the exports take a fresh compressor of a few hundred
-// kilobytes for every part. By default glibc serves such blocks with a fresh
-// mapping (or grows the heap for them) and hands them back to the system at
-// every free, so that each page or part faults its memory in again: that
-// costs more than drawing the page or compressing the part. Freed blocks of
-// up to 32 MB, and up to 64 MB free at the heap's top, are kept for the next
-// one instead. Only the pages a buffer touches count in the process's
-// memory, so a batch's peak stays flat: about 48 MB for 480 sheets and for
-// 7,680 alike.
+// Qt's PDF engine compresses every page through two buffers of 16 MB, the
+// zip writers of the exports take a fresh compressor of a few hundred
+// kilobytes for every part, and an import takes a workbook's records and
+// rows into lists of megabytes that double as they grow. By default glibc
+// serves such blocks with a fresh mapping (or grows the heap for them) and
+// hands them back to the system at every free, so that each page, part or
+// import faults its memory in again: that costs more than drawing the page
+// or compressing the part, and a good part of an import's own time. Freed
+// blocks of up to 32 MB, and up to 64 MB free at the heap's top, are kept
+// for the next one instead. Only the pages a buffer touches count in the
+// process's memory, so a batch's peak stays flat: about 48 MB for 480
+// sheets and for 7,680 alike.
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

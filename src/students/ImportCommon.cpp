@@ -1,6 +1,7 @@
 #include "ImportCommon.h"
 
 #include "data/MainShell.h"
+#include "platform/HeapPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/log/Log.h"
 #include "platform/ui/SelectorCombo.h"
@@ -13,6 +14,10 @@ namespace velmora::students {
 ImportOutcome runImport(const QString& path, const std::function<bool()>& read,
                         const std::function<void(db::Connection&)>& store, const ImportConnection& connection) {
     using workbook::WorkbookError;
+    // The rows of a workbook and the lists made of them run to megabytes:
+    // kept by the heap once freed, the next import (and the rest of this
+    // one) takes them back rather than faulting fresh pages in again.
+    heap::keepLargeBuffers();
     ImportOutcome outcome;
     bool accepted = false;
     try {

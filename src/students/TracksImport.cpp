@@ -62,6 +62,9 @@ TracksImport::Workbook TracksImport::read(WorkbookReader& reader, const ImportSt
     if (status) status(QStringLiteral(" تجهيز ") + QLatin1Char(' '));
 
     const auto cell = [&](const char* column, int row) { return reader.cell(QLatin1String(column), row); };
+    // The list is read from one sheet: room for as many rows as it can
+    // give, made once.
+    book.rows.reserve(std::max(0, std::min(reader.rowCount(), LastRow) - FirstRow + 1));
     QString previousLabel;
     int count = 0;
     for (int r = FirstRow; r <= LastRow; ++r) {

@@ -90,6 +90,11 @@ inline QString largeWorkbook(const QString& name) { return generatedWorkbook(QSt
 // of XML each (about two seconds).
 inline QString hostileWorkbook(const QString& name) { return generatedWorkbook(QStringLiteral("--hostile"), name); }
 
+// The same 12,000 students in courses workbooks of 400 sheets of 30 and 40
+// of 300 (make_large_workbooks.py --sheets: courses_400x30.xlsx,
+// courses_40x300.xlsx; about a second).
+inline QString sheetsWorkbook(const QString& name) { return generatedWorkbook(QStringLiteral("--sheets"), name); }
+
 class ImportFixture : public ::testing::Test {
 protected:
     ScopedHome home;

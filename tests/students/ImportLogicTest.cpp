@@ -10,16 +10,19 @@
 #include "students/OrigRebuild.h"
 #include "students/TracksImport.h"
 #include "platform/workbook/WorkbookError.h"
+#include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookSource.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace velmora;
@@ -280,6 +283,42 @@ TEST_F(CoursesImportTest, TheReadersMemoryLimitHoldsBeneathTheCounting) {
     EXPECT_EQ(outcome.kind, Kind::Failed);
     EXPECT_EQ(outcome.error, TooLargeText);
     EXPECT_EQ(t1(), test::KeptT1);
+}
+
+// An import's work grows with its students, not with its sheets: taking
+// the same 12,000 students from 400 sheets of 30 costs about the processor
+// time that 40 sheets of 300 cost (a list grown sheet by sheet to its exact
+// size copies every row read so far at each sheet, and made the 400 sheets
+// ten times as slow). Both workbooks are read first; then the import's own
+// work on each, by turns, three times: the least of each against a wide
+// margin, in processor time rather than by the clock, so that neither a
+// busy machine nor the heap's first growth decides.
+TEST_F(CoursesImportTest, ManySheetsCostWhatFewDoWithTheSameStudents) {
+    struct Book {
+        int sheets;
+        workbook::WorkbookReader reader;
+        double leastMs = std::numeric_limits<double>::max();
+    } books[2] = {{400, {}}, {40, {}}};
+    for (Book& b : books) {
+        const QString path = test::sheetsWorkbook(QStringLiteral("courses_%1x%2.xlsx").arg(b.sheets).arg(12000 / b.sheets));
+        ASSERT_FALSE(path.isEmpty());
+        b.reader.open(path);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (Book& b : books) {
+            timespec start{}, end{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+            const CoursesImport::Workbook book = CoursesImport::read(b.reader, {});
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+            EXPECT_EQ(book.sheets, b.sheets);
+            EXPECT_EQ(book.students, 12000);
+            EXPECT_EQ(book.rows.size(), 12000 + b.sheets); // each sheet's teacher row too
+            b.leastMs = std::min(b.leastMs, (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6);
+        }
+    }
+    std::printf("12,000 students: 400 sheets %.1f ms, 40 sheets %.1f ms of processor time\n", books[0].leastMs,
+                books[1].leastMs);
+    EXPECT_LT(books[0].leastMs, 2 * books[1].leastMs);
 }
 
 TEST_F(CoursesImportTest, FailureWhileWritingLeavesT1AsItWas) {

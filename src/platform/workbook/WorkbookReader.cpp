@@ -62,12 +62,21 @@ void WorkbookReader::open(const QString& path) {
         throw WorkbookError::make(Kind::NotAWorkbook);
     }
     source_ = detail::openWorkbook(fd, format);
+    // The first sheet of a name wins, as a search from the first would find.
+    const QStringList names = source_->sheetNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (!sheetByName_.contains(names[i])) sheetByName_.insert(names[i], i);
+        const QString folded = names[i].toCaseFolded();
+        if (!sheetByFoldedName_.contains(folded)) sheetByFoldedName_.insert(folded, i);
+    }
     path_ = path;
     format_ = format;
 }
 
 void WorkbookReader::close() {
     source_.reset();
+    sheetByName_.clear();
+    sheetByFoldedName_.clear();
     path_.clear();
     format_ = Format::None;
     activeIndex_ = -1;
@@ -80,31 +89,28 @@ QStringList WorkbookReader::sheetNames() const {
     return source_ ? source_->sheetNames() : QStringList();
 }
 
-namespace {
-int findSheet(const QStringList& names, const QString& name) {
-    int i = names.indexOf(name);
-    if (i >= 0) return i;
-    for (i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+// The sheet of exactly that name, else the first whose name differs from
+// it only in case.
+int WorkbookReader::findSheet(const QString& name) const {
+    const auto exact = sheetByName_.constFind(name);
+    if (exact != sheetByName_.constEnd()) return exact.value();
+    return sheetByFoldedName_.value(name.toCaseFolded(), -1);
 }
-} // namespace
 
 bool WorkbookReader::hasSheet(const QString& name) const {
-    return source_ && findSheet(source_->sheetNames(), name) >= 0;
+    return source_ && findSheet(name) >= 0;
 }
 
 void WorkbookReader::selectSheet(const QString& name) {
     if (!source_) throw WorkbookError::make(Kind::NotOpen);
-    const QStringList names = source_->sheetNames();
-    const int index = findSheet(names, name);
+    const int index = findSheet(name);
     if (index < 0) throw WorkbookError::make(Kind::NoSuchSheet, name);
     if (index == activeIndex_) return;
     activeIndex_ = -1;
     activeName_.clear();
     source_->select(index);
     activeIndex_ = index;
-    activeName_ = names[index];
+    activeName_ = source_->sheetNames().value(index);
 }
 
 void WorkbookReader::requireSheet() const {

@@ -25,6 +25,7 @@
 // never a crash.
 #include "WorkbookError.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -116,8 +117,15 @@ public:
 
 private:
     void requireSheet() const;
+    // The index of the sheet of that name, -1 when none.
+    int findSheet(const QString& name) const;
 
     std::unique_ptr<detail::Source> source_;
+    // Sheet numbers by name and by case-folded name, made at open: a
+    // workbook of thousands of sheets, selected one by one, is not
+    // searched from its first sheet for each.
+    QHash<QString, int> sheetByName_;
+    QHash<QString, int> sheetByFoldedName_;
     QString path_;
     Format format_ = Format::None;
     int activeIndex_ = -1;
