@@ -428,12 +428,13 @@ std::string faint(double ink, double around) {
 }
 
 // A control's text, whose letters are known by their box: what lies around
-// it is the two-pixel ring just outside the box within the control (the
-// median of its luminance); its ink, the pixels in the box that differ from
-// that, at the strongest tenth of them (the cores of the strokes, not their
-// smoothed edges).
+// it is the two-pixel ring just outside the box within the text's room (the
+// median of its luminance), or where the box fills the room (a row of a
+// list) the box itself, whose letters are the lesser part of it; its ink,
+// the pixels in the box that differ from that, at the strongest tenth of
+// them (the cores of the strokes, not their smoothed edges).
 std::string faint(const ShownText& t, const QWidget* window, const QImage& shot, Covers& covers) {
-    const QRegion seen = seenOn(window, t.owner, covers) & onWindow(t.owner, window, t.owner->rect());
+    const QRegion seen = seenOn(window, t.owner, covers) & onWindow(t.owner, window, t.room);
     const QRect box = onWindow(t.owner, window, t.letters & t.room);
     const QRect extent = box.adjusted(-1, -1, 1, 1); // the letters' box is a pixel in from their edge
     const std::vector<double> inside = luminances(shot, inGrab(seen & box, shot));

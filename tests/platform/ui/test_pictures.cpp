@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QPalette>
 #include <QPainter>
 #include <QPixmap>
@@ -171,6 +172,20 @@ const Case Cases[] = {
      },
      {{"Section"}, {{"Section", QStringLiteral("الشعبة")}}},
      "stand out from what lies around them by 1.1:1"},
+    {"a selected row of a list whose text hardly stands out from the selection",
+     [](QWidget* w, bool fault) {
+         auto* list = new QListWidget(w);
+         list->setObjectName(QStringLiteral("Names"));
+         list->addItems({QStringLiteral("أحمد علي"), QStringLiteral("بدر سالم")});
+         for (int i = 0; i < list->count(); ++i) list->item(i)->setSizeHint(QSize(0, 24));
+         list->item(1)->setSelected(true);
+         QPalette palette = list->palette();
+         if (fault) palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Highlight).lighter(125));
+         list->setPalette(palette);
+         list->setGeometry(20, 20, 200, 100);
+     },
+     {{"Names"}, {{"Names", QStringLiteral("أحمد علي")}, {"Names", QStringLiteral("بدر سالم")}}},
+     "\"بدر سالم\" of Names is not read on the window\n  its letters stand out from what lies around them by"},
     {"a caption painted in the colour of its own strip",
      [](QWidget* w, bool fault) { new PaintedPanel(w, fault, false); },
      {{"Panel"}, {}, {}, {}, {}, {{"Panel", QStringLiteral("التقويم")}}},
