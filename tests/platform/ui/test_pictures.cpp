@@ -228,12 +228,14 @@ TEST(PictureChecks, EachBlindSpotIsNamedAndTheSoundWindowPasses) {
 }
 
 // A text or caption named by a test that no longer matches what is shown is
-// told with what the window shows instead.
+// told with what its control shows instead, and which control shows it.
 TEST(PictureChecks, AFaultSaysWhatTheWindowShows) {
     QWidget window;
     window.resize(300, 120);
     label(&window, "Section", QStringLiteral("الشعبة 101"), {20, 20, 200, 30});
+    label(&window, "Subject", QStringLiteral("الشعبة"), {20, 60, 200, 30});
     window.show();
     const test::Shows shows = {{}, {{"Section", QStringLiteral("الشعبة")}}};
-    EXPECT_NONFATAL_FAILURE(test::checkWindow(&window, QStringLiteral("self-check"), shows), "Section shows \"الشعبة 101\"");
+    EXPECT_NONFATAL_FAILURE(test::checkWindow(&window, QStringLiteral("self-check"), shows),
+                            "Section shows \"الشعبة 101\"\n  Subject shows \"الشعبة\"");
 }
