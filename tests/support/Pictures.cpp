@@ -573,33 +573,38 @@ std::string unreadable(const ShownCaption& t, const QWidget* window, const QImag
 std::string faint(const ShownCaption& t, const QImage& shot) {
     const QImage& image = t.letters.image;
     const int w = image.width(), h = image.height();
-    std::vector<uchar> alpha(size_t(w) * h);
+    // Which pixels a letter touches, and which have one within two pixels
+    // (across, then down).
+    std::vector<uchar> alpha(size_t(w) * h), across(size_t(w) * h), beside(size_t(w) * h);
     for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) alpha[size_t(y) * w + x] = uchar(qAlpha(line[x]));
     }
-    const auto grabbed = [&](int x, int y, std::vector<double>& into) {
-        const QPoint p(t.at.x() + x, t.at.y() + y);
-        if (shot.rect().contains(p)) into.push_back(luminance(shot.pixel(p)));
-    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int dx = std::max(0, x - 2); dx <= std::min(w - 1, x + 2) && !across[size_t(y) * w + x]; ++dx)
+                across[size_t(y) * w + x] = alpha[size_t(y) * w + dx] > 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int dy = std::max(0, y - 2); dy <= std::min(h - 1, y + 2) && !beside[size_t(y) * w + x]; ++dy)
+                beside[size_t(y) * w + x] = across[size_t(dy) * w + x];
+    const QRect onShot = QRect(t.at, QSize(w, h)) & shot.rect();
     std::vector<double> ink, around;
     for (const int full : {224, 160}) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (alpha[size_t(y) * w + x] >= full) grabbed(x, y, ink);
+        for (int y = onShot.top(); y <= onShot.bottom(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            for (int x = onShot.left(); x <= onShot.right(); ++x)
+                if (alpha[size_t(y - t.at.y()) * w + (x - t.at.x())] >= full) ink.push_back(luminance(line[x]));
+        }
         if (ink.size() >= 4) break;
     }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (alpha[size_t(y) * w + x] > 0) continue;
-            bool beside = false;
-            for (int dy = -2; dy <= 2 && !beside; ++dy)
-                for (int dx = -2; dx <= 2 && !beside; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    beside = nx >= 0 && ny >= 0 && nx < w && ny < h && alpha[size_t(ny) * w + nx] > 0;
-                }
-            if (beside) grabbed(x, y, around);
+    for (int y = onShot.top(); y <= onShot.bottom(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = onShot.left(); x <= onShot.right(); ++x) {
+            const size_t i = size_t(y - t.at.y()) * w + (x - t.at.x());
+            if (alpha[i] == 0 && beside[i]) around.push_back(luminance(line[x]));
         }
+    }
     if (ink.empty() || around.empty()) return {};
     return faint(median(std::move(ink)), median(std::move(around)));
 }
