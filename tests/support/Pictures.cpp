@@ -1,6 +1,7 @@
 #include "support/Pictures.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageLayout.h"
 #include "platform/ui/PaintedText.h"
 #include "platform/ui/ProgramName.h"
 
@@ -288,10 +289,18 @@ QList<ShownText> textsOf(const QWidget* w) {
             text = doc.toPlainText();
         }
         const QRect room = labelRoom(label);
-        // A label with room for several lines lays its text out in them
-        // (the message box wraps its message itself).
+        // A label with room for several lines lays its text out in them.
         const bool lines = label->wordWrap() || rich || room.height() >= 2 * label->fontMetrics().lineSpacing();
-        add(text, w, lettersIn(w, text, room, label->alignment(), lines), label->rect());
+        QRect letters = lettersIn(w, text, room, label->alignment(), lines);
+        // The message box sets its message itself, line by line, what the
+        // isolates hold in a Latin face: its letters stand where that
+        // layout puts them.
+        if (auto* box = dynamic_cast<const ui::MGForm*>(w->window()); box && w->objectName() == QLatin1String("MyMsg")) {
+            const ui::MessageLayout& laid = box->messageLayout();
+            letters = QStyle::alignedRect(w->layoutDirection(), label->alignment(),
+                                          QSize(int(std::ceil(laid.width())), int(std::ceil(laid.height()))), room);
+        }
+        add(text, w, letters, label->rect());
     } else if (auto* box = qobject_cast<const QCheckBox*>(w); box || qobject_cast<const QRadioButton*>(w)) {
         auto* button = static_cast<const QAbstractButton*>(w);
         QStyleOptionButton option;
