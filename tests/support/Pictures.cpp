@@ -637,12 +637,13 @@ QRegion ownSeen(const QWidget* window, const QWidget* owner, Covers& covers) {
     return seen;
 }
 
-QRegion inked(const ShownText& t, const QWidget* window, const QImage& shot, Covers& covers) {
+// `seen`: ownSeen of the text's owner.
+QRegion inked(const ShownText& t, const QWidget* window, const QImage& shot, const QRegion& seen) {
     if (!t.owner->isVisibleTo(window)) return {};
-    return inGrab(QRegion(onWindow(t.owner, window, t.letters)) & ownSeen(window, t.owner, covers), shot);
+    return inGrab(QRegion(onWindow(t.owner, window, t.letters)) & seen, shot);
 }
 
-QRegion inked(const ShownCaption& t, const QWidget* window, const QImage& shot, Covers& covers) {
+QRegion inked(const ShownCaption& t, const QWidget* window, const QImage& shot, QRegion seen) {
     if (!t.owner->isVisibleTo(window) || t.letters.bounds.isEmpty()) return {};
     const QImage& image = t.letters.image;
     QRegion letters;
@@ -658,7 +659,6 @@ QRegion inked(const ShownCaption& t, const QWidget* window, const QImage& shot, 
             letters += QRect(t.at.x() + from, t.at.y() + y, x - from, 1);
         }
     }
-    QRegion seen = ownSeen(window, t.owner, covers);
     if (!t.caption.picture.isEmpty()) seen &= onWindow(t.owner, window, t.caption.picture.toAlignedRect());
     return letters & inGrab(seen, shot);
 }
@@ -907,11 +907,17 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
     }
 
     // No two texts a person sees drawn over one another.
+    QHash<const QWidget*, QRegion> seenOf;
+    const auto seen = [&](const QWidget* owner) -> const QRegion& {
+        auto it = seenOf.constFind(owner);
+        if (it == seenOf.constEnd()) it = seenOf.insert(owner, ownSeen(window, owner, covers));
+        return *it;
+    };
     QList<Inked> inks;
     for (const ShownText& t : std::as_const(shownTexts))
-        if (QRegion r = inked(t, window, rgb, covers); !r.isEmpty()) inks << Inked{t.text, t.control, r};
+        if (QRegion r = inked(t, window, rgb, seen(t.owner)); !r.isEmpty()) inks << Inked{t.text, t.control, r};
     for (const ShownCaption& t : std::as_const(shownCaptions))
-        if (QRegion r = inked(t, window, rgb, covers); !r.isEmpty()) inks << Inked{t.caption.text, t.owner, r};
+        if (QRegion r = inked(t, window, rgb, seen(t.owner)); !r.isEmpty()) inks << Inked{t.caption.text, t.owner, r};
     for (qsizetype i = 0; i < inks.size(); ++i)
         for (qsizetype j = i + 1; j < inks.size(); ++j) {
             const Inked &a = inks.at(i), &b = inks.at(j);
