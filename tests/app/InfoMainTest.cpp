@@ -82,7 +82,11 @@ TEST_F(InfoMainTest, LongNamesReadWholeInTheirFields) {
                                QStringLiteral("مدير المدرسة بالتكليف"), QStringLiteral("أ.عبدالرحمن بن عبدالعزيز الشمراني")};
     InfoMain* w = typedWindow(texts);
     EXPECT_EQ(w->field(QStringLiteral("kl4"))->text(), texts[1]);
-    test::checkWindow(w, QStringLiteral("school-information-long-names"), {{}, texts});
+    // Each text in the field it was typed into.
+    test::Shows shows;
+    const auto& cols = SchoolHeaderStore::columns();
+    for (int i = 0; i < cols.size(); ++i) shows.texts << test::Text{w->field(cols[i].field)->objectName(), texts[i]};
+    test::checkWindow(w, QStringLiteral("school-information-long-names"), shows);
 }
 
 // A stored name longer than its field, even at the smallest size, shows its

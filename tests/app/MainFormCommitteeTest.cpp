@@ -153,12 +153,15 @@ TEST_F(CommitteePanel, PanelControlsAndBars) {
     velmora::test::checkWindow(f, QStringLiteral("CommeteePic"),
                                {{"CommeteePic", "Text1", "Text2", "Image5(0)", "Image5(1)", "Image5(2)", "Image5(3)",
                                  "Image5(4)"},
-                                {QStringLiteral("اسم اللجنة")},
+                                {{"Text1", QStringLiteral("اسم اللجنة")}, {"Text2", QStringLiteral("اسم اللجنة")}},
                                 {},
                                 {},
                                 {},
-                                {QStringLiteral("ملصقات"), QStringLiteral("ملصقات مخصصة"), QStringLiteral("أسماء الطلاب"),
-                                 QStringLiteral("كشف التوقيع"), QStringLiteral("إغلاق")}});
+                                {{"Image5(0)", QStringLiteral("ملصقات")},
+                                 {"Image5(4)", QStringLiteral("ملصقات مخصصة")},
+                                 {"Image5(1)", QStringLiteral("أسماء الطلاب")},
+                                 {"Image5(3)", QStringLiteral("كشف التوقيع")},
+                                 {"Image5(2)", QStringLiteral("إغلاق")}}});
     f->Image5_Click(2);
     EXPECT_TRUE(panel->isHidden());
 

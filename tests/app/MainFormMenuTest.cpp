@@ -347,11 +347,11 @@ TEST_F(MainMenu, MarksPanelAndMarksSheet) {
     EXPECT_TRUE(messages.isEmpty());
     test::checkWindow(f, QStringLiteral("panel-subject-list"),
                       {{"pic_subject_list", "lblSubjectList", "Comb_subject_list", "Command2"},
-                       {f->Comb_subject_list->currentText(), QStringLiteral("عرض الجدول")},
+                       {{"Comb_subject_list", f->Comb_subject_list->currentText()}, {"Command2", QStringLiteral("عرض الجدول")}},
                        {},
                        {},
                        {},
-                       {QStringLiteral("كشف بتوزيع الدرجات")},
+                       {{"lblSubjectList", QStringLiteral("كشف بتوزيع الدرجات")}},
                        // The close mark on the title strip.
                        {{"lblSubjectList", "close_subject_list"}}});
     table.preview()->resize(1200, 800);

@@ -803,26 +803,34 @@ TEST_F(DialogsTest, ScreenshotsOfTheChooserAndTheHelpPages) {
     const QRect strip(chooser->findChild<QWidget*>(QStringLiteral("Image2"))->geometry().right() + 1, 0,
                       chooser->width() - chooser->findChild<QWidget*>(QStringLiteral("Image2"))->geometry().right() - 1, 30);
     test::Shows shows = {{"Image2", "Label1", "Label2", "Label3", "Drive1", "Dir1", "File1", "Text1"},
-                         {QStringLiteral("سطح المكتب"), QStringLiteral("المستندات"), QStringLiteral("التنزيلات"),
-                          QStringLiteral("Downloads"), QStringLiteral("كشوف نور"), QStringLiteral("NOUR.XLS"),
-                          QStringLiteral("طلاب المسارات.xlsx"), QStringLiteral("كشف رصد درجات المقررات.xls"),
-                          QStringLiteral("اسم الملف:"), OpenFile::CoursesImportCaption, QStringLiteral("إغلاق")}};
+                         {{"Label1", QStringLiteral("سطح المكتب")},
+                          {"Label2", QStringLiteral("المستندات")},
+                          {"Label3", QStringLiteral("التنزيلات")},
+                          {"Dir1", QStringLiteral("Downloads")},
+                          {"Dir1", QStringLiteral("كشوف نور")},
+                          {"File1", QStringLiteral("NOUR.XLS")},
+                          {"File1", QStringLiteral("طلاب المسارات.xlsx")},
+                          {"File1", QStringLiteral("كشف رصد درجات المقررات.xls")},
+                          {"Text1", QStringLiteral("كشف رصد درجات المقررات.xls")},
+                          {"Label16", QStringLiteral("اسم الملف:")},
+                          {"ClearData", OpenFile::CoursesImportCaption},
+                          {"Command4", QStringLiteral("إغلاق")}}};
     shows.areas = {{QStringLiteral("title strip"), strip}};
-    shows.captions = {QStringLiteral("فتح ملف")};
+    shows.captions = {{"OpenFile", QStringLiteral("فتح ملف")}};
     test::checkWindow(chooser, QStringLiteral("chooser"), shows);
     chooser->Command4_Click();
 
     MyHelp* help = MyHelp::instance();
     help->show();
     help->MainSelect_MouseMove(2);
-    const QStringList topics = {MyHelp::topicCaption(0), MyHelp::topicCaption(2)};
+    const QList<test::Text> topics = {{"MainSelect_0", MyHelp::topicCaption(0)}, {"MainSelect_2", MyHelp::topicCaption(2)}};
     test::checkWindow(help, QStringLiteral("help-topics"),
-                      {{"Picture1", "MainSelect_0", "MainSelect_2"}, topics, {}, {}, {}, {QStringLiteral("طريقة الاستخدام")}});
+                      {{"Picture1", "MainSelect_0", "MainSelect_2"}, topics, {}, {}, {}, {{"Picture1", QStringLiteral("طريقة الاستخدام")}}});
     for (int i = 0; i < MyHelp::PageCount; ++i) {
         help->MainSelect_Click(i);
         // The page whole over the topics, under the title strip.
         test::checkWindow(help, QStringLiteral("help-page%1").arg(i),
-                          {{"Picture1"}, {}, {QStringLiteral("HelpPic_%1").arg(i)}, {}, {}, {QStringLiteral("طريقة الاستخدام")}});
+                          {{"Picture1"}, {}, {QStringLiteral("HelpPic_%1").arg(i)}, {}, {}, {{"Picture1", QStringLiteral("طريقة الاستخدام")}}});
         help->HelpPic_Click(i);
     }
 }

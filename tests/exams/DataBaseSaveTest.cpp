@@ -164,15 +164,22 @@ TEST_F(LabelEditor, PicturesOfTheEditorAndItsConfirmPanel) {
         w->DataRun_MouseMove(face);
         test::checkWindow(w, QStringLiteral("label-editor-%1").arg(face),
                           {{"Picture1", "Dat0", "Dat1", "Dat2", "Dat3", "Image3", "Shape1"},
-                           {"صف 1", "اسم 1", "1", "لجنة 1", "السنة", "الاسم", "الرقم", "اللجنة"},
+                           {{"Dat0", "صف 1"},
+                            {"Dat1", "اسم 1"},
+                            {"Dat2", "1"},
+                            {"Dat3", "لجنة 1"},
+                            {"Item2", "السنة"},
+                            {"Item4", "الاسم"},
+                            {"Item0", "الرقم"},
+                            {"Item1", "اللجنة"}},
                            {},
                            {},
                            {},
-                           {"إضافة", "حفظ", "حذف", "طباعة"}});
+                           {{"Picture1", "إضافة"}, {"Picture1", "حفظ"}, {"Picture1", "حذف"}, {"Image3", "طباعة"}}});
     }
     w->DataRun_Click(2);
     test::checkWindow(w, QStringLiteral("label-editor-add"),
-                      {{"SaveChanges"}, {}, {}, {}, {}, {"تأكيد الإضافة"}, {{"SaveChanges", "Picture1"}}});
+                      {{"SaveChanges"}, {}, {}, {}, {}, {{"SaveChanges", "تأكيد الإضافة"}}, {{"SaveChanges", "Picture1"}}});
     w->Image5_Click();
     w->Image1_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

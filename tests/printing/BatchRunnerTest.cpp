@@ -237,7 +237,7 @@ TEST(BatchRunner, WaitWindow) {
     auto* text = window->findChild<QLabel*>("BatchWaitText");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "جارٍ طباعة " + S + " [ ع-1-ب ]\n2 من 3");
-    test::checkWindow(window, "batch-wait-window", {{"BatchWaitText"}, {"جارٍ طباعة " + S + " [ ع-1-ب ]\n2 من 3"}});
+    test::checkWindow(window, "batch-wait-window", {{"BatchWaitText"}, {{"BatchWaitText", "جارٍ طباعة " + S + " [ ع-1-ب ]\n2 من 3"}}});
     runner.hooks().progress({}, 0, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "BatchWait" && w->isVisible());

@@ -211,7 +211,7 @@ TEST(NameExportWait, TheBusyWindowSaysWhatItWaitsFor) {
     FrmWait& w = FrmWait::instance();
     w.showBusy();
     test::checkWindow(&w, QStringLiteral("export-wait"),
-                      {{"Picture1"}, {}, {}, {}, {}, {QStringLiteral("جاري تصدير الأسماء"), QStringLiteral("يرجى الانتظار ...")}});
+                      {{"Picture1"}, {}, {}, {}, {}, {{"Picture1", QStringLiteral("جاري تصدير الأسماء")}, {"Picture1", QStringLiteral("يرجى الانتظار ...")}}});
     w.hide();
 }
 
