@@ -40,7 +40,6 @@ class BatchWaitWindow : public QWidget {
 public:
     BatchWaitWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
         setObjectName(QStringLiteral("MarksBatchWait"));
-        setAttribute(Qt::WA_DeleteOnClose);
         setLayoutDirection(Qt::RightToLeft);
         setAutoFillBackground(true);
         QPalette pal = palette();
@@ -60,16 +59,29 @@ public:
         }
         setMinimumWidth(420);
     }
+    // Sized, placed, shown and raised at the first step; later steps only
+    // change its texts, and its size and place only when a text needs more
+    // room than it has (a step is painted between two sheets: it must cost
+    // little, and the window must not jump).
     void showStep(const SheetPair& pair, int n, int total) {
         line_->setText(pairText(pair));
         count_->setText(QStringLiteral("الكشف %1 من %2").arg(n).arg(total));
-        adjustSize();
+        const bool first = !isVisible();
+        if (first) {
+            adjustSize();
+        } else {
+            const QSize wanted = sizeHint();
+            if (wanted.width() <= width() && wanted.height() <= height()) return;
+            resize(wanted.expandedTo(size()));
+        }
         if (QWidget* main = ui::mainWindow()) {
             const QRect r = main->frameGeometry();
             move(r.center() - QPoint(width() / 2, height() / 2));
         }
-        show();
-        raise();
+        if (first) {
+            show();
+            raise();
+        }
     }
 
 private:
@@ -83,26 +95,23 @@ seams::Window<BatchWaitWindow>& waitWindow() {
     return window;
 }
 
-void defaultProgress(const SheetPair& pair, int n, int total) {
-    if (n == 0) {
-        if (waitWindow()) waitWindow()->close();
-        return;
-    }
-    if (!waitWindow()) waitWindow() = new BatchWaitWindow;
-    waitWindow()->showStep(pair, n, total);
-}
-
 bool defaultAsk(const QString& text, int style) {
     ShowMessage(Title, text, 2, style);
     return !MsgAnswerCancel;
 }
 
+// A sheet as its failure's log line names it: the batch (its name, as its
+// PDF is named) and the class.
+QString logName(const QString& batchName, const SheetPair& pair) {
+    if (batchName.isEmpty()) return QStringLiteral("marks sheet of %1 [ %2 ]").arg(pair.section, pair.subject);
+    return QStringLiteral("printing «%1», the marks sheet of «%2»").arg(batchName, pairText(pair));
+}
+
 // One failure of the batch: named at the end, and logged now (`logged`:
 // the reason as the log line gives it, when it says more).
-void fail(MarksBatchResult& result, const SheetPair& pair, const QString& lead, const QString& reason,
-          bool noScheme = false, const QString& logged = QString()) {
-    log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(pair.section, pair.subject),
-                 lead + (logged.isEmpty() ? reason : logged));
+void fail(MarksBatchResult& result, const QString& batchName, const SheetPair& pair, const QString& lead,
+          const QString& reason, bool noScheme = false, const QString& logged = QString()) {
+    log::failure(lcPrinting(), logName(batchName, pair), lead + (logged.isEmpty() ? reason : logged));
     result.failures.append({pair, lead + reason, noScheme});
 }
 
@@ -153,6 +162,17 @@ QList<SheetPair> schoolSheetPairs(const QStringList& sections, QStringList* skip
     return pairs;
 }
 
+void MarksBatch::showProgress(const SheetPair& pair, int n, int total) {
+    if (n == 0) {
+        // Gone at once: a batch started before the event loop turns again
+        // must not find it closed and about to be deleted.
+        delete waitWindow().get();
+        return;
+    }
+    if (!waitWindow()) waitWindow() = new BatchWaitWindow;
+    waitWindow()->showStep(pair, n, total);
+}
+
 QString MarksBatch::failureText(const QList<SheetFailure>& failures) {
     return QStringLiteral("لم تُطبع الكشوف الآتية:") + CrLf + failureLines(failures);
 }
@@ -177,7 +197,7 @@ MarksBatchResult MarksBatch::printChosen(const SheetPair& pair, bool semesterEnd
     }
     std::unique_ptr<report::PrintSession> session;
     if (!print) session = std::make_unique<report::PrintSession>();
-    printOne(pair, semesterEnd, false, session.get(), result);
+    printOne(pair, semesterEnd, QString(), session.get(), result);
     if (session) {
         try {
             session->finish();
@@ -232,11 +252,10 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
         if (!result.skipped.isEmpty()) ShowMessage(Title, closingText(result), 1, 0);
         return result;
     }
-    // The user is kept out of the main window while the batch runs; the
-    // pauses still repaint every window.
+    // The user is kept out of the main window while the batch runs.
     ui::BusyToken busy;
     busy.acquire();
-    auto progressTo = progress ? progress : defaultProgress;
+    auto progressTo = progress ? progress : showProgress;
     // The wait window closes however the loop ends.
     struct CloseProgress {
         std::function<void(const SheetPair&, int, int)>& to;
@@ -253,10 +272,12 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
             const SheetPair& pair = pairs[i];
             progressTo(pair, i + 1, total);
             if (select) select(pair);
-            printOne(pair, semesterEnd, true, session.get(), result, &schemes);
+            // The wait window and the selectors show the sheet now drawn;
+            // nothing else runs, and the next sheet follows at once.
+            ui::paintPending();
+            printOne(pair, semesterEnd, batchName, session.get(), result, &schemes);
             // The batch's file cannot be written: no later sheet can be kept.
             if (!result.stopMessage.isEmpty()) break;
-            (wait ? wait : [](double s) { WaitSeconds(s); })(PauseSeconds);
         }
     }
     if (session) {
@@ -276,9 +297,11 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
     return result;
 }
 
-bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, report::PrintSession* session,
-                          MarksBatchResult& result, BatchSchemes* schemes) {
+bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, const QString& batchName,
+                          report::PrintSession* session, MarksBatchResult& result, BatchSchemes* schemes) {
+    const bool batch = !batchName.isEmpty();
     MarksSheetRequest request;
+    request.logName = logName(batchName, pair);
     if (batch) {
         // A course without a scheme is named at the end instead of stopping
         // the batch with its own message each time.
@@ -294,17 +317,17 @@ bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, r
             }
             request.scheme = *kept;
             if (!request.scheme) {
-                fail(result, pair, QStringLiteral("لا توجد بيانات للمادة "), key, true);
+                fail(result, batchName, pair, QStringLiteral("لا توجد بيانات للمادة "), key, true);
                 return false;
             }
         } catch (...) {
-            fail(result, pair, QString(), log::currentReason());
+            fail(result, batchName, pair, QString(), log::currentReason());
             return false;
         }
         try {
             if (loadRoster) loadRoster(pair);
         } catch (...) {
-            fail(result, pair, QStringLiteral("تعذر تحميل أسماء الطلاب: "), log::currentReason());
+            fail(result, batchName, pair, QStringLiteral("تعذر تحميل أسماء الطلاب: "), log::currentReason());
             return false;
         }
     }
@@ -330,15 +353,14 @@ bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, r
     } catch (const report::ReportError& e) {
         if (batch && e.kind() == report::ReportErrorKind::Output && e.wholeRun()) {
             // The batch's own file: the batch stops, and keeps nothing.
-            log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(pair.section, pair.subject),
-                         log::logReasonOf(e));
+            log::failure(lcPrinting(), request.logName, log::logReasonOf(e));
             result.stopMessage = RunNotSavedText + CrLf + e.message();
             return false;
         }
-        fail(result, pair, QStringLiteral("تعذرت الطباعة: "), e.message(), false, log::logReasonOf(e));
+        fail(result, batchName, pair, QStringLiteral("تعذرت الطباعة: "), e.message(), false, log::logReasonOf(e));
         return false;
     } catch (...) {
-        fail(result, pair, QStringLiteral("تعذرت الطباعة: "), log::currentReason(), false, log::currentLogReason());
+        fail(result, batchName, pair, QStringLiteral("تعذرت الطباعة: "), log::currentReason(), false, log::currentLogReason());
         return false;
     }
 }

@@ -108,10 +108,15 @@ void applyColumns(report::ReportLayout& layout, const MarksColumnPlan& plan) {
     }
 }
 
+// The sheet as a failure's log line names it.
+QString logName(const MarksSheetRequest& request) {
+    if (!request.logName.isEmpty()) return request.logName;
+    return QStringLiteral("marks sheet of %1 [ %2 ]").arg(request.section, request.course);
+}
+
 void showFailure(const MarksSheetRequest& request, const QString& reason, const QString& logged = QString(),
                  const QString& lead = QStringLiteral("تعذر إعداد كشف الدرجات")) {
-    log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(request.section, request.course),
-                 logged.isEmpty() ? reason : logged);
+    log::failure(lcPrinting(), logName(request), logged.isEmpty() ? reason : logged);
     ShowMessage(Title, lead + CrLf + reason, 1, 1);
 }
 
@@ -184,8 +189,7 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
         } else if (!findMarksScheme(out.subjectKey, out.scheme)) {
             out.result = MarksSheetResult::NoScheme;
             // Logged as a batch logs a course without a scheme.
-            log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(request.section, request.course),
-                         QStringLiteral("لا توجد بيانات للمادة ") + out.subjectKey);
+            log::failure(lcPrinting(), logName(request), QStringLiteral("لا توجد بيانات للمادة ") + out.subjectKey);
             ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey + CrLf + schemesKeptLine(), 1, 0);
             return out;
         }

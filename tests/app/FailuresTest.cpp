@@ -89,11 +89,6 @@ protected:
         qputenv("XDG_CONFIG_HOME", home.file(".config").toUtf8());
         test::writeFile(home.file("Desktop"), "a file, not a folder");
     }
-    // Batches without real pauses; the questions are answered OK.
-    void quickBatches() {
-        printing::BatchRunner::setHookOverride([](printing::BatchRunner::Hooks& h) { h.wait = [](double) {}; });
-    }
-
     struct Case {
         const char* label;
         std::function<void()> arrange; // the data and the injected failure
@@ -220,7 +215,6 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
         {"a batch whose PDF cannot be written (no printer)",
          [this] {
              storeClass({Maths, "علوم"});
-             quickBatches();
              report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
              report::PrintSession::setFallbackFolder(blockedFolder());
          },
@@ -233,7 +227,6 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
         {"a printer that refuses the sheet",
          [this] {
              storeClass({Maths, "علوم"});
-             quickBatches();
              const QString into = blockedFolder() + "/out.pdf";
              report::PrintSession::setPrinterLookup([into] {
                  auto printer = std::make_unique<QPrinter>();
@@ -316,7 +309,6 @@ TEST_F(Failures, FilesNotWrittenTellWhy) {
         {"a batch's PDF",
          [this](const QString& folder) {
              storeClass({Maths, "علوم"});
-             quickBatches();
              report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
              report::PrintSession::setFallbackFolder(folder);
          },

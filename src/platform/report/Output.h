@@ -73,7 +73,7 @@ QString batchPdfPath(const QString& batchName, const QString& folder);
 //   and every later sheet of the session likewise; nothing is left behind.
 //
 //     report::PrintSession session(QStringLiteral("كشوف الأسماء"));
-//     for (...) { prepare(layout); layout.PrintReport(session); WaitSeconds(2.5); }
+//     for (...) { prepare(layout); layout.PrintReport(session); }
 //     session.finish();
 //
 // A session that is destroyed unfinished (an error ended the batch) finishes
