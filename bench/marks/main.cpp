@@ -22,7 +22,9 @@
 //
 // Prints:
 //   whole school from the marks tab: N sheets, T ms a sheet (S sheets/s); floor ...
-// then the batch's share of the floor (goal at least 85 %), the parts
+// then the batch's share of the floor (goal at least 85 %; beside it the
+// same share in the processor time the main thread used, which what else the
+// machine runs meanwhile sways less), the parts
 // (preparation goal at most 10 % of rendering) and what the window adds, and
 // what the shaping cache keeps: its texts, its own estimate of their memory
 // and the memory it really holds (what the heap gives back when it is
@@ -64,6 +66,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <time.h>
 #include <memory>
 
 using namespace velmora;
@@ -90,8 +93,17 @@ void fillSchool(db::Connection& c, int sections, int perSection) {
     tx.commit();
 }
 
+// The processor time this thread has used, in seconds: what a round costs
+// whatever else the machine runs meanwhile (the waits for the disk left out).
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 struct Round {
     double seconds = 0, render = 0, roster = 0;
+    double processor = 0; // the thread's processor time
     int sheets = 0, pages = 0, failures = 0;
 };
 
@@ -111,10 +123,12 @@ Told& told() {
 Round windowRound(MainForm& form) {
     told() = Told();
     QElapsedTimer clock;
+    const double processor = threadSeconds();
     clock.start();
     form.PrNames_Click(19);
     Round r;
     r.seconds = clock.nsecsElapsed() / 1e9;
+    r.processor = threadSeconds() - processor;
     r.sheets = told().sheets;
     r.pages = told().pages;
     r.failures = int(told().others.size());
@@ -167,7 +181,7 @@ Round batchRound(db::Connection& conn, const QStringList& sections, QVector<repo
 // every text laid out once at its box's width in a QTextLayout that keeps
 // its glyphs, and drawn from it at each place it recurs (kept for the whole
 // run, without bound: the best case); pens, brushes and fonts made once.
-double floorRound(const QVector<report::ReportDocument>& docs, const QString& path) {
+Round floorRound(const QVector<report::ReportDocument>& docs, const QString& path) {
     static bench::KeptTexts kept;
     static QVector<std::pair<report::FontSpec, QFont>> fonts;
     static QHash<QRgb, QBrush> brushes;
@@ -178,6 +192,7 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
         return int(fonts.size() - 1);
     };
     QElapsedTimer clock;
+    const double processor = threadSeconds();
     clock.start();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -236,7 +251,10 @@ double floorRound(const QVector<report::ReportDocument>& docs, const QString& pa
     file.open(QIODevice::WriteOnly);
     file.write(buffer.data());
     file.commit();
-    return clock.nsecsElapsed() / 1e9;
+    Round r;
+    r.seconds = clock.nsecsElapsed() / 1e9;
+    r.processor = threadSeconds() - processor;
+    return r;
 }
 
 // What the shaping cache holds: the heap it gives back when it is emptied.
@@ -339,7 +357,8 @@ int main(int argc, char** argv) {
         if (warm.failures > 0) std::fprintf(stderr, "%d sheets not printed\n", warm.failures);
         windowRound(*form);
         floorRound(docs, QDir(out).filePath("floor.pdf"));
-        QVector<double> perSheet, rates, floors, ratios, partsPerSheet, partsRatios, shares, rosters, renders;
+        QVector<double> perSheet, rates, floors, ratios, processorRatios, partsPerSheet, partsRatios, shares, rosters,
+            renders;
         Round last;
         for (int i = 0; i < rounds; ++i) {
             last = windowRound(*form);
@@ -347,12 +366,13 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "the batch printed %d sheets of %d\n", last.sheets, int(docs.size()));
                 return 1;
             }
-            const double floorSeconds = floorRound(docs, QDir(out).filePath("floor.pdf"));
+            const Round floor = floorRound(docs, QDir(out).filePath("floor.pdf"));
             const Round parts = batchRound(conn, sectionList, nullptr);
             perSheet << 1000.0 * last.seconds / last.sheets;
             rates << last.sheets / last.seconds;
-            floors << docs.size() / floorSeconds;
+            floors << docs.size() / floor.seconds;
             ratios << 100.0 * rates.last() / floors.last();
+            processorRatios << 100.0 * floor.processor / last.processor;
             partsPerSheet << 1000.0 * parts.seconds / parts.sheets;
             partsRatios << 100.0 * (parts.sheets / parts.seconds) / floors.last();
             renders << 1000.0 * parts.render / parts.sheets;
@@ -367,9 +387,9 @@ int main(int argc, char** argv) {
                     "sheet (%.0f sheets/s)\n",
                     last.sheets, median(perSheet), median(rates), 1000.0 / median(floors), median(floors));
         std::printf("  (%d pages; medians of %d rounds by turns, the batch %s sheets/s, the floor %s; the batch at "
-                    "%.0f %% (%s) of the floor, goal >= 85 %%)\n",
+                    "%.0f %% (%s) of the floor, goal >= 85 %%; in processor time %.0f %% (%s))\n",
                     last.pages, rounds, qPrintable(range(rates, 0)), qPrintable(range(floors, 0)), median(ratios),
-                    qPrintable(range(ratios, 0)));
+                    qPrintable(range(ratios, 0)), median(processorRatios), qPrintable(range(processorRatios, 0)));
         std::printf("  the batch without the window: %.2f ms a sheet (%s), %.0f %% (%s) of the floor; rendering "
                     "%.2f ms a sheet, preparation %.1f %% of it (goal <= 10 %%), the roster load %.1f %%; the window "
                     "adds %.2f ms a sheet (the selectors, the wait window, painting)\n",

@@ -55,23 +55,27 @@ public:
         label_->setFont(ui::vbFont(QStringLiteral("Arial"), 12, true));
         box->addWidget(label_);
     }
-    // Sized, placed, shown and raised for the first class; later classes
-    // only change its text, and its size and place only when the text needs
-    // more room than it has (it is painted between two sheets: it must cost
-    // little, and the window must not jump).
+    // Laid out, placed, shown and raised for the first class. A class is
+    // painted between two sheets, so it must cost little: later classes
+    // only set the text of a label of fixed size, which lays nothing out
+    // again; a text wider than the label lays the window out anew, never
+    // smaller, so that it does not jump.
     void showClass(const BatchClass& cls, int n, int total) {
-        label_->setText(QStringLiteral("جارٍ طباعة %1\n%2 من %3")
-                            .arg(BatchRunner::className(cls))
-                            .arg(n)
-                            .arg(total));
+        const QString text =
+            QStringLiteral("جارٍ طباعة %1\n%2 من %3").arg(BatchRunner::className(cls)).arg(n).arg(total);
         const bool first = !isVisible();
+        if (!first && roomFor(text)) {
+            label_->setText(text);
+            return;
+        }
+        label_->setMinimumSize(0, 0);
+        label_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        label_->setText(text);
         if (first) {
             adjustSize();
             setMinimumWidth(360);
         } else {
-            const QSize wanted = sizeHint();
-            if (wanted.width() <= width() && wanted.height() <= height()) return;
-            resize(wanted.expandedTo(size()));
+            resize(sizeHint().expandedTo(size()));
         }
         QWidget* owner = ui::mainWindow();
         const QRect area = owner ? owner->frameGeometry()
@@ -82,9 +86,21 @@ public:
             show();
             raise();
         }
+        layout()->activate();
+        label_->setFixedSize(label_->size());
     }
 
 private:
+    // Whether every line of `text` fits the label's room as it stands.
+    bool roomFor(const QString& text) const {
+        const QFontMetrics metrics = label_->fontMetrics();
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        if (lines.size() * metrics.lineSpacing() > label_->contentsRect().height()) return false;
+        for (const QString& line : lines)
+            if (metrics.horizontalAdvance(line) > label_->contentsRect().width()) return false;
+        return true;
+    }
+
     QLabel* label_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "MarksScheme.h"
 
 #include "data/DataRoot.h"
+#include "data/MainShell.h"
 #include "data/SectionList.h"
 #include "platform/Seams.h"
 #include "platform/db/Connection.h"
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace velmora::printing {
 
@@ -59,21 +61,34 @@ public:
         }
         setMinimumWidth(420);
     }
-    // Sized, placed, shown and raised at the first step; later steps only
-    // change its texts, and its size and place only when a text needs more
-    // room than it has (a step is painted between two sheets: it must cost
-    // little, and the window must not jump).
+    // Laid out, placed, shown and raised at the first step. A step is
+    // painted between two sheets, so it must cost little: later steps only
+    // set the texts of labels of fixed size, which lays nothing out again;
+    // a text wider than its label lays the window out anew, never smaller,
+    // so that it does not jump.
     void showStep(const SheetPair& pair, int n, int total) {
-        line_->setText(pairText(pair));
-        count_->setText(QStringLiteral("الكشف %1 من %2").arg(n).arg(total));
+        const QString line = pairText(pair);
+        const QString count = QStringLiteral("الكشف %1 من %2").arg(n).arg(total);
         const bool first = !isVisible();
-        if (first) {
-            adjustSize();
-        } else {
-            const QSize wanted = sizeHint();
-            if (wanted.width() <= width() && wanted.height() <= height()) return;
-            resize(wanted.expandedTo(size()));
+        // The count is as wide as before while its number has as many
+        // digits (the digits are of one width): measured only when that
+        // changes.
+        const int digits = int(QString::number(n).size());
+        const bool countFits = digits == countDigits_ || roomFor(count_, count);
+        countDigits_ = digits;
+        if (!first && countFits && roomFor(line_, line)) {
+            line_->setText(line);
+            count_->setText(count);
+            return;
         }
+        for (QLabel* l : {line_, count_}) {
+            l->setMinimumSize(0, 0);
+            l->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        line_->setText(line);
+        count_->setText(count);
+        if (first) adjustSize();
+        else resize(sizeHint().expandedTo(size()));
         if (QWidget* main = ui::mainWindow()) {
             const QRect r = main->frameGeometry();
             move(r.center() - QPoint(width() / 2, height() / 2));
@@ -82,12 +97,20 @@ public:
             show();
             raise();
         }
+        layout()->activate();
+        for (QLabel* l : {line_, count_}) l->setFixedSize(l->size());
     }
 
 private:
+    // Whether `text` fits the label's room as it stands.
+    static bool roomFor(const QLabel* label, const QString& text) {
+        return label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
+    }
+
     QLabel* heading_ = nullptr;
     QLabel* line_ = nullptr;
     QLabel* count_ = nullptr;
+    int countDigits_ = 0; // digits of the number the count was last measured with
 };
 
 seams::Window<BatchWaitWindow>& waitWindow() {
@@ -266,20 +289,29 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
     if (!print) session = std::make_unique<report::PrintSession>(batchName);
     BatchSchemes schemes;
     const int total = int(pairs.size());
+    int last = -1;
     {
         CloseProgress closing{progressTo, total};
+        // Each sheet's reads of the school's database (its roster, its
+        // teacher) take the file's lock once for the whole batch.
+        std::optional<db::ReadTogether> reads;
+        if (data::MainShell* shell = data::mainShell())
+            if (db::Connection* main = shell->mainConnection()) reads.emplace(*main);
         for (int i = 0; i < total; ++i) {
             const SheetPair& pair = pairs[i];
             progressTo(pair, i + 1, total);
-            if (select) select(pair);
-            // The wait window and the selectors show the sheet now drawn;
-            // nothing else runs, and the next sheet follows at once.
+            // The wait window shows the sheet now drawn; nothing else runs,
+            // and the next sheet follows at once.
             ui::paintPending();
             printOne(pair, semesterEnd, batchName, session.get(), result, &schemes);
+            last = i;
             // The batch's file cannot be written: no later sheet can be kept.
             if (!result.stopMessage.isEmpty()) break;
         }
     }
+    // The selectors end on the last pair taken in hand (the sheets are made
+    // from the pairs themselves, not from the selectors).
+    if (select && last >= 0) select(pairs[last]);
     if (session) {
         try {
             session->finish();

@@ -4,17 +4,17 @@
 // مواد الشعبة") or every subject of every course section ("طباعة جميع شعب
 // المدرسة"). Each asks once and stops at Cancel.
 //
-// A batch works on the (section, subject) pairs taken when it starts: it
-// puts each pair into the main window's selectors as it prints it, and a
-// section chosen there refills the subject selector, so the selectors cannot
-// say what is left to print. Track classes have no subjects and are left
-// out. The main window is disabled while the batch runs and a small window
-// names the class being printed and how far the batch has come. Each sheet:
-// the class roster loaded, the small window painted (with the selectors),
-// the sheet laid out in portrait and printed; the next follows at once, with
-// no pause: a printer's queue takes the jobs as they come, and without a
-// printer the batch is one PDF. No command can run meanwhile: what the user
-// does between two sheets is dropped (ui::paintPending). What could not be
+// A batch works on the (section, subject) pairs taken from the selectors
+// when it starts, and puts the last pair it took in hand into them when it
+// ends (a section chosen there refills the subject selector). Nothing else
+// changes them meanwhile: the main window is disabled while the batch runs,
+// and what the user does between two sheets is dropped (ui::paintPending),
+// so no command can run during a batch. Track classes have no subjects and
+// are left out. A small window names the class being printed and how far
+// the batch has come. Each sheet: the small window painted, the class
+// roster loaded, the sheet laid out in portrait and printed; the next
+// follows at once, with no pause: a printer's queue takes the jobs as they
+// come, and without a printer the batch is one PDF. What could not be
 // printed (no marks scheme, no roster, a print error) and the track classes
 // left out are named in one message at the end; each failure's log line
 // names the batch and the class. Without a printer the whole batch goes into
@@ -72,8 +72,8 @@ public:
     // Loads the class roster of a pair (the Header button); throws when it
     // cannot. Default: none, the roster is left as it is.
     std::function<void(const SheetPair& pair)> loadRoster;
-    // Puts a pair into the main window's selectors, so that the window ends
-    // on the last pair printed. Default: nothing.
+    // Puts a pair into the main window's selectors: the last pair the batch
+    // took in hand, when it ends. Default: nothing.
     std::function<void(const SheetPair& pair)> select;
     // Sends one laid-out sheet to the printer; throws report::ReportError
     // when it is refused. Default: the layout printed in the batch's print

@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
 
+#include <array>
 #include <memory>
 
 namespace velmora::printing {
@@ -69,43 +70,58 @@ void applyOrientation(report::ReportLayout& layout, bool landscape) {
         report::restoreElements(layout, QLatin1String(m.section), {QLatin1String(m.element)}, report::RestoreGeometry);
 }
 
+// The elements of a column group, by name: its two heading boxes and their
+// labels (upper and lower) and the detail cell under them.
+enum ColumnPart { UpBox, UpLabel, DownBox, DownLabel, Cell, ColumnParts };
+
+// The name of a part of column group k (from 1), made once: a batch lays
+// out hundreds of sheets.
+const QString& columnElement(ColumnPart part, int k) {
+    static const auto names = [] {
+        std::array<std::array<QString, MarksColumnGroups + 1>, ColumnParts> n;
+        const char* const prefixes[ColumnParts] = {"sh_up_", "La_up_", "sh_dwn_", "La_dwn_", "s1_sh_"};
+        for (int p = 0; p < ColumnParts; ++p)
+            for (int k = 1; k <= MarksColumnGroups; ++k) n[p][k] = QLatin1String(prefixes[p]) + QString::number(k);
+        return n;
+    }();
+    return names[part][k];
+}
+
 void applyColumns(report::ReportLayout& layout, const MarksColumnPlan& plan) {
     const report::Section& head = layout.Sections(QStringLiteral("Section2"));
     const report::Section& detail = layout.Sections(QStringLiteral("Section1"));
-    auto group = [&head](const char* prefix, int k) -> report::Element& {
-        return head.Controls(QLatin1String(prefix) + QString::number(k));
-    };
-    // Reset: every column group and every detail cell hidden.
+    // Every column group shown for a column of the plan, the rest hidden.
     for (int k = 1; k <= MarksColumnGroups; ++k) {
-        for (const char* prefix : {"sh_up_", "La_up_", "sh_dwn_", "La_dwn_"}) group(prefix, k).setVisible(false);
-        detail.Controls(QStringLiteral("s1_sh_") + QString::number(k)).setVisible(false);
-    }
-    for (int i = 0; i < plan.columns.size(); ++i) {
-        const MarksColumn& c = plan.columns[i];
-        const int k = i + 1;
-        for (const char* prefix : {"sh_up_", "La_up_"}) {
-            report::Element& e = group(prefix, k);
-            e.setVisible(true);
-            e.setTop(0);
-            e.setLeft(c.left);
-            e.setWidth(c.width);
+        report::Element& upBox = head.Controls(columnElement(UpBox, k));
+        report::Element& upLabel = head.Controls(columnElement(UpLabel, k));
+        report::Element& downBox = head.Controls(columnElement(DownBox, k));
+        report::Element& downLabel = head.Controls(columnElement(DownLabel, k));
+        report::Element& cell = detail.Controls(columnElement(Cell, k));
+        const bool shown = k <= plan.columns.size();
+        for (report::Element* e : {&upBox, &upLabel, &downBox, &downLabel, &cell}) e->setVisible(shown);
+        if (!shown) continue;
+        const MarksColumn& c = plan.columns[k - 1];
+        for (report::Element* e : {&upBox, &upLabel}) {
+            e->setTop(0);
+            e->setLeft(c.left);
+            e->setWidth(c.width);
         }
-        for (const char* prefix : {"sh_dwn_", "La_dwn_"}) {
-            report::Element& e = group(prefix, k);
-            e.setVisible(true);
-            e.setTop(340);
-            e.setLeft(c.left);
-            e.setWidth(c.width);
+        for (report::Element* e : {&downBox, &downLabel}) {
+            e->setTop(340);
+            e->setLeft(c.left);
+            e->setWidth(c.width);
         }
-        group("La_up_", k).setCaption(c.title);
-        group("La_dwn_", k).setCaption(c.lower);
-        report::Element& cell = detail.Controls(QStringLiteral("s1_sh_") + QString::number(k));
-        cell.setVisible(true);
+        upLabel.setCaption(c.title);
+        downLabel.setCaption(c.lower);
         cell.setLeft(c.left);
         cell.setWidth(c.width);
         cell.setTop(0);
         cell.setHeight(255);
     }
+    // A plan of more columns than the sheet has groups fails on the first
+    // group it lacks.
+    if (plan.columns.size() > MarksColumnGroups)
+        head.Controls(QLatin1String("sh_up_") + QString::number(MarksColumnGroups + 1));
 }
 
 // The sheet as a failure's log line names it.
