@@ -25,8 +25,12 @@
 // then the batch's share of the floor (goal at least 85 %; beside it the
 // same share in the processor time the main thread used, which what else the
 // machine runs meanwhile sways less), the parts
-// (preparation goal at most 10 % of rendering) and what the window adds, and
-// what the shaping cache keeps: its texts, its own estimate of their memory
+// (preparation goal at most 10 % of rendering) and what the window adds; the
+// batch's share of a plain program's floor (the floor alone in a process of
+// its own, run by turns with the others: the batch's first PDF sets the
+// program's heap policy for the whole of its process, platform/HeapPolicy.h,
+// so the floor beside it draws with that policy too, faster than a plain
+// program would); and what the shaping cache keeps: its texts, its own estimate of their memory
 // and the memory it really holds (what the heap gives back when it is
 // emptied). Medians and ranges of the timed rounds (default 5, --rounds N),
 // each after a first round that loads the layout and the fonts; --keep DIR
@@ -58,6 +62,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -257,6 +262,36 @@ Round floorRound(const QVector<report::ReportDocument>& docs, const QString& pat
     return r;
 }
 
+// The sheets' pages, with no PDF written: the batch's print seam keeps them.
+QVector<report::ReportDocument> collectPages(db::Connection& conn, const QStringList& sections) {
+    QVector<report::ReportDocument> docs;
+    printing::MarksBatch batch;
+    batch.ask = [](const QString&, int) { return true; };
+    batch.progress = [](const printing::SheetPair&, int, int) {};
+    batch.loadRoster = [&](const printing::SheetPair& pair) { printing::Header_Click(conn, pair.section, pair.subject); };
+    batch.print = [&](report::ReportLayout& layout) { docs.push_back(layout.snapshot()); };
+    batch.printSchool(sections, false);
+    return docs;
+}
+
+// A plain program's floor: the floor alone in a process of its own (this
+// program with --plain-floor, which writes no PDF but the floor's), with the
+// C library's own heap settings. The batch's first PDF sets the program's
+// heap policy for the whole of its process (platform/HeapPolicy.h), so the
+// floor of this process draws with it too.
+Round plainFloorRound() {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--plain-floor")});
+    Round r;
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) return r;
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() == 2) {
+        r.seconds = fields[0].toDouble();
+        r.processor = fields[1].toDouble();
+    }
+    return r;
+}
+
 // What the shaping cache holds: the heap it gives back when it is emptied.
 qint64 heldByShapingCache() {
     malloc_trim(0);
@@ -288,8 +323,10 @@ int main(int argc, char** argv) {
     app::prepareApplication();
     int rounds = 5;
     int peakTimes = 0; // --peak K
+    bool plainFloor = false; // --plain-floor: one floor round alone (see plainFloorRound)
     QString keep; // where the batch's PDF and the floor's are left
     for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--plain-floor") plainFloor = true;
         if (QByteArray(argv[i]) == "--rounds" && i + 1 < argc) rounds = std::max(1, atoi(argv[++i]));
         else if (QByteArray(argv[i]) == "--peak" && i + 1 < argc) peakTimes = std::max(1, atoi(argv[++i]));
         else if (QByteArray(argv[i]) == "--keep" && i + 1 < argc) keep = QString::fromLocal8Bit(argv[++i]);
@@ -328,6 +365,14 @@ int main(int argc, char** argv) {
     QStringList sectionList;
     for (int s = 0; s < sections; ++s) sectionList << sectionName(s);
 
+    if (plainFloor) {
+        const QVector<report::ReportDocument> docs = collectPages(conn, sectionList);
+        floorRound(docs, QDir(out).filePath("floor.pdf")); // the fonts loaded
+        const Round r = floorRound(docs, QDir(out).filePath("floor.pdf"));
+        std::printf("%.9f %.9f\n", r.seconds * 480.0 / docs.size(), r.processor * 480.0 / docs.size());
+        return 0;
+    }
+
     // The main window on its lists panel's marks tab, a class chosen.
     app::installServices();
     MainForm* form = MainForm::instance();
@@ -358,7 +403,7 @@ int main(int argc, char** argv) {
         windowRound(*form);
         floorRound(docs, QDir(out).filePath("floor.pdf"));
         QVector<double> perSheet, rates, floors, ratios, processorRatios, partsPerSheet, partsRatios, shares, rosters,
-            renders;
+            renders, plainFloors, plainRatios, plainPartsRatios;
         Round last;
         for (int i = 0; i < rounds; ++i) {
             last = windowRound(*form);
@@ -368,6 +413,7 @@ int main(int argc, char** argv) {
             }
             const Round floor = floorRound(docs, QDir(out).filePath("floor.pdf"));
             const Round parts = batchRound(conn, sectionList, nullptr);
+            const Round plain = plainFloorRound();
             perSheet << 1000.0 * last.seconds / last.sheets;
             rates << last.sheets / last.seconds;
             floors << docs.size() / floor.seconds;
@@ -375,6 +421,11 @@ int main(int argc, char** argv) {
             processorRatios << 100.0 * floor.processor / last.processor;
             partsPerSheet << 1000.0 * parts.seconds / parts.sheets;
             partsRatios << 100.0 * (parts.sheets / parts.seconds) / floors.last();
+            if (plain.seconds > 0) {
+                plainFloors << 480.0 / plain.seconds;
+                plainRatios << 100.0 * rates.last() / plainFloors.last();
+                plainPartsRatios << 100.0 * (parts.sheets / parts.seconds) / plainFloors.last();
+            }
             renders << 1000.0 * parts.render / parts.sheets;
             shares << 100.0 * (parts.seconds - parts.render - parts.roster) / parts.render;
             rosters << 100.0 * parts.roster / parts.render;
@@ -396,6 +447,12 @@ int main(int argc, char** argv) {
                     median(partsPerSheet), qPrintable(range(partsPerSheet, 2)), median(partsRatios),
                     qPrintable(range(partsRatios, 0)), median(renders), median(shares), median(rosters),
                     median(perSheet) - median(partsPerSheet));
+        if (!plainFloors.isEmpty())
+            std::printf("  a plain program's floor (alone in a process of its own, the C library's own heap): %.0f "
+                        "sheets/s (%s); the batch at %.0f %% (%s) of it, without the window %.0f %% (%s)\n",
+                        median(plainFloors), qPrintable(range(plainFloors, 0)), median(plainRatios),
+                        qPrintable(range(plainRatios, 0)), median(plainPartsRatios),
+                        qPrintable(range(plainPartsRatios, 0)));
         const report::shapedTexts::Stats kept = report::shapedTexts::stats();
         const qint64 held = heldByShapingCache();
         std::printf("  shaping cache: %d texts, estimated %.1f MB, holds %.1f MB (bound %.1f MB)\n", kept.entries,
