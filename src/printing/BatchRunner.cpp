@@ -381,7 +381,10 @@ BatchResult BatchRunner::run(const Job& job) {
         }
     }
 
-    // 4. One message at the end, after the printing has ended.
+    // 4. One message at the end, after the printing has ended. What the user
+    // did while the last class printed is dropped too, before any message
+    // can take it.
+    if (printing) ui::paintPending();
     finishPrinting();
     QString text = result.stopMessage;
     if (!result.failures.isEmpty()) {

@@ -309,6 +309,9 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
             if (!result.stopMessage.isEmpty()) break;
         }
     }
+    // What the user did while the last sheet was drawn is dropped too, before
+    // any message can take it.
+    ui::paintPending();
     // The selectors end on the last pair taken in hand (the sheets are made
     // from the pairs themselves, not from the selectors).
     if (select && last >= 0) select(pairs[last]);

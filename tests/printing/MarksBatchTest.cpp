@@ -21,6 +21,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -259,6 +263,41 @@ TEST_F(MarksBatchTest, FailureLogLinesNameTheBatchAndTheClass) {
                                   "تحميل أسماء الطلاب: لا صف",
                            "velmora.printing: marks sheet of الشعبة 5 [ فيزياء 1 ] failed: تعذرت الطباعة: الطابعة "
                            "رفضت الكشف"}));
+}
+
+// What the user clicks or types while a batch runs is dropped, during its
+// last sheet too: no command starts in the middle of a batch, nor after it
+// from what was done meanwhile. The same click and key outside a batch act.
+TEST_F(MarksBatchTest, WhatTheUserDoesDuringABatchIsDropped) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("زر"), &window);
+    auto* field = new QLineEdit(&window);
+    field->move(0, 40);
+    window.show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    const auto act = [&] {
+        const QPointF at = QRectF(button->rect()).center();
+        const QPointF global = button->mapToGlobal(at);
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    };
+    batch.loadRoster = [&](const SheetPair& p) {
+        Header_Click(conn, p.section, p.subject);
+        act();
+    };
+    const MarksBatchResult r = batch.printSection(SecA, {Maths, Physics}, false);
+    EXPECT_EQ(r.printed, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(field->text().isEmpty());
+    act();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
 }
 
 // Without a printer a batch is one PDF holding every sheet in order, told in
