@@ -94,11 +94,6 @@ protected:
         qputenv("XDG_CONFIG_HOME", home.file(".config").toUtf8());
         test::writeFile(home.file("Desktop"), "a file, not a folder");
     }
-    // Batches without real pauses; the questions are answered OK.
-    void quickBatches() {
-        printing::BatchRunner::setHookOverride([](printing::BatchRunner::Hooks& h) { h.wait = [](double) {}; });
-    }
-
     struct Case {
         const char* label;
         std::function<void()> arrange; // the data and the injected failure
@@ -227,7 +222,6 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
         {"a batch whose PDF cannot be written (no printer)",
          [this] {
              storeClass({Maths, "علوم"});
-             quickBatches();
              report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
              report::PrintSession::setFallbackFolder(blockedFolder());
          },
@@ -240,7 +234,6 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
         {"a printer that refuses the sheets",
          [this] {
              storeClass({Maths, "علوم"});
-             quickBatches();
              auto printers = test::FakePrintSystem::printerTakingJobs();
              printers->answer = report::JobAnswer{};
              printers->answer.refusal = report::Refusal::NotAccepting;
@@ -323,7 +316,6 @@ TEST_F(Failures, FilesNotWrittenTellWhy) {
         {"a batch's PDF",
          [this](const QString& folder) {
              storeClass({Maths, "علوم"});
-             quickBatches();
              report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
              report::PrintSession::setFallbackFolder(folder);
          },

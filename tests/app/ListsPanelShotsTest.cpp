@@ -96,14 +96,14 @@ TEST_F(MainFormTest, ListsPanelShots) {
         if (qobject_cast<report::PreviewWindow*>(w)) w->close();
 
     // The whole school's marks sheets without a printer: one PDF, the wait
-    // window during the pauses.
+    // window shown as the first sheet is drawn.
     f->Sho3bah_1->setListIndex(f->Sho3bah_1->findText(QStringLiteral("الشعبة 1")));
     f->Label2_Click(3);
     report::PrintSession::setFallbackFolder(dir);
     report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
-    int pause = 0;
-    f->marksBatch().wait = [&](double) {
-        if (pause++ == 0) saveScreen("panel-batch-wait");
+    f->marksBatch().progress = [](const printing::SheetPair& pair, int n, int total) {
+        printing::MarksBatch::showProgress(pair, n, total);
+        if (n == 1) saveScreen("panel-batch-wait");
     };
     f->PrNames_Click(19);
     for (const ui::ShownMessage& m : messages) std::printf("message: %s\n", qPrintable(m.text));

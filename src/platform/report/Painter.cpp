@@ -661,9 +661,11 @@ struct ShapeKey {
     }
 };
 
+// Hashed by what tells kept texts apart at little cost (a sheet looks up a
+// hundred texts): the text, the font's size and weight rather than the whole
+// font, the box and the flags; the rest is compared when the hashes meet.
 size_t qHash(const ShapeKey& k, size_t seed = 0) {
-    return qHashMulti(seed, k.text, k.font, k.box.width(), k.box.height(), k.band.top(), k.band.height(),
-                      k.lines.top(), k.lines.bottom(), k.lines.left(), k.lines.right(), k.room.top(), k.room.bottom(),
+    return qHashMulti(seed, k.text, k.font.pixelSize(), k.font.weight(), int(k.box.width()), int(k.box.height()),
                       k.flags, k.direction);
 }
 
