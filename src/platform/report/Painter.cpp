@@ -247,21 +247,6 @@ std::shared_ptr<QTextLayout> shapedLayout(const QString& text, const QFont& font
     return layout;
 }
 
-// The ink of the glyphs a laid-out line draws, in the layout's coordinates.
-QRectF glyphInk(const QTextLine& line) {
-    QRectF ink;
-    for (const QGlyphRun& run : line.glyphRuns()) {
-        const QRawFont raw = run.rawFont();
-        const QVector<quint32> glyphs = run.glyphIndexes();
-        const QVector<QPointF> positions = run.positions();
-        for (int i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            const QRectF r = raw.boundingRect(glyphs[i]);
-            if (!r.isEmpty()) ink |= r.translated(positions[i]);
-        }
-    }
-    return ink;
-}
-
 QTextOption textOption(int alignment, Qt::LayoutDirection direction, QTextOption::WrapMode wrap) {
     QTextOption option;
     option.setAlignment(Qt::Alignment(alignment));
@@ -506,8 +491,8 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
                             layOut(*fit.layout, fitBox.width() / fit.narrowing, 0);
                             // Each line's own letters, from its own top.
                             fit.layout->lineAt(1).setPosition(QPointF(0, 0));
-                            a = glyphInk(fit.layout->lineAt(0));
-                            b = glyphInk(fit.layout->lineAt(1));
+                            a = ui::glyphInk(fit.layout->lineAt(0));
+                            b = ui::glyphInk(fit.layout->lineAt(1));
                             inkLeft = std::min(a.left(), b.left());
                             inkRight = std::max(a.right(), b.right());
                             const double inkWidth = (inkRight - inkLeft) * fit.narrowing;
@@ -559,7 +544,7 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
         // maxima) has neither the marks nor the tails of the script: its own
         // digits are what is placed.
         const bool number = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
-        const QRectF own = glyphInk(fit.layout->lineAt(0)).translated(0, -ascent);
+        const QRectF own = ui::glyphInk(fit.layout->lineAt(0)).translated(0, -ascent);
         double baseline = placed(height) + ascent; // a line that fits
         if (height > box.height() || (run.flags & Qt::AlignVCenter)) {
             // Taller than its box, or centred in it: the letters themselves

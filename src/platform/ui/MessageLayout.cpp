@@ -1,4 +1,5 @@
 #include "platform/ui/MessageLayout.h"
+#include "platform/ui/Fonts.h"
 
 #include "platform/BidiText.h"
 
@@ -76,21 +77,6 @@ QList<QTextLayout::FormatRange> latinRuns(const QString& text, const QFont& font
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
     return out;
-}
-
-// The ink of the glyphs a laid-out line draws, in the layout's coordinates.
-QRectF glyphInk(const QTextLine& line) {
-    QRectF ink;
-    for (const QGlyphRun& run : line.glyphRuns()) {
-        const QRawFont raw = run.rawFont();
-        const QVector<quint32> glyphs = run.glyphIndexes();
-        const QVector<QPointF> positions = run.positions();
-        for (int i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            const QRectF r = raw.boundingRect(glyphs[i]);
-            if (!r.isEmpty()) ink |= r.translated(positions[i]);
-        }
-    }
-    return ink;
 }
 
 // A line of the message laid out as it is drawn: one paragraph, right to
