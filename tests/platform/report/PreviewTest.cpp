@@ -59,15 +59,6 @@ void press(PreviewWindow* w, const char* action) {
     QApplication::processEvents();
 }
 
-int pdfPages(const QString& path) {
-    QProcess info;
-    info.start("pdfinfo", {path});
-    info.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("Pages:")) return line.section(':', 1).trimmed().toInt();
-    return -1;
-}
-
 } // namespace
 
 TEST(Preview, PagesZoomPrintAndClose) {
@@ -132,7 +123,7 @@ TEST(Preview, PagesZoomPrintAndClose) {
     });
     press(w, "PrintAction");
     EXPECT_EQ(shownWith, 3);
-    EXPECT_EQ(pdfPages(out), 4);
+    EXPECT_EQ(test::pdfPageCount(out), 4);
 
     // Closing gives the window and its pages back.
     w->close();
@@ -847,7 +838,7 @@ TEST(Preview, PrintOnAPrinterIsOneCheckedJob) {
     ASSERT_EQ(printers->jobs.size(), 1);
     EXPECT_EQ(printers->jobs[0].name, "كشف عام - الشعبة 1 - الرياضيات 1-1");
     EXPECT_EQ(printers->jobs[0].options, (JobOptions{{"copies", "2"}}));
-    EXPECT_EQ(pdfPages(printers->jobs[0].pdf), 2);
+    EXPECT_EQ(test::pdfPageCount(printers->jobs[0].pdf), 2);
 
     printers->answer = JobAnswer{};
     printers->answer.refusal = Refusal::NotAccepting;
@@ -858,6 +849,6 @@ TEST(Preview, PrintOnAPrinterIsOneCheckedJob) {
         << shown.texts[0].toStdString();
     const QString kept = documents.filePath("كشف عام - الشعبة 1 - الرياضيات 1-1.pdf");
     EXPECT_TRUE(shown.texts[0].contains(isolatedPath(QDir::toNativeSeparators(kept))));
-    EXPECT_EQ(pdfPages(kept), 2);
+    EXPECT_EQ(test::pdfPageCount(kept), 2);
     w->close();
 }

@@ -375,14 +375,7 @@ TEST(PrintSession, BatchMemoryStaysFlatAsItGrows) {
 namespace {
 
 // The title a PDF carries, as poppler reads it.
-QString pdfTitle(const QString& path) {
-    QProcess info;
-    info.start("pdfinfo", {"-enc", "UTF-8", path});
-    info.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("Title:")) return line.section(':', 1).trimmed();
-    return QString();
-}
+QString pdfTitle(const QString& path) { return test::pdfInfo(path, QStringLiteral("Title")); }
 
 } // namespace
 

@@ -119,15 +119,6 @@ QString pdfText(const QString& path) {
     return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
-int pdfPages(const QString& path) {
-    QProcess info;
-    info.start("pdfinfo", {path});
-    info.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("Pages:")) return line.section(':', 1).trimmed().toInt();
-    return -1;
-}
-
 std::unique_ptr<ReportLayout> classSheet(int rows, const QString& school) {
     auto layout = LayoutLoader::loadStored("StudentsNames");
     layout->setDataSource(test::classRows(rows));
@@ -236,7 +227,7 @@ TEST(PrintSystem, ARefusedBatchIsToldLoggedAndKept) {
     ASSERT_EQ(log.lines().size(), 1) << log.lines().join("\n").toStdString();
     EXPECT_TRUE(log.lines()[0].startsWith("velmora.report: printing كشوف الأسماء ")) << log.lines()[0].toStdString();
     EXPECT_TRUE(log.lines()[0].contains("not accepting jobs")) << log.lines()[0].toStdString();
-    EXPECT_EQ(pdfPages(out.pdfPath), 3);
+    EXPECT_EQ(test::pdfPageCount(out.pdfPath), 3);
     EXPECT_TRUE(pdfText(out.pdfPath).contains("مدرسة ب"));
     EXPECT_EQ(QDir(documents.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QFileInfo(out.pdfPath).fileName()});
