@@ -1,49 +1,88 @@
 cmake_minimum_required(VERSION 3.25)
-# The layering check finds what it must: run on a small tree made here, with
-# one include of each kind it must refuse (in quotes and in angle brackets,
-# and between two files kept apart), one folder it does not know and includes
-# it must let pass (system and Qt headers among them), it fails naming
-# exactly the faults.
-#   cmake -DCHECK=<Layering.cmake> -DWORK=<empty folder> -P LayeringSelfTest.cmake
+# The layering check finds what it must: a small tree is made and built here
+# (by the same generator and compiler as the project), with one object for
+# each form of include that reaches a file the object's folder may not use,
+# one that reads a file kept apart from it, one folder the table does not
+# place, and objects that read only what they may (system headers, their own
+# folder's, a lower folder's and, through it, the folder below that). The
+# check fails naming exactly the faults.
+#   cmake -DCHECK=<Layering.cmake> -DWORK=<empty folder> -DGENERATOR=<generator>
+#         -DCOMPILER=<C++ compiler> -P LayeringSelfTest.cmake
 file(REMOVE_RECURSE "${WORK}")
-set(tree
-  "src/platform/db/Connection.cpp|#include \"platform/log/Log.h\"\n#include \"data/DataRoot.h\"\n"
-  "src/platform/log/Log.cpp|#include \"platform/BidiText.h\"\n"
-  "src/platform/desktop/Shell.cpp|#include <students/ImportServices.h>\n#include <QString>\n#include <sys/wait.h>\n#include <platform/log/Log.h>\n"
-  "src/platform/ui/Twips.cpp|#include \"platform/report/Layout.h\"\n"
-  "src/calendar/Clock.cpp|#include \"platform/ui/Twips.h\"\n#include \"data/DataRoot.h\"\n"
-  "src/register/Store.cpp|#include \"calendar/Clock.h\"\n  #  include \"data/Rows.h\"\n"
-  "src/printing/Sheet.cpp|#include \"exams/Committee.h\"\n#include \"Sheet.h\"\n"
-  "src/main.cpp|#include \"app/Wiring.h\"\n"
-  "src/app/InfoMain.cpp|#include \"app/InfoMain.h\"\n#include \"app/OpenFile.h\"\n"
-  "src/app/Wiring.cpp|#include \"app/InfoMain.h\"\n#include \"app/OpenFile.h\"\n"
-  "src/newfolder/Thing.cpp|#include \"platform/db/Connection.h\"\n"
-  "bench/marks/main.cpp|#include \"support/TestSupport.h\"\n#include \"libreoffice/LibreOffice.h\"\n"
-  "tests/app/MainTest.cpp|#include \"support/TestSupport.h\"\n#include \"app/MainForm.h\"\n"
-  "fuzz/xlsx_fuzzer.cpp|#include \"students/CoursesImport.h\"\n"
-  "tools/render/main.cpp|#include \"gadgets/Gadget.h\"\n"
+set(tree "${WORK}/tree")
+set(build "${WORK}/build")
+
+# "path|text": \n is a line break.
+set(files
+  "src/students/Import.h|#pragma once\n#include \"platform/db/Connection.h\"\nint importRows()~\n"
+  "src/students/Import.inl|inline int importedRows() { return 1~ }\n"
+  "src/students/Import.cpp|#include \"Import.h\"\n#include <string>\nint importRows() { return query()~ }\n"
+  "src/platform/log/Log.h|#pragma once\ninline int logged() { return 0~ }\n"
+  "src/platform/db/Connection.h|#pragma once\n#include \"platform/log/Log.h\"\ninline int query() { return logged()~ }\n"
+  "src/platform/db/Rows.inl|#include \"students/Import.inl\"\n"
+  # The forms, one object each.
+  "src/platform/db/Dots.cpp|#include \"../../students/Import.h\"\n"
+  "src/platform/db/Inside.cpp|#include \"platform/../students/Import.h\"\n"
+  "src/platform/db/Macro.cpp|#define WHERE \"students/Import.h\"\n#include WHERE\n"
+  "src/platform/db/Comment.cpp|#include /* the rows */ \"students/Import.h\"\n"
+  "src/platform/db/Continued.cpp|#include \\\n  \"students/Import.h\"\n"
+  "src/platform/db/Imported.cpp|#import \"students/Import.h\"\n"
+  "src/platform/db/Inline.cpp|#include \"Rows.inl\"\n"
+  "src/platform/db/Angle.cpp|#include <students/Import.h>\n"
+  "src/app/OpenFile.h|#pragma once\nstruct OpenFile {}~\n"
+  "src/app/InfoMain.h|#pragma once\nstruct InfoMain {}~\n"
+  "src/app/InfoMain.cpp|#include \"InfoMain.h\"\n#include \"OpenFile.h\"\n"
+  # What may pass: the composition root reads both windows; a register
+  # store reads the database (and, through it, the log).
+  "src/app/Wiring.cpp|#include \"app/InfoMain.h\"\n#include \"app/OpenFile.h\"\n#include <vector>\n"
+  "src/register/Store.cpp|#include \"platform/db/Connection.h\"\nint stored() { return query()~ }\n"
+  "src/newfolder/Thing.cpp|#include \"platform/log/Log.h\"\n"
 )
-foreach(entry ${tree})
+string(ASCII 59 semicolon)
+set(sources "")
+foreach(entry ${files})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 path)
   list(GET parts 1 text)
   string(REPLACE "\\n" "\n" text "${text}")
-  file(WRITE "${WORK}/${path}" "${text}")
+  string(REPLACE "~" "${semicolon}" text "${text}")
+  file(WRITE "${tree}/${path}" "${text}")
+  if(path MATCHES "\\.cpp$")
+    list(APPEND sources "${path}")
+  endif()
 endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${WORK} -P ${CHECK}
+list(JOIN sources " " sources)
+file(WRITE "${tree}/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.25)\nproject(layers CXX)\n"
+  "add_library(objects OBJECT ${sources})\n"
+  "target_include_directories(objects PRIVATE src)\n"
+  "target_compile_options(objects PRIVATE -Wno-deprecated)\n")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -S "${tree}" -B "${build}" -G "${GENERATOR}"
+                        -DCMAKE_CXX_COMPILER=${COMPILER}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the small tree did not configure:\n${out}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the small tree did not build:\n${out}")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -DBUILD=${build} -P ${CHECK}
                 RESULT_VARIABLE rc ERROR_VARIABLE out OUTPUT_VARIABLE out2)
 string(APPEND out "${out2}")
 set(expected
-  "src/platform/db/Connection.cpp: #include \"data/DataRoot.h\" (platform/db may not use data)"
-  "src/platform/desktop/Shell.cpp: #include <students/ImportServices.h> (platform/desktop may not use students)"
-  "src/platform/ui/Twips.cpp: #include \"platform/report/Layout.h\" (platform/ui may not use platform/report)"
-  "src/app/InfoMain.cpp: #include \"app/OpenFile.h\" (kept apart: they talk through the composition root)"
-  "src/calendar/Clock.cpp: #include \"data/DataRoot.h\" (calendar may not use data)"
-  "src/printing/Sheet.cpp: #include \"exams/Committee.h\" (printing may not use exams)"
+  "src/platform/db/Dots.cpp: reads src/students/Import.h (platform/db may not use students"
+  "src/platform/db/Inside.cpp: reads src/students/Import.h (platform/db may not use students"
+  "src/platform/db/Macro.cpp: reads src/students/Import.h (platform/db may not use students"
+  "src/platform/db/Comment.cpp: reads src/students/Import.h (platform/db may not use students"
+  "src/platform/db/Continued.cpp: reads src/students/Import.h (platform/db may not use students"
+  "src/platform/db/Imported.cpp: reads src/students/Import.h (platform/db may not use students"
+  "src/platform/db/Inline.cpp: reads src/students/Import.inl (platform/db may not use students, named at src/platform/db/Rows.inl:1)"
+  "src/platform/db/Angle.cpp: reads src/students/Import.h (platform/db may not use students, named at src/platform/db/Angle.cpp:1)"
+  "src/app/InfoMain.cpp: reads src/app/OpenFile.h (kept apart: they talk through the composition root, named at src/app/InfoMain.cpp:2)"
   "src/newfolder/: a folder the layers do not place"
-  "bench/marks/main.cpp: #include \"support/TestSupport.h\" (bench may not use support)"
-  "fuzz/xlsx_fuzzer.cpp: #include \"students/CoursesImport.h\" (fuzz may not use students)"
-  "tools/render/main.cpp: #include \"gadgets/Gadget.h\" names no unit of the layers"
 )
 if(rc EQUAL 0)
   message(FATAL_ERROR "the check passed a tree with faults:\n${out}")
@@ -55,15 +94,15 @@ foreach(line ${expected})
     list(APPEND problems "not reported: ${line}")
   endif()
 endforeach()
-# Nothing else: the allowed includes pass.
-string(REGEX MATCHALL "(may not use|names no unit|do not place|kept apart)" reported "${out}")
+# Nothing else: what may pass passes.
+string(REGEX MATCHALL "(: reads |do not place)" reported "${out}")
 list(LENGTH reported n)
 list(LENGTH expected m)
 if(NOT n EQUAL m)
-  list(APPEND problems "reported ${n} faults, expected ${m}:\n${out}")
+  list(APPEND problems "reported ${n} faults, expected ${m}")
 endif()
 if(problems)
   list(JOIN problems "\n" text)
-  message(FATAL_ERROR "${text}")
+  message(FATAL_ERROR "${text}\n${out}")
 endif()
 file(REMOVE_RECURSE "${WORK}")

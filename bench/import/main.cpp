@@ -36,8 +36,9 @@
 // courses workbook of 99,000 students in one sheet (.xlsx only: an .xls
 // sheet holds 65,536 rows); and a tracks workbook of 6,000 students in 60
 // classes. With --keep they are built in FOLDER and left there (built again
-// only when missing), to be given to the bench again or to a profiler. The import must be linear in its students whatever their sheets:
-// goal, the 400-sheet workbook within 1.3x of the 40-sheet one per 1,000
+// only when missing), to be given to the bench again or to a profiler.
+// The import must be linear in its students whatever their sheets: goal,
+// the 400-sheet workbook within 1.3x of the 40-sheet one per 1,000
 // students.
 //
 // When LibreOffice is installed, the time a school would otherwise spend

@@ -82,6 +82,12 @@ QPixmap closeMark(int size) {
     return pm;
 }
 
+// A text set from the stored data shows its beginning: a name longer than
+// its field reads from its first word (at the right for Arabic, at the left
+// for a Latin text), not from a letter cut in the middle of a word. A text
+// being typed keeps the cursor where the typing is.
+void showStart(QLineEdit* edit) { edit->setCursorPosition(0); }
+
 QString saveFailureReason(const db::DbError& e) {
     switch (e.kind()) {
     case db::ErrorKind::NotFound:
@@ -100,6 +106,15 @@ QString saveFailureReason(const db::DbError& e) {
     // which name the file (a permission is not a full disk).
     default: return e.message();
     }
+}
+
+// The reason the stored school data could not be read, as the user was
+// last told it: the same failure met again (the window closed and the row
+// read back, the window made again) is not told again, nor logged again.
+// Empty while the data read.
+QString& toldReadFailure() {
+    static seams::Seam<QString> told("app: the school data's failed read, as told", QString(), seams::Kind::State);
+    return told.get();
 }
 
 std::function<void(const InfoMain::FileRequest&)>& fileChooser() {
@@ -269,6 +284,7 @@ void InfoMain::build() {
         edit->setFont(fieldFont);
         edit->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
         edit->setText(school.field(name));
+        showStart(edit);
         ui::keepTextWhole(edit);
         connect(edit, &QLineEdit::textChanged, this,
                 ui::guard(lcApp(), "InfoMain: a field edited",
@@ -370,7 +386,10 @@ void InfoMain::mirror(const QString& name, const QString& text) {
         return;
     }
     if (QLineEdit* edit = fields_.value(name.toLower()))
-        if (edit->text() != text) edit->setText(text);
+        if (edit->text() != text) {
+            edit->setText(text);
+            showStart(edit);
+        }
 }
 
 QLineEdit* InfoMain::field(const QString& name) const { return fields_.value(name.toLower()); }
@@ -400,11 +419,19 @@ void InfoMain::OpenIt1_Click() {
 
 void InfoMain::reloadStored() {
     QString error;
-    if (SchoolHeaderStore::reload(data::schoolData(), &error) || error.isEmpty()) return;
+    if (SchoolHeaderStore::reload(data::schoolData(), &error) || error.isEmpty()) {
+        toldReadFailure().clear();
+        return;
+    }
+    // Told once, where it happens; the same failure met again is the one
+    // the user already knows of.
+    if (error == toldReadFailure()) return;
     log::failure(lcApp(), QStringLiteral("reading the school's data (MyInfo)"), error);
-    if (!data::MainDatabaseUnusable)
-        ShowMessage(kNotice, QStringLiteral("تعذرت قراءة بيانات المدرسة من قاعدة البيانات") + QStringLiteral("\r\n") + error,
-                    1, 1);
+    // Start-up has told that the whole database cannot be read.
+    if (data::MainDatabaseUnusable) return;
+    toldReadFailure() = error;
+    ShowMessage(kNotice, QStringLiteral("تعذرت قراءة بيانات المدرسة من قاعدة البيانات") + QStringLiteral("\r\n") + error,
+                1, 1);
 }
 
 void InfoMain::AutoSaveIt_Click() {}

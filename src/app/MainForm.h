@@ -162,8 +162,8 @@ public:
     void wireBatchRunner(printing::BatchRunner& runner);
     // The marks menu: writes BatchGradeText, prepares the ten marks layouts,
     // then previews the item's sheet for the chosen class or prints it for
-    // every class of the ticked scope (one question, 2.5 s before each
-    // print; the whole grade from the selected entry on). Items 4-6 have no
+    // every class of the ticked scope (one question, no pause between the
+    // sheets; the whole grade from the selected entry on). Items 4-6 have no
     // sheet: they prepare and stop.
     void ToSave_Click(int index);
     // A hidden marks-sheet button (Command5, CpuCmd, lang4Comd): previews its
@@ -196,7 +196,7 @@ public:
     // The lists panel behind PrNames_Click (its show sink can be replaced).
     printing::ListsPanel& listsPanel();
     // The marks-sheet prints of the lists panel (items 6, 7 and 19). Its
-    // question, pause, print and progress seams are used as set here (tests
+    // question, print and progress seams are used as set here (tests
     // set them); the roster load and the selectors are this window's.
     printing::MarksBatch& marksBatch();
 

@@ -150,7 +150,6 @@ void MainForm::Command9_Click() {
     wireBatchRunner(runner);
     BatchRunner::Job job = batchJob(scope);
     job.question = printing::BatchQuestion::None;
-    job.pauseAfterPrint = 0;
     job.batchName = ReceiptsBatch;
     // A batch is one print session: one printer look-up, or one PDF.
     report::PrintSession session(ReceiptsBatch);

@@ -194,8 +194,6 @@ void MainForm::ToSave_Click(int index) {
     wireBatchRunner(runner);
     BatchRunner::Job job = batchJob(batchScope());
     job.question = printing::BatchQuestion::OncePerRun;
-    job.pauseBeforePrint = 2.5;
-    job.pauseAfterPrint = 0;
     job.gradeFromSelected = true;
     job.batchName = ToSave[index]->text().trimmed();
     job.prepare = [layoutName](const BatchClass& cls) -> report::ReportLayout& {
@@ -224,7 +222,6 @@ void MainForm::MarksButton_Click(const QString& button) {
     // These buttons know only the whole-school scope.
     BatchRunner::Job job = batchJob(batchScope(false));
     job.question = printing::BatchQuestion::None;
-    job.pauseAfterPrint = 0;
     job.batchName = plan->caption.trimmed();
     job.prepare = [plan, showTrack](const BatchClass& cls) -> report::ReportLayout& {
         return printing::prepareMarksButton(*plan, cls.subject, showTrack);

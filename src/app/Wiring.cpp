@@ -14,6 +14,7 @@
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ProgramName.h"
+#include "platform/ui/ProgramStyle.h"
 #include "printing/ClassRoster.h"
 #include "printing/NameExports.h"
 #include "register/StudentsSelect.h"
@@ -43,6 +44,9 @@ void prepareApplication() {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     // Qt's own dialogs (print, files) in Arabic.
     report::loadQtTranslations();
+    // The focus ring, accelerators only while Alt is held, and no focus for
+    // what lies out of sight.
+    ui::installProgramLook();
 }
 
 void installServices() {

@@ -96,7 +96,7 @@ classes::classes() {
     const QFont font = ui::vbFont(MainFont, 12);
     QWidget* s = surface();
 
-    auto* header = makeCell(s, QStringLiteral("Sho3bah"), ui::SysWindow, false);
+    auto* header = makeCell(s, QStringLiteral("Sho3bah(0)"), ui::SysWindow, false);
     header->setDragSource({DragKind::Header, 0, 0, quintptr(this)});
     Sho3bah[0] = header;
 
@@ -199,7 +199,7 @@ void classes::Form_Load() {
             if (failure.isEmpty()) failure = text;
         }
         teachers_ << subject_teacher;
-        auto* card = makeCell(Pic_subjects, QStringLiteral("subject"), ui::SysWindow, true);
+        auto* card = makeCell(Pic_subjects, QStringLiteral("subject(%1)").arg(i), ui::SysWindow, true);
         card->setDragSource({DragKind::Card, 0, i, quintptr(this)});
         card->setDropHandler([this, i](const BoardDrag& d) { subject_DragDrop(i, d); });
         subject[i] = card;
@@ -236,7 +236,7 @@ QString classes::GetClasses() {
     }
     for (int k = 0; k < halls.size(); ++k) {
         if (!Sho3bah.contains(k)) {
-            auto* h = makeCell(surface(), QStringLiteral("Sho3bah"), ui::SysWindow, false);
+            auto* h = makeCell(surface(), QStringLiteral("Sho3bah(%1)").arg(k), ui::SysWindow, false);
             h->setDragSource({DragKind::Header, 0, k, quintptr(this)});
             Sho3bah[k] = h;
         }
@@ -261,11 +261,11 @@ QString classes::GetTeacher(const QString& subject, const QString& section) {
 void classes::addColumn(int k) {
     for (int r = 1; r <= SlotRows; ++r) {
         if (in_sch[r].contains(k)) continue;
-        auto* cell = makeCell(pic_day[r - 1], QStringLiteral("in_sch_%1").arg(r), TitleBarColor, true);
+        auto* cell = makeCell(pic_day[r - 1], QStringLiteral("in_sch_%1(%2)").arg(r).arg(k), TitleBarColor, true);
         cell->setDragSource({DragKind::Cell, r, k, quintptr(this)});
         cell->setDropHandler([this, r, k](const BoardDrag& d) { in_sch_DragDrop(r, k, d); });
         in_sch[r][k] = cell;
-        auto* t = makeCell(pic_day[r - 1], QStringLiteral("teacher_%1").arg(r), 0x00E0E0E0, true);
+        auto* t = makeCell(pic_day[r - 1], QStringLiteral("teacher_%1(%2)").arg(r).arg(k), 0x00E0E0E0, true);
         t->setDragSource({DragKind::Teacher, r, k, quintptr(this)});
         teacher[r][k] = t;
     }

@@ -15,23 +15,171 @@
 //             ...): the reset deletes it.
 //
 // The tests reset them all at once: the test main does after every test,
-// and then checks that each is back at its start. A mutable global or static
-// of the program that is not on the list fails the test `statics`
-// (tests/Statics.py), which reads the libraries' symbols; its short allow
-// list names what is no state a test could see.
+// and then checks that each is back at its start, by its value: a value
+// equal to the one it was made with (a routine: empty as it was made), or
+// what the seam's own check says for one reset by a routine of its own. A
+// mutable global or static of the program that is not on the list fails the
+// test `statics` (tests/Statics.py), which reads the built objects' symbols;
+// its short allow list names what is no state a test could see.
 //
 // The list holds the seams of the libraries a program links, made before
 // main() runs (or on first use, for a seam inside a function).
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace velmora::seams {
+
+namespace detail {
+
+// Whether a seam's value is the one it started with: Yes, No, or Unknown
+// for a type that cannot be compared (a class of the program without ==);
+// such a seam counts as changed from the moment it is reached for writing.
+enum class Same { Yes, No, Unknown };
+
+inline Same both(Same a, Same b) {
+    if (a == Same::No || b == Same::No) return Same::No;
+    return a == Same::Unknown || b == Same::Unknown ? Same::Unknown : Same::Yes;
+}
+
+template <class T, class = void>
+struct HasEqual : std::false_type {};
+template <class T>
+struct HasEqual<T, std::void_t<decltype(bool(std::declval<const T&>() == std::declval<const T&>()))>>
+    : std::true_type {};
+
+// Templates whose == is declared for any element and compiles only for
+// some: compared element by element instead.
+template <class T>
+struct Shape {
+    static constexpr int value = 0;
+};
+template <class R, class... A>
+struct Shape<std::function<R(A...)>> {
+    static constexpr int value = 1; // a routine
+};
+template <class U, class Al>
+struct Shape<std::vector<U, Al>> {
+    static constexpr int value = 2; // a sequence
+};
+template <class U>
+struct Shape<QList<U>> {
+    static constexpr int value = 2;
+};
+template <class U, std::size_t N>
+struct Shape<std::array<U, N>> {
+    static constexpr int value = 2;
+};
+template <class A, class B>
+struct Shape<std::pair<A, B>> {
+    static constexpr int value = 3; // a pair
+};
+template <class U, class D>
+struct Shape<std::unique_ptr<U, D>> {
+    static constexpr int value = 4; // a pointer
+};
+template <class U>
+struct Shape<std::shared_ptr<U>> {
+    static constexpr int value = 4;
+};
+template <class U>
+struct Shape<QPointer<U>> {
+    static constexpr int value = 4;
+};
+
+// Stands for any field in a brace initialiser, to count a struct's fields.
+struct AnyField {
+    template <class U>
+    operator U() const;
+};
+template <class T, class... F>
+auto bracesTake(int) -> decltype(T{std::declval<F>()...}, std::true_type{});
+template <class T, class... F>
+std::false_type bracesTake(...);
+template <class T, class... F>
+constexpr std::size_t fieldCount() {
+    if constexpr (sizeof...(F) < 7 && decltype(bracesTake<T, F..., AnyField>(0))::value)
+        return fieldCount<T, F..., AnyField>();
+    else
+        return sizeof...(F);
+}
+
+template <class T>
+Same same(const T& a, const T& b);
+
+// A plain struct (a set of routines), field by field.
+template <class T>
+Same sameFields(const T& a, const T& b) {
+    constexpr std::size_t n = fieldCount<T>();
+    if constexpr (n == 1) {
+        const auto& [a1] = a;
+        const auto& [b1] = b;
+        return same(a1, b1);
+    } else if constexpr (n == 2) {
+        const auto& [a1, a2] = a;
+        const auto& [b1, b2] = b;
+        return both(same(a1, b1), same(a2, b2));
+    } else if constexpr (n == 3) {
+        const auto& [a1, a2, a3] = a;
+        const auto& [b1, b2, b3] = b;
+        return both(both(same(a1, b1), same(a2, b2)), same(a3, b3));
+    } else if constexpr (n == 4) {
+        const auto& [a1, a2, a3, a4] = a;
+        const auto& [b1, b2, b3, b4] = b;
+        return both(both(same(a1, b1), same(a2, b2)), both(same(a3, b3), same(a4, b4)));
+    } else if constexpr (n == 5) {
+        const auto& [a1, a2, a3, a4, a5] = a;
+        const auto& [b1, b2, b3, b4, b5] = b;
+        return both(both(both(same(a1, b1), same(a2, b2)), both(same(a3, b3), same(a4, b4))), same(a5, b5));
+    } else if constexpr (n == 6) {
+        const auto& [a1, a2, a3, a4, a5, a6] = a;
+        const auto& [b1, b2, b3, b4, b5, b6] = b;
+        return both(both(both(same(a1, b1), same(a2, b2)), both(same(a3, b3), same(a4, b4))),
+                    both(same(a5, b5), same(a6, b6)));
+    } else {
+        return Same::Unknown;
+    }
+}
+
+template <class T>
+Same same(const T& a, const T& b) {
+    constexpr int kind = Shape<T>::value;
+    if constexpr (kind == 1) {
+        // Two routines cannot be compared; a routine is at its start when it
+        // is empty as it started.
+        return bool(a) == bool(b) ? Same::Yes : Same::No;
+    } else if constexpr (kind == 2) {
+        if (a.size() != b.size()) return Same::No;
+        Same out = Same::Yes;
+        for (std::size_t i = 0; i < std::size_t(a.size()); ++i) out = both(out, same(a[i], b[i]));
+        return out;
+    } else if constexpr (kind == 3) {
+        return both(same(a.first, b.first), same(a.second, b.second));
+    } else if constexpr (kind == 4) {
+        return a.get() == b.get() ? Same::Yes : Same::No;
+    } else if constexpr (std::is_scalar_v<T> || HasEqual<T>::value) {
+        return a == b ? Same::Yes : Same::No;
+    } else if constexpr (std::has_unique_object_representations_v<T>) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0 ? Same::Yes : Same::No; // plain numbers, no padding
+    } else if constexpr (std::is_aggregate_v<T>) {
+        return sameFields(a, b);
+    } else {
+        return Same::Unknown;
+    }
+}
+
+} // namespace detail
 
 enum class Kind { TestSeam, Slot, State, Window };
 
@@ -67,8 +215,9 @@ inline QStringList names(Kind kind) {
     return out;
 }
 
-// The names of the seams that are not at their start (after resetAll(): the
-// ones its reset could not put back).
+// The names of the seams that are not at their start: before resetAll(),
+// the ones set since the last; after it, the ones its reset could not put
+// back.
 inline QStringList notAtStart() {
     QStringList out;
     for (const Entry& e : registry())
@@ -79,9 +228,15 @@ inline QStringList notAtStart() {
 template <class T>
 class Seam {
 public:
-    // A value put back to `initial` by the reset.
+    // A value put back to `initial` by the reset; back at its start when
+    // it is the same as `initial` again (a value of a class that cannot be
+    // compared: when it was not reached for writing since).
     explicit Seam(const char* name, T initial = T(), Kind kind = Kind::TestSeam) : value_(initial) {
-        add(name, kind, 2, [this, initial] { value_ = initial; }, [this] { return !changed_; });
+        add(name, kind, 2, [this, initial] { value_ = initial; },
+            [this, initial] {
+                const detail::Same same = detail::same(static_cast<const T&>(value_), initial);
+                return same == detail::Same::Unknown ? !changed_ : same == detail::Same::Yes;
+            });
     }
     // State put back by its own routine (a cache emptied, a connection
     // closed), whose `atStart` tells whether it is back at its start; `args`
@@ -146,7 +301,7 @@ private:
     }
 
     T value_;
-    bool changed_ = false;
+    bool changed_ = false; // reached for writing since the last reset
 };
 
 // A window made once and kept: the reset deletes it (its destructor lets

@@ -45,9 +45,12 @@ private:
 namespace files {
 
 // The Arabic sentence for an error number met while writing a file into a
-// folder: the folder missing, a file in a folder's place, a folder that
-// refuses writing, a disk that is read only or full. Another number gives
-// the system's own words, isolated; 0 says that the system gave no reason.
+// folder (or reading one): the folder missing, a file in a folder's place, a
+// folder that refuses writing, a disk that is read only or full, and every
+// other number a file's reading or writing meets, each in a sentence of its
+// own. A number no file operation gives is named by its number, in Arabic:
+// the system's English words go to the log line only (SystemCause). 0 says
+// that the system gave no reason.
 inline QString writeReason(int error) {
     switch (error) {
     case ENOENT: return QStringLiteral("المجلد غير موجود");
@@ -61,9 +64,39 @@ inline QString writeReason(int error) {
 #endif
     case EFBIG: return QStringLiteral("الملف أكبر مما يسمح به النظام");
     case ENAMETOOLONG: return QStringLiteral("اسم الملف أطول مما يقبله النظام");
+    case EIO: return QStringLiteral("تعذرت القراءة من القرص أو الكتابة عليه (عطل في القرص أو في اتصاله)");
+    case EISDIR: return QStringLiteral("في المسار مجلد في مكان الملف");
+    case EEXIST: return QStringLiteral("يوجد ملف بهذا الاسم");
+    case ENOTEMPTY: return QStringLiteral("المجلد ليس فارغا");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("الملف مستخدم من برنامج آخر");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("فتح البرنامج ملفات أكثر مما يسمح به النظام");
+    case ENOMEM: return QStringLiteral("لا تكفي ذاكرة الجهاز");
+    case ELOOP: return QStringLiteral("في المسار اختصار يشير إلى نفسه");
+    case EXDEV: return QStringLiteral("لا يمكن النقل بين قرصين مختلفين");
+    case EMLINK: return QStringLiteral("في المجلد عناصر أكثر مما يسمح به النظام");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("القرص غير متصل");
+    case ESTALE:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case ECONNRESET:
+    case EHOSTDOWN:
+    case EHOSTUNREACH: return QStringLiteral("انقطع الاتصال بالقرص الذي على الشبكة");
+    case EAGAIN:
+    case EINTR: return QStringLiteral("انقطعت العملية قبل تمامها، أعد المحاولة");
+    case ENOLCK:
+    case EDEADLK: return QStringLiteral("تعذر حجز الملف للكتابة فيه");
+    case EOVERFLOW: return QStringLiteral("الملف أكبر مما يقرؤه البرنامج");
+    case EINVAL:
+    case ENOSYS:
+    case EOPNOTSUPP: return QStringLiteral("القرص لا يقبل هذه العملية");
+    case EPIPE:
+    case EBADF: return QStringLiteral("أغلق الملف قبل تمام الكتابة فيه");
+    case ECANCELED: return QStringLiteral("أُلغيت العملية قبل تمامها");
     case 0: return QStringLiteral("لم يذكر النظام سببًا");
-    default:
-        return QStringLiteral("ذكر النظام السبب: ") + isolated(QString::fromLocal8Bit(std::strerror(error)));
+    default: return QStringLiteral("رفض النظام العملية (رمز الخطأ %1)").arg(error);
     }
 }
 
@@ -77,6 +110,24 @@ inline int checkFolder(const QString& folder) {
     if (::stat(name.constData(), &st) != 0) return errno;
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
     return ::access(name.constData(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+// The reason a file operation just failed: the error number it left
+// (errno read at once), or, when it left none, what stops files being made
+// in `folder` (0 when nothing does).
+inline int lastFileError(int errorAfter, const QString& folder) {
+    return errorAfter != 0 ? errorAfter : checkFolder(folder);
+}
+
+// Why a file could not be opened for reading: it is missing (ENOENT), a
+// folder (EISDIR), or refuses reading (EACCES); otherwise the error number
+// the failed call left.
+inline int readError(const QString& path, int errorAfter) {
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return ::access(name.constData(), R_OK) == 0 ? errorAfter : errno;
 }
 
 // The same, making the folder (and the folders above it) when it is

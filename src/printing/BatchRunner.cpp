@@ -44,7 +44,6 @@ class WaitWindow : public QWidget {
 public:
     WaitWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
         setObjectName(QStringLiteral("BatchWait"));
-        setAttribute(Qt::WA_DeleteOnClose);
         setLayoutDirection(Qt::RightToLeft);
         setStyleSheet(QStringLiteral("QWidget#BatchWait { background: #2C5873; border: 1px solid #DEDEDE; }"
                                      "QLabel { color: white; }"));
@@ -56,23 +55,52 @@ public:
         label_->setFont(ui::vbFont(QStringLiteral("Arial"), 12, true));
         box->addWidget(label_);
     }
+    // Laid out, placed, shown and raised for the first class. A class is
+    // painted between two sheets, so it must cost little: later classes
+    // only set the text of a label of fixed size, which lays nothing out
+    // again; a text wider than the label lays the window out anew, never
+    // smaller, so that it does not jump.
     void showClass(const BatchClass& cls, int n, int total) {
-        label_->setText(QStringLiteral("جارٍ طباعة %1\n%2 من %3")
-                            .arg(BatchRunner::className(cls))
-                            .arg(n)
-                            .arg(total));
-        adjustSize();
-        setMinimumWidth(360);
+        const QString text =
+            QStringLiteral("جارٍ طباعة %1\n%2 من %3").arg(BatchRunner::className(cls)).arg(n).arg(total);
+        const bool first = !isVisible();
+        if (!first && roomFor(text)) {
+            label_->setText(text);
+            return;
+        }
+        label_->setMinimumSize(0, 0);
+        label_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        label_->setText(text);
+        if (first) {
+            adjustSize();
+            setMinimumWidth(360);
+        } else {
+            resize(sizeHint().expandedTo(size()));
+        }
         QWidget* owner = ui::mainWindow();
         const QRect area = owner ? owner->frameGeometry()
                                  : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                                      : QRect(0, 0, 800, 600));
         move(area.center() - rect().center());
-        show();
-        raise();
+        if (first) {
+            show();
+            raise();
+        }
+        layout()->activate();
+        label_->setFixedSize(label_->size());
     }
 
 private:
+    // Whether every line of `text` fits the label's room as it stands.
+    bool roomFor(const QString& text) const {
+        const QFontMetrics metrics = label_->fontMetrics();
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        if (lines.size() * metrics.lineSpacing() > label_->contentsRect().height()) return false;
+        for (const QString& line : lines)
+            if (metrics.horizontalAdvance(line) > label_->contentsRect().width()) return false;
+        return true;
+    }
+
     QLabel* label_ = nullptr;
 };
 
@@ -166,12 +194,13 @@ BatchRunner::BatchRunner() {
         ui::ShowMessage(title, text, 2, 0);
         return !ui::MsgAnswerCancel;
     };
-    hooks_.wait = [](double s) { ui::WaitSeconds(s); };
     hooks_.preview = [](report::ReportLayout& l) { l.Show(); };
     hooks_.tell = [](const QString& title, const QString& text) { ui::ShowMessage(title, text, 1, 0); };
     hooks_.progress = [](const BatchClass& cls, int n, int total) {
         if (total <= 0) {
-            if (waitWindow()) waitWindow()->close();
+            // Gone at once: a batch started before the event loop turns again
+            // must not find it closed and about to be deleted.
+            delete waitWindow().get();
             return;
         }
         if (!waitWindow()) waitWindow() = new WaitWindow;
@@ -298,6 +327,9 @@ BatchResult BatchRunner::run(const Job& job) {
         report::ReportLayout* layout = nullptr;
         try {
             if (job.scope != BatchScope::Selection && cls.index >= 0 && hooks_.select) hooks_.select(cls.index);
+            // The wait window and the selector show the class now printed;
+            // nothing else runs, and the next class follows at once.
+            if (printing) ui::paintPending();
             ++result.passes;
             if (hooks_.loadRoster) hooks_.loadRoster(cls);
             layout = &job.prepare(cls);
@@ -333,7 +365,6 @@ BatchResult BatchRunner::run(const Job& job) {
             confirmed = true;
             data::BatchPrintConfirmed = true;
         }
-        if (job.pauseBeforePrint > 0) hooks_.wait(job.pauseBeforePrint);
         try {
             if (job.beforePrint) job.beforePrint(*layout);
             print(*layout);
@@ -348,10 +379,12 @@ BatchResult BatchRunner::run(const Job& job) {
             }
             result.failures.append({className(cls), v.reason});
         }
-        if (job.pauseAfterPrint > 0) hooks_.wait(job.pauseAfterPrint);
     }
 
-    // 4. One message at the end, after the printing has ended.
+    // 4. One message at the end, after the printing has ended. What the user
+    // did while the last class printed is dropped too, before any message
+    // can take it.
+    if (printing) ui::paintPending();
     finishPrinting();
     QString text = result.stopMessage;
     if (!result.failures.isEmpty()) {

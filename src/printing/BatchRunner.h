@@ -2,13 +2,13 @@
 // One run of a sheet command over the classes of the subject selector: the
 // chosen class previewed, or every class of a scope prepared and printed one
 // after the other. A run is a plain object: the selector, the roster load,
-// the question, the pause, the preview and the print are hooks, so a whole
-// batch runs in a test without a display, a printer or a real wait.
+// the question, the preview and the print are hooks, so a whole batch runs
+// in a test without a display or a printer.
 //
 // A run, in order:
 //  1. The classes are taken once, at the start, from Job::entries (a copy of
-//     the subject selector's entries): whatever a command does to the
-//     selectors meanwhile, the run prints what was listed when it started.
+//     the subject selector's entries): the run selects each class in the
+//     selector as it goes, and prints what was listed when it started.
 //     Scope Selection: the one class chosen (Job::subject). WholeSchool and
 //     EachClass: every entry. WholeGrade: the entries whose pieces 0 and 1
 //     (cut at "-", trimmed) equal those of the entry selected at the start;
@@ -18,8 +18,12 @@
 //     select, load the roster, prepare, preview. Otherwise every class of the
 //     scope is printed: the user is kept out (hooks.keepUserOut), a wait
 //     window names the class and n of N (hooks.progress), and each pass
-//     selects, loads, prepares, asks (once per run, or for every class with
-//     Question::EachClass, or never), pauses before and/or after the print.
+//     selects, paints the windows (ui::paintPending: the wait window and the
+//     selector seen, what the user does meanwhile dropped), loads, prepares,
+//     asks (once per run, or for every class with Question::EachClass, or
+//     never) and prints; the next class follows at once, with no pause: a
+//     printer's queue takes the jobs as they come, and without a printer the
+//     run is one PDF.
 //  3. Cancel at a question ends the run silently; nothing more is printed.
 //  4. A class that fails (a row of its list not read, the printer refused
 //     it, its file not written) is skipped and named in one message at the
@@ -108,8 +112,6 @@ public:
         // Called just before each print (e.g. the orientation of a grade
         // print); may be empty.
         std::function<void(report::ReportLayout&)> beforePrint;
-        double pauseAfterPrint = 2.5;  // seconds after each print
-        double pauseBeforePrint = 0;   // seconds before each print
         QString batchName;             // the sheet, as its command names it: with the
                                        // classes it covers, the run's print output's name
         // WholeGrade only: the entries of the grade from the selected one on
@@ -125,8 +127,6 @@ public:
         // The OK-and-Cancel question ("تنبيه", text): true for OK.
         // Default: ShowMessage(title, text, 2, 0) and !MsgAnswerCancel.
         std::function<bool(const QString& title, const QString& text)> ask;
-        // Default: ui::WaitSeconds.
-        std::function<void(double seconds)> wait;
         // Default: layout.Show().
         std::function<void(report::ReportLayout&)> preview;
         // Prints one sheet; throws when it cannot be printed. Empty (the
@@ -139,8 +139,9 @@ public:
         std::function<void()> finishPrinting;
         // An OK-only message (title, text). Default: ShowMessage(..., 1, 0).
         std::function<void(const QString& title, const QString& text)> tell;
-        // The wait window: class n of total while printing; (_, 0, 0) closes
-        // it. Default: a small window over the main window.
+        // The wait window: class n of total while printing, painted before
+        // the class is loaded; (_, 0, 0) closes it. Default: a small window
+        // over the main window.
         std::function<void(const BatchClass&, int n, int total)> progress;
         // true while a printing run keeps the user out of the panel and the
         // menus. Default: a ui::BusyToken (the main window disabled).
@@ -152,8 +153,8 @@ public:
     Hooks& hooks() { return hooks_; }
 
     // A change applied to the hooks of every runner made from now on, for the
-    // commands that make their own runner (tests: scripted answers, zero
-    // waits, recording sinks). An empty function removes it.
+    // commands that make their own runner (tests: scripted answers,
+    // recording sinks). An empty function removes it.
     static void setHookOverride(std::function<void(Hooks&)> change);
 
     BatchResult run(const Job& job);

@@ -28,13 +28,22 @@ private:
     QLabel* picture_ = nullptr;
 };
 
-// Shows FrmWait for as long as it lives; hides it on every way out.
+// Shows FrmWait for as long as it lives, or until done(): the work is over
+// and the closing message comes next, with no busy window behind it. Hides
+// it on every way out.
 class WaitWindowShown {
 public:
     WaitWindowShown() { FrmWait::instance().showBusy(); }
-    ~WaitWindowShown() { FrmWait::instance().hide(); }
+    ~WaitWindowShown() { done(); }
+    void done() {
+        if (shown_) FrmWait::instance().hide();
+        shown_ = false;
+    }
     WaitWindowShown(const WaitWindowShown&) = delete;
     WaitWindowShown& operator=(const WaitWindowShown&) = delete;
+
+private:
+    bool shown_ = true;
 };
 
 } // namespace velmora::printing

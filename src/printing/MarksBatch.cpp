@@ -4,6 +4,7 @@
 #include "MarksScheme.h"
 
 #include "data/DataRoot.h"
+#include "data/MainShell.h"
 #include "data/SectionList.h"
 #include "platform/Seams.h"
 #include "platform/db/Connection.h"
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace velmora::printing {
 
@@ -40,7 +42,6 @@ class BatchWaitWindow : public QWidget {
 public:
     BatchWaitWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
         setObjectName(QStringLiteral("MarksBatchWait"));
-        setAttribute(Qt::WA_DeleteOnClose);
         setLayoutDirection(Qt::RightToLeft);
         setAutoFillBackground(true);
         QPalette pal = palette();
@@ -60,22 +61,56 @@ public:
         }
         setMinimumWidth(420);
     }
+    // Laid out, placed, shown and raised at the first step. A step is
+    // painted between two sheets, so it must cost little: later steps only
+    // set the texts of labels of fixed size, which lays nothing out again;
+    // a text wider than its label lays the window out anew, never smaller,
+    // so that it does not jump.
     void showStep(const SheetPair& pair, int n, int total) {
-        line_->setText(pairText(pair));
-        count_->setText(QStringLiteral("الكشف %1 من %2").arg(n).arg(total));
-        adjustSize();
+        const QString line = pairText(pair);
+        const QString count = QStringLiteral("الكشف %1 من %2").arg(n).arg(total);
+        const bool first = !isVisible();
+        // The count is as wide as before while its number has as many
+        // digits (the digits are of one width): measured only when that
+        // changes.
+        const int digits = int(QString::number(n).size());
+        const bool countFits = digits == countDigits_ || roomFor(count_, count);
+        countDigits_ = digits;
+        if (!first && countFits && roomFor(line_, line)) {
+            line_->setText(line);
+            count_->setText(count);
+            return;
+        }
+        for (QLabel* l : {line_, count_}) {
+            l->setMinimumSize(0, 0);
+            l->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        line_->setText(line);
+        count_->setText(count);
+        if (first) adjustSize();
+        else resize(sizeHint().expandedTo(size()));
         if (QWidget* main = ui::mainWindow()) {
             const QRect r = main->frameGeometry();
             move(r.center() - QPoint(width() / 2, height() / 2));
         }
-        show();
-        raise();
+        if (first) {
+            show();
+            raise();
+        }
+        layout()->activate();
+        for (QLabel* l : {line_, count_}) l->setFixedSize(l->size());
     }
 
 private:
+    // Whether `text` fits the label's room as it stands.
+    static bool roomFor(const QLabel* label, const QString& text) {
+        return label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
+    }
+
     QLabel* heading_ = nullptr;
     QLabel* line_ = nullptr;
     QLabel* count_ = nullptr;
+    int countDigits_ = 0; // digits of the number the count was last measured with
 };
 
 seams::Window<BatchWaitWindow>& waitWindow() {
@@ -83,26 +118,23 @@ seams::Window<BatchWaitWindow>& waitWindow() {
     return window;
 }
 
-void defaultProgress(const SheetPair& pair, int n, int total) {
-    if (n == 0) {
-        if (waitWindow()) waitWindow()->close();
-        return;
-    }
-    if (!waitWindow()) waitWindow() = new BatchWaitWindow;
-    waitWindow()->showStep(pair, n, total);
-}
-
 bool defaultAsk(const QString& text, int style) {
     ShowMessage(Title, text, 2, style);
     return !MsgAnswerCancel;
 }
 
+// A sheet as its failure's log line names it: the batch (its name, as its
+// PDF is named) and the class.
+QString logName(const QString& batchName, const SheetPair& pair) {
+    if (batchName.isEmpty()) return QStringLiteral("marks sheet of %1 [ %2 ]").arg(pair.section, pair.subject);
+    return QStringLiteral("printing «%1», the marks sheet of «%2»").arg(batchName, pairText(pair));
+}
+
 // One failure of the batch: named at the end, and logged now (`logged`:
 // the reason as the log line gives it, when it says more).
-void fail(MarksBatchResult& result, const SheetPair& pair, const QString& lead, const QString& reason,
-          bool noScheme = false, const QString& logged = QString()) {
-    log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(pair.section, pair.subject),
-                 lead + (logged.isEmpty() ? reason : logged));
+void fail(MarksBatchResult& result, const QString& batchName, const SheetPair& pair, const QString& lead,
+          const QString& reason, bool noScheme = false, const QString& logged = QString()) {
+    log::failure(lcPrinting(), logName(batchName, pair), lead + (logged.isEmpty() ? reason : logged));
     result.failures.append({pair, lead + reason, noScheme});
 }
 
@@ -153,6 +185,17 @@ QList<SheetPair> schoolSheetPairs(const QStringList& sections, QStringList* skip
     return pairs;
 }
 
+void MarksBatch::showProgress(const SheetPair& pair, int n, int total) {
+    if (n == 0) {
+        // Gone at once: a batch started before the event loop turns again
+        // must not find it closed and about to be deleted.
+        delete waitWindow().get();
+        return;
+    }
+    if (!waitWindow()) waitWindow() = new BatchWaitWindow;
+    waitWindow()->showStep(pair, n, total);
+}
+
 QString MarksBatch::failureText(const QList<SheetFailure>& failures) {
     return QStringLiteral("لم تُطبع الكشوف الآتية:") + CrLf + failureLines(failures);
 }
@@ -177,7 +220,7 @@ MarksBatchResult MarksBatch::printChosen(const SheetPair& pair, bool semesterEnd
     }
     std::unique_ptr<report::PrintSession> session;
     if (!print) session = std::make_unique<report::PrintSession>();
-    printOne(pair, semesterEnd, false, session.get(), result);
+    printOne(pair, semesterEnd, QString(), session.get(), result);
     if (session) {
         try {
             session->finish();
@@ -232,11 +275,10 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
         if (!result.skipped.isEmpty()) ShowMessage(Title, closingText(result), 1, 0);
         return result;
     }
-    // The user is kept out of the main window while the batch runs; the
-    // pauses still repaint every window.
+    // The user is kept out of the main window while the batch runs.
     ui::BusyToken busy;
     busy.acquire();
-    auto progressTo = progress ? progress : defaultProgress;
+    auto progressTo = progress ? progress : showProgress;
     // The wait window closes however the loop ends.
     struct CloseProgress {
         std::function<void(const SheetPair&, int, int)>& to;
@@ -247,18 +289,32 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
     if (!print) session = std::make_unique<report::PrintSession>(batchName);
     BatchSchemes schemes;
     const int total = int(pairs.size());
+    int last = -1;
     {
         CloseProgress closing{progressTo, total};
+        // Each sheet's reads of the school's database (its roster, its
+        // teacher) take the file's lock once for the whole batch.
+        std::optional<db::ReadTogether> reads;
+        if (data::MainShell* shell = data::mainShell())
+            if (db::Connection* main = shell->mainConnection()) reads.emplace(*main);
         for (int i = 0; i < total; ++i) {
             const SheetPair& pair = pairs[i];
             progressTo(pair, i + 1, total);
-            if (select) select(pair);
-            printOne(pair, semesterEnd, true, session.get(), result, &schemes);
+            // The wait window shows the sheet now drawn; nothing else runs,
+            // and the next sheet follows at once.
+            ui::paintPending();
+            printOne(pair, semesterEnd, batchName, session.get(), result, &schemes);
+            last = i;
             // The batch's file cannot be written: no later sheet can be kept.
             if (!result.stopMessage.isEmpty()) break;
-            (wait ? wait : [](double s) { WaitSeconds(s); })(PauseSeconds);
         }
     }
+    // What the user did while the last sheet was drawn is dropped too, before
+    // any message can take it.
+    ui::paintPending();
+    // The selectors end on the last pair taken in hand (the sheets are made
+    // from the pairs themselves, not from the selectors).
+    if (select && last >= 0) select(pairs[last]);
     if (session) {
         try {
             session->finish();
@@ -276,9 +332,11 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
     return result;
 }
 
-bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, report::PrintSession* session,
-                          MarksBatchResult& result, BatchSchemes* schemes) {
+bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, const QString& batchName,
+                          report::PrintSession* session, MarksBatchResult& result, BatchSchemes* schemes) {
+    const bool batch = !batchName.isEmpty();
     MarksSheetRequest request;
+    request.logName = logName(batchName, pair);
     if (batch) {
         // A course without a scheme is named at the end instead of stopping
         // the batch with its own message each time.
@@ -294,17 +352,17 @@ bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, r
             }
             request.scheme = *kept;
             if (!request.scheme) {
-                fail(result, pair, QStringLiteral("لا توجد بيانات للمادة "), key, true);
+                fail(result, batchName, pair, QStringLiteral("لا توجد بيانات للمادة "), key, true);
                 return false;
             }
         } catch (...) {
-            fail(result, pair, QString(), log::currentReason());
+            fail(result, batchName, pair, QString(), log::currentReason());
             return false;
         }
         try {
             if (loadRoster) loadRoster(pair);
         } catch (...) {
-            fail(result, pair, QStringLiteral("تعذر تحميل أسماء الطلاب: "), log::currentReason());
+            fail(result, batchName, pair, QStringLiteral("تعذر تحميل أسماء الطلاب: "), log::currentReason());
             return false;
         }
     }
@@ -330,15 +388,14 @@ bool MarksBatch::printOne(const SheetPair& pair, bool semesterEnd, bool batch, r
     } catch (const report::ReportError& e) {
         if (batch && e.kind() == report::ReportErrorKind::Output && e.wholeRun()) {
             // The batch's own file: the batch stops, and keeps nothing.
-            log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(pair.section, pair.subject),
-                         log::logReasonOf(e));
+            log::failure(lcPrinting(), request.logName, log::logReasonOf(e));
             result.stopMessage = RunNotSavedText + CrLf + e.message();
             return false;
         }
-        fail(result, pair, QStringLiteral("تعذرت الطباعة: "), e.message(), false, log::logReasonOf(e));
+        fail(result, batchName, pair, QStringLiteral("تعذرت الطباعة: "), e.message(), false, log::logReasonOf(e));
         return false;
     } catch (...) {
-        fail(result, pair, QStringLiteral("تعذرت الطباعة: "), log::currentReason(), false, log::currentLogReason());
+        fail(result, batchName, pair, QStringLiteral("تعذرت الطباعة: "), log::currentReason(), false, log::currentLogReason());
         return false;
     }
 }

@@ -4,15 +4,21 @@
 // مواد الشعبة") or every subject of every course section ("طباعة جميع شعب
 // المدرسة"). Each asks once and stops at Cancel.
 //
-// A batch works on the (section, subject) pairs taken when it starts, so a
-// command the user starts during a pause cannot change what it prints; the
-// main window is disabled meanwhile and a small window names the class being
-// printed and how far the batch has come. Track classes have no subjects and
-// are left out. Each sheet: the class roster loaded, the sheet laid out in
-// portrait, printed, then a pause of 1.5 s for the printer. What could not be
+// A batch works on the (section, subject) pairs taken from the selectors
+// when it starts, and puts the last pair it took in hand into them when it
+// ends (a section chosen there refills the subject selector). Nothing else
+// changes them meanwhile: the main window is disabled while the batch runs,
+// and what the user does between two sheets is dropped (ui::paintPending),
+// so no command can run during a batch. Track classes have no subjects and
+// are left out. A small window names the class being printed and how far
+// the batch has come. Each sheet: the small window painted, the class
+// roster loaded, the sheet laid out in portrait and printed; the next
+// follows at once, with no pause: a printer's queue takes the jobs as they
+// come, and without a printer the batch is one PDF. What could not be
 // printed (no marks scheme, no roster, a print error) and the track classes
-// left out are named in one message at the end. Without a printer the whole batch goes into one
-// PDF, with one message (the print session).
+// left out are named in one message at the end; each failure's log line
+// names the batch and the class. Without a printer the whole batch goes into
+// one PDF, with one message (the print session).
 #include "MarksSheet.h"
 
 #include <QHash>
@@ -63,24 +69,24 @@ public:
     // Asks a question with OK and Cancel (style 0 ordinary, 1 red title
     // bar); true to go on. Default: ShowMessage and MsgAnswerCancel.
     std::function<bool(const QString& text, int style)> ask;
-    // The pause after each sheet of a batch. Default: WaitSeconds.
-    std::function<void(double seconds)> wait;
     // Loads the class roster of a pair (the Header button); throws when it
     // cannot. Default: none, the roster is left as it is.
     std::function<void(const SheetPair& pair)> loadRoster;
-    // Puts a pair into the main window's selectors, so that the window ends
-    // on the last pair printed. Default: nothing.
+    // Puts a pair into the main window's selectors: the last pair the batch
+    // took in hand, when it ends. Default: nothing.
     std::function<void(const SheetPair& pair)> select;
     // Sends one laid-out sheet to the printer; throws report::ReportError
     // when it is refused. Default: the layout printed in the batch's print
     // session.
     std::function<void(report::ReportLayout& layout)> print;
     // Tells the user which sheet is being printed (n counted from 1 of
-    // total); n = 0 when the batch ends. Default: the batch's wait window.
-    std::function<void(const SheetPair& pair, int n, int total)> progress;
+    // total); n = 0 when the batch ends. Painted before the sheet is drawn.
+    // Default: the batch's wait window (showProgress).
+    std::function<void(const SheetPair& pair, int n, int total)> progress = showProgress;
 
-    // The pause after each sheet of a batch.
-    static constexpr double PauseSeconds = 1.5;
+    // The batch's wait window: shown over the main window naming the pair
+    // and n of total; closed for n = 0.
+    static void showProgress(const SheetPair& pair, int n, int total);
 
     // Item "طباعة": the sheet of the current selection (its roster already
     // loaded). A course without a scheme shows the sheet's own message.
@@ -107,7 +113,9 @@ private:
     // none): each subject's scheme is read once a batch, and every section
     // of the batch prints with it.
     using BatchSchemes = QHash<QString, std::optional<MarksScheme>>;
-    bool printOne(const SheetPair& pair, bool semesterEnd, bool batch, report::PrintSession* session,
+    // `batchName`: the batch the sheet belongs to (its failures' log lines
+    // name it), empty for the chosen subject's sheet alone.
+    bool printOne(const SheetPair& pair, bool semesterEnd, const QString& batchName, report::PrintSession* session,
                   MarksBatchResult& result, BatchSchemes* schemes = nullptr);
 };
 

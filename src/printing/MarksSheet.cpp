@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/MessageBox.h"
 
+#include <array>
 #include <memory>
 
 namespace velmora::printing {
@@ -69,49 +70,69 @@ void applyOrientation(report::ReportLayout& layout, bool landscape) {
         report::restoreElements(layout, QLatin1String(m.section), {QLatin1String(m.element)}, report::RestoreGeometry);
 }
 
+// The elements of a column group, by name: its two heading boxes and their
+// labels (upper and lower) and the detail cell under them.
+enum ColumnPart { UpBox, UpLabel, DownBox, DownLabel, Cell, ColumnParts };
+
+// The name of a part of column group k (from 1), made once: a batch lays
+// out hundreds of sheets.
+const QString& columnElement(ColumnPart part, int k) {
+    static const auto names = [] {
+        std::array<std::array<QString, MarksColumnGroups + 1>, ColumnParts> n;
+        const char* const prefixes[ColumnParts] = {"sh_up_", "La_up_", "sh_dwn_", "La_dwn_", "s1_sh_"};
+        for (int p = 0; p < ColumnParts; ++p)
+            for (int k = 1; k <= MarksColumnGroups; ++k) n[p][k] = QLatin1String(prefixes[p]) + QString::number(k);
+        return n;
+    }();
+    return names[part][k];
+}
+
 void applyColumns(report::ReportLayout& layout, const MarksColumnPlan& plan) {
     const report::Section& head = layout.Sections(QStringLiteral("Section2"));
     const report::Section& detail = layout.Sections(QStringLiteral("Section1"));
-    auto group = [&head](const char* prefix, int k) -> report::Element& {
-        return head.Controls(QLatin1String(prefix) + QString::number(k));
-    };
-    // Reset: every column group and every detail cell hidden.
+    // Every column group shown for a column of the plan, the rest hidden.
     for (int k = 1; k <= MarksColumnGroups; ++k) {
-        for (const char* prefix : {"sh_up_", "La_up_", "sh_dwn_", "La_dwn_"}) group(prefix, k).setVisible(false);
-        detail.Controls(QStringLiteral("s1_sh_") + QString::number(k)).setVisible(false);
-    }
-    for (int i = 0; i < plan.columns.size(); ++i) {
-        const MarksColumn& c = plan.columns[i];
-        const int k = i + 1;
-        for (const char* prefix : {"sh_up_", "La_up_"}) {
-            report::Element& e = group(prefix, k);
-            e.setVisible(true);
-            e.setTop(0);
-            e.setLeft(c.left);
-            e.setWidth(c.width);
+        report::Element& upBox = head.Controls(columnElement(UpBox, k));
+        report::Element& upLabel = head.Controls(columnElement(UpLabel, k));
+        report::Element& downBox = head.Controls(columnElement(DownBox, k));
+        report::Element& downLabel = head.Controls(columnElement(DownLabel, k));
+        report::Element& cell = detail.Controls(columnElement(Cell, k));
+        const bool shown = k <= plan.columns.size();
+        for (report::Element* e : {&upBox, &upLabel, &downBox, &downLabel, &cell}) e->setVisible(shown);
+        if (!shown) continue;
+        const MarksColumn& c = plan.columns[k - 1];
+        for (report::Element* e : {&upBox, &upLabel}) {
+            e->setTop(0);
+            e->setLeft(c.left);
+            e->setWidth(c.width);
         }
-        for (const char* prefix : {"sh_dwn_", "La_dwn_"}) {
-            report::Element& e = group(prefix, k);
-            e.setVisible(true);
-            e.setTop(340);
-            e.setLeft(c.left);
-            e.setWidth(c.width);
+        for (report::Element* e : {&downBox, &downLabel}) {
+            e->setTop(340);
+            e->setLeft(c.left);
+            e->setWidth(c.width);
         }
-        group("La_up_", k).setCaption(c.title);
-        group("La_dwn_", k).setCaption(c.lower);
-        report::Element& cell = detail.Controls(QStringLiteral("s1_sh_") + QString::number(k));
-        cell.setVisible(true);
+        upLabel.setCaption(c.title);
+        downLabel.setCaption(c.lower);
         cell.setLeft(c.left);
         cell.setWidth(c.width);
         cell.setTop(0);
         cell.setHeight(255);
     }
+    // A plan of more columns than the sheet has groups fails on the first
+    // group it lacks.
+    if (plan.columns.size() > MarksColumnGroups)
+        head.Controls(QLatin1String("sh_up_") + QString::number(MarksColumnGroups + 1));
+}
+
+// The sheet as a failure's log line names it.
+QString logName(const MarksSheetRequest& request) {
+    if (!request.logName.isEmpty()) return request.logName;
+    return QStringLiteral("marks sheet of %1 [ %2 ]").arg(request.section, request.course);
 }
 
 void showFailure(const MarksSheetRequest& request, const QString& reason, const QString& logged = QString(),
                  const QString& lead = QStringLiteral("تعذر إعداد كشف الدرجات")) {
-    log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(request.section, request.course),
-                 logged.isEmpty() ? reason : logged);
+    log::failure(lcPrinting(), logName(request), logged.isEmpty() ? reason : logged);
     ShowMessage(Title, lead + CrLf + reason, 1, 1);
 }
 
@@ -184,8 +205,7 @@ MarksSheetOutcome layOutMarksSheet(const MarksSheetRequest& request) {
         } else if (!findMarksScheme(out.subjectKey, out.scheme)) {
             out.result = MarksSheetResult::NoScheme;
             // Logged as a batch logs a course without a scheme.
-            log::failure(lcPrinting(), QStringLiteral("marks sheet of %1 [ %2 ]").arg(request.section, request.course),
-                         QStringLiteral("لا توجد بيانات للمادة ") + out.subjectKey);
+            log::failure(lcPrinting(), logName(request), QStringLiteral("لا توجد بيانات للمادة ") + out.subjectKey);
             ShowMessage(Title, NoSchemeText + CrLf + out.subjectKey + CrLf + schemesKeptLine(), 1, 0);
             return out;
         }

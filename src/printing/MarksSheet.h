@@ -28,6 +28,9 @@ struct MarksSheetRequest {
     // does, to name a course without one at its end); otherwise it is
     // looked up here.
     std::optional<MarksScheme> scheme;
+    // How a failure's log line names the sheet; empty: "marks sheet of
+    // <section> [ <course> ]". A batch names itself there too.
+    QString logName;
 };
 
 enum class MarksSheetResult {

@@ -19,9 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace velmora::printing {
 
@@ -219,6 +223,74 @@ void writeEvaluationWorkbook(const NameListInput& in, const QString& path) {
 // ---------------------------------------------------------------------------
 // The document
 
+namespace {
+
+// The header block: 11 pt, one line of it about half a centimetre high as a
+// reader sets it (0.46 cm under LibreOffice), with room below its last line.
+constexpr double HeaderPoints = 11;
+constexpr double HeaderLineCm = 0.5;
+constexpr double HeaderGapPt = 8;
+// A cell's side margins as the readers keep them by default.
+constexpr double CellMarginCm = 0.19;
+
+// A word that belongs with the word after it: no line ends with it. A
+// dash belongs with the words before it: no line begins with it.
+bool bindsToNext(const QString& word) {
+    static const QStringList words = {
+        QStringLiteral("بن"), QStringLiteral("بنت"), QStringLiteral("ابن"), QStringLiteral("أبو"), QStringLiteral("آل"),
+        QStringLiteral("عبد"), QStringLiteral("أ."), QStringLiteral("د.")};
+    return words.contains(word);
+}
+bool bindsToPrevious(const QString& word) { return word == QLatin1String("-"); }
+
+// A header text as a person sets it in its cell: on one line where it fits,
+// else on as few balanced lines as hold it (broken where the longest line
+// is shortest, never between words that belong together), all at the
+// header's one size. The breaks are the document's own, so that a reader
+// breaks it there and the block's height is known. Measured in the face
+// that carries the header's Arabic under LibreOffice (DejaVu Sans; its
+// digits are wider than the narrow face the numbers are set in): a line
+// that fits it fits.
+QStringList headerLines(const QString& text, double cellCm) {
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2) return {text};
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPixelSize(int(HeaderPoints * 20)); // in twips
+    const QFontMetricsF metrics(face);
+    const double room = (cellCm - 2 * CellMarginCm) * 1440 / 2.54;
+    const int n = int(words.size());
+    // width[i][j]: the line of words i..j-1.
+    std::vector<std::vector<double>> width(n + 1, std::vector<double>(n + 1, 0));
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j <= n; ++j) width[i][j] = metrics.horizontalAdvance(words.mid(i, j - i).join(QLatin1Char(' ')));
+    if (width[0][n] <= room) return {text};
+    constexpr double none = 1e300;
+    for (int lines = 2; lines <= n; ++lines) {
+        // cost[k][j]: words 0..j-1 on k lines, each no wider than the room,
+        // as even as can be (the least sum of the squares of their widths);
+        // a break between words that belong together only where there is
+        // no other.
+        std::vector<std::vector<double>> cost(lines + 1, std::vector<double>(n + 1, none));
+        std::vector<std::vector<int>> from(lines + 1, std::vector<int>(n + 1, -1));
+        cost[0][0] = 0;
+        for (int k = 1; k <= lines; ++k)
+            for (int j = k; j <= n; ++j)
+                for (int i = k - 1; i < j; ++i) {
+                    if (cost[k - 1][i] >= none || width[i][j] > room) continue;
+                    const double together = (j < n && (bindsToNext(words[j - 1]) || bindsToPrevious(words[j]))) ? 1e15 : 0;
+                    const double c = cost[k - 1][i] + width[i][j] * width[i][j] + together;
+                    if (c < cost[k][j]) cost[k][j] = c, from[k][j] = i;
+                }
+        if (cost[lines][n] >= none) continue;
+        QStringList out;
+        for (int k = lines, j = n; k > 0; j = from[k][j], --k) out.prepend(words.mid(from[k][j], j - from[k][j]).join(QLatin1Char(' ')));
+        return out;
+    }
+    return {text};
+}
+
+} // namespace
+
 document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     using document::Table;
     using document::TableCell;
@@ -236,7 +308,7 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
     page.footerCm = 1.25;
     page.differentFirstPage = false;
     // Side margins let the names table (19.5 cm; 28.5 cm in landscape) fit
-    // the page; the top leaves room for the four-line header block.
+    // the page; the top leaves room for the header block (below).
     page.leftCm = page.rightCm = landscape ? 0.6 : 0.75;
     page.topCm = 4.0;
     page.bottomCm = 1.5;
@@ -250,22 +322,39 @@ document::DocxWriter nameListDocument(const NameListInput& in, bool landscape) {
 
     const double textWidth = (landscape ? 29.7 : 21.0) - page.leftCm - page.rightCm;
 
-    // Header block: borderless 4 x 3, first column at the right.
+    // Header block: borderless 4 x 3, first column at the right. A text too
+    // long for its cell goes on balanced lines; the page's text begins
+    // below the block's last line, with room between them.
     Table header;
     header.widthsCm = {textWidth / 3, textWidth / 3, textWidth / 3};
     header.borders = false;
     header.text.font = QStringLiteral("Al Murn Cool-Free");
     header.text.numberFont = DigitsFont;
-    header.text.sizePt = 11;
+    header.text.sizePt = HeaderPoints;
     header.text.align = TextFormat::Align::Center;
-    header.rows = {
-        {{QStringLiteral("المملكة العربية السعودية")}, {QStringLiteral("بسم الله الرحمن الرحيم")},
-         {in.semester + QStringLiteral("- ") + in.year}},
-        {{QStringLiteral("وزارة التعليم")}, {QString()}, {in.section + QStringLiteral(" ") + in.subject}},
-        {{in.admin}, {QString()}, {in.teacher}},
-        {{in.school}, {QString()}, {QString()}},
+    header.gapAfterPt = HeaderGapPt;
+    const QList<QStringList> cells = {
+        {QStringLiteral("المملكة العربية السعودية"), QStringLiteral("بسم الله الرحمن الرحيم"),
+         in.semester + QStringLiteral("- ") + in.year},
+        {QStringLiteral("وزارة التعليم"), QString(), in.section + QStringLiteral(" ") + in.subject},
+        {in.admin, QString(), in.teacher},
+        {in.school, QString(), QString()},
     };
+    int headerLineCount = 0;
+    for (const QStringList& row : cells) {
+        QList<TableCell> out;
+        int lines = 1;
+        for (const QString& text : row) {
+            const QStringList set = headerLines(text, textWidth / 3);
+            lines = std::max(lines, int(set.size()));
+            out.append(TableCell(set.join(QLatin1Char('\n'))));
+        }
+        header.rows.append(out);
+        headerLineCount += lines;
+    }
     doc.addHeaderTable(header);
+    page.topCm = std::max(page.topCm, page.headerCm + headerLineCount * HeaderLineCm + HeaderGapPt * 2.54 / 72);
+    doc.setPage(page);
 
     // Names table. In landscape the names take 10 cm of the notes' 18: the
     // longest four-part names (about 8.6 cm at 12 pt in the wide faces that
@@ -384,15 +473,16 @@ QString saveUnique(const QString& folder, const QString& base, const QString& ex
 namespace {
 
 // Runs `work`; a failure of any kind is told as the failure message with
-// its reason, and logged.
+// its reason, and logged. The busy window goes before any message.
 template <typename F>
-bool exportOrTell(const char* what, F&& work) {
+bool exportOrTell(const char* what, WaitWindowShown& wait, F&& work) {
     try {
         work();
         return true;
     } catch (...) {
         const QString reason = log::currentReason();
         log::failure(lcPrinting(), QLatin1String(what), log::currentLogReason());
+        wait.done();
         tell(FailedText + CR + reason, 1);
     }
     return false;
@@ -403,13 +493,14 @@ bool exportOrTell(const char* what, F&& work) {
 void runExcelExport() {
     WaitWindowShown wait;
     QString written;
-    if (!exportOrTell("exporting the names to Excel", [&] {
+    if (!exportOrTell("exporting the names to Excel", wait, [&] {
             const NameListInput in = NameListInput::fromRoster();
             const QString folder = exportFolder();
             written = saveUnique(folder, exportBaseName(in), QStringLiteral(".xlsx"),
                                  [&](const QString& path) { writeEvaluationWorkbook(in, path); });
         }))
         return;
+    wait.done();
     tell(SavedText + CR + isolatedName(QFileInfo(written).fileName()), 0);
 }
 
@@ -420,7 +511,7 @@ void runWordExport() {
     {
         ui::BusyToken busy;
         busy.acquire();
-        bool ok = exportOrTell("exporting the names to Word", [&] {
+        bool ok = exportOrTell("exporting the names to Word", wait, [&] {
             const NameListInput in = NameListInput::fromRoster();
             const QString folder = exportFolder();
             const document::DocxWriter doc = nameListDocument(in, landscape);
@@ -429,6 +520,7 @@ void runWordExport() {
         });
         if (!ok) return;
     }
+    wait.done();
     if (!desktop::openFile(written)) {
         log::failure(lcPrinting(), QStringLiteral("opening the exported document %1").arg(written),
                      QStringLiteral("no program opened it"));

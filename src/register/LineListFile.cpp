@@ -4,13 +4,16 @@
 #include "data/Cp1256.h"
 #include "data/DataRoot.h"
 #include "platform/BidiText.h"
+#include "platform/WriteFailure.h"
 #include "platform/log/Log.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <memory>
 
 namespace velmora::reg {
@@ -52,8 +55,11 @@ QStringList readLineList(const QString& path, QString* error) {
     QFile file(path);
     if (!file.exists()) return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        const QString reason = QStringLiteral("تعذرت قراءة الملف %1 (%2)").arg(isolatedPath(path), isolated(file.errorString()));
-        log::failure(lcRegister(), QStringLiteral("reading %1").arg(path), reason);
+        // The reason in Arabic for the user, the system's words in the log.
+        const int failed = errno;
+        const int e = files::readError(path, failed);
+        const QString reason = QStringLiteral("تعذرت قراءة الملف %1\n%2").arg(isolatedPath(path), files::writeReason(e));
+        log::failure(lcRegister(), QStringLiteral("reading %1").arg(path), file.errorString());
         if (error) *error = reason;
         return {};
     }
@@ -64,8 +70,10 @@ bool writeLineList(const QString& path, const QStringList& lines, QString* error
     QSaveFile file(path);
     const QByteArray bytes = encodeLines(lines);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = QStringLiteral("تعذرت كتابة الملف %1 (%2)").arg(isolatedPath(path), isolated(file.errorString()));
-        log::failure(lcRegister(), QStringLiteral("writing %1").arg(path), reason);
+        const int failed = errno;
+        const int e = files::lastFileError(failed, QFileInfo(path).absolutePath());
+        const QString reason = files::notWrittenText(QStringLiteral("تعذرت كتابة الملف"), path, e);
+        log::failure(lcRegister(), QStringLiteral("writing %1").arg(path), file.errorString());
         if (error) *error = reason;
         return false;
     }

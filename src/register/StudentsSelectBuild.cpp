@@ -195,7 +195,7 @@ void StudentsSelect::buildEntryPanel() {
     Today = clickLabel(Picture3, QStringLiteral("Today"), QStringLiteral("-"), 3000, 660, 2400, 480);
     DayName = clickLabel(Picture3, QStringLiteral("DayName"), QStringLiteral("-"), 1500, 660, 1400, 480);
     for (QLabel* x : {static_cast<QLabel*>(Today), static_cast<QLabel*>(DayName)}) {
-        x->setStyleSheet(QStringLiteral("color: #ff0000;"));
+        x->setStyleSheet(QStringLiteral("color: #c00000;"));
         x->setFont(ui::vbFont(Font, 13, true));
     }
     ChooseDate = clickLabel(Picture3, QStringLiteral("ChooseDate"), QStringLiteral("التقويم"), 450, 660, 900, 480);

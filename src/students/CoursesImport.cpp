@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/workbook/WorkbookReader.h"
 
+#include <algorithm>
+
 namespace velmora::students {
 
 using workbook::WorkbookReader;
@@ -43,6 +45,8 @@ QString CoursesImport::teacherName(const QString& cell) {
 
 CoursesImport::Workbook CoursesImport::read(WorkbookReader& reader, const ImportStatus& status) {
     Workbook book;
+    const WorkbookReader::Budget budget = WorkbookReader::budget();
+    const qsizetype mostRows = qsizetype(budget.rows + budget.sheets);
     reader.selectSheet(sheetName(1));
     if (reader.cell(QStringLiteral("I17")) != Title) {
         book.sheetLayouts = RejectedLayouts;
@@ -64,8 +68,15 @@ CoursesImport::Workbook CoursesImport::read(WorkbookReader& reader, const Import
         book.sheetLayouts += QStringLiteral("19,") + nameColumn + QLatin1Char(',') + recordColumn + QLatin1Char('|');
         if (status) status(QStringLiteral(" تجهيز ") + section + QLatin1Char(' ') + course);
 
-        // The list grows by its own doubling: room made sheet by sheet to
-        // the exact size would copy every row read so far at each sheet.
+        // Room for every row the sheet can hold, made at once when the list
+        // has too little: at least twice what it had, since room made sheet
+        // by sheet to the exact size would copy every row read so far at
+        // each sheet. Never past the most rows a workbook within the
+        // budget can bring (a student's row has a value; a sheet adds its
+        // teacher's).
+        const qsizetype sheetRoom = book.rows.size() + std::max(0, reader.rowCount() - FirstStudentRow + 2);
+        if (sheetRoom > book.rows.capacity())
+            book.rows.reserve(std::min(std::max(sheetRoom, 2 * book.rows.capacity()), mostRows));
         int row = FirstStudentRow;
         for (int serial = 1;; ++serial, ++row) {
             const QString name = reader.cell(nameColumn, row);

@@ -3,16 +3,26 @@
 #include "data/Cp1256.h"
 #include "data/DataRoot.h"
 #include "platform/BidiText.h"
+#include "platform/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace velmora::students {
 
 namespace {
 
 const QByteArray LineEnd("\r\n");
+
+// Why the file could not be read or written, in Arabic: the error the
+// failed call left, or what stops writing in the program folder.
+QString reasonNow() {
+    const int error = errno; // before anything else may change it
+    return files::writeReason(files::lastFileError(error, data::DataRoot::path()));
+}
 
 } // namespace
 
@@ -33,13 +43,13 @@ QString SchoolInfoIni::decode(const QByteArray& bytes) { return data::fromCp1256
 bool SchoolInfoIni::writeFile(const QByteArray& firstLine, const QStringList& classEntries, QString* error) {
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = isolated(file.errorString());
+        if (error) *error = reasonNow();
         return false;
     }
     QByteArray bytes = firstLine + LineEnd;
     for (const QString& entry : classEntries) bytes += encode(entry) + LineEnd;
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = isolated(file.errorString());
+        if (error) *error = reasonNow();
         return false;
     }
     return true;
@@ -54,7 +64,8 @@ bool SchoolInfoIni::saveClassLines(const QStringList& classEntries, const QStrin
     QFile in(filePath());
     if (in.exists()) {
         if (!in.open(QIODevice::ReadOnly)) {
-            if (error) *error = isolated(in.errorString());
+            const int e = errno;
+            if (error) *error = files::writeReason(files::readError(filePath(), e));
             return false;
         }
         // The first line as it stands, bytes unchanged, without its line end.

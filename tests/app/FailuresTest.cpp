@@ -3,6 +3,7 @@
 // throws. Each reaches the user as what failed and why (never as another
 // failure) and writes its one line through its subsystem's category.
 #include "MainFormSupport.h"
+#include "support/FakePrintSystem.h"
 #include "support/BlockedFolder.h"
 #include "support/Pictures.h"
 
@@ -25,9 +26,11 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -40,12 +43,7 @@ class Failures : public test::MainFormTest {
 protected:
     void TearDown() override {
         blocked.reset();
-        printing::BatchRunner::setHookOverride({});
-        report::PrintSession::setPrinterLookup({});
-        report::PrintSession::setFallbackFolder({});
-        if (!oldHome.isNull()) qputenv("HOME", oldHome);
-        if (!oldConfig.isNull()) qputenv("XDG_CONFIG_HOME", oldConfig);
-        oldHome = oldConfig = QByteArray();
+        QDir(fixedFolder()).removeRecursively();
         delete students::Imp_Masarat::existing();
         delete exams::DataBaseSave::existing();
         if (reg::StudentsSelect* r = reg::StudentsSelect::existing()) r->close();
@@ -75,26 +73,27 @@ protected:
         c.Execute(text, values);
     }
     // A regular file where a folder is wanted: nothing can be made below it,
-    // whoever runs the test (root included).
+    // whoever runs the test (root included). It stands in a folder of a
+    // fixed name (this run's process number, seven digits), not the random
+    // one of the test's home: a message that names it is the same in every
+    // run.
+    static QString fixedFolder() {
+        return QDir(QDir::tempPath())
+            .filePath(QStringLiteral("velmora-failures-%1").arg(QCoreApplication::applicationPid(), 7, 10, QLatin1Char('0')));
+    }
     QString blockedFolder() {
-        const QString blocker = home.file("blocker");
+        const QString blocker = fixedFolder() + "/blocker";
+        QDir().mkpath(fixedFolder());
         test::writeFile(blocker, "a file, not a folder");
         return blocker + "/inside";
     }
     // HOME (and so the Desktop) in the test's folder, with a file named
     // Desktop.
     void desktopIsAFile() {
-        oldHome = qgetenv("HOME");
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", home.file(".config").toUtf8());
         test::writeFile(home.file("Desktop"), "a file, not a folder");
     }
-    // Batches without real pauses; the questions are answered OK.
-    void quickBatches() {
-        printing::BatchRunner::setHookOverride([](printing::BatchRunner::Hooks& h) { h.wait = [](double) {}; });
-    }
-
     struct Case {
         const char* label;
         std::function<void()> arrange; // the data and the injected failure
@@ -115,6 +114,9 @@ protected:
             QFile::remove(folder.filePath(name));
         }
         SetUp();
+        // The one reset of TearDown let go of the build's reader too, which
+        // the test main names only as the test starts.
+        workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
         messages.clear();
         log.clear();
         // The box of the failure must show its title, the message and its
@@ -146,7 +148,6 @@ protected:
 
     test::LogCapture log;
     std::unique_ptr<test::BlockedFolder> blocked;
-    QByteArray oldHome, oldConfig;
     int number = 0;
 };
 
@@ -221,8 +222,7 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
         {"a batch whose PDF cannot be written (no printer)",
          [this] {
              storeClass({Maths, "علوم"});
-             quickBatches();
-             report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+             report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
              report::PrintSession::setFallbackFolder(blockedFolder());
          },
          [this] {
@@ -231,24 +231,23 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
              f->SheetButtons["Command14"]->click();
          },
          printing::BatchRunner::RunNotSavedMessage, "تعذرت كتابة الملف", "velmora.printing: printing القرآن for «"},
-        {"a printer that refuses the sheet",
+        {"a printer that refuses the sheets",
          [this] {
              storeClass({Maths, "علوم"});
-             quickBatches();
-             const QString into = blockedFolder() + "/out.pdf";
-             report::PrintSession::setPrinterLookup([into] {
-                 auto printer = std::make_unique<QPrinter>();
-                 printer->setOutputFormat(QPrinter::PdfFormat);
-                 printer->setOutputFileName(into);
-                 return printer;
-             });
+             auto printers = test::FakePrintSystem::printerTakingJobs();
+             printers->answer = report::JobAnswer{};
+             printers->answer.refusal = report::Refusal::NotAccepting;
+             printers->answer.words = "Destination \"office\" is not accepting jobs.";
+             report::setPrintSystem(printers);
+             report::PrintSession::setFallbackFolder(home.file("Documents"));
          },
          [this] {
              MainForm* f = start();
              f->ChAll->setChecked(true);
              f->SheetButtons["Command14"]->click();
          },
-         "لم تُطبع الفصول الآتية", "تعذرت كتابة الملف", "velmora.printing: printing القرآن for «"},
+         "لم تُطبع أوراق الدفعة على الطابعة", report::refusalReason(report::Refusal::NotAccepting, {}),
+         "velmora.report: printing "},
         {"a names export whose Desktop cannot be made",
          [this] {
              storeClass();
@@ -322,15 +321,14 @@ TEST_F(Failures, FilesNotWrittenTellWhy) {
         {"the sheet printed without a printer",
          [this](const QString& folder) {
              storeClass();
-             report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+             report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
              report::PrintSession::setFallbackFolder(folder);
          },
          [this] { start()->PrNames_Click(7); }, "تعذرت كتابة الملف"},
         {"a batch's PDF",
          [this](const QString& folder) {
              storeClass({Maths, "علوم"});
-             quickBatches();
-             report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+             report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
              report::PrintSession::setFallbackFolder(folder);
          },
          [this] {
@@ -406,4 +404,33 @@ TEST(LogLine, HoldsNoDirectionMark) {
                  QStringLiteral("تعذرت كتابة الملف ") + isolatedPath("/home/x/" + name) + QChar(0x061C) + QChar(0x200F));
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_EQ(log.lines()[0], "velmora.printing: writing " + name + " failed: تعذرت كتابة الملف /home/x/" + name);
+}
+
+// Every reason the system gives for a file not read or not written reaches
+// the user as an Arabic sentence, kept whole (no English words, nothing a
+// line could break apart): each error number there is; and a file that
+// cannot be read says why (missing, a folder in its place, refused).
+TEST(FileReasons, EveryNumberIsToldInArabic) {
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    static const QRegularExpression arabic(QStringLiteral("[\\x{0621}-\\x{064A}]"));
+    for (int e = 0; e <= 133; ++e) {
+        const QString reason = files::writeReason(e);
+        EXPECT_FALSE(reason.contains(latin)) << e << ": " << reason.toStdString();
+        EXPECT_TRUE(reason.contains(arabic)) << e << ": " << reason.toStdString();
+        EXPECT_FALSE(reason.contains(QLatin1Char('\n'))) << e;
+    }
+    test::ScopedHome home;
+    const QString folder = home.file("a folder");
+    QDir().mkpath(folder);
+    const QString refused = home.file("refused.ini");
+    test::writeFile(refused, "x");
+    QFile::setPermissions(refused, QFileDevice::WriteOwner);
+    const struct {
+        QString path;
+        int error;
+    } cases[] = {{home.file("missing.ini"), ENOENT}, {folder, EISDIR}, {refused, EACCES}};
+    for (const auto& c : cases) {
+        if (c.error == EACCES && geteuid() == 0) continue; // permissions do not bind root
+        EXPECT_EQ(files::readError(c.path, 0), c.error) << c.path.toStdString();
+    }
 }

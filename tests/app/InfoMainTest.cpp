@@ -82,7 +82,29 @@ TEST_F(InfoMainTest, LongNamesReadWholeInTheirFields) {
                                QStringLiteral("مدير المدرسة بالتكليف"), QStringLiteral("أ.عبدالرحمن بن عبدالعزيز الشمراني")};
     InfoMain* w = typedWindow(texts);
     EXPECT_EQ(w->field(QStringLiteral("kl4"))->text(), texts[1]);
-    test::checkWindow(w, QStringLiteral("school-information-long-names"), {{}, texts});
+    // Each text in the field it was typed into.
+    test::Shows shows;
+    const auto& cols = SchoolHeaderStore::columns();
+    for (int i = 0; i < cols.size(); ++i) shows.texts << test::Text{w->field(cols[i].field)->objectName(), texts[i]};
+    test::checkWindow(w, QStringLiteral("school-information-long-names"), shows);
+}
+
+// A stored name longer than its field, even at the smallest size, shows its
+// beginning (its first word, at the right), whether the window reads it at
+// its making or the text is set again from the stored data.
+TEST_F(InfoMainTest, AStoredNameTooLongForItsFieldShowsItsBeginning) {
+    const QString school = QStringLiteral("مدرسة الأمير سلطان بن عبدالعزيز الثانوية للبنين بنظام المقررات "
+                                          "بمحافظة الخرج لتحفيظ القرآن الكريم");
+    storeAdmin(QStringLiteral("إدارة"));
+    execute(QStringLiteral("UPDATE MyInfo SET School = ? WHERE id = 1"), {school});
+    InfoMain::showFromTopBar();
+    QLineEdit* kl4 = InfoMain::existing()->field(QStringLiteral("kl4"));
+    ASSERT_EQ(kl4->text(), school);
+    ASSERT_GT(QFontMetrics(kl4->font()).horizontalAdvance(school), kl4->width()) << "the name fits: nothing to show";
+    EXPECT_EQ(kl4->cursorPosition(), 0);
+    data::schoolData().setField(QStringLiteral("kl4"), school + QStringLiteral(" بنين"));
+    EXPECT_EQ(kl4->cursorPosition(), 0);
+    test::checkWindow(InfoMain::existing(), QStringLiteral("school-information-long-school"), {{QStringLiteral("kl4")}});
 }
 
 // A database that cannot take the save: the user is told it was not saved,
@@ -145,6 +167,40 @@ TEST_F(InfoMainTest, DamagedDatabaseWarnsAndIsLeftAlone) {
     EXPECT_EQ(w->field(QStringLiteral("kl3"))->text(), data::SchoolData::defaultText(QStringLiteral("kl3")));
     EXPECT_FALSE(main.isEnabled());
     EXPECT_EQ(test::readFile(databasePath()), junk);
+}
+
+// A failed read of the school's data is told once, where it happens: not
+// again when the window closes (which reads the stored row back), nor when
+// it is made again; a read that succeeds ends it, and a failure met after
+// that is told again.
+TEST_F(InfoMainTest, AFailedReadIsToldOnce) {
+    test::LogCapture log;
+    const QByteArray junk(8192, 'x');
+    const QByteArray good = test::readFile(databasePath());
+    test::writeFile(databasePath(), junk);
+    const QString notRead = QStringLiteral("تعذرت قراءة بيانات المدرسة من قاعدة البيانات");
+    const auto told = [&] {
+        int n = 0;
+        for (const ui::ShownMessage& m : shown) n += m.text.startsWith(notRead);
+        return n;
+    };
+    InfoMain* w = InfoMain::instance();
+    EXPECT_EQ(told(), 1);
+    w->Image8_Click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    InfoMain::showFromTopBar();
+    InfoMain::existing()->Image8_Click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(told(), 1) << "told again on closing or opening the window";
+    EXPECT_EQ(log.lines().size(), 1) << log.lines().join("\n").toStdString();
+
+    test::writeFile(databasePath(), good);
+    InfoMain::showFromTopBar();
+    InfoMain::existing()->Image8_Click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::writeFile(databasePath(), junk);
+    InfoMain::showFromTopBar();
+    EXPECT_EQ(told(), 2) << "a new failure after a good read";
 }
 
 // Closing twice, or by the close mark and then the window manager, unloads

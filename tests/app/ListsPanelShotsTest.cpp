@@ -3,6 +3,7 @@
 // each screen must show the main window and the preview drawn. Kept as PNG
 // with VELMORA_PICTURES (under xvfb-run for real windows).
 #include "MainFormSupport.h"
+#include "support/FakePrintSystem.h"
 #include "support/Pictures.h"
 #include "support/PreviewShows.h"
 
@@ -95,22 +96,19 @@ TEST_F(MainFormTest, ListsPanelShots) {
         if (qobject_cast<report::PreviewWindow*>(w)) w->close();
 
     // The whole school's marks sheets without a printer: one PDF, the wait
-    // window during the pauses.
+    // window shown as the first sheet is drawn.
     f->Sho3bah_1->setListIndex(f->Sho3bah_1->findText(QStringLiteral("الشعبة 1")));
     f->Label2_Click(3);
     report::PrintSession::setFallbackFolder(dir);
-    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
-    int pause = 0;
-    f->marksBatch().wait = [&](double) {
-        if (pause++ == 0) saveScreen("panel-batch-wait");
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
+    f->marksBatch().progress = [](const printing::SheetPair& pair, int n, int total) {
+        printing::MarksBatch::showProgress(pair, n, total);
+        if (n == 1) saveScreen("panel-batch-wait");
     };
     f->PrNames_Click(19);
-    report::PrintSession::setFallbackFolder({});
-    report::PrintSession::setPrinterLookup({});
     for (const ui::ShownMessage& m : messages) std::printf("message: %s\n", qPrintable(m.text));
     // The help page that tells how the panel's sheets are printed.
     MyHelp::showPage(2);
     saveScreen("help-page-2");
     delete MyHelp::existing();
-    report::resetLayouts();
 }

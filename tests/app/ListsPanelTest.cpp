@@ -64,11 +64,9 @@ protected:
             questions << text;
             return goOn;
         };
-        b.wait = [this](double) {
-            if (duringPause) duringPause();
-        };
         b.print = [this](report::ReportLayout& l) {
             printedPairs << l.control("Section4", "class").Caption() + "|" + l.control("Section4", "subject").Caption();
+            if (duringPrint) duringPrint();
         };
         b.progress = [](const printing::SheetPair&, int, int) {};
         printing::setExportRunner([this](printing::ExportKind k) { exports << int(k); });
@@ -95,7 +93,7 @@ protected:
     QList<int> exports;
     QStringList questions, printedPairs;
     bool goOn = false;
-    std::function<void()> duringPause;
+    std::function<void()> duringPrint;
     FakeLabels labels;
     FakeRegister registerWindow;
 };
@@ -245,21 +243,21 @@ TEST_F(ListsPanelTest, FailedRosterLoadShowsOneMessageAndNoSheet) {
 }
 
 // The whole-school print through the main window: the pairs taken when it
-// starts, the main window disabled during the pauses, selectors changed
-// during a pause leave the batch alone, and end on the last pair printed.
+// starts, the main window disabled while it prints, selectors changed while
+// a sheet prints leave the batch alone, and end on the last pair printed.
 TEST_F(ListsPanelTest, SchoolPrintWorksOnItsSnapshotWithTheWindowDisabled) {
     start();
     goOn = true;
-    QList<bool> enabledInPause;
-    duringPause = [&] {
-        enabledInPause << f->isEnabled();
-        if (enabledInPause.size() == 1) f->Sho3bah_1->setListIndex(f->Sho3bah_1->findText(K1)); // a command in the pause
+    QList<bool> enabledWhilePrinting;
+    duringPrint = [&] {
+        enabledWhilePrinting << f->isEnabled();
+        if (enabledWhilePrinting.size() == 1) f->Sho3bah_1->setListIndex(f->Sho3bah_1->findText(K1));
     };
     click(19);
     EXPECT_EQ(questions, QStringList({printing::schoolSheetsQuestion()}));
     // Both subjects of the course section (a scheme exists for each), none for the track class.
     EXPECT_EQ(printedPairs, QStringList({S1 + "|" + Uloom, S1 + "|" + Lughati}));
-    EXPECT_EQ(enabledInPause, QList<bool>({false, false}));
+    EXPECT_EQ(enabledWhilePrinting, QList<bool>({false, false}));
     EXPECT_TRUE(f->isEnabled());
     // One closing message: the track class left out, and why.
     ASSERT_EQ(messages.size(), 1);
@@ -309,5 +307,4 @@ TEST(ListsPanelAlone, MarksCaptionAndMissingLayout) {
     EXPECT_EQ(shownCount, 0);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("لا يوجد تقرير Books")));
-    ui::clearMessageAnswerer();
 }

@@ -3,6 +3,7 @@
 // previewed for one class or printed for every class in one print session
 // (no printer: one PDF, read back with pdftotext).
 #include "MainFormSupport.h"
+#include "support/FakePrintSystem.h"
 #include "support/Pictures.h"
 
 #include "exams/Committee.h"
@@ -69,7 +70,7 @@ protected:
                 keep(l, QStringLiteral("ExSign-%1.png").arg(previews.size()));
             };
         });
-        report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+        report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
         report::PrintSession::setFallbackFolder(pdfDir.path());
         report::PrintSession::setMessageSink([this](const QString&, const QString& text) { printMessages << text; });
     }
@@ -152,12 +153,15 @@ TEST_F(CommitteePanel, PanelControlsAndBars) {
     velmora::test::checkWindow(f, QStringLiteral("CommeteePic"),
                                {{"CommeteePic", "Text1", "Text2", "Image5(0)", "Image5(1)", "Image5(2)", "Image5(3)",
                                  "Image5(4)"},
-                                {QStringLiteral("اسم اللجنة")},
+                                {{"Text1", QStringLiteral("اسم اللجنة")}, {"Text2", QStringLiteral("اسم اللجنة")}},
                                 {},
                                 {},
                                 {},
-                                {QStringLiteral("ملصقات"), QStringLiteral("ملصقات مخصصة"), QStringLiteral("أسماء الطلاب"),
-                                 QStringLiteral("كشف التوقيع"), QStringLiteral("إغلاق")}});
+                                {{"Image5(0)", QStringLiteral("ملصقات")},
+                                 {"Image5(4)", QStringLiteral("ملصقات مخصصة")},
+                                 {"Image5(1)", QStringLiteral("أسماء الطلاب")},
+                                 {"Image5(3)", QStringLiteral("كشف التوقيع")},
+                                 {"Image5(2)", QStringLiteral("إغلاق")}}});
     f->Image5_Click(2);
     EXPECT_TRUE(panel->isHidden());
 

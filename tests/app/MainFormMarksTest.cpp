@@ -1,7 +1,8 @@
 // The marks menu (ToSave), the marks-sheet buttons and their track option,
-// pressed through the main window with the batch runner's question, pauses,
-// roster loads and output recorded.
+// pressed through the main window with the batch runner's question, roster
+// loads and output recorded.
 #include "MainFormSupport.h"
+#include "support/BatchWatch.h"
 
 #include "platform/db/DbError.h"
 #include "platform/report/Layout.h"
@@ -47,7 +48,6 @@ protected:
                 asked << text;
                 return askAnswer;
             };
-            h.wait = [this](double s) { waits << s; };
             h.preview = [this](report::ReportLayout& l) { previews << l.name() + "|" + caption(l); };
             h.print = [this](report::ReportLayout& l) {
                 if (caption(l).contains(failPrintOf))
@@ -75,12 +75,10 @@ protected:
         previews.clear();
         printed.clear();
         loads.clear();
-        waits.clear();
         messages.clear();
     }
 
     QStringList asked, previews, printed, loads, order;
-    QList<double> waits;
     bool askAnswer = true;
     QString failPrintOf = QStringLiteral("\x01"), failRosterOf;
 };
@@ -108,7 +106,7 @@ TEST_F(MarksMenu, HiddenControls) {
 }
 
 // A preview of the chosen class; the notice items; the whole school after one
-// question, 2.5 s before each print; Cancel.
+// question, with no pause between the prints; Cancel.
 TEST_F(MarksMenu, MenuPreviewAndWholeSchool) {
     MainForm* f = start();
     const int a2 = order.indexOf(A2);
@@ -125,19 +123,25 @@ TEST_F(MarksMenu, MenuPreviewAndWholeSchool) {
         f->ChAll->setChecked(all);
         clear();
         for (int i : {4, 5, 6}) f->ToSave_Click(i);
-        EXPECT_TRUE(previews.isEmpty() && printed.isEmpty() && asked.isEmpty() && waits.isEmpty() && messages.isEmpty());
+        EXPECT_TRUE(previews.isEmpty() && printed.isEmpty() && asked.isEmpty() && messages.isEmpty());
     }
 
-    // The whole school: one question, every entry in list order, the pause
-    // before each print, the last entry left selected.
+    // The whole school: one question, every entry in list order, no pause
+    // (a wait would turn the event loop thousands of times), the last entry
+    // left selected.
     clear();
     data::BatchPrintConfirmed = true; // left by another command: not reused
-    f->ToSave_Click(2);
+    int turns = 0;
+    {
+        const test::LoopTurns loop;
+        f->ToSave_Click(2);
+        turns = loop.turns();
+    }
     EXPECT_EQ(asked, QStringList{printing::BatchRunner::WholeSchoolQuestion});
     QStringList expected;
     for (const QString& s : order) expected << "CPU|" + S1 + "   [  " + s + "  ]";
     EXPECT_EQ(printed, expected);
-    EXPECT_EQ(waits, (QList<double>{2.5, 2.5, 2.5, 2.5}));
+    EXPECT_LE(turns, 3 * 4);
     EXPECT_EQ(f->Sho3bah_2->listIndex(), 3);
     EXPECT_EQ(f->Sho3bah_1->listText(), S1);
     EXPECT_FALSE(data::BatchPrintConfirmed);
@@ -148,7 +152,7 @@ TEST_F(MarksMenu, MenuPreviewAndWholeSchool) {
     askAnswer = false;
     f->ToSave_Click(11);
     EXPECT_EQ(asked.size(), 1);
-    EXPECT_TRUE(printed.isEmpty() && waits.isEmpty() && messages.isEmpty());
+    EXPECT_TRUE(printed.isEmpty() && messages.isEmpty());
     EXPECT_FALSE(data::BatchPrintConfirmed);
     askAnswer = true;
     clear();
@@ -245,7 +249,7 @@ TEST_F(MarksMenu, MarksButtons) {
     const int bad = order.indexOf(Bad);
     EXPECT_EQ(printed.size(), bad);
     for (int i = 0; i < bad; ++i) EXPECT_EQ(printed[i], "Lang4|" + order[i].split('-')[1] + "   [  " + order[i].split('-')[2] + "  ]");
-    EXPECT_TRUE(asked.isEmpty() && waits.isEmpty());
+    EXPECT_TRUE(asked.isEmpty());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, notAClass(Bad));
     EXPECT_EQ(f->Sho3bah_2->listIndex(), bad);

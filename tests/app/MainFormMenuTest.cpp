@@ -61,7 +61,6 @@ protected:
         delete MyHelp::existing();
         if (reg::StudentsSelect* r = reg::StudentsSelect::existing()) r->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        desktop::setUrlOpener({});
         MainFormTest::TearDown();
     }
     void failDeletesOf(const QString& table) {
@@ -304,7 +303,7 @@ TEST_F(MainMenu, PrintMenuOpensListsPanelOrReportsNoSubjects) {
 // main window's roster load runs the workbook or document export.
 TEST_F(MainMenu, HeaderRunsTheRequestedNameExports) {
     QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    // The one reset puts HOME back, even when an assertion ends the test.
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
     QStringList opened;
@@ -332,10 +331,6 @@ TEST_F(MainMenu, HeaderRunsTheRequestedNameExports) {
     EXPECT_TRUE(f->isEnabled());
     EXPECT_EQ(QDir(home.filePath("Desktop")).entryList(QDir::Files, QDir::Name),
               QStringList({K1 + ".docx", subject + ".xlsx"}));
-
-    desktop::setFileOpener({});
-    qputenv("HOME", oldHome);
-    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 // The marks-distribution panel previews the table of the chosen kind and
@@ -352,11 +347,11 @@ TEST_F(MainMenu, MarksPanelAndMarksSheet) {
     EXPECT_TRUE(messages.isEmpty());
     test::checkWindow(f, QStringLiteral("panel-subject-list"),
                       {{"pic_subject_list", "lblSubjectList", "Comb_subject_list", "Command2"},
-                       {f->Comb_subject_list->currentText(), QStringLiteral("عرض الجدول")},
+                       {{"Comb_subject_list", f->Comb_subject_list->currentText()}, {"Command2", QStringLiteral("عرض الجدول")}},
                        {},
                        {},
                        {},
-                       {QStringLiteral("كشف بتوزيع الدرجات")},
+                       {{"lblSubjectList", QStringLiteral("كشف بتوزيع الدرجات")}},
                        // The close mark on the title strip.
                        {{"lblSubjectList", "close_subject_list"}}});
     table.preview()->resize(1200, 800);
@@ -383,5 +378,4 @@ TEST_F(MainMenu, MarksPanelAndMarksSheet) {
     EXPECT_EQ(sheet.control(QStringLiteral("Section2"), QStringLiteral("sh_num")).Left(), 10656);
     EXPECT_TRUE(sheet.control(QStringLiteral("Section5"), QStringLiteral("percent")).Visible());
     EXPECT_TRUE(messages.isEmpty());
-    report::resetLayouts();
 }

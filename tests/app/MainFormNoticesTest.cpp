@@ -1,6 +1,7 @@
 // The hidden notices command pressed through the main window: it writes the
 // notices' and YearCPU's captions for the chosen class and neither shows nor
 // prints anything; an error ends it with one message.
+#include "support/FakePrintSystem.h"
 #include "MainFormSupport.h"
 
 #include "platform/report/Layout.h"
@@ -34,10 +35,7 @@ protected:
         c.Open(data::connectionText());
         c.Execute(QStringLiteral("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', ?, '1', '0', '0', '', ?, ?)"),
                   {Teacher, Subject, S1});
-        report::PrintSession::setPrinterLookup([this] {
-            ++printerLookups;
-            return std::unique_ptr<QPrinter>();
-        });
+        report::setPrintSystem(printers);
         report::PrintSession::setFallbackFolder(outDir.path());
         report::PrintSession::setMessageSink([this](const QString&, const QString& text) { printMessages << text; });
         MainForm* f = MainForm::instance();
@@ -51,7 +49,7 @@ protected:
     // Nothing previewed, printed or written, and no window besides the main one.
     void expectNothingShownOrPrinted() {
         for (const QString& n : allLayouts()) EXPECT_EQ(report::layout(n).preview(), nullptr) << n.toStdString();
-        EXPECT_EQ(printerLookups, 0);
+        EXPECT_EQ(printers->lookups, 0);
         EXPECT_TRUE(printMessages.isEmpty());
         EXPECT_TRUE(QDir(outDir.path()).entryList(QDir::Files).isEmpty());
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -59,7 +57,7 @@ protected:
     }
 
     QTemporaryDir outDir;
-    int printerLookups = 0;
+    std::shared_ptr<test::FakePrintSystem> printers = std::make_shared<test::FakePrintSystem>();
     QStringList printMessages;
 };
 

@@ -33,11 +33,14 @@ test::Shows frame(MainForm* f, test::Shows more) {
     const QRect left = f->BarTop[2]->geometry(), right = f->BarTop[1]->geometry();
     more.areas << test::Area{QStringLiteral("title strip"),
                              QRect(QPoint(left.right() + 1, 0), QPoint(right.left() - 1, left.bottom()))};
-    more.captions << ui::ProgramName;
+    more.captions << test::Text{"MainForm", ui::ProgramName};
     more.drawn << QStringList{"BarTop(0)", "BarTop(1)", "BarTop(2)", "Image10", "Image11", "Picture1", "Image7(1)"};
-    more.texts << QStringList{QStringLiteral("بيانات المدرسة"), QStringLiteral("الرئيسة"), QStringLiteral("الكشوفات"),
-                              // 14 November 2024, a Thursday.
-                              QStringLiteral("1446/05/12"), QStringLiteral("الخميس")};
+    more.texts << QList<test::Text>{{"BarTop(0)", QStringLiteral("بيانات المدرسة")},
+                                    {"BarTop(1)", QStringLiteral("الرئيسة")},
+                                    {"BarTop(2)", QStringLiteral("الكشوفات")},
+                                    // 14 November 2024, a Thursday.
+                                    {"Today", QStringLiteral("1446/05/12")},
+                                    {"Label4", QStringLiteral("الخميس")}};
     return more;
 }
 
@@ -62,21 +65,25 @@ TEST_F(MainFormScreens, MainWindow) {
     // The version stands on the home picture, under its name and motto.
     test::checkWindow(f, QStringLiteral("main-home"),
                       frame(f, {{"Image3", "Ver"},
-                                {f->Ver->text()},
+                                {{"Ver", f->Ver->text()}},
                                 {},
                                 {},
                                 {},
-                                {ui::ProgramName, QStringLiteral("كشوف الطلاب وسجلات الدرجات")},
+                                {{"Image3", ui::ProgramName}, {"Image3", QStringLiteral("كشوف الطلاب وسجلات الدرجات")}},
                                 {{"Image3", "Ver"}}}));
 
     f->BarTop_MouseMove(1);
     f->hoverArray(QStringLiteral("MainSelect"), 14);
     test::checkWindow(f, QStringLiteral("main-menu"),
                       frame(f, {{"PicMenu(1)"},
-                                {QStringLiteral("جلب بيانات طلاب المقررات"), QStringLiteral("جلب بيانات طلاب المسارات"),
-                                 QStringLiteral("تحرير بيانات الطلاب قيد التطوير"), QStringLiteral("كشف بتوزيع الدرجات"),
-                                 QStringLiteral("إعادة ضبط الأرقام"), QStringLiteral("مسح جميع الأسماء"),
-                                 QStringLiteral("صفحة البرنامج"), QStringLiteral("طريقة الاستخدام")},
+                                {{"MainSelect(7)", QStringLiteral("جلب بيانات طلاب المقررات")},
+                                 {"MainSelect(13)", QStringLiteral("جلب بيانات طلاب المسارات")},
+                                 {"MainSelect(8)", QStringLiteral("تحرير بيانات الطلاب قيد التطوير")},
+                                 {"MainSelect(1)", QStringLiteral("كشف بتوزيع الدرجات")},
+                                 {"MainSelect(2)", QStringLiteral("إعادة ضبط الأرقام")},
+                                 {"MainSelect(14)", QStringLiteral("مسح جميع الأسماء")},
+                                 {"MainSelect(0)", QStringLiteral("صفحة البرنامج")},
+                                 {"MainSelect(6)", QStringLiteral("طريقة الاستخدام")}},
                                 {},
                                 {},
                                 {},
@@ -91,10 +98,14 @@ TEST_F(MainFormScreens, MainWindow) {
     for (ui::HoverLabel* item : f->MainSelect) item->show();
     test::checkWindow(f, QStringLiteral("admin-menu-all-items"),
                       frame(f, {{"PicMenu(3)", "Image9(2)"},
-                                {QStringLiteral("الغياب والتأخر"), QStringLiteral("الغياب والسلوكيات"),
-                                 QStringLiteral("إدارة الموظفين"), QStringLiteral("الكنترول"), QStringLiteral("قوائم الكنترول"),
-                                 QStringLiteral("توزيع الصفوف على اللجان"), QStringLiteral("  كل صف لجنة مستقلة"),
-                                 QStringLiteral("بنود الدليل الإجرائي")},
+                                {{"lblAbsenceHeading", QStringLiteral("الغياب والتأخر")},
+                                 {"MainSelect(3)", QStringLiteral("الغياب والسلوكيات")},
+                                 {"MainSelect(4)", QStringLiteral("إدارة الموظفين")},
+                                 {"lblبياناتالبرنامج(3)", QStringLiteral("الكنترول")},
+                                 {"MainSelect(5)", QStringLiteral("قوائم الكنترول")},
+                                 {"MainSelect(10)", QStringLiteral("توزيع الصفوف على اللجان")},
+                                 {"MainSelect(11)", QStringLiteral("  كل صف لجنة مستقلة")},
+                                 {"MainSelect(12)", QStringLiteral("بنود الدليل الإجرائي")}},
                                 {},
                                 {},
                                 {},
@@ -109,9 +120,12 @@ TEST_F(MainFormScreens, MainWindow) {
     f->hoverArray(QStringLiteral("Label1"), 0);
     test::checkWindow(f, QStringLiteral("print-menu-all-items"),
                       frame(f, {{"PicMenu(2)"},
-                                {QStringLiteral("طباعة الكشوف"), QStringLiteral("كشوف"), QStringLiteral("رصد وإشعار"),
-                                 QStringLiteral("مدارس تحفيظ القرآن الكريم"), QStringLiteral("غياب وتأخر الطلاب"),
-                                 QStringLiteral("غياب وتأخر الموظفين")},
+                                {{"lblPrintHeading", QStringLiteral("طباعة الكشوف")},
+                                 {"Label1(0)", QStringLiteral("كشوف")},
+                                 {"Label1(1)", QStringLiteral("رصد وإشعار")},
+                                 {"Label1(4)", QStringLiteral("مدارس تحفيظ القرآن الكريم")},
+                                 {"Label1(2)", QStringLiteral("غياب وتأخر الطلاب")},
+                                 {"Label1(3)", QStringLiteral("غياب وتأخر الموظفين")}},
                                 {},
                                 {},
                                 {},
@@ -121,24 +135,46 @@ TEST_F(MainFormScreens, MainWindow) {
 
     // The lists panel: its tabs, both selectors, the close bar and each
     // tab's commands.
-    const QStringList tabs = {QStringLiteral("عام"), QStringLiteral("يومي"), QStringLiteral("درجات الفترة"),
-                              QStringLiteral("تحفيظ القرآن"), QStringLiteral("إغلاق")};
+    const QList<test::Text> tabs = {{"Label2(0)", QStringLiteral("عام")},
+                                    {"Label2(1)", QStringLiteral("يومي")},
+                                    {"Label2(3)", QStringLiteral("درجات الفترة")},
+                                    {"Label2(4)", QStringLiteral("تحفيظ القرآن")},
+                                    {"lblClosePanel", QStringLiteral("إغلاق")}};
     struct Tab {
         int tab;
-        QStringList drawn, texts;
+        QStringList drawn;
+        QList<test::Text> texts;
     };
     const Tab lists[] = {
-        {0, {"StuNames(0)"}, {QStringLiteral("متابعة الغياب الأسبوعي"), QStringLiteral("استلام الكتب"), QStringLiteral("كشف عام"),
-                              QStringLiteral("تصدير الأسماء "), QStringLiteral("الوكيل الفني  [تجريبي]"),
-                              QStringLiteral(" إلى الوورد [ عامودي]"), QStringLiteral(" إلى الوورد [ أفقي ]"),
-                              QStringLiteral("الملصقات")}},
-        {1, {"StuNames(1)"}, {QStringLiteral("متابعة عام"), QStringLiteral("متابعة موزع"), QStringLiteral("أربعة أسابيع"),
-                              QStringLiteral("نموذج طولي"), QStringLiteral("نموذج 30 ")}},
-        {3, {"StuNames(3)", "Final_Exam", "h_print"},
-         {QStringLiteral("عرض"), QStringLiteral("طباعة جميع مواد الشعبة"), QStringLiteral("طباعة جميع شعب المدرسة"),
-          QStringLiteral("معدل الفترات نهاية الفصل"), QStringLiteral("طباعة عرضية")}},
-        {4, {"StuNames(4)"}, {QStringLiteral("القرآن الكريم - فترة"), QStringLiteral("التقويم اليومي للحفظ"),
-                              QStringLiteral("خلاصة التقويم الفتري تجويد وترتيل")}},
+        {0,
+         {"StuNames(0)"},
+         {{"PrNames(10)", QStringLiteral("متابعة الغياب الأسبوعي")},
+          {"PrNames(13)", QStringLiteral("استلام الكتب")},
+          {"PrNames(14)", QStringLiteral("كشف عام")},
+          {"lblExportHeading", QStringLiteral("تصدير الأسماء ")},
+          {"PrNames(16)", QStringLiteral("الوكيل الفني  [تجريبي]")},
+          {"PrNames(17)", QStringLiteral(" إلى الوورد [ عامودي]")},
+          {"PrNames(18)", QStringLiteral(" إلى الوورد [ أفقي ]")},
+          {"PrNames(20)", QStringLiteral("الملصقات")}}},
+        {1,
+         {"StuNames(1)"},
+         {{"PrNames(1)", QStringLiteral("متابعة عام")},
+          {"PrNames(11)", QStringLiteral("متابعة موزع")},
+          {"PrNames(3)", QStringLiteral("أربعة أسابيع")},
+          {"PrNames(2)", QStringLiteral("نموذج طولي")},
+          {"PrNames(5)", QStringLiteral("نموذج 30 ")}}},
+        {3,
+         {"StuNames(3)", "Final_Exam", "h_print"},
+         {{"PrNames(0)", QStringLiteral("عرض")},
+          {"PrNames(6)", QStringLiteral("طباعة جميع مواد الشعبة")},
+          {"PrNames(19)", QStringLiteral("طباعة جميع شعب المدرسة")},
+          {"Final_Exam", QStringLiteral("معدل الفترات نهاية الفصل")},
+          {"h_print", QStringLiteral("طباعة عرضية")}}},
+        {4,
+         {"StuNames(4)"},
+         {{"TF(0)", QStringLiteral("القرآن الكريم - فترة")},
+          {"TF(6)", QStringLiteral("التقويم اليومي للحفظ")},
+          {"TF(7)", QStringLiteral("خلاصة التقويم الفتري تجويد وترتيل")}}},
     };
     f->BarTop_Click(2);
     EXPECT_EQ(f->Sho3bah_1->listText(), QStringLiteral("الشعبة 1/1 الصف الأول المتوسط"));
@@ -149,7 +185,9 @@ TEST_F(MainFormScreens, MainWindow) {
                                                 "Sho3bah_1", "Sho3bah_2", "Image4"} +
                                         t.drawn,
                                     // The chosen section and subject read whole in their boxes.
-                                    tabs + QStringList{f->Sho3bah_1->listText(), QStringLiteral("الدراسات الإسلامية")} +
+                                    tabs +
+                                        QList<test::Text>{{"Sho3bah_1", f->Sho3bah_1->listText()},
+                                                          {"Sho3bah_2", QStringLiteral("الدراسات الإسلامية")}} +
                                         t.texts,
                                     {},
                                     {},
@@ -163,20 +201,20 @@ TEST_F(MainFormScreens, MainWindow) {
     f->Image7_Click(1);
     test::checkWindow(f, QStringLiteral("credits"),
                       frame(f, {{"ThanksPic", "Image2", "Image8", "Thanks"},
-                                {ui::normalizeLineBreaks(MainForm::creditsText())},
+                                {{"Thanks", ui::normalizeLineBreaks(MainForm::creditsText())}},
                                 {},
                                 {},
                                 {},
-                                {QStringLiteral("شكر وتقدير")}}));
+                                {{"Image2", QStringLiteral("شكر وتقدير")}}}));
     f->Image8_Click();
     f->MainSelect_Click(1);
     test::checkWindow(f, QStringLiteral("marks-distribution-panel"),
                       frame(f, {{"pic_subject_list", "lblSubjectList", "close_subject_list", "Comb_subject_list"},
-                                {QStringLiteral("عرض الجدول"), f->Comb_subject_list->currentText()},
+                                {{"Command2", QStringLiteral("عرض الجدول")}, {"Comb_subject_list", f->Comb_subject_list->currentText()}},
                                 {},
                                 {},
                                 {},
-                                {QStringLiteral("كشف بتوزيع الدرجات")},
+                                {{"lblSubjectList", QStringLiteral("كشف بتوزيع الدرجات")}},
                                 // The close mark on the title strip.
                                 {{"lblSubjectList", "close_subject_list"}}}));
     EXPECT_FALSE(f->Comb_subject_list->currentText().isEmpty());
@@ -200,9 +238,12 @@ TEST_F(MainFormScreens, RegisterBesideTheMainWindow) {
                        {test::regionOf(f->frameGeometry(), screen.size()), test::regionOf(r->frameGeometry(), screen.size())});
     test::checkWindow(r, QStringLiteral("register-entry"),
                       {{"PicNew", "ImNew", "Today", "DayName", "Sho3bah_1", "Sho3bah_2", "SelectList"},
-                       {QStringLiteral("اختر أسماء الموظفين ثم اضغط إضافة تأخر أو إضافة غياب"), QStringLiteral("التقويم"),
-                        QStringLiteral("الشعبة 1/1 الصف الأول المتوسط"), QStringLiteral("رياضيات"),
-                        QStringLiteral("إضافة غياب"), QStringLiteral("سلوكيات")},
+                       {{"Label1(0)", QStringLiteral("اختر أسماء الموظفين ثم اضغط إضافة تأخر أو إضافة غياب")},
+                        {"ChooseDate", QStringLiteral("التقويم")},
+                        {"Sho3bah_1", QStringLiteral("الشعبة 1/1 الصف الأول المتوسط")},
+                        {"Sho3bah_2", QStringLiteral("رياضيات")},
+                        {"AddAbcent(0)", QStringLiteral("إضافة غياب")},
+                        {"AddAbcent(1)", QStringLiteral("سلوكيات")}},
                        {},
                        {},
                        {},

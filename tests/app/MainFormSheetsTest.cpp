@@ -1,7 +1,8 @@
 // The hidden sheet buttons, the scope boxes and the Quran items, pressed
-// through the main window with the batch runner's questions, pauses and
-// output recorded.
+// through the main window with the batch runner's questions and output
+// recorded.
 #include "MainFormSupport.h"
+#include "support/BatchWatch.h"
 
 #include "platform/report/Layout.h"
 #include "platform/report/PreviewWindow.h"
@@ -40,7 +41,6 @@ protected:
                 asked << text;
                 return true;
             };
-            h.wait = [this](double s) { waited += s; };
             h.preview = [this](report::ReportLayout& l) { previews << l.name() + "|" + caption(l); };
             h.print = [this](report::ReportLayout& l) {
                 enabledWhilePrinting = enabledWhilePrinting || MainForm::existing()->isEnabled();
@@ -65,7 +65,6 @@ protected:
     }
 
     QStringList asked, previews, printed, progress, order;
-    double waited = 0;
     bool enabledWhilePrinting = false;
 };
 
@@ -110,13 +109,18 @@ TEST_F(SheetButtons, PreviewAndWholeSchoolBatch) {
     EXPECT_TRUE(printed.isEmpty() && asked.isEmpty());
 
     f->ChAll->click();
-    f->SheetButtons["cmdAw"]->click();
+    int turns = 0;
+    {
+        const test::LoopTurns loop;
+        f->SheetButtons["cmdAw"]->click();
+        turns = loop.turns();
+    }
     EXPECT_EQ(asked, QStringList{printing::BatchRunner::WholeSchoolQuestion});
     QStringList expected;
     for (const QString& s : order)
         expected << "AbcentWeek|" + S1 + " [ " + s + "  ]|" + teacherOf(s) + "|2";
     EXPECT_EQ(printed, expected);
-    EXPECT_EQ(waited, 7.5);
+    EXPECT_LE(turns, 3 * 3) << "a pause between the classes";
     EXPECT_EQ(progress, (QStringList{order[0] + " 1/3", order[1] + " 2/3", order[2] + " 3/3"}));
     EXPECT_FALSE(enabledWhilePrinting); // the user was kept out
     EXPECT_TRUE(f->isEnabled());

@@ -70,7 +70,6 @@ TEST_F(MainFormTest, StartupFillsSectionsVersionAndDate) {
     addTrackRow(K1);
     calendar::setClock([] { return QDateTime(QDate(2024, 11, 8), QTime(9, 0)); });
     MainForm* f = MainForm::instance();
-    calendar::setClock({});
 
     EXPECT_EQ(f->Sho3bah_1->entries(), QStringList({S1, S2, K1}));
     EXPECT_EQ(f->Sho3bah_1->listIndex(), -1);
@@ -102,7 +101,6 @@ TEST_F(MainFormTest, RealCalendarGivesTodayAndDayNumber) {
     MainForm::setHooks(h);
     calendar::setClock([] { return QDateTime(QDate(2024, 11, 9), QTime(9, 0)); });
     MainForm* f = MainForm::instance();
-    calendar::setClock({});
     EXPECT_EQ(f->Today->text(), QStringLiteral("1446/05/07"));
     EXPECT_EQ(f->Label4->text(), QStringLiteral("السبت"));
     EXPECT_EQ(f->dayNumber(), 1);

@@ -1,5 +1,6 @@
 // The one reset clears every test seam and slot: set each through its own
 // setter, then reset.
+#include "support/FakePrintSystem.h"
 #include "app/InfoMain.h"
 #include "app/MainForm.h"
 #include "app/OpenFile.h"
@@ -28,6 +29,7 @@
 #include "students/StudentsReorder.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QPrinter>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -67,10 +69,10 @@ TEST(Seams, OneResetClearsEverySeamAndSlot) {
     desktop::KeyboardLayout::setArabicSwitcher([] { return true; });
     desktop::KeyboardLayout::setSwitcher([] { return true; });
     ui::setMessageAnswerer([](const ui::ShownMessage&) { return ui::Answer::None; });
-    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     report::PrintSession::setMessageSink([](const QString&, const QString&) {});
     report::PrintSession::setFallbackFolder(QStringLiteral("/nowhere"));
-    report::PreviewWindow::setPrintDialogRunner([](QPrinter&, int, QWidget*) { return false; });
+    report::PreviewWindow::setPrintDialogRunner([](report::PrintChoice&, int, const QString&, QWidget*) { return false; });
     workbook::detail::setReaderLimits(1, 1);
     workbook::detail::setReaderBackstop(1);
     workbook::detail::setReaderCommand({QStringLiteral("/nowhere")});
@@ -138,4 +140,17 @@ TEST(Seams, OneResetClearsEverySeamAndSlot) {
     EXPECT_FALSE(students::importServices().showHelpPage);
     EXPECT_EQ(ui::mainWindow(), nullptr);
     EXPECT_NE(data::minLogo()->size(), QSize(3, 3)); // the stored logo again
+}
+
+// What a test leaves in the environment or the default locale goes with it
+// (the test main puts back the run's own), whichever of the two runs first.
+TEST(Seams, ATestLeavesHomeAndTheLocaleChanged) {
+    qputenv("HOME", "/nowhere/left-by-a-test");
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+    EXPECT_EQ(qgetenv("HOME"), QByteArray("/nowhere/left-by-a-test"));
+}
+
+TEST(Seams, TheNextTestSeesTheRunsOwnHomeAndLocale) {
+    EXPECT_NE(qgetenv("HOME"), QByteArray("/nowhere/left-by-a-test"));
+    EXPECT_NE(QLocale().language(), QLocale::Arabic);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgramStyle.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRoutines.h"
 #include "students/ImportHandOff.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -740,6 +742,52 @@ TEST_F(DialogsTest, ClosingHelpRestoresTheMainWindowAndEnablesItUnlessAnotherWin
 // checked for what it must show (support/Pictures.h) and kept as PNG with
 // VELMORA_PICTURES.
 
+// Under the program's look, Tab goes round the chooser's controls a person
+// sees and never reaches the new-folder command, its name field or its
+// button below the lower edge, so Space cannot press what nobody sees; once
+// "مجلد جديد" has grown the window over them, Tab reaches them. Each
+// control focused is kept as a picture.
+TEST_F(DialogsTest, TabInTheChooserReachesOnlyWhatIsSeen) {
+    ui::installProgramLook();
+    Folders f;
+    const ChooserFolders folders = f.make(true, true, true);
+    test::writeFile(folders.downloads + QStringLiteral("/كشف.xls"), "x");
+    OpenFile::setFolderProvider([folders] { return folders; });
+    OpenFile::openForMode(OpenFile::CoursesImportCaption);
+    OpenFile* w = OpenFile::existing();
+    w->activateWindow();
+    QApplication::processEvents();
+    const QStringList below = {"Command3", "Text2", "Command1"};
+    w->findChild<QWidget*>("Text1")->setFocus();
+    QApplication::processEvents();
+    QStringList reached;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const QRect onWindow(focus->mapTo(w, QPoint(0, 0)), focus->size());
+        EXPECT_TRUE(w->rect().contains(onWindow)) << focus->objectName().toStdString() << " is out of sight";
+        EXPECT_FALSE(below.contains(focus->objectName())) << focus->objectName().toStdString();
+        if (!reached.contains(focus->objectName())) {
+            reached << focus->objectName();
+            test::checkPicture(w->grab().toImage(), QStringLiteral("chooser-focus-%1").arg(focus->objectName()));
+        }
+    }
+    for (const char* seen : {"Drive1", "Dir1", "File1", "Text1", "ClearData", "Command4"})
+        EXPECT_TRUE(reached.contains(QLatin1String(seen))) << seen << " never reached: " << reached.join(", ").toStdString();
+
+    w->findChild<QPushButton*>("Command3")->click(); // as the hidden command is pressed
+    QApplication::processEvents();
+    QApplication::processEvents();
+    bool text2 = false;
+    for (int i = 0; i < 12 && !text2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        text2 = QApplication::focusWidget()->objectName() == QLatin1String("Text2");
+    }
+    EXPECT_TRUE(text2) << "the new-folder field, now seen, takes no focus";
+    w->Command4_Click();
+}
+
 TEST_F(DialogsTest, ScreenshotsOfTheChooserAndTheHelpPages) {
     Folders f;
     const ChooserFolders folders = f.make(true, true, true);
@@ -755,26 +803,34 @@ TEST_F(DialogsTest, ScreenshotsOfTheChooserAndTheHelpPages) {
     const QRect strip(chooser->findChild<QWidget*>(QStringLiteral("Image2"))->geometry().right() + 1, 0,
                       chooser->width() - chooser->findChild<QWidget*>(QStringLiteral("Image2"))->geometry().right() - 1, 30);
     test::Shows shows = {{"Image2", "Label1", "Label2", "Label3", "Drive1", "Dir1", "File1", "Text1"},
-                         {QStringLiteral("سطح المكتب"), QStringLiteral("المستندات"), QStringLiteral("التنزيلات"),
-                          QStringLiteral("Downloads"), QStringLiteral("كشوف نور"), QStringLiteral("NOUR.XLS"),
-                          QStringLiteral("طلاب المسارات.xlsx"), QStringLiteral("كشف رصد درجات المقررات.xls"),
-                          QStringLiteral("اسم الملف:"), OpenFile::CoursesImportCaption, QStringLiteral("إغلاق")}};
+                         {{"Label1", QStringLiteral("سطح المكتب")},
+                          {"Label2", QStringLiteral("المستندات")},
+                          {"Label3", QStringLiteral("التنزيلات")},
+                          {"Dir1", QStringLiteral("Downloads")},
+                          {"Dir1", QStringLiteral("كشوف نور")},
+                          {"File1", QStringLiteral("NOUR.XLS")},
+                          {"File1", QStringLiteral("طلاب المسارات.xlsx")},
+                          {"File1", QStringLiteral("كشف رصد درجات المقررات.xls")},
+                          {"Text1", QStringLiteral("كشف رصد درجات المقررات.xls")},
+                          {"Label16", QStringLiteral("اسم الملف:")},
+                          {"ClearData", OpenFile::CoursesImportCaption},
+                          {"Command4", QStringLiteral("إغلاق")}}};
     shows.areas = {{QStringLiteral("title strip"), strip}};
-    shows.captions = {QStringLiteral("فتح ملف")};
+    shows.captions = {{"OpenFile", QStringLiteral("فتح ملف")}};
     test::checkWindow(chooser, QStringLiteral("chooser"), shows);
     chooser->Command4_Click();
 
     MyHelp* help = MyHelp::instance();
     help->show();
     help->MainSelect_MouseMove(2);
-    const QStringList topics = {MyHelp::topicCaption(0), MyHelp::topicCaption(2)};
+    const QList<test::Text> topics = {{"MainSelect_0", MyHelp::topicCaption(0)}, {"MainSelect_2", MyHelp::topicCaption(2)}};
     test::checkWindow(help, QStringLiteral("help-topics"),
-                      {{"Picture1", "MainSelect_0", "MainSelect_2"}, topics, {}, {}, {}, {QStringLiteral("طريقة الاستخدام")}});
+                      {{"Picture1", "MainSelect_0", "MainSelect_2"}, topics, {}, {}, {}, {{"Picture1", QStringLiteral("طريقة الاستخدام")}}});
     for (int i = 0; i < MyHelp::PageCount; ++i) {
         help->MainSelect_Click(i);
         // The page whole over the topics, under the title strip.
         test::checkWindow(help, QStringLiteral("help-page%1").arg(i),
-                          {{"Picture1"}, {}, {QStringLiteral("HelpPic_%1").arg(i)}, {}, {}, {QStringLiteral("طريقة الاستخدام")}});
+                          {{"Picture1"}, {}, {QStringLiteral("HelpPic_%1").arg(i)}, {}, {}, {{"Picture1", QStringLiteral("طريقة الاستخدام")}}});
         help->HelpPic_Click(i);
     }
 }

@@ -20,12 +20,9 @@ qint32 serialOf(int y, int m, int d) { return static_cast<qint32>(dateToSerial(Q
 class EnglishLocale : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = QLocale();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         setCalendarSetting(CalendarSetting::Gregorian);
     }
-    void TearDown() override { QLocale::setDefault(saved_); }
-    QLocale saved_;
 };
 
 } // namespace

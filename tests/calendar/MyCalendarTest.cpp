@@ -33,12 +33,7 @@ protected:
         today(QDate(2024, 11, 9));   // Saturday 7 Jumada al-Ula 1446
         recordMessages();            // no test may block on a message box
     }
-    void TearDown() override {
-        window.reset();
-        setClock({});
-        ui::clearMessageAnswerer();
-        CalendarForAttendance = CalendarForPeriodEnd = false;
-    }
+    void TearDown() override { window.reset(); }
     void today(const QDate& d) {
         setClock([d] { return QDateTime(d, QTime(8, 15)); });
     }
@@ -127,11 +122,9 @@ TEST_F(CalendarWindow, TodayOutsideTheYearsOffered) {
 // Saudi Arabic locale data write Arabic-Indic digits and "ص" for AM; the
 // dates the window composes and reads keep Latin digits all the same.
 TEST_F(CalendarWindow, StartUpInTheArabicLocale) {
-    const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
     MyCalendar& w = open();
     const MyCalendar::StartupToday t = w.showForStartup();
-    QLocale::setDefault(saved);
     EXPECT_EQ(t.hijriDate, QStringLiteral("1446/05/07"));
     EXPECT_EQ(w.Label6->text(), QStringLiteral("2024/11/09"));
     EXPECT_EQ(host.dayNumber, 1);
@@ -444,8 +437,12 @@ TEST_F(CalendarWindow, GrabOfAMonth) {
         w.MyDay_Click(19);
         w.MyDay_MouseMove(22);
         velmora::test::Shows shows{{"Combo2", "Image2", "Command6", "Label5", "Label6", "Lab", "TMonth", "TDay"},
-                                   {QString::number(m.year), QStringLiteral("تم"), QStringLiteral("حدد اليوم"),
-                                    w.Label5->text(), w.Label6->text(), w.Lab->text()}};
+                                   {{"Combo2", QString::number(m.year)},
+                                    {"Command6", QStringLiteral("تم")},
+                                    {"MyNote", QStringLiteral("حدد اليوم")},
+                                    {"Label5", w.Label5->text()},
+                                    {"Label6", w.Label6->text()},
+                                    {"Lab", w.Lab->text()}}};
         EXPECT_TRUE(w.Label5->text().startsWith(QStringLiteral("%1/%2/").arg(m.year).arg(m.month, 2, 10, QLatin1Char('0'))))
             << w.Label5->text().toStdString();
         // The month names, painted under their pointer labels.
@@ -455,7 +452,7 @@ TEST_F(CalendarWindow, GrabOfAMonth) {
         for (auto it = w.MyDay.cbegin(); it != w.MyDay.cend(); ++it)
             if (!it.value()->isHidden() && !it.value()->text().trimmed().isEmpty()) {
                 shows.drawn << it.value()->objectName();
-                shows.texts << it.value()->text();
+                shows.texts << velmora::test::Text{it.value()->objectName(), it.value()->text()};
                 ++days;
             }
         EXPECT_TRUE(days == 29 || days == 30) << days;
@@ -465,15 +462,17 @@ TEST_F(CalendarWindow, GrabOfAMonth) {
             const QRect cell = cellGeometry(c);
             shows.areas << velmora::test::Area{weekdayNameOfColumn(c),
                                                QRect(cell.x(), ui::tw(1035), cell.width(), ui::tw(360)).adjusted(4, 4, -4, -4)};
-            shows.captions << weekdayNameOfColumn(c);
+            shows.captions << velmora::test::Text{"MyCalendar", weekdayNameOfColumn(c)};
         }
-        // What the window paints itself: its title, the month names and the
-        // marks of the two dates.
-        shows.captions << QStringList{QStringLiteral("التقويم"), QStringLiteral("محرم"), QStringLiteral("صفر"),
-                                      QStringLiteral("ربيع الاول"), QStringLiteral("ربيع الثاني"), QStringLiteral("جمادى الاولى"),
-                                      QStringLiteral("جمادى الثانية"), QStringLiteral("رجب"), QStringLiteral("شعبان"),
-                                      QStringLiteral("رمضان"), QStringLiteral("شوال"), QStringLiteral("ذو القعدة"),
-                                      QStringLiteral("ذو الحجة"), QStringLiteral("هـ"), QStringLiteral("م")};
+        // What the window paints itself: its title, the month names and
+        // numbers and the marks of the two dates.
+        for (const QString& caption :
+             {QStringLiteral("التقويم"), QStringLiteral("محرم"), QStringLiteral("صفر"), QStringLiteral("ربيع الاول"),
+              QStringLiteral("ربيع الثاني"), QStringLiteral("جمادى الاولى"), QStringLiteral("جمادى الثانية"),
+              QStringLiteral("رجب"), QStringLiteral("شعبان"), QStringLiteral("رمضان"), QStringLiteral("شوال"),
+              QStringLiteral("ذو القعدة"), QStringLiteral("ذو الحجة"), QStringLiteral("هـ"), QStringLiteral("م")})
+            shows.captions << velmora::test::Text{"MyCalendar", caption};
+        for (int k = 1; k <= 12; ++k) shows.captions << velmora::test::Text{"MyCalendar", QString::number(k)};
         velmora::test::checkWindow(&w, QString::fromLatin1(m.name), shows);
     }
     w.hide();

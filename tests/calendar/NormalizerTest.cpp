@@ -16,17 +16,11 @@ namespace {
 class Normalizer : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = QLocale();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         setClock([] { return QDateTime(QDate(2025, 9, 1), QTime(9, 0)); });
         ASSERT_EQ(GregorianToHijri(1, 9, 2025)->right(4), QStringLiteral("1447"));
     }
-    void TearDown() override {
-        setClock({});
-        QLocale::setDefault(saved_);
-    }
     static QString norm(const QString& s) { return NormalizeHijriText(Value::text(s)); }
-    QLocale saved_;
 };
 
 } // namespace

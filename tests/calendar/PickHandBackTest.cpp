@@ -69,7 +69,6 @@ TEST(PickHandBack, RoutesByTheRequestFlags) {
     CalendarForPeriodEnd = true;
     handBackPick(pick, nullptr, {});
     EXPECT_TRUE(CalendarForPeriodEnd);
-    CalendarForPeriodEnd = false;
 }
 
 TEST(PickHandBack, WeekStartIsSevenDaysBeforeTheListEnd) {

@@ -126,7 +126,6 @@ TEST(DataRootTest, AFolderThatCannotBeMadeIsReportedAndLeftAlone) {
         EXPECT_EQ(test::readFile(c.fileAt), "kept");
         EXPECT_FALSE(QFileInfo::exists(QDir(c.home).filePath(".Database.new")));
     }
-    qputenv("VELMORA_HOME", home.path().toUtf8());
 }
 
 // Where the program folder is, in order: VELMORA_HOME; the executable's folder
@@ -162,13 +161,11 @@ TEST(DataRootTest, ProgramFolderOrder) {
 
     // And path() reads them from the environment: without VELMORA_HOME (and
     // no Database folder beside the test program) it is $XDG_DATA_HOME/velmora, created.
-    const QByteArray savedHome = qgetenv("VELMORA_HOME"), savedXdg = qgetenv("XDG_DATA_HOME");
+    const QByteArray savedHome = qgetenv("VELMORA_HOME");
     qunsetenv("VELMORA_HOME");
     qputenv("XDG_DATA_HOME", xdg.toUtf8());
     const QString chosen = data::DataRoot::path();
     qputenv("VELMORA_HOME", savedHome);
-    if (savedXdg.isEmpty()) qunsetenv("XDG_DATA_HOME");
-    else qputenv("XDG_DATA_HOME", savedXdg);
     EXPECT_EQ(chosen, QDir(xdg + "/velmora").absolutePath());
     EXPECT_TRUE(QFileInfo(chosen).isDir());
     EXPECT_EQ(data::DataRoot::path(), QDir(QString::fromUtf8(savedHome)).absolutePath());

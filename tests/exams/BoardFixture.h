@@ -36,7 +36,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<exams::schedule*>(w)) boards << w;
         for (const QPointer<QWidget>& w : boards) delete w.data();
-        desktop::setBeeper({});
         MainFormTest::TearDown();
     }
 

@@ -49,10 +49,6 @@ protected:
             printed << p;
         });
     }
-    void TearDown() override {
-        CusLabel::resetOutput();
-        LabelsFixture::TearDown();
-    }
 
     // The main window's section selector on `entry`, then the window loaded.
     CusLabel* open(const QString& entry) {
@@ -208,5 +204,4 @@ TEST_F(CusLabelWindow, OpenedByTheListsPanelAndClosedByItsPicture) {
     track("01", QStringLiteral("طالب جديد"), "1200000077", QStringLiteral("الثاني الثانوي مسار 3"));
     shell->sections->setListIndex(shell->sections->findText(test::Track));
     EXPECT_TRUE(CusLabel::Show()->Sho3bah_1->entries().contains("الثاني الثانوي مسار 3"));
-    data::setLabelsWindow(nullptr);
 }

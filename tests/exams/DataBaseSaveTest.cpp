@@ -30,10 +30,6 @@ protected:
         labels.Open(data::connectionText("Labels.mdb"));
         DataBaseSave::setOutput([this](report::ReportLayout& l) { printed = &l; });
     }
-    void TearDown() override {
-        DataBaseSave::resetOutput();
-        UpkeepFixture::TearDown();
-    }
     void store(int n) {
         for (int i = 1; i <= n; ++i)
             labels.Execute("INSERT INTO T1 (D0, D1, D2, D3) VALUES (?, ?, ?, ?)",
@@ -168,15 +164,22 @@ TEST_F(LabelEditor, PicturesOfTheEditorAndItsConfirmPanel) {
         w->DataRun_MouseMove(face);
         test::checkWindow(w, QStringLiteral("label-editor-%1").arg(face),
                           {{"Picture1", "Dat0", "Dat1", "Dat2", "Dat3", "Image3", "Shape1"},
-                           {"صف 1", "اسم 1", "1", "لجنة 1", "السنة", "الاسم", "الرقم", "اللجنة"},
+                           {{"Dat0", "صف 1"},
+                            {"Dat1", "اسم 1"},
+                            {"Dat2", "1"},
+                            {"Dat3", "لجنة 1"},
+                            {"Item2", "السنة"},
+                            {"Item4", "الاسم"},
+                            {"Item0", "الرقم"},
+                            {"Item1", "اللجنة"}},
                            {},
                            {},
                            {},
-                           {"إضافة", "حفظ", "حذف", "طباعة"}});
+                           {{"Picture1", "إضافة"}, {"Picture1", "حفظ"}, {"Picture1", "حذف"}, {"Image3", "طباعة"}}});
     }
     w->DataRun_Click(2);
     test::checkWindow(w, QStringLiteral("label-editor-add"),
-                      {{"SaveChanges"}, {}, {}, {}, {}, {"تأكيد الإضافة"}, {{"SaveChanges", "Picture1"}}});
+                      {{"SaveChanges"}, {}, {}, {}, {}, {{"SaveChanges", "تأكيد الإضافة"}}, {{"SaveChanges", "Picture1"}}});
     w->Image5_Click();
     w->Image1_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -231,7 +234,6 @@ TEST_F(LabelEditor, ArabicKeyboardOnFocus) {
         QCoreApplication::sendEvent(w->Dat[k], &in);
     }
     EXPECT_EQ(asked, 4);
-    desktop::KeyboardLayout::setArabicSwitcher({});
     const QStringList layouts = {"us", "ara", ""};
     EXPECT_EQ(desktop::KeyboardLayout::arabicGroupIndex(layouts, {}), 1);
     EXPECT_EQ(desktop::KeyboardLayout::arabicGroupIndex({"us", "fr"}, {}), -1);

@@ -387,7 +387,12 @@ TEST_F(HallBoard, NamesStandWholeAndClearOfTheirBoxes) {
     // The board at its own size, as a screen of 1600 by 1000 shows it.
     b->setFixedSize(b->surface()->size());
     QList<exams::BoardLabel*> labels = b->Sho3bah.values() + b->subject.values();
-    QImage shot = test::checkWindow(b, "hall-board-long-names", {{}, halls + cardTexts(b)});
+    test::Shows names;
+    for (int k = 0; k < halls.size(); ++k) names.texts << test::Text{QStringLiteral("Sho3bah(%1)").arg(k), halls[k]};
+    names.texts << test::Text{QStringLiteral("subject(%1)").arg(shortCard), shortCourse + ":  علي"}
+                << test::Text{QStringLiteral("subject(%1)").arg(longerCard), longer + ":  الشمراني"}
+                << test::Text{QStringLiteral("subject(%1)").arg(longestCard), longest + ":  الشمراني"};
+    QImage shot = test::checkWindow(b, "hall-board-long-names", names);
     EXPECT_EQ(inkOnTheRing(b, shot, labels).join("; ").toStdString(), "");
 
     // In the grid: the first row's teacher cells lie partly under the second
@@ -397,7 +402,12 @@ TEST_F(HallBoard, NamesStandWholeAndClearOfTheirBoxes) {
     b->in_sch_DragDrop(5, 0, b->cardDrag(longerCard));
     EXPECT_EQ(b->teacher[1][0]->text(), "  علي");
     shot = test::checkWindow(b, "hall-board-long-names-placed",
-                             {{}, {shortCourse, longer, longest, b->teacher[1][0]->text(), b->teacher[5][0]->text()}});
+                             {{},
+                              {{"in_sch_1(0)", shortCourse},
+                               {"in_sch_5(0)", longer},
+                               {"in_sch_1(2)", longest},
+                               {"teacher_1(0)", "  علي"},
+                               {"teacher_5(0)", "  الشمراني"}}});
     labels.clear();
     for (int r : {1, 5}) labels << b->in_sch[r].values() << b->teacher[r].values();
     EXPECT_EQ(inkOnTheRing(b, shot, labels).join("; ").toStdString(), "");

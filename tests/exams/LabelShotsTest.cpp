@@ -55,9 +55,13 @@ TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
         // The chosen class, its subject for a course section (no subject
         // box for a track class), the committee and both commands.
         test::Shows shows = {{"Frame1", "Image1", "Sho3bah_1", "Text1", "TF(0)", "TF(1)"},
-                             {QStringLiteral("السنة"), w->Sho3bah_1->listText(), QStringLiteral("لجنة الاختبار رقم 3"),
-                              QStringLiteral("طباعة قائمة بأسماء الطلاب"), QStringLiteral("طباعة الملصقات")}};
-        if (course) shows.texts << QStringLiteral("الشعبة 1") << QStringLiteral("الكيمياء 1");
+                             {{"Item(2)", QStringLiteral("السنة")},
+                              {"Sho3bah_1", w->Sho3bah_1->listText()},
+                              {"Text1", QStringLiteral("لجنة الاختبار رقم 3")},
+                              {"TF(0)", QStringLiteral("طباعة قائمة بأسماء الطلاب")},
+                              {"TF(1)", QStringLiteral("طباعة الملصقات")}}};
+        if (course)
+            shows.texts << test::Text{"Sho3bah_1", QStringLiteral("الشعبة 1")} << test::Text{"Sho3bah_2", QStringLiteral("الكيمياء 1")};
         else shows.blank << QStringLiteral("Sho3bah_2");
         EXPECT_FALSE(w->Sho3bah_1->listText().isEmpty());
         test::checkWindow(w, "labels-" + prefix + QStringLiteral("window"), shows);
@@ -76,5 +80,4 @@ TEST_F(LabelShots, WindowAndPrintsOfImportedClasses) {
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    CusLabel::resetOutput();
 }

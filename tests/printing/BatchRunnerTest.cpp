@@ -2,6 +2,8 @@
 // taken, what is asked, printed and previewed, how errors end or skip a
 // class, and that the confirmation never outlives its run.
 #include "RosterFixture.h"
+#include "support/FakePrintSystem.h"
+#include "support/BatchWatch.h"
 #include "support/Pictures.h"
 
 #include "printing/BatchRunner.h"
@@ -17,10 +19,10 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,7 +48,6 @@ struct RunCase {
     QStringList previewed;
     int finalIndex;
     QString message;          // the one message at the end, or empty
-    int waits;                // pauses of 2.5 s
 };
 
 const QString S = QStringLiteral("الشعبة 1");
@@ -67,41 +68,41 @@ TEST(BatchRunner, RunsTable) {
     using Q = BatchQuestion;
     const RunCase cases[] = {
         {"no box: the chosen class is previewed", SC::Selection, Q::OncePerRun, {A, B, C}, 1, {}, -1, Fault::None,
-         {}, {}, {caption(B)}, 1, {}, 0},
+         {}, {}, {caption(B)}, 1, {}},
         {"whole school, one entry: previewed", SC::WholeSchool, Q::OncePerRun, {A}, 0, {}, -1, Fault::None,
-         {}, {}, {caption(A)}, 0, {}, 0},
+         {}, {}, {caption(A)}, 0, {}},
         {"whole school, three entries: one question", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 1, {true}, -1,
-         Fault::None, {school}, {sheet(A), sheet(B), sheet(C)}, {}, 2, {}, 3},
+         Fault::None, {school}, {sheet(A), sheet(B), sheet(C)}, {}, 2, {}},
         {"whole school, Cancel", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 1, {false}, -1, Fault::None,
-         {school}, {}, {}, 0, {}, 0},
+         {school}, {}, {}, 0, {}},
         {"whole school, empty selector", SC::WholeSchool, Q::OncePerRun, {}, -1, {}, -1, Fault::None,
-         {}, {}, {}, -1, {}, 0},
+         {}, {}, {}, -1, {}},
         {"roster of the second class fails: skipped, told at the end", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0,
-         {true}, 1, Fault::ClassDb, {school}, {sheet(A), sheet(C)}, {}, 2, failedB + "صف تالف", 2},
+         {true}, 1, Fault::ClassDb, {school}, {sheet(A), sheet(C)}, {}, 2, failedB + "صف تالف"},
         {"an entry that names no class stops the run", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0, {true}, 1,
-         Fault::Roster, {school}, {sheet(A)}, {}, 1, BatchRunner::BadSelectionMessage + "\nلا صف", 1},
+         Fault::Roster, {school}, {sheet(A)}, {}, 1, BatchRunner::BadSelectionMessage + "\nلا صف"},
         {"a database that cannot be read stops the run", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0, {true}, 1,
-         Fault::OtherDb, {school}, {sheet(A)}, {}, 1, BatchRunner::DatabaseNotReadMessage + "\nقرص", 1},
+         Fault::OtherDb, {school}, {sheet(A)}, {}, 1, BatchRunner::DatabaseNotReadMessage + "\nقرص"},
         {"print of the second class refused", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0, {true}, 1, Fault::Print,
-         {school}, {sheet(A), sheet(C)}, {}, 2, failedB + "الطابعة رفضت", 3},
+         {school}, {sheet(A), sheet(C)}, {}, 2, failedB + "الطابعة رفضت"},
         {"missing column stops the run", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0, {true}, 1,
-         Fault::MissingColumn, {school}, {sheet(A)}, {}, 1, BatchRunner::NotImportedMessage, 1},
+         Fault::MissingColumn, {school}, {sheet(A)}, {}, 1, BatchRunner::NotImportedMessage},
         {"a layout fault stops the run", SC::WholeSchool, Q::OncePerRun, {A, B, C}, 0, {true}, 2, Fault::Layout,
-         {school}, {sheet(A), sheet(B)}, {}, 2, BatchRunner::SheetNotPreparedMessage + "\nLabel1", 2},
+         {school}, {sheet(A), sheet(B)}, {}, 2, BatchRunner::SheetNotPreparedMessage + "\nLabel1"},
         {"whole grade from the selected entry", SC::WholeGrade, Q::OncePerRun, {A, X, C, B}, 3, {true}, -1,
-         Fault::None, {grade}, {sheet(A), sheet(B)}, {}, 3, {}, 2},
+         Fault::None, {grade}, {sheet(A), sheet(B)}, {}, 3, {}},
         {"whole grade, selected entry without a grade", SC::WholeGrade, Q::OncePerRun, {A, X, C}, 1, {}, -1,
-         Fault::None, {}, {}, {}, 1, BatchRunner::BadSelectionMessage, 0},
+         Fault::None, {}, {}, {}, 1, BatchRunner::BadSelectionMessage},
         {"every class asked, Cancel at the second", SC::WholeSchool, Q::EachClass, {A, B, C}, 0, {true, false}, -1,
-         Fault::None, {each + A, each + B}, {sheet(A)}, {}, 1, {}, 1},
+         Fault::None, {each + A, each + B}, {sheet(A)}, {}, 1, {}},
         {"no question", SC::WholeSchool, Q::None, {A, B}, 0, {}, -1, Fault::None, {}, {sheet(A), sheet(B)}, {}, 1,
-         {}, 2},
+         {}},
         {"single preview, missing column", SC::Selection, Q::OncePerRun, {A}, 0, {}, 0, Fault::MissingColumn, {}, {},
-         {}, 0, BatchRunner::NotImportedMessage, 0},
+         {}, 0, BatchRunner::NotImportedMessage},
         {"single preview, database not read", SC::Selection, Q::OncePerRun, {A}, 0, {}, 0, Fault::OtherDb, {}, {}, {},
-         0, BatchRunner::DatabaseNotReadMessage + "\nقرص", 0},
+         0, BatchRunner::DatabaseNotReadMessage + "\nقرص"},
         {"single preview, nothing chosen", SC::Selection, Q::OncePerRun, {A}, 0, {}, 0, Fault::Roster, {}, {}, {}, 0,
-         BatchRunner::BadSelectionMessage + "\nلا صف", 0},
+         BatchRunner::BadSelectionMessage + "\nلا صف"},
     };
 
     const SheetButtonPlan& plan = *sheetButtonPlan("Command16");
@@ -116,7 +117,7 @@ TEST(BatchRunner, RunsTable) {
         QList<bool> answers = c.answers;
         QList<int> progress;
         QList<bool> userOut;
-        int waits = 0, finished = 0;
+        int finished = 0;
         bool confirmedWhilePrinting = true;
 
         BatchRunner runner;
@@ -136,10 +137,6 @@ TEST(BatchRunner, RunsTable) {
             EXPECT_EQ(title, "تنبيه");
             asked << text;
             return answers.isEmpty() ? true : answers.takeFirst();
-        };
-        h.wait = [&](double s) {
-            EXPECT_EQ(s, 2.5);
-            ++waits;
         };
         h.preview = [&](report::ReportLayout& l) { previewed << l.control("Section4", "Class").Caption(); };
         h.print = [&](report::ReportLayout& l) {
@@ -173,7 +170,6 @@ TEST(BatchRunner, RunsTable) {
         EXPECT_EQ(index, c.finalIndex);
         EXPECT_EQ(told, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(r.finalMessage, c.message);
-        EXPECT_EQ(waits, c.waits);
         EXPECT_FALSE(data::BatchPrintConfirmed);
         EXPECT_EQ(finished, c.printed.isEmpty() ? 0 : 1);
         if (!c.printed.isEmpty() && c.question == Q::OncePerRun) { EXPECT_TRUE(confirmedWhilePrinting); }
@@ -188,11 +184,10 @@ TEST(BatchRunner, RunsTable) {
             EXPECT_TRUE(userOut.isEmpty());
         }
     }
-    report::resetLayouts();
 }
 
-// A run prints the classes listed when it started, whatever a command does
-// to the selector meanwhile; the wait window names class n of N.
+// A run prints the classes listed when it started, whatever becomes of the
+// selector meanwhile; the wait window names class n of N.
 TEST(BatchRunner, SnapshotAndWaitWindow) {
     test::ScopedHome home;
     report::resetLayouts();
@@ -204,10 +199,9 @@ TEST(BatchRunner, SnapshotAndWaitWindow) {
     h.select = [&](int) {};
     h.loadRoster = [&](const BatchClass& cls) {
         loaded << cls.subject;
-        live.clear(); // a command run during a pause emptied the selector
+        live.clear(); // the selector emptied meanwhile
     };
     h.ask = [](const QString&, const QString&) { return true; };
-    h.wait = [](double) {};
     h.print = [](report::ReportLayout&) {};
     h.tell = [](const QString&, const QString&) {};
     h.progress = [&](const BatchClass&, int n, int total) { progress << n * 10 + total; };
@@ -224,7 +218,6 @@ TEST(BatchRunner, SnapshotAndWaitWindow) {
     EXPECT_EQ(loaded, (QStringList{"ع-1-أ", "ع-1-ب", "ع-1-ج"}));
     EXPECT_EQ(r.printed, 3);
     EXPECT_EQ(progress, (QList<int>{13, 23, 33, 0}));
-    report::resetLayouts();
 }
 
 // The default wait window names the class and n of N, and closes at the end.
@@ -238,65 +231,115 @@ TEST(BatchRunner, WaitWindow) {
     auto* text = window->findChild<QLabel*>("BatchWaitText");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "جارٍ طباعة " + S + " [ ع-1-ب ]\n2 من 3");
-    test::checkWindow(window, "batch-wait-window", {{"BatchWaitText"}, {"جارٍ طباعة " + S + " [ ع-1-ب ]\n2 من 3"}});
+    test::checkWindow(window, "batch-wait-window", {{"BatchWaitText"}, {{"BatchWaitText", "جارٍ طباعة " + S + " [ ع-1-ب ]\n2 من 3"}}});
     runner.hooks().progress({}, 0, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "BatchWait" && w->isVisible());
 }
 
-// Without a print hook a run prints through one print session: with no
-// printer, every class's sheet goes into one PDF, told in one message.
-TEST(BatchRunner, BatchWithoutPrinterMakesOnePdf) {
-    test::RosterDatabase db;
-    report::resetLayouts();
-    QTemporaryDir out;
-    QStringList told;
-    report::PrintSession::setFallbackFolder(out.path());
-    report::PrintSession::setMessageSink([&](const QString&, const QString& text) { told << text; });
-    report::PrintSession::setPrinterLookup([]() -> std::unique_ptr<QPrinter> { return nullptr; });
-
-    BatchRunner runner;
-    auto& h = runner.hooks();
-    h.loadRoster = [&](const BatchClass& cls) { Header_Click(db.conn, cls.section, cls.subject); };
-    h.ask = [](const QString&, const QString&) { return true; };
-    h.wait = [](double) {};
-    h.tell = [&](const QString&, const QString& text) { told << text; };
-    h.progress = [](const BatchClass&, int, int) {};
-    h.keepUserOut = [](bool) {};
-    BatchRunner::Job job;
-    job.scope = BatchScope::WholeSchool;
-    job.section = test::Section1;
-    job.entries = {test::Maths, test::Physics, test::Chemistry};
-    job.selected = 0;
+// The hidden batches as their commands run them (each scope and question a
+// command uses: a sheet button or a Quran item over the school, a sheet
+// button that asks for every class, the marks menu over a grade from the
+// selected class, a marks button without a question), with the run's own
+// print session and no printer. The classes follow one another with no pause
+// (each took 2.5 s of pauses), the wait window is painted for each class
+// before its sheet is drawn, and the run is one PDF, named after the sheet
+// and the classes it holds, with each class's sheet in order.
+TEST(BatchRunner, HiddenBatchesWithoutPauses) {
+    test::ScopedHome home;
+    ASSERT_TRUE(data::DataRoot::ensureCreated());
+    db::Connection conn;
+    conn.Open(data::connectionText());
+    const QString A1 = "عام-أول-1", A2 = "عام-أول-2", B1 = "عام-ثاني-1";
+    // Each class with a student of its own.
+    const QHash<QString, QString> students{{A1, "طالب سعد"}, {A2, "طالب فهد"}, {B1, "طالب خالد"}};
+    const auto student = [&](const QString& cls) { return students.value(cls); };
+    for (const QString& cls : {A1, A2, B1})
+        conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('1', ?, '0', '1100000001', '0', '', ?, ?)",
+                     {student(cls), cls, S});
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     const QString caption = sheetButtonPlan("Command15")->caption.trimmed();
-    job.batchName = caption;
-    job.prepare = [](const BatchClass& cls) -> report::ReportLayout& {
-        return prepareSheetButton(*sheetButtonPlan("Command15"), cls.section, cls.subject);
+    struct Row {
+        const char* label;
+        BatchScope scope;
+        BatchQuestion question;
+        int selected;
+        bool gradeFromSelected;
+        QStringList classes; // printed, in order
+        QString pdf;         // the PDF's name
     };
-    const BatchResult r = runner.run(job);
-    EXPECT_EQ(r.printed, 3);
-    const QStringList pdfs = QDir(out.path()).entryList({"*.pdf"}, QDir::Files);
-    ASSERT_EQ(pdfs.size(), 1);
-    // Named after the sheet and the classes it holds, and the day.
-    EXPECT_EQ(pdfs[0], caption + " - جميع الفصول " + QDate::currentDate().toString("yyyy-MM-dd") + ".pdf");
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].contains(velmora::isolatedPath(QDir::toNativeSeparators(QDir(out.path()).filePath(pdfs[0])))));
+    const Row rows[] = {
+        {"the whole school, one question", BatchScope::WholeSchool, BatchQuestion::OncePerRun, 1, false, {A1, A2, B1},
+         caption + " - جميع الفصول " + today + ".pdf"},
+        {"the whole school, a question for every class", BatchScope::WholeSchool, BatchQuestion::EachClass, 0, false,
+         {A1, A2, B1}, caption + " - جميع الفصول " + today + ".pdf"},
+        {"the grade from the selected class", BatchScope::WholeGrade, BatchQuestion::OncePerRun, 0, true, {A1, A2},
+         caption + " - الصف عام-أول " + today + ".pdf"},
+        {"the whole school, no question", BatchScope::WholeSchool, BatchQuestion::None, 2, false, {A1, A2, B1},
+         caption + " - جميع الفصول " + today + ".pdf"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        report::resetLayouts();
+        QTemporaryDir out;
+        QStringList told;
+        report::PrintSession::setFallbackFolder(out.path());
+        report::PrintSession::setMessageSink([&](const QString&, const QString& text) { told << text; });
+        report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
 
-    QProcess text;
-    text.start("pdftotext", {"-enc", "UTF-8", QDir(out.path()).filePath(pdfs[0]), "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    QString all = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    all.remove(QRegularExpression("[\u200e\u200f\u202a-\u202e]"));
-    QStringList pages = all.split('\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    ASSERT_EQ(pages.size(), 3);
-    // Each page names its own class and lists its own students.
-    EXPECT_TRUE(pages[0].contains("طالب ب") && !pages[0].contains("طالب د"));
-    EXPECT_TRUE(pages[1].contains("فيزياء"));
-    EXPECT_TRUE(pages[2].contains("كيمياء") && pages[2].contains("طالب د"));
+        // The runner's own wait window and print session.
+        BatchRunner runner;
+        auto& h = runner.hooks();
+        h.loadRoster = [&](const BatchClass& cls) { Header_Click(conn, cls.section, cls.subject); };
+        h.ask = [](const QString&, const QString&) { return true; };
+        h.tell = [&](const QString&, const QString& text) { told << text; };
+        const test::PaintedTexts painted("BatchWait");
+        BatchRunner::Job job;
+        job.scope = row.scope;
+        job.question = row.question;
+        job.section = S;
+        job.entries = {A1, A2, B1};
+        job.selected = row.selected;
+        job.gradeFromSelected = row.gradeFromSelected;
+        job.batchName = caption;
+        job.prepare = [](const BatchClass& cls) -> report::ReportLayout& {
+            return prepareSheetButton(*sheetButtonPlan("Command15"), cls.section, cls.subject);
+        };
+        QElapsedTimer clock;
+        clock.start();
+        int turns = 0;
+        BatchResult r;
+        {
+            const test::LoopTurns loop;
+            r = runner.run(job);
+            turns = loop.turns();
+        }
+        const qint64 took = clock.elapsed();
 
-    report::PrintSession::setFallbackFolder({});
-    report::PrintSession::setMessageSink({});
-    report::PrintSession::setPrinterLookup({});
+        const int n = int(row.classes.size());
+        EXPECT_EQ(r.printed, n);
+        // A pause of any length would turn the event loop thousands of times.
+        EXPECT_GE(turns, 1);
+        EXPECT_LE(turns, 3 * n) << "the run waited";
+        EXPECT_LT(took, n * 2500 / 2) << "the run took " << took << " ms";
+        for (int k = 0; k < n; ++k) {
+            const QString shown = "جارٍ طباعة " + S + " [ " + row.classes[k] + " ]\n" + QString::number(k + 1) +
+                                  " من " + QString::number(n);
+            EXPECT_TRUE(painted.painted(shown)) << shown.toStdString();
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "BatchWait" && w->isVisible());
+
+        const QStringList pdfs = QDir(out.path()).entryList({"*.pdf"}, QDir::Files);
+        ASSERT_EQ(pdfs, QStringList{row.pdf});
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(velmora::isolatedPath(QDir::toNativeSeparators(QDir(out.path()).filePath(pdfs[0])))));
+        const QStringList pages = test::pdfPages(QDir(out.path()).filePath(pdfs[0]));
+        ASSERT_EQ(pages.size(), n);
+        // Each page lists its own class's student, and no other's.
+        for (int k = 0; k < n; ++k)
+            for (const QString& cls : {A1, A2, B1})
+                EXPECT_EQ(pages[k].contains(test::pdfForm(student(cls))), cls == row.classes[k])
+                    << "page " << k + 1 << ", " << cls.toStdString() << ": " << pages[k].toStdString();
+    }
     report::resetLayouts();
 }

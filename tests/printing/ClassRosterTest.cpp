@@ -133,5 +133,4 @@ TEST(ClassRoster, ExportRequestsAreTakenBeforeTheExportRuns) {
     EXPECT_THROW(Header_Click(db.conn, QString(), QString()), RosterError);
     Header_Click(db.conn, test::Section1, test::Maths);
     EXPECT_EQ(runs.size(), 2);
-    setExportRunner({});
 }

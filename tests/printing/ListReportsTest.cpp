@@ -50,7 +50,6 @@ TEST(ListReports, HeaderStepByNamedArgumentsAndOptionalElements) {
     EXPECT_FALSE(report::applyIfPresent(names->pageHeader(), "Label2", showSubject));
     // A property the element does not have is still refused.
     EXPECT_THROW(report::applyIfPresent(*names, "Section1", "NameField", showSubject), report::ReportError);
-    setMinLogo({});
 }
 
 namespace {
@@ -145,8 +144,6 @@ TEST(ListReports, ReportsPreparesEveryListLayout) {
     for (const report::TextRun& t : rec.texts())
         if (t.element == "NameField") names << t.text;
     EXPECT_EQ(names.size(), 3);
-    setMinLogo({});
-    report::resetLayouts();
 }
 
 // Headings that the four-criteria sheet and the phone directory rewrite are
@@ -176,5 +173,4 @@ TEST(ListReports, RelabelledHeadingsDoNotLeak) {
     for (int i = 6; i <= 17; ++i)
         EXPECT_EQ(quran1.control("Section2", QString("Label%1").arg(i)).Caption(), QString::fromUtf8(stored[i - 6])) << i;
     EXPECT_FALSE(quran1.control("Section1", "Text2").Visible());
-    report::resetLayouts();
 }

@@ -1,7 +1,10 @@
 // Printing the configurable marks sheet for one subject, every subject of a
 // section and every section of the school: the questions, the snapshot of
-// (section, subject) pairs, the pause after each sheet, what was not printed
-// named at the end, and one PDF for the batch without a printer.
+// (section, subject) pairs, what was not printed named at the end and in the
+// log, and a batch without a printer: one PDF, no pause, its wait window
+// painted for every sheet.
+#include "support/BatchWatch.h"
+#include "support/FakePrintSystem.h"
 #include "support/TestSupport.h"
 
 #include "data/DataRoot.h"
@@ -16,10 +19,14 @@
 #include "printing/ClassRoster.h"
 #include "printing/MarksBatch.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -71,16 +78,13 @@ protected:
             styles << style;
             return goOn;
         };
-        batch.wait = [this](double s) {
-            waits << s;
-            if (duringPause) duringPause();
-        };
         batch.loadRoster = [this](const SheetPair& p) { Header_Click(conn, p.section, p.subject); };
         batch.print = [this](report::ReportLayout& l) {
             Printed p{l.control("Section4", "class").Caption(), l.control("Section4", "subject").Caption(), {}};
             const db::Recordset& rows = classRoster().rows();
             for (int r = 0; r < rows.recordCount(); ++r) p.names << rows.valueAt(r, 1).toString();
             printed << p;
+            if (duringPrint) duringPrint();
         };
         batch.progress = [this](const SheetPair& p, int n, int total) {
             steps << (n == 0 ? QStringLiteral("end") : QStringLiteral("%1/%2 %3").arg(n).arg(total).arg(p.subject));
@@ -95,15 +99,14 @@ protected:
     db::Connection conn;
     MarksBatch batch;
     bool goOn = true;
-    std::function<void()> duringPause;
+    std::function<void()> duringPrint;
     QStringList questions, steps;
     QList<int> styles;
-    QList<double> waits;
     QList<Printed> printed;
     QList<ui::ShownMessage> messages;
 };
 
-TEST_F(MarksBatchTest, ChosenSubjectAsksOnceAndPrintsOneSheetWithoutPause) {
+TEST_F(MarksBatchTest, ChosenSubjectAsksOnceAndPrintsOneSheet) {
     Header_Click(conn, SecA, Physics);
     goOn = false;
     MarksBatchResult r = batch.printChosen({SecA, Physics}, false);
@@ -117,7 +120,7 @@ TEST_F(MarksBatchTest, ChosenSubjectAsksOnceAndPrintsOneSheetWithoutPause) {
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0], (Printed{SecA, Physics, {"طالب فيزياء أول", "طالب فيزياء ثان"}}));
     EXPECT_EQ(report::layout(MarksSheetLayout).Orientation(), report::PortraitCode);
-    EXPECT_TRUE(waits.isEmpty());
+    EXPECT_TRUE(steps.isEmpty());
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -128,8 +131,7 @@ TEST_F(MarksBatchTest, SectionBatchPrintsEachSubjectWithItsRosterAndNamesTheOneW
     ASSERT_EQ(printed.size(), 2);
     EXPECT_EQ(printed[0], (Printed{SecA, Maths, {"طالب رياضيات"}}));
     EXPECT_EQ(printed[1], (Printed{SecA, Physics, {"طالب فيزياء أول", "طالب فيزياء ثان"}}));
-    // A pause after every sheet tried, the subject without a scheme included.
-    EXPECT_EQ(waits, QList<double>({1.5, 1.5, 1.5}));
+    // A step for every sheet tried, the subject without a scheme included.
     EXPECT_EQ(steps, QStringList({"1/3 " + Maths, "2/3 " + Unknown, "3/3 " + Physics, "end"}));
     // One message at the end, naming the class and the course's key, and
     // where a school adds the course's scheme.
@@ -139,20 +141,20 @@ TEST_F(MarksBatchTest, SectionBatchPrintsEachSubjectWithItsRosterAndNamesTheOneW
     ASSERT_EQ(r.failures.size(), 1);
     EXPECT_EQ(r.printed, 2);
 
-    // An empty subject list: the question, nothing printed, no pause.
-    waits.clear();
+    // An empty subject list: the question, nothing printed, no step.
+    steps.clear();
     printed.clear();
     batch.printSection(SecA, {}, false);
     EXPECT_EQ(questions.size(), 2);
     EXPECT_TRUE(printed.isEmpty());
-    EXPECT_TRUE(waits.isEmpty());
+    EXPECT_TRUE(steps.isEmpty());
 }
 
 TEST_F(MarksBatchTest, SchoolBatchSkipsTrackClassesAndWorksOnItsSnapshot) {
     QStringList sections{SecA, SecB, Track};
-    // The selector's entries emptied during a pause do not change what the
-    // batch prints.
-    duringPause = [&] { sections.clear(); };
+    // The selector's entries emptied while the batch prints do not change
+    // what it prints.
+    duringPrint = [&] { sections.clear(); };
     batch.printSchool(sections, false);
     EXPECT_EQ(questions, QStringList({QStringLiteral(" هل تريد طباعة كشوف\r\n جميع شعب المدرسة  ")}));
     EXPECT_EQ(styles, QList<int>({1}));
@@ -162,9 +164,9 @@ TEST_F(MarksBatchTest, SchoolBatchSkipsTrackClassesAndWorksOnItsSnapshot) {
     EXPECT_EQ(printed[2].section, SecB);
     EXPECT_EQ(printed[2].subject, Chemistry);
     EXPECT_EQ(printed[2].names, QStringList({"طالب كيمياء"}));
-    // No sheet and no pause for the track class; the closing message names
+    // No sheet and no step for the track class; the closing message names
     // it, and why, after the sheets that were not printed.
-    EXPECT_EQ(waits.size(), 4);
+    EXPECT_EQ(steps.size(), 5);
     ASSERT_EQ(messages.size(), 1);
     const QString skippedPart = QStringLiteral("لم تُطبع كشوف لصفوف المسارات الآتية، لأن قوائمها لا تذكر المواد "
                                                "وكشف الدرجات يُعدّ لكل مادة:\r\n") + Track;
@@ -214,17 +216,15 @@ TEST_F(MarksBatchTest, EachFailureStandsWithItsOwnHint) {
 
     // No printer, and a file where the Documents folder should be.
     messages.clear();
-    waits.clear();
+    steps.clear();
     QTemporaryDir folder;
     test::writeFile(folder.filePath("Documents"), "a file, not a folder");
     report::PrintSession::setFallbackFolder(folder.filePath("Documents"));
-    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     batch.print = nullptr;
     const MarksBatchResult r = batch.printSection(SecA, {Unknown, Maths, Physics}, false);
-    report::PrintSession::setFallbackFolder({});
-    report::PrintSession::setPrinterLookup({});
     EXPECT_EQ(r.printed, 0);
-    EXPECT_EQ(waits.size(), 1) << "the batch stops at the sheet its file refused";
+    EXPECT_EQ(steps, QStringList({"1/3 " + Unknown, "2/3 " + Maths, "end"})) << "the batch stops at the sheet its file refused";
     ASSERT_EQ(messages.size(), 1);
     const QStringList lines = messages[0].text.split("\r\n");
     ASSERT_GE(lines.size(), 5) << messages[0].text.toStdString();
@@ -236,34 +236,119 @@ TEST_F(MarksBatchTest, EachFailureStandsWithItsOwnHint) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Documents"});
 }
 
-// Without a printer, the whole batch is one PDF and one message.
-TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdf) {
+// A failure's log line names the batch, as its PDF is named, and the class;
+// the chosen subject's sheet alone names its class.
+TEST_F(MarksBatchTest, FailureLogLinesNameTheBatchAndTheClass) {
+    batch.print = [](report::ReportLayout& l) {
+        if (l.control("Section4", "subject").Caption() == Physics)
+            throw report::ReportError(report::ReportErrorKind::Output, QStringLiteral("الطابعة رفضت الكشف"));
+    };
+    batch.loadRoster = [this](const SheetPair& p) {
+        if (p.section == SecB) throw RosterError(QStringLiteral("لا صف"));
+        Header_Click(conn, p.section, p.subject);
+    };
+    test::LogCapture log;
+    batch.printSection(SecA, {Unknown, Physics}, false);
+    batch.printSchool({SecB}, false);
+    Header_Click(conn, SecA, Physics);
+    batch.printChosen({SecA, Physics}, false);
+    const QString lead = QStringLiteral("velmora.printing: printing «");
+    EXPECT_EQ(log.lines(),
+              QStringList({lead + "كشوف درجات الشعبة 5», the marks sheet of «الشعبة 5 [ مادة بلا توزيع ]» failed: "
+                                  "لا توجد بيانات للمادة مادة بلا توزيع",
+                           lead + "كشوف درجات الشعبة 5», the marks sheet of «الشعبة 5 [ فيزياء 1 ]» failed: تعذرت "
+                                  "الطباعة: الطابعة رفضت الكشف",
+                           lead + "كشوف درجات جميع الشعب», the marks sheet of «الشعبة 6 [ كيمياء 1 ]» failed: تعذر "
+                                  "تحميل أسماء الطلاب: لا صف",
+                           "velmora.printing: marks sheet of الشعبة 5 [ فيزياء 1 ] failed: تعذرت الطباعة: الطابعة "
+                           "رفضت الكشف"}));
+}
+
+// What the user clicks or types while a batch runs is dropped, during its
+// last sheet too: no command starts in the middle of a batch, nor after it
+// from what was done meanwhile. The same click and key outside a batch act.
+TEST_F(MarksBatchTest, WhatTheUserDoesDuringABatchIsDropped) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("زر"), &window);
+    auto* field = new QLineEdit(&window);
+    field->move(0, 40);
+    window.show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    const auto act = [&] {
+        const QPointF at = QRectF(button->rect()).center();
+        const QPointF global = button->mapToGlobal(at);
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    };
+    batch.loadRoster = [&](const SheetPair& p) {
+        Header_Click(conn, p.section, p.subject);
+        act();
+    };
+    const MarksBatchResult r = batch.printSection(SecA, {Maths, Physics}, false);
+    EXPECT_EQ(r.printed, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(field->text().isEmpty());
+    act();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+}
+
+// Without a printer a batch is one PDF holding every sheet in order, told in
+// one message. The sheets follow one another with no pause (six sheets took
+// 9 s of pauses), and the wait window is painted for each before it is
+// drawn, then closed.
+TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdfDrawnWithoutPauses) {
     QTemporaryDir folder;
     QStringList sessionMessages;
     report::PrintSession::setFallbackFolder(folder.path());
-    report::PrintSession::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     report::PrintSession::setMessageSink([&](const QString&, const QString& text) { sessionMessages << text; });
     batch.print = nullptr; // the batch's own print session
-    batch.printSection(SecA, {Maths, Physics}, false);
-    report::PrintSession::setFallbackFolder({});
-    report::PrintSession::setPrinterLookup({});
-    report::PrintSession::setMessageSink({});
+    batch.progress = MarksBatch::showProgress; // the batch's own wait window
+    const test::PaintedTexts painted("MarksBatchWait");
+    const QStringList subjects{Maths, Physics, Maths, Physics, Maths, Physics};
+    QElapsedTimer clock;
+    clock.start();
+    int turns = 0;
+    MarksBatchResult r;
+    {
+        const test::LoopTurns loop;
+        r = batch.printSection(SecA, subjects, false);
+        turns = loop.turns();
+    }
+    const qint64 took = clock.elapsed();
+
+    EXPECT_EQ(r.printed, 6);
+    // A pause of any length would turn the event loop thousands of times;
+    // painting between the sheets turns it about once a sheet.
+    EXPECT_GE(turns, 1);
+    EXPECT_LE(turns, 3 * 6) << "the batch waited";
+    EXPECT_LT(took, 6 * 1500 / 2) << "the whole batch took " << took << " ms";
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_TRUE(painted.painted(QStringLiteral("الكشف %1 من 6").arg(n))) << "sheet " << n << " not shown";
+    EXPECT_TRUE(painted.painted(QStringLiteral("الشعبة 5 [ فيزياء 1 ]")));
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "MarksBatchWait" && w->isVisible());
 
     ASSERT_EQ(sessionMessages.size(), 1);
     EXPECT_TRUE(messages.isEmpty());
     const QStringList pdfs = QDir(folder.path()).entryList({"*.pdf"});
     ASSERT_EQ(pdfs.size(), 1);
     EXPECT_TRUE(sessionMessages[0].contains(velmora::isolatedPath(QDir::toNativeSeparators(folder.filePath(pdfs[0])))));
-    QProcess text;
-    text.start("pdftotext", {"-enc", "UTF-8", folder.filePath(pdfs[0]), "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    QString all = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    all.remove(QRegularExpression("[\u200e\u200f\u202a-\u202e]"));
-    const QStringList pages = all.split('\f', Qt::SkipEmptyParts);
-    ASSERT_GE(pages.size(), 2);
-    const QString kc = QStringLiteral("طالب فيزياء ثان").normalized(QString::NormalizationForm_KC);
-    EXPECT_TRUE(all.contains(QStringLiteral("طالب رياضيات").normalized(QString::NormalizationForm_KC))) << all.toStdString();
-    EXPECT_TRUE(all.contains(kc));
+    const QStringList pages = test::pdfPages(folder.filePath(pdfs[0]));
+    ASSERT_EQ(pages.size(), 6);
+    const QString maths = test::pdfForm(QStringLiteral("طالب رياضيات"));
+    const QString physics = test::pdfForm(QStringLiteral("طالب فيزياء ثان"));
+    for (int k = 0; k < 6; ++k) {
+        const bool even = k % 2 == 0;
+        EXPECT_TRUE(pages[k].contains(even ? maths : physics)) << "page " << k + 1 << ": " << pages[k].toStdString();
+        EXPECT_FALSE(pages[k].contains(even ? physics : maths)) << "page " << k + 1;
+    }
 }
 
 } // namespace

@@ -96,8 +96,6 @@ TEST(MarksReports, TenLayoutsPreparedForTheClass) {
     // A track class: nothing between the brackets.
     ReportsMarks(test::Track1, "");
     EXPECT_EQ(layout("Marks").control("Section4", "Class").Caption(), test::Track1 + " [   ]");
-    setMinLogo({});
-    resetLayouts();
 }
 
 // The marks-sheet buttons' caption for each form of class entry, with and
@@ -140,5 +138,4 @@ TEST(MarksReports, ButtonCaptionByEntryForm) {
             }
         }
     }
-    report::resetLayouts();
 }

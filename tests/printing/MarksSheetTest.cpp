@@ -1,6 +1,7 @@
 // The configurable marks sheet and the marks-distribution table laid out on
 // their stored layouts, and what their pages show.
 #include "RosterFixture.h"
+#include "support/FakePrintSystem.h"
 #include "support/Pictures.h"
 
 #include "data/MainShell.h"
@@ -73,15 +74,15 @@ protected:
     QString printedPdf(int orientation) {
         const QDir documents(db.home.file("Documents"));
         const QStringList before = documents.entryList({"*.pdf"});
-        const QByteArray oldHome = qgetenv("HOME");
-        qputenv("HOME", db.home.path().toUtf8());
+        qputenv("HOME", db.home.path().toUtf8()); // the one reset puts it back
         MarksSheetRequest r;
         r.section = test::Section1;
         r.course = test::Maths;
         r.orientation = orientation;
         r.showOrPrint = "print";
+        // No printer here, whatever this machine has.
+        report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
         const MarksSheetOutcome out = prepareMarksSheet(r);
-        qputenv("HOME", oldHome);
         QStringList pdfs = documents.entryList({"*.pdf"});
         for (const QString& b : before) pdfs.removeAll(b);
         if (out.result != MarksSheetResult::Ready || pdfs.size() != 1) return {};
@@ -326,7 +327,6 @@ TEST_F(MarksSheetTest, TeacherThroughTheMainConnectionAndAfterAChange) {
     other.openFile(db.conn.path());
     other.Execute("UPDATE T1 SET d1 = ? WHERE d1 = ?", {"أ. معلم آخر", "أ. معلم جديد"});
     EXPECT_EQ(marksSheetTeacher(test::Maths, test::Section1), "أ. معلم آخر");
-    data::setMainShell(nullptr);
 }
 
 // Damaged schemes: one clear message, the layout left alone, the file too.
@@ -354,7 +354,6 @@ TEST_F(MarksSheetTest, DamagedSchemesAreReportedAndKept) {
 
 // Printing writes every page (no printer here: one PDF), read back.
 TEST_F(MarksSheetTest, PrintedSheetReadsBack) {
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
     const QString pdf = printedPdf(1);
     ASSERT_FALSE(pdf.isEmpty());
     ASSERT_EQ(shown.size(), 1); // where the PDF went
@@ -393,7 +392,6 @@ TEST_F(MarksSheetTest, LandscapeSheetShowsSerialsAndNames) {
     }
     ASSERT_EQ(cells.size(), 6);
 
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
     const QString pdf = printedPdf(2);
     ASSERT_FALSE(pdf.isEmpty());
     const QString text = pdfText(pdf).normalized(QString::NormalizationForm_KC);
@@ -432,7 +430,7 @@ TEST_F(MarksSheetTest, LegendKeepsItsDecimalPointUnderAnyLocale) {
         const test::ScopedNumberLocale locale(QString::fromLatin1(name));
         ASSERT_EQ(sheet(test::Maths, false, 2).result, MarksSheetResult::Ready);
         EXPECT_EQ(opsOf(marks().snapshot())["percent"].text, expected);
-        if (QByteArray(name) != "ar_SA" || !QPrinterInfo::defaultPrinter().isNull()) continue;
+        if (QByteArray(name) != "ar_SA") continue;
         // Printed under the Arabic locale (no printer here: a PDF).
         const QString pdf = printedPdf(1);
         ASSERT_FALSE(pdf.isEmpty());

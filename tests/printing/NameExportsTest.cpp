@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <csignal>
@@ -46,7 +47,6 @@ const QString Saved = QStringLiteral("تم تصدير الأسماء إلى سط
 class ExportFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* var : {"HOME", "XDG_CONFIG_HOME"}) saved_.append({var, qgetenv(var)});
         qputenv("HOME", home_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", home_.filePath(".config").toUtf8());
         data::SchoolData& s = data::schoolData();
@@ -68,13 +68,6 @@ protected:
         ui::setMainWindow(&mainWindow);
         setExportRunner(runNameExport);
     }
-    void TearDown() override {
-        setExportRunner({});
-        desktop::setFileOpener({});
-        ui::clearMessageAnswerer();
-        ui::setMainWindow(nullptr);
-        for (const auto& v : saved_) qputenv(v.first, v.second);
-    }
 
     QString desktop() const { return home_.filePath("Desktop"); }
     QStringList desktopFiles() const {
@@ -90,7 +83,6 @@ protected:
 
     test::RosterDatabase db;
     QTemporaryDir home_;
-    QList<QPair<const char*, QByteArray>> saved_;
     QWidget mainWindow;
     QList<ui::ShownMessage> shown;
     QList<bool> waitShownAtMessage;
@@ -180,7 +172,7 @@ TEST_F(ExportFixture, WorkbookExportWritesTheCellsAsTextAndKeepsTheTeacher) {
     ASSERT_EQ(desktopFiles(), QStringList{"رياضيات 1-1.xlsx"});
     EXPECT_EQ(test::messageTexts(shown), QStringList{Saved + "\r" + velmora::isolatedName("رياضيات 1-1.xlsx")});
     EXPECT_EQ(shown[0].title, "تنبيه");
-    EXPECT_EQ(waitShownAtMessage, QList<bool>{true});
+    EXPECT_EQ(waitShownAtMessage, QList<bool>{false}) << "the busy window stays behind the closing message";
     EXPECT_FALSE(FrmWait::instance().isVisible());
     EXPECT_FALSE(data::ExportToExcel);
     EXPECT_EQ(data::CurrentTeacherName, test::Teacher11) << "the teacher is left alone";
@@ -219,7 +211,7 @@ TEST(NameExportWait, TheBusyWindowSaysWhatItWaitsFor) {
     FrmWait& w = FrmWait::instance();
     w.showBusy();
     test::checkWindow(&w, QStringLiteral("export-wait"),
-                      {{"Picture1"}, {}, {}, {}, {}, {QStringLiteral("جاري تصدير الأسماء"), QStringLiteral("يرجى الانتظار ...")}});
+                      {{"Picture1"}, {}, {}, {}, {}, {{"Picture1", QStringLiteral("جاري تصدير الأسماء")}, {"Picture1", QStringLiteral("يرجى الانتظار ...")}}});
     w.hide();
 }
 
@@ -421,7 +413,7 @@ TEST_F(ExportFixture, UnwritableDesktopIsToldAndCleanedUp) {
         ASSERT_EQ(shown.size(), 1);
         EXPECT_TRUE(shown[0].text.startsWith("تعذر تصدير الأسماء")) << shown[0].text.toStdString();
         EXPECT_EQ(shown[0].style, 1);
-        EXPECT_EQ(waitShownAtMessage, QList<bool>{true});
+        EXPECT_EQ(waitShownAtMessage, QList<bool>{false}) << "the busy window stays behind the closing message";
         EXPECT_FALSE(FrmWait::instance().isVisible());
         EXPECT_TRUE(mainWindow.isEnabled());
         EXPECT_EQ(ui::busyCount(), 0);
@@ -574,5 +566,108 @@ TEST(NameListPages, EveryPageHasTheHeadingsAndAtLeastOneStudent) {
         }
         if (!velmora::test::picturesFolder().isEmpty())
             QFile::copy(pdfs[i], QDir(velmora::test::picturesFolder()).filePath(QFileInfo(pdfs[i]).fileName()));
+    }
+}
+
+// A school name of 100 letters, an administration of 60 and a course of 75
+// in the Word list's header, read back through LibreOffice: every text of
+// the header on the page whole, the school's name on balanced lines, and
+// the header's last line clear of the names table's top rule, in either
+// orientation. The first page of each is kept as a picture.
+TEST(NameListHeader, LongTextsStandOnBalancedLinesClearOfTheTable) {
+    NameListInput in;
+    in.section = QStringLiteral("الشعبة 1/1 الأول الثانوي");
+    in.subject = QStringLiteral("مهارات البحث ومصادر المعلومات والتفكير الناقد وحل المشكلات في العلوم العامة");
+    in.semester = Semester;
+    in.year = Year;
+    in.admin = QStringLiteral("الإدارة العامة للتعليم بمنطقة الرياض - مكتب التعليم بشمال الرياض - البنين");
+    in.school = QStringLiteral("مدرسة الأمير سلطان ابن عبدالعزيز الثانوية للبنين بنظام المقررات في محافظة الخرج لتحفيظ القرآن الكريم");
+    in.teacher = QStringLiteral("أ. عبدالرحمن بن صالح الحربي");
+    ASSERT_EQ(in.school.size(), 100);
+    ASSERT_EQ(in.subject.size(), 75);
+    for (int i = 1; i <= 25; ++i)
+        in.students.append({QString::number(i), QString::number(1187654300LL + i), QStringLiteral("عبدالرحمن عبدالله الحربي")});
+    QTemporaryDir dir;
+    QStringList docs;
+    for (const bool landscape : {false, true}) {
+        docs << dir.filePath(landscape ? "landscape.docx" : "portrait.docx");
+        nameListDocument(in, landscape).save(docs.last());
+    }
+    QString error;
+    const QStringList pdfs = test::convertWithLibreOffice(docs, "pdf", dir.path(), &error);
+    for (int d = 0; d < docs.size(); ++d) {
+        SCOPED_TRACE(QFileInfo(docs[d]).fileName().toStdString());
+        ASSERT_FALSE(pdfs.value(d).isEmpty()) << error.toStdString();
+        QProcess text;
+        text.start("pdftotext", {"-l", "1", pdfs[d], "-"});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString page = velmora::withoutDirectionMarks(QString::fromUtf8(text.readAll()));
+        // Each word (but those with a lam-alef, which poppler gives back
+        // as two letters in the other order).
+        static const QRegularExpression lamAlef(QStringLiteral("ل[اأإآ]"));
+        for (const QString& words : {in.school, in.admin, in.subject})
+            for (const QString& word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (!word.contains(lamAlef)) EXPECT_TRUE(page.contains(word)) << word.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("عبدالرحمن عبدالله الحربي"))) << "the first page holds no student";
+
+        const QString prefix = dir.filePath(QStringLiteral("page%1").arg(d));
+        QProcess raster;
+        raster.start("pdftoppm", {"-r", "100", "-png", "-f", "1", "-l", "1", "-singlefile", pdfs[d], prefix});
+        ASSERT_TRUE(raster.waitForFinished(30000));
+        const QImage shot(prefix + ".png");
+        ASSERT_FALSE(shot.isNull());
+        test::checkPicture(shot, QStringLiteral("word-long-header-%1").arg(d ? "landscape" : "portrait"));
+        if (const QString keep = test::picturesFolder(); !keep.isEmpty())
+            QFile::copy(pdfs[d], QDir(keep).filePath(QFileInfo(docs[d]).baseName() + QStringLiteral("-long-header.pdf")));
+        const auto dark = [&](int x, int y) { return qGray(shot.pixel(x, y)) < 140; };
+        // The table's top rule: the first row dark across most of the page.
+        int rule = -1;
+        for (int y = 0; y < shot.height() && rule < 0; ++y) {
+            int n = 0;
+            for (int x = 0; x < shot.width(); ++x) n += dark(x, y);
+            if (n > shot.width() * 0.6) rule = y;
+        }
+        ASSERT_GT(rule, 0) << "no table rule found";
+        // The header's last line of letters, above the rule.
+        int last = -1;
+        for (int y = 0; y < rule; ++y)
+            for (int x = 0; x < shot.width() && last != y; ++x)
+                if (dark(x, y)) last = y;
+        ASSERT_GE(last, 0);
+        EXPECT_GE(rule - last, 4) << "the header's last line sits on the table's top rule";
+
+        // The school's lines as poppler finds them (their words in the
+        // order they stand, each letter from the left): about as wide as
+        // one another.
+        QSet<QString> schoolWords;
+        for (const QString& word : in.school.split(QLatin1Char(' '))) {
+            QString mirrored;
+            for (const QChar c : word) mirrored.prepend(c);
+            schoolWords << mirrored;
+        }
+        QProcess layout;
+        layout.start("pdftotext", {"-bbox-layout", "-l", "1", pdfs[d], "-"});
+        ASSERT_TRUE(layout.waitForFinished(30000));
+        QXmlStreamReader xml(layout.readAll());
+        QList<double> widths;
+        double lineLeft = 0, lineRight = 0;
+        int words = 0, ofSchool = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("line")) {
+                lineLeft = xml.attributes().value("xMin").toDouble();
+                lineRight = xml.attributes().value("xMax").toDouble();
+                words = ofSchool = 0;
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("word")) {
+                ++words;
+                ofSchool += schoolWords.contains(xml.readElementText());
+            } else if (xml.isEndElement() && xml.name() == QLatin1String("line") && ofSchool >= 2 &&
+                       2 * ofSchool >= words) {
+                widths << lineRight - lineLeft;
+            }
+        }
+        ASSERT_GE(widths.size(), 2) << "the school's name on one line";
+        const auto [narrowest, widest] = std::minmax_element(widths.begin(), widths.end());
+        EXPECT_GE(*narrowest / *widest, 0.6) << "lines of " << *narrowest << " and " << *widest << " points";
     }
 }

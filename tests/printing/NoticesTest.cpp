@@ -99,7 +99,6 @@ TEST(Notices, SchoolDataWrittenStudentPlacesBlanked) {
         EXPECT_LT(kl7->rect.right(), kl9->rect.left()); // left and right blocks
         EXPECT_TRUE(kl6->outline && kl6->fill.isValid());
     }
-    report::resetLayouts();
 }
 
 TEST(Notices, YearCpuHeaderWithTheTrackSlotEmptied) {
@@ -128,8 +127,6 @@ TEST(Notices, YearCpuHeaderWithTheTrackSlotEmptied) {
     EXPECT_EQ(yearCpu.Orientation(), orientation);
     EXPECT_EQ(yearCpu.Width(), width);
     for (const QString& n : noticeLayouts()) EXPECT_EQ(report::layout(n).DataSource(), nullptr);
-    setMinLogo({});
-    report::resetLayouts();
 }
 
 // kl9 of the exam-day and absence notices grows downwards with a long name,
@@ -153,5 +150,4 @@ TEST(Notices, PreparersLineGrowsWithItsText) {
             EXPECT_LE(kl9->rect.bottom(), kl9->band.bottom());
         }
     }
-    report::resetLayouts();
 }

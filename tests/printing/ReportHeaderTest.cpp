@@ -1,5 +1,6 @@
 // Preparing a layout for a class: the header step, captions, output.
 #include "RosterFixture.h"
+#include "support/FakePrintSystem.h"
 #include "support/Pictures.h"
 #include "support/PreviewShows.h"
 
@@ -182,14 +183,12 @@ TEST(ReportHeader, StudentsNamesOfTheChosenClass) {
     report::paintDocument(layout.preview()->document(), rec);
     EXPECT_EQ(rec.textOf("Label1")->text, test::Teacher11);
     test::checkWindow(layout.preview(), "StudentsNames-preview", test::previewShows(layout.preview()));
-    report::resetLayouts();
 }
 
 // With no printer installed, printing writes a PDF into Documents and says so.
 TEST(ReportHeader, PrintWithoutPrinterWritesPdf) {
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     test::ScopedHome home;
-    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.file("config").toUtf8());
     QList<ui::ShownMessage> shown;
@@ -199,10 +198,6 @@ TEST(ReportHeader, PrintWithoutPrinterWritesPdf) {
     });
     auto layout = report::LayoutLoader::loadStored("StudentsNames");
     const report::PrintOutcome out = layout->PrintReport();
-    ui::clearMessageAnswerer();
-    qputenv("HOME", oldHome);
-    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-    else qputenv("XDG_CONFIG_HOME", oldConfig);
 
     EXPECT_FALSE(out.printed);
     EXPECT_TRUE(out.pdfPath.startsWith(home.file("Documents/")));
@@ -216,10 +211,9 @@ TEST(ReportHeader, PrintWithoutPrinterWritesPdf) {
 // error to its caller, and the preview's print button tells the user instead
 // of failing silently; the preview stays open.
 TEST(ReportHeader, PrintThatCannotBeWrittenIsReported) {
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    report::setPrintSystem(std::make_shared<test::FakePrintSystem>());
     test::ScopedHome home;
     test::writeFile(home.file("plain-file"), "x"); // a Documents folder below a file cannot exist
-    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", home.file("plain-file/home").toUtf8());
     qputenv("XDG_CONFIG_HOME", home.file("config").toUtf8());
     QList<ui::ShownMessage> shown;
@@ -239,23 +233,16 @@ TEST(ReportHeader, PrintThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(shown.isEmpty());
     layout.Show();
     // In the print dialog the user chooses a PDF file that cannot be written.
-    report::PreviewWindow::setPrintDialogRunner([&](QPrinter& printer, int, QWidget*) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(home.file("plain-file/out.pdf"));
+    report::PreviewWindow::setPrintDialogRunner([&](report::PrintChoice& choice, int, const QString&, QWidget*) {
+        choice.file = home.file("plain-file/out.pdf");
         return true;
     });
     auto* button = layout.preview()->findChild<QAction*>("PrintAction");
     ASSERT_NE(button, nullptr);
     button->trigger();
-    report::PreviewWindow::setPrintDialogRunner({});
-    ui::clearMessageAnswerer();
-    qputenv("HOME", oldHome);
-    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-    else qputenv("XDG_CONFIG_HOME", oldConfig);
 
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, "تنبيه");
     EXPECT_TRUE(shown[0].text.startsWith("تعذرت طباعة التقرير:"));
     EXPECT_TRUE(layout.preview()->isVisible());
-    report::resetLayouts();
 }

@@ -88,8 +88,6 @@ TEST(SheetCommands, ElevenButtonsPrepareTheirLayout) {
     }
     EXPECT_EQ(ClassEntryParts()[1], test::Section1);
     EXPECT_EQ(ClassEntryParts()[2], test::Chemistry);
-    setMinLogo({});
-    report::resetLayouts();
 }
 
 // The four criteria and the phone directory, and the stored headings back for
@@ -134,7 +132,6 @@ TEST(SheetCommands, RelabellingsAndTheirRestoration) {
     Reports(test::Section1, test::Maths);
     EXPECT_EQ(quran1.control("Section4", "Label18").Caption(), quran1Stored->control("Section4", "Label18").Caption());
     EXPECT_EQ(quran1.control("Section2", "Label6").Caption(), quran1Stored->control("Section2", "Label6").Caption());
-    report::resetLayouts();
 }
 
 TEST(SheetCommands, QuranItems) {
@@ -182,6 +179,4 @@ TEST(SheetCommands, QuranItems) {
     EXPECT_EQ(year.control("Section2", "Label17").Caption(), "عملي");
     EXPECT_EQ(year.control("Section2", "Label18").Caption(), "15");
     EXPECT_EQ(year.control("Section2", "Label20").Caption(), "5");
-    setMinLogo({});
-    report::resetLayouts();
 }

@@ -12,6 +12,7 @@
 #include "data/SectionList.h"
 #include "data/Schema.h"
 #include "data/SharedState.h"
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/MessageBox.h"
@@ -101,11 +102,9 @@ protected:
         if (reg::StudentsSelect* w = reg::StudentsSelect::existing()) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete calendarWindow.data();
-        ui::clearMessageAnswerer();
-        ui::setMainWindow(nullptr);
-        data::setMainShell(nullptr);
+        // The slots let go of the shell before it goes.
+        seams::resetAll();
         shell.reset();
-        calendar::setClock({});
     }
 
     db::Connection& conn() {

@@ -39,7 +39,7 @@ protected:
 // empty ends lie past its edges), and the correcting panel, when open,
 // stands over the lower part of the panel under it.
 void save(QWidget* w, const QString& name, const QString& panel, test::Shows shows) {
-    if (!shows.drawn.contains("Picture7")) shows.texts << QStringLiteral("غياب وتأخر الطلاب");
+    if (!shows.drawn.contains("Picture7")) shows.texts << test::Text{"MenuHeading", QStringLiteral("غياب وتأخر الطلاب")};
     if (!panel.isEmpty()) shows.drawn << panel;
     if (panel == "PicNew" || panel == "PicEdit" || panel == "Picture1") shows.overlaps << test::Overlap{panel, w->objectName()};
     if (shows.drawn.contains("Picture2")) {
@@ -52,24 +52,35 @@ void save(QWidget* w, const QString& name, const QString& panel, test::Shows sho
 // The entry panel: today, the selectors, the class's students, its commands.
 test::Shows entry(test::Shows more) {
     more.drawn << QStringList{"ImNew", "Today", "DayName", "ChooseDate", "Sho3bah_1", "Sho3bah_2", "SelectList"};
-    more.texts << QStringList{QStringLiteral("اختر أسماء الموظفين ثم اضغط إضافة تأخر أو إضافة غياب"),
-                              QStringLiteral("1446/05/04"), QStringLiteral("الخميس"), QStringLiteral("التقويم"),
-                              QStringLiteral("الشعبة"), QStringLiteral("المادة"), QStringLiteral("أحمد علي"),
-                              QStringLiteral("بدر سالم"), QStringLiteral("تركي فهد"), QStringLiteral("إضافة غياب"),
-                              QStringLiteral("سلوكيات")};
+    more.texts << QList<test::Text>{{"Label1(0)", QStringLiteral("اختر أسماء الموظفين ثم اضغط إضافة تأخر أو إضافة غياب")},
+                                    {"Today", QStringLiteral("1446/05/04")},
+                                    {"DayName", QStringLiteral("الخميس")},
+                                    {"ChooseDate", QStringLiteral("التقويم")},
+                                    {"lblSection", QStringLiteral("الشعبة")},
+                                    {"lblClass", QStringLiteral("المادة")},
+                                    {"SelectList", QStringLiteral("أحمد علي")},
+                                    {"SelectList", QStringLiteral("بدر سالم")},
+                                    {"SelectList", QStringLiteral("تركي فهد")},
+                                    {"AddAbcent(0)", QStringLiteral("إضافة غياب")},
+                                    {"AddAbcent(1)", QStringLiteral("سلوكيات")}};
     return more;
 }
 
 // The correcting panel over the entries: the student, the excuse and its
 // commands.
-const QStringList Excuses = {QStringLiteral("بدون عذر"), QStringLiteral("بعذر"), QStringLiteral("العذر :")};
+const QList<test::Text> Excuses = {
+    {"Option2(0)", QStringLiteral("بدون عذر")}, {"Option2(1)", QStringLiteral("بعذر")}, {"Label4(0)", QStringLiteral("العذر :")}};
 
 // The edit panel: the date field, the kinds, the rows of the day.
 test::Shows edit(test::Shows more) {
     more.drawn << QStringList{"ImEdit", "Frame4", "Label8", "EditRows", "Labedit(0)", "LabDate(0)"};
-    more.texts << QStringList{QStringLiteral("البيانات الأقرب لليوم:"), QStringLiteral("1446/05/14"), QStringLiteral("غياب"),
-                              QStringLiteral("سلوكيات"), QStringLiteral("بدون عذر"), QStringLiteral("بعذر"),
-                              QStringLiteral("عبدالرحمن بن عبدالعزيز آل سعود 5")};
+    more.texts << QList<test::Text>{{"Label9", QStringLiteral("البيانات الأقرب لليوم:")},
+                                    {"Label8", QStringLiteral("1446/05/14")},
+                                    {"Option1(0)", QStringLiteral("غياب")},
+                                    {"Option1(1)", QStringLiteral("سلوكيات")},
+                                    {"Option3(0)", QStringLiteral("بدون عذر")},
+                                    {"Option3(1)", QStringLiteral("بعذر")},
+                                    {"Labedit(0)", QStringLiteral("عبدالرحمن بن عبدالعزيز آل سعود 5")}};
     return more;
 }
 
@@ -78,11 +89,23 @@ test::Shows edit(test::Shows more) {
 // frames.
 const test::Shows Dates = {
     {"Picture7", "Image3", "Image5", "Text8", "Label13", "List2", "Frame1", "Frame2", "Frame3", "Command7", "Command18"},
-    {QStringLiteral("التواريخ المحفوظة"), QStringLiteral("حذف"), QStringLiteral("الوصف"), QStringLiteral("التاريخ"),
-     QStringLiteral("اضغط لتحديد التاريخ"), QStringLiteral("التصنيفات الحالية"), QStringLiteral("يوم"), QStringLiteral("شهر"),
-     QStringLiteral("فترة"), QStringLiteral("غياب"), QStringLiteral("سلوكية"), QStringLiteral("الجميع"), QStringLiteral("عرض"),
-     QStringLiteral("المدة"), QStringLiteral("النوع"), QStringLiteral("العذر"),
-     QStringLiteral("مسح جميع بيانات التأخر")},
+    {{"Picture7Title", QStringLiteral("التواريخ المحفوظة")},
+     {"Image5", QStringLiteral("حذف")},
+     {"lblTitle", QStringLiteral("الوصف")},
+     {"lblDate", QStringLiteral("التاريخ")},
+     {"Label13", QStringLiteral("اضغط لتحديد التاريخ")},
+     {"lblList2", QStringLiteral("التصنيفات الحالية")},
+     {"Period(0)", QStringLiteral("يوم")},
+     {"Period(2)", QStringLiteral("شهر")},
+     {"Period(3)", QStringLiteral("فترة")},
+     {"Kind(0)", QStringLiteral("غياب")},
+     {"Kind(1)", QStringLiteral("سلوكية")},
+     {"Excuse(2)", QStringLiteral("الجميع")},
+     {"Command7", QStringLiteral("عرض")},
+     {"Frame1Caption", QStringLiteral("المدة")},
+     {"Frame2Caption", QStringLiteral("النوع")},
+     {"Frame3Caption", QStringLiteral("العذر")},
+     {"Command18", QStringLiteral("مسح جميع بيانات التأخر")}},
     {},
     {},
     {},
@@ -96,8 +119,11 @@ TEST_F(RegisterShots, EveryPanel) {
     ASSERT_NE(w, nullptr);
     save(w, "menu", {},
          {{"MainSelect(0)", "MainSelect(4)"},
-          {QStringLiteral("إضافة غياب أو سلوكية"), QStringLiteral("تعديل "), QStringLiteral("استعلام"),
-           QStringLiteral("رموز سلوكية"), QStringLiteral("مسح البيانات")}});
+          {{"MainSelect(0)", QStringLiteral("إضافة غياب أو سلوكية")},
+           {"MainSelect(1)", QStringLiteral("تعديل ")},
+           {"MainSelect(2)", QStringLiteral("استعلام")},
+           {"MainSelect(3)", QStringLiteral("رموز سلوكية")},
+           {"MainSelect(4)", QStringLiteral("مسح البيانات")}}});
     {
         // The register beside the main window, as a person sees them.
         QPixmap both(shell->window.width() + 200, shell->window.height());
@@ -117,7 +143,7 @@ TEST_F(RegisterShots, EveryPanel) {
     // The first student chosen for an entry: the entry panel over the list.
     save(w, "new-walk", "PicNew",
          entry({{"Picture2", "Image2", "Label10", "Label3", "Combo6", "Text1", "Text2", "Command1"},
-                Excuses + QStringList{QStringLiteral("الوقت :"), QStringLiteral("حفظ")}}));
+                Excuses + QList<test::Text>{{"lblTime", QStringLiteral("الوقت :")}, {"Command1", QStringLiteral("حفظ")}}}));
     w->Image2_Click();
     w->ImNew_Click();
     {
@@ -141,8 +167,9 @@ TEST_F(RegisterShots, EveryPanel) {
     w->Labedit_Click(1);
     save(w, "edit-correct", "PicEdit",
          edit({{"Picture2", "Label3", "Combo6", "Command11", "Stu_Abcet_del"},
-               Excuses + QStringList{QStringLiteral("عبدالرحمن بن عبدالعزيز آل سعود 10"), QStringLiteral("تغيير"),
-                                     QStringLiteral("حذف")}}));
+               Excuses + QList<test::Text>{{"Labedit(1)", QStringLiteral("عبدالرحمن بن عبدالعزيز آل سعود 10")},
+                                           {"Command11", QStringLiteral("تغيير")},
+                                           {"Stu_Abcet_del", QStringLiteral("حذف")}}}));
     w->Image2_Click();
     w->ImEdit_Click();
     w->MainSelect_Click(2);
@@ -155,12 +182,17 @@ TEST_F(RegisterShots, EveryPanel) {
     w->MainSelect_Click(3);
     save(w, "codes", "PicConfig",
          {{"ImClass", "Text4", "ClAdd", "ItemsAdd", "Clasfi", "RemoveIt"},
-          {QStringLiteral("الرمز"), QStringLiteral("التصنيف"), QStringLiteral("التصنيفات الحالية"), QStringLiteral("+")}});
+          {{"Label1(1)", QStringLiteral("الرمز")},
+           {"Label1(5)", QStringLiteral("التصنيف")},
+           {"Label1(6)", QStringLiteral("التصنيفات الحالية")},
+           {"ItemsAdd", QStringLiteral("+")}}});
     w->PicConfig->hide();
     w->MainSelect_Click(4);
     save(w, "clear", "Picture1",
          {{"Image1", "Command13", "Command12"},
-          {QStringLiteral("مسح البيانات"), QStringLiteral("مسح بيانات الغياب"), QStringLiteral("مسح بيانات السلوكيات")}});
+          {{"Picture1Title", QStringLiteral("مسح البيانات")},
+           {"Command13", QStringLiteral("مسح بيانات الغياب")},
+           {"Command12", QStringLiteral("مسح بيانات السلوكيات")}}});
 }
 
 // Saved dates under long titles read whole in the period lists, the year of
@@ -175,5 +207,5 @@ TEST_F(RegisterShots, SavedDatesWithLongTitles) {
     w->Combo2->setListIndex(0);
     w->Combo3->setListIndex(1);
     save(w, "find-long-dates", "PicFind",
-         {{"Combo2", "Combo3", "Label5", "Label6"}, dates + QStringList{QStringLiteral("1448/07/04"), QStringLiteral("1448/08/01")}});
+         {{"Combo2", "Combo3", "Label5", "Label6"}, {{"Combo2", dates[0]}, {"Combo3", dates[1]}, {"Label5", QStringLiteral("1448/07/04")}, {"Label6", QStringLiteral("1448/08/01")}}});
 }

@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QMap>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -523,6 +524,69 @@ TEST_F(SheetCheck, BasmalaKeepsClearOfTheFrame) {
         }
     }
     EXPECT_GE(seen, 30);
+}
+
+// A school name of 100 letters and a course of 75 in the header of every
+// sheet that has the school's header: each set as a person would set it, on
+// one line or on two balanced lines at one size (never one word over all
+// the rest squeezed), no letter left out nor smaller than 8 pt, and, on the
+// printed page, clear of the frame's lines, of the other texts and inside
+// its box.
+TEST_F(SheetCheck, LongNamesInTheHeaderStandOnBalancedLines) {
+    const QString school = QStringLiteral("مدرسة الأمير سلطان ابن عبدالعزيز الثانوية للبنين بنظام المقررات "
+                                          "في محافظة الخرج لتحفيظ القرآن الكريم");
+    const QString course = QStringLiteral("مهارات البحث ومصادر المعلومات والتفكير الناقد وحل المشكلات في العلوم العامة");
+    ASSERT_EQ(school.size(), 100);
+    ASSERT_EQ(course.size(), 75);
+    // The class as the lists name it: the section, two spaces, the course.
+    const QString caption = QStringLiteral("الشعبة 1/1 الأول الثانوي  ") + course + QStringLiteral("  ");
+    int headers = 0;
+    QStringList faults;
+    for (const QString& name : report::LayoutLoader::storedNames()) {
+        std::unique_ptr<report::ReportLayout> l = report::LayoutLoader::loadStored(name);
+        tools::fillHeader(*l);
+        const auto set = [&](const char* element, const QString& text) {
+            return report::applyIfPresent(*l, QStringLiteral("Section4"), QString::fromLatin1(element),
+                                          [&text](report::Element& e) {
+                                              if (e.kind() == report::ElementKind::Label) e.setCaption(text);
+                                          });
+        };
+        if (!set("kl4", school)) continue;
+        // The marks sheets name the section in its line and the course in
+        // a line of its own.
+        if (set("subject", course)) set("Class", QStringLiteral("الشعبة 1/1 الأول الثانوي"));
+        else set("Class", caption);
+        ++headers;
+        l->setDataSource(tools::madeUpClass(*l, 2));
+        const report::ReportDocument doc = l->snapshot();
+        report::RecordingPainter recorded;
+        report::paintPage(doc, 0, recorded);
+        for (const report::TextRun& run : recorded.texts(0)) {
+            if (run.text != school && run.text != caption && run.text != course) continue;
+            SCOPED_TRACE(name.toStdString() + " " + run.element.toStdString());
+            const report::TextFit fit = report::fitText(run);
+            EXPECT_FALSE(fit.cut);
+            EXPECT_GE(fit.pointSize() + 0.05, kReadable);
+            if (run.text == school) EXPECT_EQ(fit.lines, 2) << "a name this long on one line";
+            if (fit.lines == 2) {
+                const double a = fit.layout->lineAt(0).naturalTextWidth(), b = fit.layout->lineAt(1).naturalTextWidth();
+                EXPECT_GE(std::min(a, b) / std::max(a, b), 0.6) << "lines of " << a << " and " << b << " twips";
+            }
+        }
+        // Smaller than the header's other lines it is, as two lines in the
+        // height of one must be: the rule that keeps a heading near the
+        // size of the headings beside it does not hold it.
+        for (const SheetFinding& f : checkSheet(name, doc))
+            if ((f.text == school || f.text == caption || f.text == course) && f.kind != SheetFault::Smaller)
+                faults << describe(f);
+        for (const SheetFinding& f : checkPrintedSheet(name, doc))
+            if (f.text == school || f.text == caption || f.text == course) faults << "printed: " + describe(f) + " " + f.detail;
+        if (name == QLatin1String("General") || name == QLatin1String("AbcentWeek"))
+            checkPicture(report::renderPageImage(doc, 0, 200).copy(0, 0, 2400, 360), "sheet-long-header-" + name,
+                         {QRectF(0, 0, 1, 1)});
+    }
+    EXPECT_GE(headers, 25);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 // The printed page of every sheet, looked at dot by dot (SheetPixels.h). The

@@ -10,6 +10,7 @@
 #include "data/Rows.h"
 #include "data/SchoolData.h"
 #include "data/SharedState.h"
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/MessageBox.h"
@@ -135,10 +136,9 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != &shell->window && w->isVisible()) w->hide();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        students::importServices() = students::ImportServices();
-        ui::clearMessageAnswerer();
-        ui::setMainWindow(nullptr);
-        data::setMainShell(nullptr);
+        // The slots let go of the shell (and of what a test handed them)
+        // before it goes.
+        seams::resetAll();
         shell.reset();
         conn_.Close();
     }

@@ -280,8 +280,6 @@ TEST_F(CoursesImportTest, TheReadersMemoryLimitHoldsBeneathTheCounting) {
     WorkbookReader::setBudget({Lifted, Lifted, Lifted, Lifted, Lifted, Lifted, Lifted, Lifted, Lifted});
     workbook::detail::setReaderLimits(32LL * 1024 * 1024, 10);
     const ImportOutcome outcome = CoursesImport::run(test::hostileWorkbook(QStringLiteral("strings.xlsx")), conn());
-    WorkbookReader::setBudget({});
-    workbook::detail::setReaderLimits(160LL * 1024 * 1024, 10);
     EXPECT_EQ(outcome.kind, Kind::Failed);
     EXPECT_EQ(outcome.error, TooLargeText);
     EXPECT_EQ(t1(), test::KeptT1);

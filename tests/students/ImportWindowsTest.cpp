@@ -51,17 +51,17 @@ QString titleOf(const ImportFrame* w) { return qobject_cast<const Imp_SSL*>(w) ?
 // with its caption and the start button.
 velmora::test::Shows start(const QString& title) {
     return {{"Title", "Image6", "AddNames"},
-            {QStringLiteral("ابدأ")},
+            {{"AddNames", QStringLiteral("ابدأ")}},
             {},
             {},
             {},
-            {title, QStringLiteral("استيراد أسماء الطلاب من ملف إكسل")}};
+            {{"Title", title}, {"Image6", QStringLiteral("استيراد أسماء الطلاب من ملف إكسل")}}};
 }
 
 // The import window at work: the hourglass and the status line `status`;
 // the wait panel's top edge lies on the title strip's last pixel row.
 velmora::test::Shows waiting(const QString& status, const QString& title) {
-    return {{"Title", "PicWait", "Image2", "Status"}, {status}, {}, {}, {}, {title}, {{"Title", "PicWait"}}};
+    return {{"Title", "PicWait", "Image2", "Status"}, {{"Status", status}}, {}, {}, {}, {{"Title", title}}, {{"Title", "PicWait"}}};
 }
 
 // Presses "استيراد" and watches the import at every pumping of events: the
@@ -107,7 +107,6 @@ protected:
         if (Imp_SSL* w = Imp_SSL::existing()) w->close();
         if (Imp_Masarat* w = Imp_Masarat::existing()) w->close();
         settle();
-        setImportHandOff(nullptr);
         test::ImportFixture::TearDown();
     }
     ImportWindowsHandOff importWindows;
@@ -478,7 +477,9 @@ TEST_F(RecordBrowserTest, AddEditDeleteAndTheTables) {
                                 {},
                                 {},
                                 {},
-                                {QStringLiteral("هل تريد حذف هذا السجل؟"), QStringLiteral("نعم"), QStringLiteral("لا")}});
+                                {{"Picture3", QStringLiteral("هل تريد حذف هذا السجل؟")},
+                                 {"Picture3", QStringLiteral("نعم")},
+                                 {"Picture3", QStringLiteral("لا")}}});
     w->Sure_Click(0);
     EXPECT_FALSE(w->PicSure->isVisibleTo(w));
     EXPECT_EQ(rows(QStringLiteral("SELECT d1 FROM orig ORDER BY rowid")),

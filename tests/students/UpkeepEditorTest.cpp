@@ -307,7 +307,6 @@ TEST_F(EditorTest, CloseDuringAPauseWaitsForTheRoutine) {
     EXPECT_TRUE(shell->window.isEnabled());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
-    StudentsReorder::setPauseScale(0);
 }
 
 TEST_F(EditorTest, AReloadOvertakenByANewerPickListsTheNewerPick) {

@@ -8,6 +8,7 @@
 #include "data/Rows.h"
 #include "data/SectionList.h"
 #include "data/SharedState.h"
+#include "platform/Seams.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/BusyToken.h"
 #include "platform/ui/MessageBox.h"
@@ -88,9 +89,8 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != &shell->window && w->testAttribute(Qt::WA_DeleteOnClose)) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::clearMessageAnswerer();
-        ui::setMainWindow(nullptr);
-        data::setMainShell(nullptr);
+        // The slots let go of the shell before it goes.
+        seams::resetAll();
         shell.reset();
     }
 

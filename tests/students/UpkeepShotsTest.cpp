@@ -42,8 +42,10 @@ test::Shows editor(const QString& panel, test::Shows more) {
         more.drawn << QStringList{panel, panel + "Title"};
         more.overlaps << test::Overlap{"SelectList", panel} << test::Overlap{panel + "Title", closeMarks.value(panel)};
     }
-    more.texts << QStringList{"تحرير بيانات الطلاب", "نقل طالب/ طلاب", "إضافة فصل", "إضافة طالب", "حذف طالب",
-                              "تعديل بيانات طالب", "إعادة ضبط الأرقام"};
+    more.texts << test::Text{"TopTitle", "تحرير بيانات الطلاب"} << test::Text{"lab_move(0)", "نقل طالب/ طلاب"}
+               << test::Text{"lab_move(1)", "إضافة فصل"} << test::Text{"lab_move(2)", "إضافة طالب"}
+               << test::Text{"lab_move(4)", "حذف طالب"} << test::Text{"lab_move(5)", "تعديل بيانات طالب"}
+               << test::Text{"lab_move(6)", "إعادة ضبط الأرقام"};
     return more;
 }
 
@@ -51,10 +53,10 @@ test::Shows editor(const QString& panel, test::Shows more) {
 // list; with a student chosen, the frame that edits the record by hand.
 test::Shows repair(bool chosen, test::Shows more) {
     more.drawn << QStringList{"Command1", "lab_count", "List2"};
-    more.texts << QStringList{"إعادة ضبط السجلات الذاتي"};
+    more.texts << test::Text{"Command1", "إعادة ضبط السجلات الذاتي"};
     if (chosen) {
         more.drawn << QStringList{"Picture1", "lab_to_edit", "stu_new_id", "cmd_update"};
-        more.texts << QStringList{"تعديل يدوي للسجل الأكاديمي", "تحديث"};
+        more.texts << test::Text{"Label1", "تعديل يدوي للسجل الأكاديمي"} << test::Text{"cmd_update", "تحديث"};
     }
     return more;
 }
@@ -78,46 +80,59 @@ TEST_F(ShotsTest, EditorPanelsAndRepairWindow) {
     w->SelectList->item(1)->setSelected(true);
     const QString abdulrahman = "عبد الرحمن بن عبد العزيز آل سعود";
     save(w, "editor-course", editor({}, {{"Sho3bah_2"},
-                                         {S1, C1, "1100223344 | " + abdulrahman, "1100223355 | محمد عبدالله O'Brien",
-                                          " | سعد بلا سجل"}}));
+                                         {{"Sho3bah_1", S1},
+                                          {"Sho3bah_2", C1},
+                                          {"SelectList", "1100223344 | " + abdulrahman},
+                                          {"SelectList", "1100223355 | محمد عبدالله O'Brien"},
+                                          {"SelectList", " | سعد بلا سجل"}}}));
 
     w->lab_move_Click(0);
     w->Combo1->setListIndex(1);
-    save(w, "panel-move", editor("Picture1", {{"Combo1", "Command1"}, {"انقل الطالب إلى", w->Combo1->listText()}}));
+    save(w, "panel-move", editor("Picture1", {{"Combo1", "Command1"}, {{"Command1", "انقل الطالب إلى"}, {"Combo1", w->Combo1->listText()}}}));
     w->Image4_Click();
 
     w->lab_move_Click(1);
     w->text7[0]->setText("علوم طبيعية");
     save(w, "panel-addclass",
-         editor("PicAddClass", {{"text7(0)", "text7(1)"}, {"اسم الفصل:", "رقم الفصل:", "علوم طبيعية", "أضف"}}));
+         editor("PicAddClass", {{"text7(0)", "text7(1)"},
+                                {{"Label4(0)", "اسم الفصل:"}, {"Label4(1)", "رقم الفصل:"}, {"text7(0)", "علوم طبيعية"}, {"Command9", "أضف"}}}));
     w->Image1_Click();
 
     w->lab_move_Click(2);
     w->txAddNewName[0]->setText("طالب جديد");
     save(w, "panel-addstudent",
          editor("PicAddStudent", {{"txAddNewName(0)", "txAddNewName(1)", "txAddNewName(2)"},
-                                  {"الاسم:", "السجل :", "الترتيب:", "طالب جديد", "أضف"}}));
+                                  {{"Label4(3)", "الاسم:"},
+                                   {"Label4(4)", "السجل :"},
+                                   {"Label4(5)", "الترتيب:"},
+                                   {"txAddNewName(0)", "طالب جديد"},
+                                   {"Command4", "أضف"}}}));
     w->Image2_Click();
 
     w->lab_move_Click(4);
     save(w, "panel-delete",
-         editor("Picture3", {{"Label4(2)"}, {" " + abdulrahman, "حذف من المادة", "حذف من الشعبة", "حذف من المدرسة"}}));
+         editor("Picture3", {{"Label4(2)"},
+                             {{"Label4(2)", " " + abdulrahman},
+                              {"StuDelete(0)", "حذف من المادة"},
+                              {"StuDelete(1)", "حذف من الشعبة"},
+                              {"StuDelete(2)", "حذف من المدرسة"}}}));
     w->Image6_Click();
 
     w->lab_move_Click(5);
     save(w, "panel-edit",
-         editor("PicRearrange", {{"text7(4)", "student_order"}, {"الاسم:", "الرقم:", abdulrahman, "تعديل بيانات الطالب"}}));
+         editor("PicRearrange", {{"text7(4)", "student_order"},
+                                 {{"Label4(6)", "الاسم:"}, {"Label4(7)", "الرقم:"}, {"text7(4)", abdulrahman}, {"Command6", "تعديل بيانات الطالب"}}}));
     w->Image3_Click();
 
     w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(K1));
-    save(w, "editor-track", editor({}, {{}, {K1, "01 | " + abdulrahman, "02 | فيصل"}, {}, {"Sho3bah_2"}}));
+    save(w, "editor-track", editor({}, {{}, {{"Sho3bah_1", K1}, {"SelectList", "01 | " + abdulrahman}, {"SelectList", "02 | فيصل"}}, {}, {"Sho3bah_2"}}));
     w->close();
 
     Reset_ids* r = Reset_ids::instance();
     r->List2->setCurrentRow(0);
     r->List2_Click();
     r->stu_new_id->setText("1100223388");
-    save(r, "repair", repair(true, {{}, {"يوجد 2 سجل أكاديمي مفقود", "سعد بلا سجل,", "1100223388"}}));
+    save(r, "repair", repair(true, {{}, {{"lab_count", "يوجد 2 سجل أكاديمي مفقود"}, {"List2", "سعد بلا سجل,"}, {"stu_new_id", "1100223388"}}}));
     r->close();
 }
 
@@ -151,7 +166,11 @@ TEST_F(ShotsTest, AwkwardDataTour) {
 
     StudentsReorder* w = StudentsReorder::instance();
     w->Sho3bah_2->setListIndex(w->Sho3bah_2->findText(English));
-    save(w, "tour-01-course", editor({}, {{"Sho3bah_2"}, {A1, English, "1001 | عبدالله O'Brien", "1004 | خالد"}}));
+    save(w, "tour-01-course", editor({}, {{"Sho3bah_2"},
+                                          {{"Sho3bah_1", A1},
+                                           {"Sho3bah_2", English},
+                                           {"SelectList", "1001 | عبدالله O'Brien"},
+                                           {"SelectList", "1004 | خالد"}}}));
     EXPECT_EQ(w->SelectList->count(), 3); // not the students of "الشعبة 10"
 
     answer = ui::Answer::Ok;
@@ -159,7 +178,7 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     w->txAddNewName[0]->setText("نواف O'Neil ");
     w->txAddNewName[1]->setText("7707");
     w->txAddNewName[2]->setText("3");
-    save(w, "tour-02-add", editor("PicAddStudent", {{}, {"نواف O'Neil ", "7707", "أضف"}}));
+    save(w, "tour-02-add", editor("PicAddStudent", {{}, {{"txAddNewName(0)", "نواف O'Neil "}, {"txAddNewName(1)", "7707"}, {"Command4", "أضف"}}}));
     w->Command4->click();
     w->Image2_Click();
     EXPECT_EQ(w->SelectList->count(), 4);
@@ -167,13 +186,16 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     w->SelectList->setCurrentRow(0);
     w->lab_move_Click(5);
     w->text7[4]->setText("سعد الجديد");
-    save(w, "tour-03-edit", editor("PicRearrange", {{}, {"سعد الجديد", "تعديل بيانات الطالب"}}));
+    save(w, "tour-03-edit", editor("PicRearrange", {{}, {{"text7(4)", "سعد الجديد"}, {"Command6", "تعديل بيانات الطالب"}}}));
     w->Command6->click();
     w->Image3_Click();
 
     w->SelectList->setCurrentRow(1);
     w->lab_move_Click(4);
-    save(w, "tour-04-delete", editor("Picture3", {{"Label4(2)"}, {"حذف من المادة", "حذف من الشعبة", "حذف من المدرسة"}}));
+    save(w, "tour-04-delete", editor("Picture3", {{"Label4(2)"},
+                                                    {{"StuDelete(0)", "حذف من المادة"},
+                                                     {"StuDelete(1)", "حذف من الشعبة"},
+                                                     {"StuDelete(2)", "حذف من المدرسة"}}}));
     answer = ui::Answer::Cancel;
     w->StuDelete[1]->click();
     w->Image6_Click();
@@ -181,7 +203,7 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     w->lab_move_Click(0);
     w->SelectList->item(1)->setSelected(true);
     w->Combo1->setListIndex(w->Combo1->findText(A10));
-    save(w, "tour-05-move", editor("Picture1", {{"Combo1"}, {A10, "انقل الطالب إلى"}}));
+    save(w, "tour-05-move", editor("Picture1", {{"Combo1"}, {{"Combo1", A10}, {"Command1", "انقل الطالب إلى"}}}));
     answer = ui::Answer::No;
     w->Command1->click();
     w->Image4_Click();
@@ -189,23 +211,23 @@ TEST_F(ShotsTest, AwkwardDataTour) {
     w->Sho3bah_1->setListIndex(w->Sho3bah_1->findText(Blank));
     answer = ui::Answer::Ok;
     w->lab_move_Click(6);
-    save(w, "tour-06-class-with-trailing-blank", editor({}, {{}, {Blank, "01 | ماجد"}, {}, {"Sho3bah_2"}}));
+    save(w, "tour-06-class-with-trailing-blank", editor({}, {{}, {{"Sho3bah_1", Blank}, {"SelectList", "01 | ماجد"}}, {}, {"Sho3bah_2"}}));
     EXPECT_EQ(w->SelectList->count(), 1);
 
     w->lab_move_Click(1);
     w->text7[0]->setText("علوم - طبيعية");
     w->Command9->click();
-    save(w, "tour-07-added-class", editor("PicAddClass", {{"text7(0)"}, {"اسم الفصل:", "أضف"}}));
+    save(w, "tour-07-added-class", editor("PicAddClass", {{"text7(0)"}, {{"Label4(0)", "اسم الفصل:"}, {"Command9", "أضف"}}}));
     w->close();
 
     Reset_ids* r = Reset_ids::instance();
-    save(r, "tour-08-repair", repair(false, {{}, {"سعد ,"}}));
+    save(r, "tour-08-repair", repair(false, {{}, {{"List2", "سعد ,"}}}));
     r->List2->setCurrentRow(0);
     r->List2_Click();
     r->stu_new_id->setText("8808");
-    save(r, "tour-09-repair-by-hand", repair(true, {{}, {"8808"}}));
+    save(r, "tour-09-repair-by-hand", repair(true, {{}, {{"stu_new_id", "8808"}}}));
     r->cmd_update->click();
     // One record left to mend, the hand-editing frame gone.
-    save(r, "tour-10-repair-after", repair(false, {{}, {"يوجد 1 سجل أكاديمي مفقود"}, {}, {"Picture1"}}));
+    save(r, "tour-10-repair-after", repair(false, {{}, {{"lab_count", "يوجد 1 سجل أكاديمي مفقود"}}, {}, {"Picture1"}}));
     r->close();
 }

@@ -1,6 +1,7 @@
 #include "support/Pictures.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageLayout.h"
 #include "platform/ui/PaintedText.h"
 #include "platform/ui/ProgramName.h"
 
@@ -26,8 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 namespace velmora::test {
 
@@ -72,11 +77,21 @@ QRect onWindow(const QWidget* w, const QWidget* window, const QRect& r) {
     return r.translated(w->mapTo(window, QPoint(0, 0)));
 }
 
+// The name a test knows a control by: its objectName, or for a tool button
+// a toolbar made for an action, the action's.
+QString controlName(const QWidget* w) {
+    if (!w->objectName().isEmpty()) return w->objectName();
+    if (auto* tool = qobject_cast<const QToolButton*>(w); tool && tool->defaultAction())
+        return tool->defaultAction()->objectName();
+    return {};
+}
+
 std::string nameOf(const QWidget* w) {
     // A view's rows stand in its viewport: named by the view.
     if (w->objectName() == QLatin1String("qt_scrollarea_viewport") && w->parentWidget())
         return nameOf(w->parentWidget()) + "'s rows";
-    return w->objectName().isEmpty() ? std::string("a ") + w->metaObject()->className() : str(w->objectName());
+    const QString name = controlName(w);
+    return name.isEmpty() ? std::string("a ") + w->metaObject()->className() : str(name);
 }
 
 // What each control paints over what lies under it, in its own pixels:
@@ -179,12 +194,15 @@ QRegion inGrab(const QRegion& region, const QImage& grab) {
     return scaled;
 }
 
-// A control found by its objectName on the window.
+// A control found by its name (controlName) on the window: the window
+// itself or one of its controls, one only.
 QWidget* control(QWidget* window, const QString& name, std::string* why) {
-    const QList<QWidget*> found = window->findChildren<QWidget*>(name);
     QList<QWidget*> own;
-    for (QWidget* w : found)
-        if (w->window() == window) own << w;
+    if (!name.isEmpty()) {
+        if (window->objectName() == name) own << window;
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->window() == window && controlName(w) == name) own << w;
+    }
     if (own.size() == 1) return own.first();
     *why = own.isEmpty() ? "no control of that name" : std::to_string(own.size()) + " controls of that name";
     return nullptr;
@@ -197,6 +215,7 @@ struct ShownText {
     const QWidget* owner = nullptr;
     QRect letters;
     QRect room;
+    const QWidget* control = nullptr; // the control that shows it (a view for its rows)
 };
 
 // Where the letters of `text` stand when drawn in `room` with `alignment`.
@@ -256,8 +275,10 @@ QRect labelRoom(const QLabel* label) {
 QList<ShownText> textsOf(const QWidget* w) {
     QList<ShownText> shown;
     auto add = [&](const QString& text, const QWidget* owner, const QRect& letters, const QRect& room) {
-        if (!text.isEmpty()) shown << ShownText{text, owner, letters, room};
+        if (!text.isEmpty()) shown << ShownText{text, owner, letters, room, w};
     };
+    // A spin box's line edit is read with the spin box.
+    if (qobject_cast<const QLineEdit*>(w) && qobject_cast<const QAbstractSpinBox*>(w->parentWidget())) return shown;
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         const bool rich = label->textFormat() == Qt::RichText ||
                           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
@@ -268,8 +289,15 @@ QList<ShownText> textsOf(const QWidget* w) {
             text = doc.toPlainText();
         }
         const QRect room = labelRoom(label);
-        // A label with room for several lines lays its text out in them
-        // (the message box wraps its message itself).
+        // The message box sets its message itself (ui::MessageLayout: its
+        // own lines, a path cut after a folder, Latin runs in a Latin face):
+        // its letters stand where that layout draws them.
+        const auto* box = qobject_cast<const ui::MGForm*>(w->window());
+        if (box && w->objectName() == QLatin1String("MyMsg")) {
+            add(text, w, box->messageLayout().inkRect(label->width()).toAlignedRect(), label->rect());
+            return shown;
+        }
+        // A label with room for several lines lays its text out in them.
         const bool lines = label->wordWrap() || rich || room.height() >= 2 * label->fontMetrics().lineSpacing();
         add(text, w, lettersIn(w, text, room, label->alignment(), lines), label->rect());
     } else if (auto* box = qobject_cast<const QCheckBox*>(w); box || qobject_cast<const QRadioButton*>(w)) {
@@ -359,11 +387,81 @@ bool partlySeen(const ShownText& t, const QWidget* window, Covers& covers) {
     return t.owner->isVisibleTo(window) && seenOn(window, t.owner, covers).intersects(onWindow(t.owner, window, t.letters));
 }
 
-// A caption painted into a picture, and the control that shows the picture.
-struct ShownCaption {
-    ui::PaintedText caption;
-    const QWidget* owner = nullptr;
-};
+// Contrast as WCAG measures it: the relative luminance of a colour (its
+// sRGB channels made linear), and the ratio (L1 + 0.05) / (L2 + 0.05) of the
+// lighter to the darker.
+double luminance(QRgb c) {
+    static const auto linear = [] {
+        std::array<double, 256> table{};
+        for (int v = 0; v < 256; ++v) {
+            const double s = v / 255.0;
+            table[v] = s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    return 0.2126 * linear[qRed(c)] + 0.7152 * linear[qGreen(c)] + 0.0722 * linear[qBlue(c)];
+}
+
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    auto middle = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+std::vector<double> luminances(const QImage& shot, const QRegion& region) {
+    std::vector<double> values;
+    for (const QRect& part : region.intersected(shot.rect()))
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            for (int x = part.left(); x <= part.right(); ++x) values.push_back(luminance(line[x]));
+        }
+    return values;
+}
+
+std::string ratioText(double r) {
+    return QString::number(r, 'f', 1).toStdString() + ":1";
+}
+
+// How a text's ink stands out from the pixels around it on the grab, or
+// empty. `ink` is the luminance of its letters, `around` of what surrounds
+// them.
+std::string faint(double ink, double around) {
+    const double measured = contrast(ink, around);
+    if (measured >= MinimumContrast) return {};
+    return "its letters stand out from what lies around them by " + ratioText(measured) + " (at least " +
+           ratioText(MinimumContrast) + ")";
+}
+
+// A control's text, whose letters are known by their box: what lies around
+// it is the two-pixel ring just outside the box within the text's room (the
+// median of its luminance), or where the box fills the room (a row of a
+// list) the box itself, whose letters are the lesser part of it; its ink,
+// the pixels in the box that differ from that, at the strongest tenth of
+// them (the cores of the strokes, not their smoothed edges).
+std::string faint(const ShownText& t, const QWidget* window, const QImage& shot, Covers& covers) {
+    const QRegion seen = seenOn(window, t.owner, covers) & onWindow(t.owner, window, t.room);
+    const QRect box = onWindow(t.owner, window, t.letters & t.room);
+    const QRect extent = box.adjusted(-1, -1, 1, 1); // the letters' box is a pixel in from their edge
+    const std::vector<double> inside = luminances(shot, inGrab(seen & box, shot));
+    std::vector<double> ring = luminances(shot, inGrab(seen & (QRegion(extent.adjusted(-2, -2, 2, 2)) - extent), shot));
+    if (inside.empty()) return {};
+    const double around = median(ring.size() >= 8 ? std::move(ring) : inside);
+    std::vector<double> marked;
+    for (double l : inside)
+        if (contrast(l, around) >= 1.1) marked.push_back(l);
+    if (marked.empty()) return faint(around, around);
+    // The strongest tenth: the luminance furthest from the ground, darker
+    // or lighter, whichever most of the marked pixels are.
+    const auto darker = std::count_if(marked.begin(), marked.end(), [&](double l) { return l < around; });
+    const bool dark = 2 * darker >= qsizetype(marked.size());
+    std::sort(marked.begin(), marked.end());
+    const size_t tenth = marked.size() / 10;
+    const double ink = dark ? marked[tenth] : marked[marked.size() - 1 - tenth];
+    return faint(ink, around);
+}
 
 // The caption drawn alone on a transparent picture of the same pixels, to
 // tell where its letters stand and which pixels they fill: `origin` is the
@@ -421,15 +519,31 @@ Letters lettersOf(const ui::PaintedText& c, qreal ratio, qreal drawnAt) {
     return l;
 }
 
+// A caption painted into a picture, and the control that shows the picture,
+// with its letters drawn alone at the grab's pixels.
+struct ShownCaption {
+    ui::PaintedText caption;
+    const QWidget* owner = nullptr;
+    Letters letters = {};
+    // Where on the grab the first pixel of the letters' picture falls.
+    QPoint at = {};
+};
+
+ShownCaption shownCaption(const ui::PaintedText& c, const QWidget* owner, const QWidget* window, const QImage& grab) {
+    const qreal ratio = grab.devicePixelRatio();
+    const auto* label = qobject_cast<const QLabel*>(owner);
+    const qreal drawnAt = label && !label->pixmap().isNull() ? label->pixmap().devicePixelRatio() : ratio;
+    ShownCaption t{c, owner, lettersOf(c, ratio, drawnAt)};
+    t.at = owner->mapTo(window, t.letters.origin) * ratio;
+    return t;
+}
+
 // Why a caption is not read whole in its picture on the window, or empty:
 // its letters inside the picture, all seen on the window, and drawn there
 // as they are drawn alone (the pixels they fill of their colour).
-std::string unreadable(const ShownCaption& t, const QWidget* window, const QImage& grab, Covers& covers) {
+std::string unreadable(const ShownCaption& t, const QWidget* window, const QImage& shot, Covers& covers) {
     if (!t.owner->isVisibleTo(window)) return "its picture is hidden";
-    const qreal ratio = grab.devicePixelRatio();
-    const auto* label = qobject_cast<const QLabel*>(t.owner);
-    const qreal drawnAt = label && !label->pixmap().isNull() ? label->pixmap().devicePixelRatio() : ratio;
-    const Letters letters = lettersOf(t.caption, ratio, drawnAt);
+    const Letters& letters = t.letters;
     if (letters.bounds.isEmpty()) return "it draws no letters";
     const QRect picture = t.caption.picture.toAlignedRect();
     if (!picture.isEmpty() && !picture.contains(letters.bounds))
@@ -437,8 +551,6 @@ std::string unreadable(const ShownCaption& t, const QWidget* window, const QImag
     if (const std::string why = notSeen(window, t.owner, letters.bounds, covers, {}, true); !why.empty()) return why;
     // Where its letters cover a pixel mostly (a share a of it), the window
     // shows their colour mixed with at most 1 - a of what lies under them.
-    const QPoint at = ((t.owner->mapTo(window, letters.origin)) * ratio);
-    const QImage shot = grab.convertToFormat(QImage::Format_RGB32);
     const QRgb wanted = t.caption.color.rgb();
     qint64 filled = 0, matching = 0;
     for (int y = 0; y < letters.image.height(); ++y) {
@@ -447,7 +559,7 @@ std::string unreadable(const ShownCaption& t, const QWidget* window, const QImag
             const int a = qAlpha(line[x]);
             if (a < 160) continue;
             ++filled;
-            const QPoint p(at.x() + x, at.y() + y);
+            const QPoint p(t.at.x() + x, t.at.y() + y);
             if (!shot.rect().contains(p)) continue;
             const QRgb seen = shot.pixel(p);
             const int off = (255 - a) + 24;
@@ -462,27 +574,141 @@ std::string unreadable(const ShownCaption& t, const QWidget* window, const QImag
     return {};
 }
 
-// The texts shown on the window that differ from `wanted` but hold it, are
-// most of it, or begin or end as it does: what a test's text that is no
-// longer shown may have become (three at most).
+// A caption's letters are known pixel by pixel: its ink is the median
+// luminance of the grab where they cover a pixel wholly (or nearly, for
+// strokes thinner than a pixel), what lies around it the median where no
+// letter touches a pixel but one stands within two.
+std::string faint(const ShownCaption& t, const QImage& shot) {
+    const QImage& image = t.letters.image;
+    const int w = image.width(), h = image.height();
+    // Which pixels a letter touches, and which have one within two pixels
+    // (across, then down).
+    std::vector<uchar> alpha(size_t(w) * h), across(size_t(w) * h), beside(size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) alpha[size_t(y) * w + x] = uchar(qAlpha(line[x]));
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int dx = std::max(0, x - 2); dx <= std::min(w - 1, x + 2) && !across[size_t(y) * w + x]; ++dx)
+                across[size_t(y) * w + x] = alpha[size_t(y) * w + dx] > 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int dy = std::max(0, y - 2); dy <= std::min(h - 1, y + 2) && !beside[size_t(y) * w + x]; ++dy)
+                beside[size_t(y) * w + x] = across[size_t(dy) * w + x];
+    const QRect onShot = QRect(t.at, QSize(w, h)) & shot.rect();
+    std::vector<double> ink, around;
+    for (const int full : {224, 160}) {
+        for (int y = onShot.top(); y <= onShot.bottom(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            for (int x = onShot.left(); x <= onShot.right(); ++x)
+                if (alpha[size_t(y - t.at.y()) * w + (x - t.at.x())] >= full) ink.push_back(luminance(line[x]));
+        }
+        if (ink.size() >= 4) break;
+    }
+    for (int y = onShot.top(); y <= onShot.bottom(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = onShot.left(); x <= onShot.right(); ++x) {
+            const size_t i = size_t(y - t.at.y()) * w + (x - t.at.x());
+            if (alpha[i] == 0 && beside[i]) around.push_back(luminance(line[x]));
+        }
+    }
+    if (ink.empty() || around.empty()) return {};
+    return faint(median(std::move(ink)), median(std::move(around)));
+}
+
+// Where a text's letters stand on the grab, for telling texts drawn over one
+// another: a control's text by its letters' box, a caption by the pixels its
+// letters fill (at least half), each only where a person sees it.
+struct Inked {
+    QString text;
+    const QWidget* control = nullptr;
+    QRegion region;
+};
+
+// What a person sees of a control's own drawing: less what its children
+// paint over it.
+QRegion ownSeen(const QWidget* window, const QWidget* owner, Covers& covers) {
+    QRegion seen = seenOn(window, owner, covers);
+    for (const QObject* o : owner->children())
+        if (auto* child = qobject_cast<const QWidget*>(o); child && !child->isWindow() && child->isVisibleTo(window))
+            seen -= covers.of(child).translated(child->mapTo(window, QPoint(0, 0)));
+    return seen;
+}
+
+// `seen`: ownSeen of the text's owner.
+QRegion inked(const ShownText& t, const QWidget* window, const QImage& shot, const QRegion& seen) {
+    if (!t.owner->isVisibleTo(window)) return {};
+    return inGrab(QRegion(onWindow(t.owner, window, t.letters)) & seen, shot);
+}
+
+QRegion inked(const ShownCaption& t, const QWidget* window, const QImage& shot, QRegion seen) {
+    if (!t.owner->isVisibleTo(window) || t.letters.bounds.isEmpty()) return {};
+    const QImage& image = t.letters.image;
+    QRegion letters;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (qAlpha(line[x]) < 128) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < image.width() && qAlpha(line[x]) >= 128) ++x;
+            letters += QRect(t.at.x() + from, t.at.y() + y, x - from, 1);
+        }
+    }
+    if (!t.caption.picture.isEmpty()) seen &= onWindow(t.owner, window, t.caption.picture.toAlignedRect());
+    return letters & inGrab(seen, shot);
+}
+
+// What a control shows, for a fault that names it (three texts at most).
 template <typename Shown>
-std::string near(const QList<Shown>& shown, const QString& wanted, const QWidget* window) {
+std::string shownBy(const QList<Shown>& shown, const QWidget* control) {
+    std::string said;
+    int told = 0;
+    for (const Shown& t : shown) {
+        if constexpr (std::is_same_v<Shown, ShownCaption>) {
+            if (t.owner != control || told++ == 3) continue;
+            said += (said.empty() ? "" : ", ") + ("\"" + str(t.caption.text) + "\"");
+        } else {
+            if (t.control != control || told++ == 3) continue;
+            said += (said.empty() ? "" : ", ") + ("\"" + str(t.text) + "\"");
+        }
+    }
+    return said.empty() ? "nothing" : said;
+}
+
+// The texts shown on the window that are `wanted` (by another control than
+// the one named) or differ from it but hold it, are most of it, or begin or
+// end as it does: what a test's text that is no longer shown where it
+// should be may have become (three at most).
+template <typename Shown>
+std::string near(const QList<Shown>& shown, const QString& wanted, const QWidget* window, const QWidget* named) {
     const auto like = [&](const QString& text) {
         const qsizetype ends = std::min<qsizetype>(4, wanted.size());
-        return text.contains(wanted) || (wanted.contains(text) && 2 * text.size() >= wanted.size()) ||
+        return text == wanted || text.contains(wanted) || (wanted.contains(text) && 2 * text.size() >= wanted.size()) ||
                (text.size() >= ends && (text.startsWith(wanted.left(ends)) || text.endsWith(wanted.right(ends))));
     };
     std::string seen;
     int told = 0;
-    for (const Shown& t : shown) {
-        const QString text = [&] {
-            if constexpr (std::is_same_v<Shown, ShownCaption>) return t.caption.text;
-            else return t.text;
-        }();
-        if (text == wanted || !like(text) || told == 3 || seenRegion(t.owner, window).isEmpty()) continue;
-        ++told;
-        seen += "\n  " + nameOf(t.owner) + " shows \"" + str(text) + "\"";
-    }
+    // The controls that show it exactly first.
+    for (const bool exactly : {true, false})
+        for (const Shown& t : shown) {
+            const QString text = [&] {
+                if constexpr (std::is_same_v<Shown, ShownCaption>) return t.caption.text;
+                else return t.text;
+            }();
+            const QWidget* by = [&] {
+                if constexpr (std::is_same_v<Shown, ShownCaption>) return t.owner;
+                else return t.control;
+            }();
+            if (by == named || (text == wanted) != exactly || !like(text) || told == 3 ||
+                seenRegion(t.owner, window).isEmpty())
+                continue;
+            ++told;
+            seen += "\n  " + nameOf(by) + " shows \"" + str(text) + "\"";
+        }
     return seen;
 }
 
@@ -537,8 +763,9 @@ Shows messageBoxShows(const ui::ShownMessage& m) {
     if (m.buttons == 2 || m.buttons == 3)
         for (qsizetype i = 0; i + 1 < row.buttons.size(); ++i)
             shows.overlaps << Overlap{row.buttons.at(i), row.buttons.at(i + 1)};
-    shows.texts = QStringList{m.title.trimmed().isEmpty() ? ui::ProgramName : m.title.trimmed()} + row.captions;
-    if (!text.trimmed().isEmpty()) shows.texts << text;
+    shows.texts << Text{QStringLiteral("TitleMassage"), m.title.trimmed().isEmpty() ? ui::ProgramName : m.title.trimmed()};
+    for (qsizetype i = 0; i < row.buttons.size(); ++i) shows.texts << Text{row.buttons.at(i), row.captions.at(i)};
+    if (!text.trimmed().isEmpty()) shows.texts << Text{QStringLiteral("MyMsg"), text};
     return shows;
 }
 
@@ -548,6 +775,7 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
     const std::string picture = name.toStdString();
     checkPicture(shot, name, {}, window->size() * window->devicePixelRatio());
     if (shot.isNull()) return shot;
+    const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
     Covers covers;
 
     QStringList controls = shows.drawn;
@@ -606,53 +834,98 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
     for (const QWidget* w : window->findChildren<QWidget*>())
         if (w->window() == window) onIt << w;
 
-    if (!shows.texts.isEmpty()) {
-        QList<ShownText> shown;
-        for (const QWidget* w : std::as_const(onIt)) shown << textsOf(w);
-        for (const QString& wanted : shows.texts) {
-            // Read when a control shows exactly it whole, and no control
-            // shows it cut where a person sees it.
-            std::string whyNot;
-            bool read = false, held = false, cut = false;
-            for (const ShownText& t : std::as_const(shown)) {
-                if (t.text != wanted) continue;
+    // Every text shown on the window and every caption its pictures keep.
+    QList<ShownText> shownTexts;
+    for (const QWidget* w : std::as_const(onIt)) shownTexts << textsOf(w);
+    // Captions are kept as they are painted: read after the grab.
+    QList<ShownCaption> shownCaptions;
+    for (const QWidget* w : std::as_const(onIt))
+        for (const ui::PaintedText& c : ui::captionsOf(w)) shownCaptions << shownCaption(c, w, window, shot);
+
+    for (const Text& wanted : shows.texts) {
+        // Read when its control shows exactly it whole, standing out from
+        // what lies around it, and no control shows it cut where a person
+        // sees it.
+        std::string whyNot;
+        bool read = false, held = false, cut = false;
+        const QWidget* by = control(window, wanted.control, &whyNot);
+        if (by) {
+            for (const ShownText& t : std::as_const(shownTexts)) {
+                if (t.text != wanted.text) continue;
+                std::string why = unreadable(t, window, rgb, covers);
+                if (t.control != by) {
+                    if (!why.empty() && partlySeen(t, window, covers)) {
+                        cut = true;
+                        whyNot += "\n  shown cut by " + nameOf(t.owner) + ": " + why;
+                    }
+                    continue;
+                }
                 held = true;
-                const std::string why = unreadable(t, window, shot, covers);
+                if (why.empty() && t.control->isEnabled()) why = faint(t, window, rgb, covers);
                 if (why.empty()) read = true;
-                else if (partlySeen(t, window, covers)) {
-                    cut = true;
-                    whyNot += "\n  shown cut by " + nameOf(t.owner) + ": " + why;
-                } else whyNot += "\n  held by " + nameOf(t.owner) + ": " + why;
+                else whyNot += "\n  " + why;
             }
-            if (!held) whyNot = ": no control shows exactly it" + near(shown, wanted, window);
-            EXPECT_TRUE(read && !cut) << picture << ": \"" << str(wanted) << "\" is not read on the window" << whyNot;
-        }
+            if (!held)
+                whyNot = ": " + str(wanted.control) + " shows " + shownBy(shownTexts, by) + near(shownTexts, wanted.text, window, by);
+        } else whyNot = ": " + whyNot;
+        EXPECT_TRUE(read && !cut) << picture << ": \"" << str(wanted.text) << "\" of " << str(wanted.control)
+                                  << " is not read on the window" << whyNot;
     }
 
-    if (!shows.captions.isEmpty()) {
-        // Captions are kept as they are painted: read after the grab.
-        QList<ShownCaption> shown;
-        for (const QWidget* w : std::as_const(onIt))
-            for (const ui::PaintedText& c : ui::captionsOf(w)) shown << ShownCaption{c, w};
-        for (const QString& wanted : shows.captions) {
-            // As a text: read in one picture, cut in none a person sees.
-            std::string whyNot;
-            bool read = false, held = false, cut = false;
-            for (const ShownCaption& t : std::as_const(shown)) {
-                if (t.caption.text != wanted) continue;
+    for (const Text& wanted : shows.captions) {
+        // As a text: read in the picture of its control, cut in none a
+        // person sees.
+        std::string whyNot;
+        bool read = false, held = false, cut = false;
+        const QWidget* by = control(window, wanted.control, &whyNot);
+        if (by) {
+            for (const ShownCaption& t : std::as_const(shownCaptions)) {
+                if (t.caption.text != wanted.text) continue;
+                std::string why = unreadable(t, window, rgb, covers);
+                if (t.owner != by) {
+                    if (!why.empty() && t.owner->isVisibleTo(window) && !seenOn(window, t.owner, covers).isEmpty()) {
+                        cut = true;
+                        whyNot += "\n  shown cut in the picture of " + nameOf(t.owner) + ": " + why;
+                    }
+                    continue;
+                }
                 held = true;
-                const std::string why = unreadable(t, window, shot, covers);
+                if (why.empty()) why = faint(t, rgb);
                 if (why.empty()) read = true;
                 else {
                     cut = cut || (t.owner->isVisibleTo(window) && !seenOn(window, t.owner, covers).isEmpty());
-                    whyNot += "\n  in the picture of " + nameOf(t.owner) + ": " + why;
+                    whyNot += "\n  " + why;
                 }
             }
-            if (!held) whyNot = ": no picture on the window holds exactly it" + near(shown, wanted, window);
-            EXPECT_TRUE(read && !cut) << picture << ": caption \"" << str(wanted) << "\" is not read on the window"
-                                      << whyNot;
-        }
+            if (!held)
+                whyNot = ": the pictures of " + str(wanted.control) + " hold " + shownBy(shownCaptions, by) +
+                         near(shownCaptions, wanted.text, window, by);
+        } else whyNot = ": " + whyNot;
+        EXPECT_TRUE(read && !cut) << picture << ": caption \"" << str(wanted.text) << "\" of " << str(wanted.control)
+                                  << " is not read on the window" << whyNot;
     }
+
+    // No two texts a person sees drawn over one another.
+    QHash<const QWidget*, QRegion> seenOf;
+    const auto seen = [&](const QWidget* owner) -> const QRegion& {
+        auto it = seenOf.constFind(owner);
+        if (it == seenOf.constEnd()) it = seenOf.insert(owner, ownSeen(window, owner, covers));
+        return *it;
+    };
+    QList<Inked> inks;
+    for (const ShownText& t : std::as_const(shownTexts))
+        if (QRegion r = inked(t, window, rgb, seen(t.owner)); !r.isEmpty()) inks << Inked{t.text, t.control, r};
+    for (const ShownCaption& t : std::as_const(shownCaptions))
+        if (QRegion r = inked(t, window, rgb, seen(t.owner)); !r.isEmpty()) inks << Inked{t.caption.text, t.owner, r};
+    for (qsizetype i = 0; i < inks.size(); ++i)
+        for (qsizetype j = i + 1; j < inks.size(); ++j) {
+            const Inked &a = inks.at(i), &b = inks.at(j);
+            if (!a.region.boundingRect().intersects(b.region.boundingRect())) continue;
+            const QRegion both = a.region & b.region;
+            EXPECT_TRUE(both.isEmpty()) << picture << ": \"" << str(a.text) << "\" of " << nameOf(a.control) << " and \""
+                                        << str(b.text) << "\" of " << nameOf(b.control)
+                                        << " are drawn over one another at " << str(both.boundingRect());
+        }
 
     for (const Area& area : shows.areas) {
         std::string why;

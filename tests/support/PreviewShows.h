@@ -1,8 +1,8 @@
 #pragma once
 // What a report's preview window must show (support/Pictures.h): its toolbar
-// with the captions of its text buttons, the page box, the page count and
-// the zoom percentage, and the current page drawn in the view. Header only:
-// for the tests that link the report library.
+// with the captions of its text buttons (each known by its action's name),
+// the page box, the page count and the zoom percentage, and the current page
+// drawn in the view. Header only: for the tests that link the report library.
 #include "support/Pictures.h"
 
 #include "platform/report/PageView.h"
@@ -25,10 +25,11 @@ inline Shows previewShows(report::PreviewWindow* w) {
         for (QAction* action : bar->actions())
             if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
                 button && button->toolButtonStyle() != Qt::ToolButtonIconOnly && !button->text().isEmpty())
-                shows.texts << button->text();
+                shows.texts << Text{action->objectName(), button->text()};
     report::PageView* view = w->view();
-    shows.texts << QStringLiteral(" من %1 ").arg(view->pageCount()) << QStringLiteral("%1%").arg(qRound(view->zoomFactor() * 100))
-                << QString::number(view->currentPage());
+    shows.texts << Text{QStringLiteral("PageCount"), QStringLiteral(" من %1 ").arg(view->pageCount())}
+                << Text{QStringLiteral("ZoomFactor"), QStringLiteral("%1%").arg(qRound(view->zoomFactor() * 100))}
+                << Text{QStringLiteral("PageNumber"), QString::number(view->currentPage())};
     // The current page across the view, as far down as the view reaches.
     QRect page = view->pageRect(view->currentPage()).toAlignedRect();
     page.setTop(std::max(page.top(), 0));

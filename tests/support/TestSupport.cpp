@@ -77,6 +77,22 @@ QString fixture(const QString& name) { return QDir(fixturesDir()).filePath(name)
 
 void useTheBuildsReader() { workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)}); }
 
+QString pdfInfo(const QString& path, const QString& field) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    if (!info.waitForFinished(30000)) return QString();
+    const QString lead = field + QLatin1Char(':');
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(lead)) return line.mid(lead.size()).trimmed();
+    return QString();
+}
+
+int pdfPageCount(const QString& path) {
+    bool ok = false;
+    const int pages = pdfInfo(path, QStringLiteral("Pages")).toInt(&ok);
+    return ok ? pages : -1;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);

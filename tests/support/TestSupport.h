@@ -57,6 +57,12 @@ QString fixture(const QString& name);
 // the middle of a test sets it again.
 void useTheBuildsReader();
 
+// What poppler's pdfinfo reads of a PDF under `field` ("Title", "Pages",
+// ...), UTF-8; empty when the file or the field is not there.
+QString pdfInfo(const QString& path, const QString& field);
+// The pages of a PDF as pdfinfo counts them; -1 when it cannot.
+int pdfPageCount(const QString& path);
+
 // Writes bytes into a file, creating folders as needed.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);

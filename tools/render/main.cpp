@@ -1,4 +1,4 @@
-// render LAYOUT [--rows N] [--landscape] [--out DIR] [--dpi D]
+// render LAYOUT [--rows N] [--landscape] [--out DIR] [--dpi D] [--text NAME=TEXT ...]
 //
 // Fills a layout with a made-up class of N students (Arabic names of every
 // length, serials, record numbers, small marks in every other field the
@@ -6,7 +6,8 @@
 // LAYOUT.pdf and LAYOUT-1.png, LAYOUT-2.png, ... into DIR (default: the
 // current folder). LAYOUT is a stored layout's name or the path of a layout
 // file (its blocks and images beside it), so a layout can be looked at before
-// it is compiled in.
+// it is compiled in. --text sets a label of the header block (kl4, Class,
+// ...) to TEXT after the header is filled: a long school or course name.
 #include "platform/report/Layout.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
@@ -30,7 +31,8 @@ void usage() {
                          "  --rows N      students in the made-up class (default 30)\n"
                          "  --landscape   print the layout in landscape\n"
                          "  --out DIR     where LAYOUT.pdf and LAYOUT-<page>.png go (default .)\n"
-                         "  --dpi D       resolution of the PNG pages (default 120)\n");
+                         "  --dpi D       resolution of the PNG pages (default 120)\n"
+                         "  --text NAME=TEXT  the header label NAME shows TEXT (repeatable)\n");
 }
 
 } // namespace
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     int rowCount = 30;
     double dpi = 120;
     bool landscape = false;
+    QList<QPair<QString, QString>> texts;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -53,6 +56,10 @@ int main(int argc, char** argv) {
         else if (a == "--out" && i + 1 < args.size()) out = args[++i];
         else if (a == "--dpi" && i + 1 < args.size()) dpi = args[++i].toDouble(&ok);
         else if (a == "--landscape") landscape = true;
+        else if (a == "--text" && i + 1 < args.size() && args[i + 1].contains(QLatin1Char('='))) {
+            const QString t = args[++i];
+            texts.append({t.section(QLatin1Char('='), 0, 0), t.section(QLatin1Char('='), 1)});
+        }
         else if (a == "--help" || a == "-h") { usage(); return 0; }
         else if (!a.startsWith("--") && name.isEmpty()) name = a;
         else ok = false;
@@ -72,6 +79,10 @@ int main(int argc, char** argv) {
             name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) ? report::LayoutLoader::loadFile(name)
                                                                        : report::LayoutLoader::loadStored(name);
         tools::fillHeader(*layout);
+        for (const auto& [element, text] : texts)
+            report::applyIfPresent(*layout, QStringLiteral("Section4"), element, [text = text](report::Element& e) {
+                if (e.kind() == report::ElementKind::Label) e.setCaption(text);
+            });
         layout->setDataSource(tools::madeUpClass(*layout, rowCount));
         if (landscape) layout->setOrientation(report::LandscapeCode);
         const report::ReportDocument doc = layout->snapshot();

@@ -4,6 +4,7 @@
 
 #include "platform/BidiText.h"
 #include "platform/Seams.h"
+#include "platform/log/Log.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -265,7 +266,10 @@ void Connection::openFile(const QString& requested, bool readOnly) {
                           QStringLiteral("الملف ليس قاعدة بيانات يقرؤها البرنامج: %1").arg(isolatedPath(path)));
     }
     if (readOnly) rollBackHotJournal(path);
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    // A connection is used only on the thread that runs the program's code,
+    // so SQLite need not lock it at every call (a roster's rows cost a lock
+    // and an unlock for every value read).
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -716,6 +720,26 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     c_.Execute(QStringLiteral("COMMIT"));
     done_ = true;
+}
+
+ReadTogether::ReadTogether(Connection& connection) noexcept {
+    if (!connection.isOpen() || !sqlite3_get_autocommit(connection.handle())) return;
+    if (sqlite3_exec(connection.handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        c_ = &connection;
+        return;
+    }
+    // The reads go on one by one, as they would without it.
+    log::failure(lcDb(), QStringLiteral("taking the reads of %1 together").arg(connection.path()),
+                 QString::fromUtf8(sqlite3_errmsg(connection.handle())));
+}
+
+ReadTogether::~ReadTogether() {
+    if (!c_ || !c_->isOpen() || sqlite3_get_autocommit(c_->handle())) return;
+    if (sqlite3_exec(c_->handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    log::failure(lcDb(), QStringLiteral("ending the reads of %1 taken together").arg(c_->path()),
+                 QString::fromUtf8(sqlite3_errmsg(c_->handle())));
+    // Never left inside the transaction.
+    sqlite3_exec(c_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 } // namespace velmora::db

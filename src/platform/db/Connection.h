@@ -209,4 +209,24 @@ private:
     bool done_ = false;
 };
 
+// The many small reads of a long run (a batch of sheets, each with its
+// roster) taken together: while it lives the connection holds one read
+// transaction, so that the file's lock is taken, and the file checked, once
+// for them all rather than once a query, and every query sees one state of
+// the file. Other connections and programs still read; a writer waits for
+// its end. Nothing when the connection is closed or already in a
+// transaction. For reads: it ends with COMMIT (a write made meanwhile is
+// kept), and a failure to begin or end it is logged and leaves the
+// connection as it was.
+class ReadTogether {
+public:
+    explicit ReadTogether(Connection& connection) noexcept;
+    ~ReadTogether();
+    ReadTogether(const ReadTogether&) = delete;
+    ReadTogether& operator=(const ReadTogether&) = delete;
+
+private:
+    Connection* c_ = nullptr;
+};
+
 } // namespace velmora::db

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 #include <cmath>
 #include <zip.h>
 
@@ -178,8 +180,8 @@ void writeTable(Xml& x, const Table& t);
 
 // Tables one after another; a table is always followed by a paragraph, and a
 // part without tables still holds one. The paragraph that only closes a
-// table is exactly one point high, so that it seldom needs room of its own,
-// and adds nothing to the page header's height; the table's last row keeps
+// table is exactly one point high (or the table's gapAfterPt), so that it
+// seldom needs room of its own; the table's last row keeps
 // with it, so that where even that point is wanting at the foot of a page,
 // the last row goes over with it and no page holds the closing paragraph
 // alone (a page with nothing but the page header).
@@ -188,7 +190,7 @@ void writeTables(Xml& x, const QList<Table>& tables, const TextFormat& plain) {
     closing.sizePt = 1;
     for (const Table& t : tables) {
         writeTable(x, t);
-        writeParagraph(x, QString(), closing, 20);
+        writeParagraph(x, QString(), closing, std::max(1, qRound(t.gapAfterPt * 20)));
     }
     if (tables.isEmpty()) writeParagraph(x, QString(), plain);
 }

@@ -57,6 +57,11 @@ struct Table {
     bool rowsKeepTogether = false;  // a row is never split across two pages
     bool repeatFirstRow = false;    // the first row (the headings) heads every page the table runs onto
     double sideMarginCm = -1;       // left and right cell margins; < 0: the style's
+    // The paragraph that closes the table (a document needs one after it),
+    // as high as this: in the page header, the room between the header's
+    // last line and the page's text when the header grows past the top
+    // margin and pushes the text down.
+    double gapAfterPt = 1;
     // Table style options: heading row, first column, row bands.
     bool headingRow = true, lastRow = false, firstColumn = true, lastColumn = false;
     bool rowBands = true, columnBands = false;

@@ -28,6 +28,11 @@ struct DrawOp {
     // side of an outlined box or text cell of its band); a side without one
     // lies kNoLine away. Invalid: not known.
     QRectF lines;
+    // Text: the part of its box no other text of its band takes (cut at
+    // the top of a text box beside it that begins inside it, and at the
+    // foot of the line of one above that reaches into it). Invalid: all of
+    // its box.
+    QRectF room;
     // Box: fill (invalid: none), outline, rounded corners.
     // Text: background (invalid: none) and border.
     // Image: background (invalid: transparent).

@@ -9,6 +9,7 @@
 
 #include "platform/db/WorkFiles.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDate>
@@ -27,6 +28,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora::report {
@@ -50,35 +52,20 @@ ReportError writeFailed(const QString& path, int error, bool wholeRun = false) {
     return ReportError(ReportErrorKind::Output, files::notWrittenText(NotWrittenLead, path, error), error, wholeRun);
 }
 
-// A printer that refused the job; one that prints into a file (the print
-// dialog's "print to file") names the file it could not write, and why.
-ReportError printFailed(const QPrinter& printer) {
-    const QString file = printer.outputFileName();
-    if (!file.isEmpty()) {
-        // Why, without making anything: a folder made here would hide that
-        // it was missing.
-        return writeFailed(file, files::checkFolder(QFileInfo(file).absolutePath()));
-    }
-    return ReportError(ReportErrorKind::Output,
-                       QStringLiteral("تعذرت الطباعة على الطابعة %1").arg(isolated(printer.printerName())));
-}
-
 struct OutputSeams {
-    PrintSession::PrinterLookup lookup;
     PrintSession::MessageSink message;
     QString folder;
 };
 
 OutputSeams& outputSeams() {
-    static seams::Seam<OutputSeams> seam("report: printer lookup, message sink, fallback folder");
+    static seams::Seam<OutputSeams> seam("report: message sink, fallback folder");
     return seam.get();
 }
 
-std::unique_ptr<QPrinter> defaultPrinter() {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return nullptr;
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-}
+const QString CrLf = QStringLiteral("\r\n");
+
+// A path as a message shows it.
+QString shownPath(const QString& path) { return isolatedPath(QDir::toNativeSeparators(path)); }
 
 } // namespace
 
@@ -137,6 +124,14 @@ QString pdfFolder() {
     return folder;
 }
 
+QString writableOfferFolder() {
+    const QString documents = pdfFolder();
+    if (files::prepareFolder(documents) == 0) return documents;
+    for (const QString& folder : {QDir::homePath(), QDir::tempPath()})
+        if (files::checkFolder(folder) == 0) return folder;
+    return documents;
+}
+
 // The file a PDF streams into, written through the system's own calls so
 // that a write that fails keeps the system's error number; it gathers the
 // PDF engine's many small pieces into writes of 64 KB, in one buffer kept
@@ -155,12 +150,15 @@ public:
     }
     // The first write that failed: its error number, or 0.
     int error() const { return error_; }
-    // Writes the rest, has the system keep it on the disk, and closes the
-    // file: 0 or the first error number met.
+    // Writes the rest, has the system keep it on the disk, checks that the
+    // file holds every byte written, and closes it: 0 or the first error
+    // number met (EIO: the file is shorter than what was written).
     int closeFile() {
         if (fd_ < 0) return error_;
         if (!error_) drain();
         if (!error_ && ::fdatasync(fd_) != 0) error_ = errno;
+        struct stat st {};
+        if (!error_ && (::fstat(fd_, &st) != 0 || st.st_size != written_)) error_ = EIO;
         if (::close(fd_) != 0 && !error_) error_ = errno;
         fd_ = -1;
         QIODevice::close();
@@ -169,19 +167,23 @@ public:
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
+    // Called from inside Qt's PDF engine: a failure here is the file's, kept
+    // in error_ and told when the run ends, so the guard only logs.
     qint64 writeData(const char* data, qint64 size) override {
-        if (error_ || fd_ < 0) return -1;
-        if (used_ + size > Chunk) {
-            drain();
-            // A piece as large as the buffer goes straight to the file.
-            if (size >= Chunk) {
-                put(data, size);
-                return error_ ? -1 : size;
+        return ui::guardedOr(qint64(-1), lcReport(), "FileSink::writeData", [&]() -> qint64 {
+            if (error_ || fd_ < 0) return -1;
+            if (used_ + size > Chunk) {
+                drain();
+                // A piece as large as the buffer goes straight to the file.
+                if (size >= Chunk) {
+                    put(data, size);
+                    return error_ ? -1 : size;
+                }
             }
-        }
-        std::memcpy(buffer_.get() + used_, data, size_t(size));
-        used_ += size;
-        return error_ ? -1 : size;
+            std::memcpy(buffer_.get() + used_, data, size_t(size));
+            used_ += size;
+            return error_ ? -1 : size;
+        }, ui::Tell::Never);
     }
 
 private:
@@ -199,10 +201,12 @@ private:
             }
             p += n;
             left -= n;
+            written_ += n;
         }
     }
     int fd_ = -1;
     int error_ = 0;
+    qint64 written_ = 0;
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(Chunk);
     qint64 used_ = 0;
 };
@@ -216,9 +220,11 @@ class PdfPages {
 public:
     // `named`: the file the failures name (where it is meant to go);
     // `wholeRun`: a failure ends the whole run (a print session's file,
-    // whose folder is made when missing).
-    PdfPages(const QString& folder, const QString& title, const QString& named, bool wholeRun)
-        : named_(named), wholeRun_(wholeRun) {
+    // whose folder is made when missing); `printer`: the pages are for that
+    // printer, and drawn inside its printable area.
+    PdfPages(const QString& folder, const QString& title, const QString& named, bool wholeRun,
+             QPrinter* printer = nullptr)
+        : named_(named), wholeRun_(wholeRun), printer_(printer) {
         // The engine's page buffers stay in the heap (a PDF gathered in
         // memory kept them there by chance, its own buffer pinning the heap).
         heap::keepLargeBuffers();
@@ -239,34 +245,52 @@ public:
     PdfPages(const PdfPages&) = delete;
     PdfPages& operator=(const PdfPages&) = delete;
 
-    void add(const ReportDocument& doc) {
-        QtPagePainter pages(painter_, writer_->resolution() / 1440.0);
-        for (int i = 0; i < doc.pageCount(); ++i) {
-            // A new page layout takes effect at the next page.
-            writer_->setPageLayout(a4Layout(doc.orientation));
-            if (count_ == 0) {
-                if (!painter_.begin(writer_.get())) fail(EIO);
-            } else if (!writer_->newPage()) {
-                fail(EIO);
+    void add(const ReportDocument& doc, const PagesToPrint& range = {}) {
+        const double scale = writer_->resolution() / 1440.0;
+        QTransform toDevice = QTransform::fromScale(scale, scale);
+        if (printer_) {
+            printer_->setPageLayout(a4Layout(doc.orientation));
+            toDevice = printableTransform(doc.paperSize, doc.printedArea, printableTwips(*printer_, doc.paperSize)) *
+                       toDevice;
+        }
+        QtPagePainter pages(painter_, toDevice);
+        const int from = std::max(1, range.from);
+        const int to = range.to > 0 ? std::min(range.to, doc.pageCount()) : doc.pageCount();
+        for (int copy = 0; copy < std::max(1, range.copies); ++copy) {
+            for (int i = from - 1; i < to; ++i) {
+                // A new page layout takes effect at the next page.
+                writer_->setPageLayout(a4Layout(doc.orientation));
+                if (count_ == 0) {
+                    if (!painter_.begin(writer_.get())) fail(EIO);
+                } else if (!writer_->newPage()) {
+                    fail(EIO);
+                }
+                paintPage(doc, i, pages);
+                ++count_;
             }
-            paintPage(doc, i, pages);
-            ++count_;
         }
         if (sink_.error()) fail(sink_.error());
     }
+
+    // Ends the PDF and checks that it was written in full; throws when it
+    // was not (and leaves nothing).
+    void end() {
+        if (ended_) return;
+        ended_ = true;
+        if (count_ == 0) fail(0);
+        const bool ended = painter_.end();
+        writer_.reset();
+        if (const int e = sink_.closeFile()) fail(e);
+        if (!ended) fail(EIO);
+    }
+    // The work file the pages are in.
+    const QString& workFile() const { return work_; }
 
     // Ends the PDF and gives it its name; 0, or the error number (EEXIST:
     // the name is taken, and the PDF waits for another). Throws when the
     // PDF itself could not be written.
     int commit(const QString& path, bool replace) {
-        if (!ended_) {
-            ended_ = true;
-            if (count_ == 0) fail(0);
-            const bool ended = painter_.end();
-            writer_.reset();
-            if (const int e = sink_.closeFile()) fail(e);
-            if (!ended) fail(EIO);
-        }
+        end();
         const int e = db::moveIntoPlace(work_, path, replace);
         if (e == 0) work_.clear();
         return e;
@@ -289,6 +313,7 @@ private:
 
     QString named_;
     bool wholeRun_;
+    QPrinter* printer_;
     QString work_;
     FileSink sink_;
     std::unique_ptr<QPdfWriter> writer_;
@@ -297,10 +322,21 @@ private:
     bool ended_ = false;
 };
 
-void writePdf(const ReportDocument& doc, const QString& path) {
+QString documentName(const ReportDocument& doc) {
+    const QString title = withoutDirectionMarks(doc.title).simplified();
+    return title.isEmpty() ? cleanFileName(doc.name, QStringLiteral("كشف")) : title;
+}
+
+QString batchDocumentName(const QString& batchName) {
+    const QString name = withoutDirectionMarks(batchName).simplified();
+    return (name.isEmpty() ? QStringLiteral("كشوف") : name) + QLatin1Char(' ') +
+           QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void writePdf(const ReportDocument& doc, const QString& path, const PagesToPrint& pages) {
     const QFileInfo target(path);
-    PdfPages pdf(target.absolutePath(), doc.title.isEmpty() ? doc.name : doc.title, path, false);
-    pdf.add(doc);
+    PdfPages pdf(target.absolutePath(), documentName(doc), path, false);
+    pdf.add(doc, pages);
     if (const int e = pdf.commit(target.absoluteFilePath(), true)) throw writeFailed(path, e);
 }
 
@@ -324,36 +360,6 @@ QRectF printableTwips(const QPrinter& printer, const QSizeF& paperTwips) {
                   paperTwips.height() - m.top() - m.bottom());
 }
 
-void printOn(const ReportDocument& doc, QPrinter& printer) {
-    printer.setFullPage(true);
-    printer.setPageLayout(a4Layout(doc.orientation));
-    printer.setDocName(doc.name);
-    int from = 1, to = doc.pageCount();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(from, printer.fromPage());
-        to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
-    }
-    // A printer that cannot make copies itself (a PDF file) gets each page
-    // range as often as asked.
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    const double dpi = printer.resolution();
-    const QTransform toDevice = printableTransform(doc.paperSize, doc.printedArea,
-                                                   printableTwips(printer, doc.paperSize)) *
-                                QTransform::fromScale(dpi / 1440.0, dpi / 1440.0);
-    QPainter painter;
-    if (!painter.begin(&printer)) throw printFailed(printer);
-    QtPagePainter pages(painter, toDevice);
-    bool first = true;
-    for (int c = 0; c < copies; ++c) {
-        for (int i = from - 1; i < to; ++i) {
-            if (!first && !printer.newPage()) throw printFailed(printer);
-            first = false;
-            paintPage(doc, i, pages);
-        }
-    }
-    if (!painter.end()) throw printFailed(printer);
-}
-
 QString fallbackPdfPath(const ReportDocument& doc, const QString& folder) {
     return freshPdfPath(folder, cleanFileName(doc.title, cleanFileName(doc.name, QStringLiteral("كشف"))));
 }
@@ -373,7 +379,6 @@ PrintOutcome printToDefaultPrinter(const ReportDocument& doc) {
 
 // ---- PrintSession ----
 
-void PrintSession::setPrinterLookup(PrinterLookup lookup) { outputSeams().lookup = std::move(lookup); }
 void PrintSession::setMessageSink(MessageSink sink) { outputSeams().message = std::move(sink); }
 void PrintSession::setFallbackFolder(const QString& folder) { outputSeams().folder = folder; }
 
@@ -390,9 +395,7 @@ PrintSession::~PrintSession() {
         const QString reason = log::currentReason();
         log::failure(lcReport(), QStringLiteral("saving the sheets of an ended print run"), log::currentLogReason());
         try {
-            const QString text = QStringLiteral("تعذر حفظ الأوراق التي أُعدّت قبل توقف الطباعة") + QStringLiteral("\r\n") + reason;
-            if (outputSeams().message) outputSeams().message(QStringLiteral("تنبيه"), text);
-            else ShowMessage(QStringLiteral("تنبيه"), text, 1, 1);
+            tell(QStringLiteral("تعذر حفظ الأوراق التي أُعدّت قبل توقف الطباعة") + CrLf + reason, true);
         } catch (...) {
             // The message itself could not be shown: standard error still
             // has both lines.
@@ -402,45 +405,78 @@ PrintSession::~PrintSession() {
     }
 }
 
+void PrintSession::setPrinter(const QString& printer, const JobOptions& options) {
+    lookedUp_ = true;
+    printer_ = printer;
+    options_ = options;
+    found_ = DefaultPrinter{DefaultPrinter::Found::Printer, printer, QString()};
+}
+
 void PrintSession::lookUp() {
     if (lookedUp_) return;
     lookedUp_ = true;
-    printer_ = outputSeams().lookup ? outputSeams().lookup() : defaultPrinter();
+    found_ = printSystem()->defaultPrinter();
+    if (found_.found == DefaultPrinter::Found::Printer) printer_ = found_.name;
 }
 
-void PrintSession::print(const ReportDocument& doc) {
+void PrintSession::tell(const QString& text, bool failure) const {
+    const QString title = QStringLiteral("تنبيه");
+    if (outputSeams().message) outputSeams().message(title, text);
+    else ShowMessage(title, text, 1, failure ? 1 : 0);
+}
+
+void PrintSession::print(const ReportDocument& doc, const PagesToPrint& pages) {
     if (finished_)
         throw ReportError(ReportErrorKind::Output, QStringLiteral("انتهت جلسة الطباعة: %1").arg(isolated(doc.name)));
     // The run's file failed: no later sheet can go into it.
     if (failed_) throw ReportError(ReportErrorKind::Output, failedMessage_, failedError_, true);
     lookUp();
-    if (printer_) {
-        printOn(doc, *printer_);
-        outcome_.printed = true;
-        outcome_.printerName = printer_->printerName();
-    } else {
-        try {
-            if (!pdf_) {
-                // The file is written as the sheets come, beside the name it
-                // is meant to take.
-                const QString folder = pdfFolder();
-                const QString meant = isBatch() ? batchPdfPath(batchName_, folder) : fallbackPdfPath(doc, folder);
-                firstTitle_ = doc.title;
-                firstName_ = doc.name;
-                pdf_ = std::make_unique<PdfPages>(folder, isBatch() ? batchName_ : doc.title, meant, true);
+    try {
+        if (!pdf_) {
+            // The pages are written as the sheets come, beside the name they
+            // are meant to take should they be kept as a PDF. A printer's go
+            // where a file can be made, so that the printer is not kept from
+            // printing by a Documents folder that cannot be written.
+            pdfFolder_ = pdfFolder();
+            if (!printer_.isEmpty()) {
+                if (files::prepareFolder(pdfFolder_) != 0) pdfFolder_ = QDir::tempPath();
+                const QPrinterInfo info = QPrinterInfo::printerInfo(printer_);
+                if (!info.isNull()) device_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
             }
-            pdf_->add(doc);
-        } catch (const ReportError& e) {
-            if (!e.wholeRun()) throw;
-            pdf_.reset();
-            failed_ = true;
-            failedMessage_ = e.message();
-            failedError_ = e.systemError();
-            throw;
+            const QString meant = isBatch() ? batchPdfPath(batchName_, pdfFolder_) : fallbackPdfPath(doc, pdfFolder_);
+            firstTitle_ = doc.title;
+            firstName_ = doc.name;
+            pdf_ = std::make_unique<PdfPages>(pdfFolder_, isBatch() ? batchDocumentName(batchName_) : documentName(doc),
+                                              meant, true, device_.get());
         }
+        pdf_->add(doc, pages);
+    } catch (const ReportError& e) {
+        if (!e.wholeRun()) throw;
+        pdf_.reset();
+        failed_ = true;
+        failedMessage_ = e.message();
+        failedError_ = e.systemError();
+        throw;
     }
     ++outcome_.sheets;
     outcome_.pages += doc.pageCount();
+}
+
+// Gives the PDF a fresh name in `folder`, never over a file, should one take
+// it meanwhile.
+QString PrintSession::keep(PdfPages& pdf, const QString& folder) {
+    ReportDocument named;
+    named.name = firstName_;
+    named.title = firstTitle_;
+    QString path;
+    for (int tries = 0;; ++tries) {
+        path = isBatch() ? batchPdfPath(batchName_, folder) : fallbackPdfPath(named, folder);
+        const int e = pdf.commit(path, false);
+        if (e == 0) break;
+        if (e != EEXIST || tries >= 100) throw writeFailed(path, e);
+    }
+    outcome_.pdfPath = path;
+    return path;
 }
 
 PrintOutcome PrintSession::finish() {
@@ -448,30 +484,83 @@ PrintOutcome PrintSession::finish() {
     finished_ = true;
     if (!pdf_) return outcome_;
     const std::unique_ptr<PdfPages> pdf = std::move(pdf_);
-    const QString folder = pdfFolder();
-    ReportDocument named;
-    named.name = firstName_;
-    named.title = firstTitle_;
-    // A fresh name, never over a file, should one take it meanwhile.
-    QString path;
-    for (int tries = 0;; ++tries) {
-        path = isBatch() ? batchPdfPath(batchName_, folder) : fallbackPdfPath(named, folder);
-        const int e = pdf->commit(path, false);
-        if (e == 0) break;
-        if (e != EEXIST || tries >= 100) throw writeFailed(path, e);
-    }
-    outcome_.pdfPath = path;
+    const QString what = isBatch() ? batchDocumentName(batchName_) : documentName([this] {
+        ReportDocument d;
+        d.name = firstName_;
+        d.title = firstTitle_;
+        return d;
+    }());
+    // What the sheets are in a message: the report, or the batch's sheets.
+    const auto counts = [this] {
+        return isBatch() ? CrLf + QStringLiteral("عدد الأوراق: %1").arg(outcome_.sheets) + CrLf +
+                               QStringLiteral("عدد الصفحات: %1").arg(outcome_.pages)
+                         : QString();
+    };
 
-    const QString title = QStringLiteral("تنبيه");
-    const QString crlf = QStringLiteral("\r\n");
-    const QString text =
-        isBatch() ? QStringLiteral("لا توجد طابعة مثبتة، فحُفظت أوراق الدفعة كلها في الملف:") + crlf +
-                        isolatedPath(QDir::toNativeSeparators(path)) + crlf +
-                        QStringLiteral("عدد الأوراق: %1").arg(outcome_.sheets) + crlf +
-                        QStringLiteral("عدد الصفحات: %1").arg(outcome_.pages)
-                  : QStringLiteral("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:") + crlf + isolatedPath(QDir::toNativeSeparators(path));
-    if (outputSeams().message) outputSeams().message(title, text);
-    else ShowMessage(title, text, 1, 0);
+    if (!printer_.isEmpty()) {
+        pdf->end();
+        outcome_.printerName = printer_;
+        const JobAnswer answer = printSystem()->submit(printer_, what, pdf->workFile(), options_);
+        const QString says = printerSays(answer.printer);
+        if (answer.taken) {
+            pdf->discard();
+            outcome_.printed = true;
+            outcome_.waiting = answer.held || answer.printer.stopped || answer.printer.holdsNewJobs;
+            if (outcome_.waiting) {
+                const QString why = answer.printer.stopped
+                                        ? QStringLiteral("لكن الطابعة متوقفة، فستبقى الأوراق في قائمتها حتى تعود إلى العمل.")
+                                        : QStringLiteral("لكن الطابعة تحتجز المهام الجديدة، فستبقى الأوراق في قائمتها حتى يُفرج عنها.");
+                tell((isBatch() ? QStringLiteral("أُرسلت أوراق الدفعة إلى الطابعة %1") : QStringLiteral("أُرسل التقرير إلى الطابعة %1"))
+                             .arg(isolated(printer_)) +
+                         CrLf + why + (says.isEmpty() ? QString() : CrLf + QStringLiteral("تقول الطابعة: ") + says) + counts(),
+                     false);
+            }
+            return outcome_;
+        }
+        // Not taken: the sheets are kept, and the user told why and where.
+        const QString reason = refusalReason(answer.refusal, answer.words);
+        log::failure(lcReport(), QStringLiteral("printing %1 on %2").arg(what, printer_),
+                     reason + (answer.words.isEmpty() || answer.refusal == Refusal::Other
+                                   ? QString()
+                                   : QStringLiteral(" (") + answer.words + QLatin1Char(')')) +
+                         (says.isEmpty() ? QString() : QStringLiteral("; the printer says: ") + says));
+        const QString path = keep(*pdf, pdfFolder_);
+        outcome_.notPrinted = reason;
+        tell((isBatch() ? QStringLiteral("لم تُطبع أوراق الدفعة على الطابعة %1:")
+                        : QStringLiteral("لم يُطبع التقرير على الطابعة %1:"))
+                     .arg(isolated(printer_)) +
+                 CrLf + reason + (says.isEmpty() ? QString() : CrLf + QStringLiteral("تقول الطابعة: ") + says) + CrLf +
+                 (isBatch() ? QStringLiteral("فحُفظت أوراق الدفعة كلها في الملف:") : QStringLiteral("فحُفظ التقرير في الملف:")) +
+                 CrLf + shownPath(path) + counts(),
+             true);
+        return outcome_;
+    }
+
+    const QString path = keep(*pdf, pdfFolder_);
+    QString lead;
+    bool failure = false;
+    switch (found_.found) {
+    case DefaultPrinter::Found::ServiceDown:
+        // A printer may be installed: the sheets were meant for it.
+        failure = true;
+        outcome_.notPrinted = refusalReason(Refusal::ServiceDown, found_.words);
+        log::failure(lcReport(), QStringLiteral("asking the print service for the default printer to print %1").arg(what),
+                     outcome_.notPrinted + QStringLiteral(" (") + found_.words + QLatin1Char(')'));
+        lead = isBatch() ? QStringLiteral("خدمة الطباعة لا تعمل، فلم تُطبع أوراق الدفعة وحُفظت كلها في الملف:")
+                         : QStringLiteral("خدمة الطباعة لا تعمل، فلم يُطبع التقرير وحُفظ في الملف:");
+        break;
+    case DefaultPrinter::Found::NoDefault:
+        outcome_.notPrinted = QStringLiteral("لم تُختر طابعة افتراضية");
+        lead = isBatch() ? QStringLiteral("لم تُختر طابعة افتراضية، فحُفظت أوراق الدفعة كلها في الملف:")
+                         : QStringLiteral("لم تُختر طابعة افتراضية، فحُفظ التقرير في الملف:");
+        break;
+    default:
+        outcome_.notPrinted = QStringLiteral("لا توجد طابعة مثبتة");
+        lead = isBatch() ? QStringLiteral("لا توجد طابعة مثبتة، فحُفظت أوراق الدفعة كلها في الملف:")
+                         : QStringLiteral("لا توجد طابعة مثبتة، فحُفظ التقرير في الملف:");
+        break;
+    }
+    tell(lead + CrLf + shownPath(path) + counts(), failure);
     return outcome_;
 }
 

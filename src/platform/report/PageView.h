@@ -36,7 +36,8 @@ public:
     // Where page `page` (1-based) stands in the viewport, in pixels.
     QRectF pageRect(int page) const;
 
-public slots:
+    // Commands: plain members, not slots, so that Qt reaches them only
+    // through the guard the preview connects them with.
     void setCurrentPage(int page);
     void setZoomFactor(double zoom);
     void zoomIn(double factor = 1.25);

@@ -127,6 +127,7 @@ public:
                 op.rotation = e->rotation();
                 op.color = e->foreColor();
                 if (lines_[i].isValid()) op.lines = lines_[i].translated(left, top);
+                if (rooms_[i].isValid()) op.room = rooms_[i].translated(left, top);
                 if (e->grows()) growToText(op);
                 break;
             }
@@ -190,12 +191,65 @@ private:
             }
             lines_[i] = QRectF(QPointF(left, top), QPointF(right, bottom));
         }
+        findRooms();
+    }
+
+    // The part of each upright text's box that the other texts of the band
+    // leave it (DrawOp::room): cut at the top of a text box over it that
+    // begins inside it, and at the foot of the line of one above that
+    // reaches into it (a one-line text at the top of its box takes a line of
+    // its font there, not its whole box). The layouts' boxes overlap (a
+    // class line's box over the teacher's); a text set on two lines keeps to
+    // its part.
+    void findRooms() {
+        rooms_.assign(order_.size(), QRectF());
+        const auto isText = [](const Element* e) {
+            return e->Visible() && (e->kind() == ElementKind::Field ||
+                                    (e->kind() == ElementKind::Label && !e->Caption().isEmpty()));
+        };
+        // Where the letters of a text above reach down to: a one-line text
+        // at the top of its box, a line of its font; any other, its box.
+        // Found once for each text, when a text below needs it.
+        std::vector<double> reach(order_.size(), -1);
+        const auto usedBottom = [&](size_t j) {
+            if (reach[j] >= 0) return reach[j];
+            const Element* o = order_[j];
+            double used = o->Top() + o->Height();
+            const bool atTop = !(o->verticalAlignment() & (Qt::AlignVCenter | Qt::AlignBottom));
+            if (atTop && o->rotation() == 0 && !o->Caption().contains(QLatin1Char('\r')) &&
+                !o->Caption().contains(QLatin1Char('\n'))) {
+                const double line = QFontMetricsF(twipsFont(o->font())).height();
+                if (o->Height() < 1.5 * line) used = std::min(used, o->Top() + line);
+            }
+            return reach[j] = used;
+        };
+        for (size_t i = 0; i < order_.size(); ++i) {
+            const Element* e = order_[i];
+            if (!isText(e) || e->rotation() != 0) continue;
+            const QRectF box(e->Left(), e->Top(), e->Width(), e->Height());
+            double top = box.top(), bottom = box.bottom();
+            for (size_t j = 0; j < order_.size(); ++j) {
+                const Element* o = order_[j];
+                if (j == i || !isText(o)) continue;
+                const QRectF r(o->Left(), o->Top(), o->Width(), o->Height());
+                // Over it or under it: across, over half the narrower of the
+                // two (a column's box that runs a little into the name's does
+                // not count).
+                const double across = std::min(r.right(), box.right()) - std::max(r.left(), box.left());
+                if (across < std::min(r.width(), box.width()) / 2) continue;
+                if (r.top() > box.top() && r.top() < bottom) bottom = r.top();
+                if (r.top() < box.top() && r.bottom() > top && r.bottom() < box.bottom()) top = std::max(top, usedBottom(j));
+            }
+            if (top != box.top() || bottom != box.bottom())
+                rooms_[i] = QRectF(box.left(), top, box.width(), std::max(0.0, bottom - top));
+        }
     }
 
     const Section& section_;
     double width_;
     std::vector<const Element*> order_;
     std::vector<QRectF> lines_; // per element of order_; invalid for all but upright texts
+    std::vector<QRectF> rooms_; // the same: where another text's box cuts into its box
 };
 
 } // namespace

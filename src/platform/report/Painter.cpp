@@ -25,6 +25,7 @@ namespace velmora::report {
 namespace {
 
 constexpr double kPenTwips = 15.0; // a thin line: one pixel on screen
+constexpr double kDotTwips = 1440.0 / 600.0; // a dot of a 600-dpi printer
 
 QString normaliseBreaks(QString text) {
     if (!text.contains(QLatin1Char('\r'))) return text;
@@ -184,6 +185,7 @@ void paintPage(const ReportDocument& doc, int index, PagePainter& painter) {
         run.back = op.fill;
         run.border = op.outline;
         run.lines = op.lines;
+        run.room = op.room;
         painter.drawText(run);
     }
     painter.endPage();
@@ -245,21 +247,6 @@ std::shared_ptr<QTextLayout> shapedLayout(const QString& text, const QFont& font
     return layout;
 }
 
-// The ink of the glyphs a laid-out line draws, in the layout's coordinates.
-QRectF glyphInk(const QTextLine& line) {
-    QRectF ink;
-    for (const QGlyphRun& run : line.glyphRuns()) {
-        const QRawFont raw = run.rawFont();
-        const QVector<quint32> glyphs = run.glyphIndexes();
-        const QVector<QPointF> positions = run.positions();
-        for (int i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            const QRectF r = raw.boundingRect(glyphs[i]);
-            if (!r.isEmpty()) ink |= r.translated(positions[i]);
-        }
-    }
-    return ink;
-}
-
 QTextOption textOption(int alignment, Qt::LayoutDirection direction, QTextOption::WrapMode wrap) {
     QTextOption option;
     option.setAlignment(Qt::Alignment(alignment));
@@ -305,34 +292,70 @@ TextFit fitText(const TextRun& run) {
 namespace {
 
 // Two lines of a one-line box, stacked by their own letters: the text
-// broken at the space that makes its longer line shortest, each line as
-// narrow as its width needs (down to the floor), the second line's letters
-// `gap` below the first's, the whole centred between `top` and `bottom`.
-// Returns the size (a share of the font's) at which both lines fit, or 0.
+// broken where its longer line is shortest (balanced lines at one size) of
+// the breaks that give lines larger than `least`, each line as narrow as
+// its width needs (down to the floor), the second line's letters `gap`
+// below the first's, the whole centred between `top` and `bottom`. Where
+// one line would hold the text whole (`oneLineWhole`, smaller and
+// narrowed), only breaks whose shorter line is kBalanced of the longer or
+// more. Returns the size (a share of the font's) at which both lines fit,
+// or 0.
+constexpr double kBalanced = 0.6;
+
 struct Stacked {
     QString text;    // with the break
     double size = 0;
     double narrowing = 1;
 };
 
-Stacked stackedLines(const QString& text, const QFont& font, double width, double height) {
-    Stacked best;
+// A word that belongs with the word after it: a line does not end with it
+// ("بن عبدالله", "آل الشيخ", "أ. عبدالرحمن").
+bool bindsToNext(const QString& word) {
+    static const QStringList words = {
+        QStringLiteral("بن"), QStringLiteral("بنت"), QStringLiteral("ابن"), QStringLiteral("أبو"),
+        QStringLiteral("أبا"), QStringLiteral("أبي"), QStringLiteral("آل"), QStringLiteral("عبد"),
+        QStringLiteral("أم"), QStringLiteral("ذو"), QStringLiteral("أ."), QStringLiteral("د."),
+        QStringLiteral("م.")};
+    return words.contains(word);
+}
+
+Stacked stackedLines(const QString& text, const QFont& font, double width, double height, double least,
+                     bool oneLineWhole) {
+    struct Break {
+        int at;
+        bool binds;
+        double wide;
+    };
+    std::vector<Break> breaks;
     const QFontMetricsF metrics(font);
     for (int i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
         const QString first = text.left(i).trimmed(), second = text.mid(i + 1).trimmed();
         if (first.isEmpty() || second.isEmpty()) continue;
-        const double wide = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
-        const QRectF a = metrics.tightBoundingRect(first), b = metrics.tightBoundingRect(second);
-        // Letters a twentieth of their size apart.
-        const double tall = a.height() + b.height() + font.pixelSize() * 0.05;
-        const double size = std::min({1.0, width / (wide * kNarrowFloor), height / tall});
-        if (size > best.size) {
-            best.text = first + QChar(QChar::LineSeparator) + second;
-            best.size = size;
-            best.narrowing = std::clamp(width / (wide * size), kNarrowFloor, 1.0);
-        }
+        const double a = metrics.horizontalAdvance(first), b = metrics.horizontalAdvance(second);
+        // Where one line holds the text whole, two lines only when they are
+        // balanced: never one word over all the rest.
+        if (oneLineWhole && std::min(a, b) < kBalanced * std::max(a, b)) continue;
+        breaks.push_back({i, bindsToNext(first.section(QLatin1Char(' '), -1)), std::max(a, b)});
     }
-    return best;
+    // The most balanced first (the longer line shortest), a break after a
+    // word that belongs with the next after all the others: the first whose
+    // lines come out larger than `least`.
+    std::stable_sort(breaks.begin(), breaks.end(),
+                     [](const Break& a, const Break& b) { return a.binds != b.binds ? b.binds : a.wide < b.wide; });
+    for (const Break& b : breaks) {
+        const QString first = text.left(b.at).trimmed(), second = text.mid(b.at + 1).trimmed();
+        const QRectF ia = metrics.tightBoundingRect(first), ib = metrics.tightBoundingRect(second);
+        // Letters a twentieth of their size apart.
+        const double tall = ia.height() + ib.height() + font.pixelSize() * 0.05;
+        const double size = std::min({1.0, width / (b.wide * kNarrowFloor), height / tall});
+        if (size <= least) continue;
+        Stacked out;
+        out.text = first + QChar(QChar::LineSeparator) + second;
+        out.size = size;
+        out.narrowing = std::clamp(width / (b.wide * size), kNarrowFloor, 1.0);
+        return out;
+    }
+    return {};
 }
 
 } // namespace
@@ -438,28 +461,60 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
             // of reading. The inset gives way before a letter is left out.
             const double oneLineSize = fitBox.width() / (natural * kNarrowFloor);
             if (oneLineSize < kAlikeSize && wrap) {
-                const double top = std::max(box.top(), clearTop), bottom = std::min(box.bottom(), clearBottom);
-                const Stacked two = stackedLines(text, font, fitBox.width(), bottom - top);
-                if (two.size > std::max(oneLineSize, smallest)) {
-                    fit.font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * two.size))));
-                    fit.narrowing = two.narrowing;
-                    fit.layout = shapedLayout(two.text, fit.font);
-                    fit.layout->setTextOption(textOption(align, run.direction, QTextOption::NoWrap));
-                    fit.layout->beginLayout();
-                    QTextLine first = fit.layout->createLine();
-                    first.setLineWidth(fitBox.width() / fit.narrowing);
-                    first.setPosition(QPointF(0, 0));
-                    QTextLine second = fit.layout->createLine();
-                    second.setLineWidth(fitBox.width() / fit.narrowing);
-                    second.setPosition(QPointF(0, 0));
-                    fit.layout->endLayout();
-                    const QRectF a = glyphInk(fit.layout->lineAt(0));
-                    const QRectF b = glyphInk(fit.layout->lineAt(1));
-                    const double gap = fit.font.pixelSize() * 0.05;
-                    fit.layout->lineAt(1).setPosition(QPointF(0, a.bottom() + gap - b.top()));
-                    const double inkHeight = a.height() + gap + b.height();
+                const QRectF own = run.room.isValid() && upright ? run.room : box;
+                const double top = std::max({box.top(), own.top(), clearTop});
+                const double bottom = std::min({box.bottom(), own.bottom(), clearBottom});
+                const Stacked two =
+                    stackedLines(text, font, fitBox.width(), bottom - top, std::max(oneLineSize, smallest),
+                                 oneLineSize >= smallest);
+                if (two.size > 0) {
+                    // Laid out at the size found, then a pixel smaller at a
+                    // time while the letters as drawn (the size was found
+                    // from the whole font's measures) stand taller than
+                    // their room, or wider than their width even narrowed
+                    // to the floor, down to the smallest size. Letters that
+                    // reach beyond their advances (a tail) are narrowed a
+                    // little more, and kept inside the width.
+                    // Half a printer's dot inside the room, top and foot.
+                    const double room = bottom - top - kDotTwips;
+                    const int fewest = std::max(1, int(std::ceil(font.pixelSize() * smallest)));
+                    double inkHeight = 0, inkLeft = 0, inkRight = 0;
+                    QRectF a;
+                    for (int pixels = std::max(1, int(std::floor(font.pixelSize() * two.size)));; --pixels) {
+                        fit.font.setPixelSize(pixels);
+                        fit.layout = shapedLayout(two.text, fit.font);
+                        fit.layout->setTextOption(textOption(align, run.direction, QTextOption::NoWrap));
+                        const Lines natural = layOut(*fit.layout, 1e9, 0);
+                        fit.narrowing = std::clamp(fitBox.width() / std::max(1.0, natural.widest), kNarrowFloor, 1.0);
+                        QRectF b;
+                        for (int pass = 0; pass < 2; ++pass) {
+                            layOut(*fit.layout, fitBox.width() / fit.narrowing, 0);
+                            // Each line's own letters, from its own top.
+                            fit.layout->lineAt(1).setPosition(QPointF(0, 0));
+                            a = ui::glyphInk(fit.layout->lineAt(0));
+                            b = ui::glyphInk(fit.layout->lineAt(1));
+                            inkLeft = std::min(a.left(), b.left());
+                            inkRight = std::max(a.right(), b.right());
+                            const double inkWidth = (inkRight - inkLeft) * fit.narrowing;
+                            if (inkWidth <= fitBox.width() || fit.narrowing <= kNarrowFloor) break;
+                            fit.narrowing = std::max(kNarrowFloor, fit.narrowing * fitBox.width() / inkWidth);
+                        }
+                        // The lines a twentieth of their size apart, closer
+                        // (down to two dots) before they are set smaller.
+                        const double gap =
+                            std::clamp(room - a.height() - b.height(), 2 * kDotTwips,
+                                       std::max(2 * kDotTwips, fit.font.pixelSize() * 0.05));
+                        fit.layout->lineAt(1).setPosition(QPointF(0, a.bottom() + gap - b.top()));
+                        inkHeight = a.height() + gap + b.height();
+                        const bool tooWide = (inkRight - inkLeft) * fit.narrowing > fitBox.width() + 0.5;
+                        if ((inkHeight <= room && !tooWide) || pixels <= fewest) break;
+                    }
+                    double originX = fitBox.left();
+                    const double left = originX + inkLeft * fit.narrowing, right = originX + inkRight * fit.narrowing;
+                    if (left < fitBox.left()) originX += std::min(fitBox.left() - left, std::max(0.0, fitBox.right() - right));
+                    else if (right > fitBox.right()) originX -= std::min(right - fitBox.right(), std::max(0.0, left - fitBox.left()));
                     fit.lines = 2;
-                    fit.origin = QPointF(fitBox.left(), (top + bottom - inkHeight) / 2.0 - a.top());
+                    fit.origin = QPointF(originX, (top + bottom - inkHeight) / 2.0 - a.top());
                     return fit;
                 }
             }
@@ -489,7 +544,7 @@ TextFit fitText(const TextRun& run, const QRectF& box, const QFont& font) {
         // maxima) has neither the marks nor the tails of the script: its own
         // digits are what is placed.
         const bool number = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
-        const QRectF own = glyphInk(fit.layout->lineAt(0)).translated(0, -ascent);
+        const QRectF own = ui::glyphInk(fit.layout->lineAt(0)).translated(0, -ascent);
         double baseline = placed(height) + ascent; // a line that fits
         if (height > box.height() || (run.flags & Qt::AlignVCenter)) {
             // Taller than its box, or centred in it: the letters themselves
@@ -582,17 +637,21 @@ struct ShapeKey {
     QSizeF box;
     QRectF band;  // around the box, from its top left corner; invalid when the rule does not look at it
     QRectF lines; // the same
+    QRectF room;  // the same
     int flags = 0;
     int direction = 0;
     bool operator==(const ShapeKey& o) const {
         return flags == o.flags && direction == o.direction && box == o.box && band == o.band && lines == o.lines &&
-               text == o.text && font == o.font;
+               room == o.room && text == o.text && font == o.font;
     }
 };
 
+// Hashed by what tells kept texts apart at little cost (a sheet looks up a
+// hundred texts): the text, the font's size and weight rather than the whole
+// font, the box and the flags; the rest is compared when the hashes meet.
 size_t qHash(const ShapeKey& k, size_t seed = 0) {
-    return qHashMulti(seed, k.text, k.font, k.box.width(), k.box.height(), k.band.top(), k.band.height(),
-                      k.lines.top(), k.lines.bottom(), k.lines.left(), k.lines.right(), k.flags, k.direction);
+    return qHashMulti(seed, k.text, k.font.pixelSize(), k.font.weight(), int(k.box.width()), int(k.box.height()),
+                      k.flags, k.direction);
 }
 
 // A kept fit: origin and clip from the box's top left corner.
@@ -685,6 +744,7 @@ TextFit fit(const TextRun& run, const QRectF& box, const QFont& font) {
                  box.size(),
                  upright && run.band.isValid() ? run.band.translated(-corner) : QRectF(),
                  upright && run.lines.isValid() ? linesFrom(run.lines, corner) : QRectF(),
+                 upright && run.room.isValid() ? run.room.translated(-corner) : QRectF(),
                  run.flags,
                  int(run.direction)};
     if (const KeptFit* kept = cache->kept.object(key)) {
@@ -695,6 +755,7 @@ TextFit fit(const TextRun& run, const QRectF& box, const QFont& font) {
     TextRun atCorner = run;
     atCorner.band = key.band;
     atCorner.lines = key.lines;
+    atCorner.room = key.room;
     const TextFit fit = fitText(atCorner, QRectF(QPointF(0, 0), box.size()), font);
     const qsizetype cost = costOf(fit.layout ? fit.layout->text() : run.text, fit.layout ? fit.layout->lineCount() : 1);
     cache->kept.insert(std::move(key), new KeptFit{fit}, cost);

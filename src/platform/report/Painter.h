@@ -40,6 +40,11 @@ struct TextRun {
     bool border = false;       // back and border: the text's cell, which
                                // paintPage paints as a box beneath the texts
     QRectF lines;              // the lines around it (DrawOp::lines); invalid: not known
+    // The part of its box that no other text of its band takes: cut at the
+    // top of a text box beside it that begins inside it, and at the foot of
+    // one that ends inside it (boxes of the original layouts overlap: a
+    // class line over the teacher's). Invalid: all of its box.
+    QRectF room;
 };
 
 class PagePainter {
@@ -95,7 +100,8 @@ QFont twipsFont(const FontSpec& fontSpec);
 // text taller than its box is centred on the box and may use its section
 // band. The letters of a one-line text keep kLineClear from the lines above
 // and below them (and inside their band): in a low row they are centred
-// between its lines, elsewhere moved just enough.
+// between its lines, elsewhere moved just enough. Two stacked lines stand
+// in the part of the box no other text takes (TextRun::room).
 constexpr double kNarrowFloor = 0.75;
 constexpr double kAlikeSize = 0.8;
 constexpr double kSmallestSize = 2.0 / 3.0;

@@ -5,12 +5,19 @@
 #include "PageView.h"
 #include "Painter.h"
 
+#include "platform/BidiText.h"
+#include "platform/WriteFailure.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QPrintEngine>
+#include <QPrinterInfo>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -150,6 +157,109 @@ bool loadQtTranslations() {
     return loaded;
 }
 
+namespace {
+
+// Why a file chosen in the print dialog cannot be printed into, in the
+// program's words (the path, and why), or empty when it can: the folder
+// must take a new file (the PDF is written beside the name and then takes
+// it), and the name must be no folder's.
+QString refusedFile(const QString& path) {
+    const QString lead = QStringLiteral("لا يمكن الطباعة إلى الملف");
+    const QString choose = QStringLiteral("\r\n") + QStringLiteral("اختر ملفًا في مجلد آخر.");
+    if (path.trimmed().isEmpty()) return QStringLiteral("اكتب اسم الملف الذي تُطبع إليه الأوراق.");
+    const QFileInfo file(path);
+    if (file.isDir())
+        return lead + QLatin1Char(' ') + isolatedPath(QDir::toNativeSeparators(path)) + QStringLiteral("\r\n") +
+               QStringLiteral("هذا الاسم لمجلد، لا لملف") + choose;
+    if (const int e = files::checkFolder(file.absolutePath()))
+        return files::notWrittenText(lead, path, e) + choose;
+    return QString();
+}
+
+// Qt's print dialog asks the program before it checks its fields: the file
+// chosen is checked here first and refused in the program's own message.
+// Qt's own check of the file (which refuses in its words, and creates the
+// file to see whether it can) is then passed over; its other checks stand.
+void checkOwnFieldsFirst(QPrintDialog* dialog) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !file) return;
+    QObject::disconnect(buttons, SIGNAL(accepted()), dialog, SLOT(_q_checkFields()));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog,
+                     ui::guard(lcReport(), "print dialog: checking the chosen file", [dialog, file] {
+        if (file->isEnabled()) {
+            QString path = file->text();
+            if (QDir::isRelativePath(path)) path = QDir::home().filePath(path);
+            if (const QString refused = refusedFile(path); !refused.isEmpty()) {
+                ShowMessage(QStringLiteral("تنبيه"), refused, 1, 1);
+                return;
+            }
+            if (QFileInfo::exists(path)) {
+                ShowMessage(QStringLiteral("تنبيه"),
+                            QStringLiteral("الملف ") + isolatedPath(QDir::toNativeSeparators(path)) +
+                                QStringLiteral(" موجود.") + QStringLiteral("\r\n") + QStringLiteral("هل تريد أن تحل الأوراق محله؟"),
+                            5, 0, ui::Focus::Safe);
+                if (!ui::MsgAnswerYes) return;
+            }
+        }
+        // Qt's remaining checks, without its check of the file.
+        const bool enabled = file->isEnabled();
+        file->setEnabled(false);
+        const bool checked = QMetaObject::invokeMethod(dialog, "_q_checkFields", Qt::DirectConnection);
+        file->setEnabled(enabled);
+        // A Qt without that check: the dialog is accepted as it stands.
+        if (!checked) dialog->accept();
+    }));
+}
+
+// The dialog offers only the printers the print system names, so that it
+// and the print that follows speak of the same printers. Done when the
+// dialog is first shown, once Qt has added its "print to a file" entry.
+void offerPrintersOfThePrintSystem(QPrintDialog* dialog) {
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    if (!printers) return;
+    const QStringList known = QPrinterInfo::availablePrinterNames();
+    const QStringList offered = printSystem()->printers();
+    const auto isPrinter = [&](int i) { return known.contains(printers->itemText(i)); };
+    const auto dropped = [&](int i) { return isPrinter(i) && !offered.contains(printers->itemText(i)); };
+    // The entry shown is one that stays: the first printer kept, else the
+    // file (the last entry).
+    if (printers->currentIndex() >= 0 && dropped(printers->currentIndex())) {
+        int keep = printers->count() - 1;
+        for (int i = 0; i < printers->count(); ++i)
+            if (isPrinter(i) && !dropped(i)) {
+                keep = i;
+                break;
+            }
+        printers->setCurrentIndex(keep);
+    }
+    for (int i = printers->count() - 1; i >= 0; --i)
+        if (dropped(i)) printers->removeItem(i);
+    // No printer left: no separator before the file either.
+    bool anyPrinter = false;
+    for (int i = 0; i < printers->count(); ++i) anyPrinter = anyPrinter || isPrinter(i);
+    if (!anyPrinter && printers->count() > 1 && printers->itemText(0).isEmpty()) printers->removeItem(0);
+}
+
+class PrinterListKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return ui::guardedOr(false, lcReport(), "PrinterListKeeper::eventFilter", [&]() -> bool {
+            if (event->type() == QEvent::Show && !done_) {
+                done_ = true;
+                if (auto* dialog = qobject_cast<QPrintDialog*>(watched)) offerPrintersOfThePrintSystem(dialog);
+            }
+            return false;
+        });
+    }
+
+private:
+    bool done_ = false;
+};
+
+} // namespace
+
 std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, int pageCount, const QString& offeredFile,
                                               QWidget* parent) {
     loadQtTranslations();
@@ -157,20 +267,66 @@ std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, int pageCount, 
     dialog->setMinMax(1, std::max(1, pageCount));
     dialog->setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
                        QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-    // Printing to a file offers the sheet's own name in Documents, not the
-    // layout's name in the home folder; the printer chosen stays the default.
-    if (!offeredFile.isEmpty()) {
-        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
-            // A path reads left to right, its Arabic name inside it right to
-            // left; the box is wide enough to show the whole of it.
+    dialog->installEventFilter(new PrinterListKeeper(dialog.get()));
+    if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        // A path reads left to right, its Arabic name inside it right to
+        // left, from the field's left edge.
+        file->setLayoutDirection(Qt::LeftToRight);
+        file->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Printing to a file offers the sheet's own name in a folder that
+        // can be written, not the layout's name in the home folder; the
+        // printer chosen stays the default. The box is wide enough to show
+        // the whole of it.
+        if (!offeredFile.isEmpty()) {
             file->setText(QDir::toNativeSeparators(offeredFile));
-            file->setLayoutDirection(Qt::LeftToRight);
             file->setMinimumWidth(std::min(file->fontMetrics().horizontalAdvance(file->text()) + 16, 560));
             file->setCursorPosition(0);
         }
     }
+    checkOwnFieldsFirst(dialog.get());
     dialog->installEventFilter(new SizeKeeper(dialog.get()));
     return dialog;
+}
+
+PrintChoice printChoiceOf(const QPrinter& printer) {
+    PrintChoice choice;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        choice.pages.from = printer.fromPage();
+        choice.pages.to = printer.toPage();
+    }
+    const int copies = std::max(1, printer.copyCount());
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // A file holds each copy in turn.
+        choice.file = printer.outputFileName();
+        choice.pages.copies = copies;
+        return choice;
+    }
+    // A printer makes its copies itself, and takes what the dialog set as
+    // job options. The sheets are A4, each page in its own orientation.
+    choice.printer = printer.printerName();
+    const auto add = [&choice](const QByteArray& name, const QByteArray& value) {
+        choice.options.append(qMakePair(name, value));
+    };
+    add("media", "A4");
+    if (copies > 1) {
+        add("copies", QByteArray::number(copies));
+        if (printer.collateCopies()) add("Collate", "True");
+    }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone: add("sides", "one-sided"); break;
+    case QPrinter::DuplexAuto:
+    case QPrinter::DuplexLongSide: add("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: add("sides", "two-sided-short-edge"); break;
+    }
+    if (printer.colorMode() == QPrinter::GrayScale) add("print-color-mode", "monochrome");
+    if (printer.pageOrder() == QPrinter::LastPageFirst) add("outputorder", "reverse");
+    // The options of the printer's own properties (pages per sheet, banners,
+    // a page set, ...), as name and value, one after the other; Qt keeps
+    // them under its print engine's CUPS options key.
+    constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    const QStringList set = printer.printEngine()->property(CupsOptionsKey).toStringList();
+    for (int i = 0; i + 1 < set.size(); i += 2) add(set[i].toUtf8(), set[i + 1].toUtf8());
+    return choice;
 }
 
 void PreviewWindow::setPrintDialogRunner(PrintDialogRunner runner) { dialogRunner() = std::move(runner); }
@@ -336,25 +492,33 @@ void PreviewWindow::showSnapshot(ReportDocument doc, double widthTwips) {
     updateControls();
 }
 
-QString PreviewWindow::offeredPdfPath() const {
-    const QString folder = pdfFolder();
-    QDir().mkpath(folder);
-    return fallbackPdfPath(doc_, folder);
-}
+QString PreviewWindow::offeredPdfPath() const { return fallbackPdfPath(doc_, writableOfferFolder()); }
 
 bool PreviewWindow::printWithDialog() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageOrientation(pageOrientation(doc_.orientation));
-    // The job's name in the printer's queue: the sheet's own.
-    printer.setDocName(doc_.title.isEmpty() ? doc_.name : doc_.title);
-    printer.setFromTo(0, 0);
+    PrintChoice choice;
     const PrintDialogRunner& runner = dialogRunner();
-    const bool accepted = runner ? runner(printer, doc_.pageCount(), this)
-                                 : makePrintDialog(printer, doc_.pageCount(), offeredPdfPath(), this)->exec() ==
-                                       QDialog::Accepted;
-    if (!accepted) return false;
-    printOn(doc_, printer);
+    bool accepted = false;
+    if (runner) {
+        accepted = runner(choice, doc_.pageCount(), offeredPdfPath(), this);
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setFullPage(true);
+        printer.setPageOrientation(pageOrientation(doc_.orientation));
+        printer.setDocName(documentName(doc_));
+        printer.setFromTo(0, 0);
+        accepted = makePrintDialog(printer, doc_.pageCount(), offeredPdfPath(), this)->exec() == QDialog::Accepted;
+        if (accepted) choice = printChoiceOf(printer);
+    }
+    if (!accepted || (choice.printer.isEmpty() && choice.file.isEmpty())) return false;
+    if (choice.printer.isEmpty()) {
+        writePdf(doc_, choice.file, choice.pages);
+        return true;
+    }
+    // The printer's job, checked: one session of this sheet alone.
+    PrintSession session;
+    session.setPrinter(choice.printer, choice.options);
+    session.print(doc_, {choice.pages.from, choice.pages.to, 1});
+    session.finish();
     return true;
 }
 

@@ -13,6 +13,7 @@
 // comes into view. Closing the window deletes it and everything it holds.
 // ReportLayout::preview() is null again after that.
 #include "Document.h"
+#include "Output.h"
 
 #include <QWidget>
 #include <functional>
@@ -36,16 +37,34 @@ bool loadQtTranslations();
 
 // The print dialog as the preview shows it: pages 1..pageCount, page range,
 // copies, printing to a file offered as `offeredFile`; it keeps itself at
-// least as large as its contents ask when its options are opened.
+// least as large as its contents ask when its options are opened. It offers
+// the printers the print system names (printSystem()). It never speaks for
+// the program: a file chosen that cannot be written is refused in the
+// program's own message (why, and the path), before Qt's dialog would refuse
+// it in its own words; a file that exists is replaced only when the user
+// says so. Paths in it read left to right.
 std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, int pageCount, const QString& offeredFile,
                                               QWidget* parent);
+
+// What the user chose to print on: a PDF file, or a printer with its job
+// options; the pages, and how many copies.
+struct PrintChoice {
+    QString file;         // print into this PDF file, or ...
+    QString printer;      // ... on this printer
+    PagesToPrint pages;   // the pages; copies of a file are made in it
+    JobOptions options;   // a printer's job options (copies, sides, order, ...)
+};
+// The choice a print dialog left in its printer's settings.
+PrintChoice printChoiceOf(const QPrinter& printer);
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    // Shows the print dialog for `printer` with pages 1..pageCount; true when
-    // the user chose to print. Empty: Qt's print dialog.
-    using PrintDialogRunner = std::function<bool(QPrinter& printer, int pageCount, QWidget* parent)>;
+    // Shows the print dialog for a document of pageCount pages, offering
+    // `offeredFile` to print into; true when the user chose to print, and
+    // `choice` what. Empty: Qt's print dialog (makePrintDialog).
+    using PrintDialogRunner =
+        std::function<bool(PrintChoice& choice, int pageCount, const QString& offeredFile, QWidget* parent)>;
     static void setPrintDialogRunner(PrintDialogRunner runner);
 
     PreviewWindow();
@@ -60,10 +79,13 @@ public:
     PageView* view() const { return view_; }
     int currentPage() const;
     // The PDF file the print dialog offers: the sheet's title and class, in
-    // Documents, never an existing file.
+    // Documents (or a folder that can be written, writableOfferFolder),
+    // never an existing file.
     QString offeredPdfPath() const;
-    // The print button: the print dialog, then the snapshot on the printer
-    // chosen. False when the dialog was cancelled. Throws ReportError(Output).
+    // The print button: the print dialog, then the snapshot into the PDF
+    // file chosen (writePdf) or on the printer chosen (a PrintSession of its
+    // own, which tells what became of the job). False when the dialog was
+    // cancelled. Throws ReportError(Output).
     bool printWithDialog();
 
 private:

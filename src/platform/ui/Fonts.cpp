@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QHash>
 
 #include <mutex>
@@ -69,6 +72,20 @@ QFont vbFont(const QString& family, double points, bool bold) {
     if (points > 0) font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+QRectF glyphInk(const QTextLine& line) {
+    QRectF ink;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QVector<quint32> glyphs = run.glyphIndexes();
+        const QVector<QPointF> positions = run.positions();
+        for (int i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QRectF r = raw.boundingRect(glyphs[i]);
+            if (!r.isEmpty()) ink |= r.translated(positions[i]);
+        }
+    }
+    return ink;
 }
 
 } // namespace velmora::ui

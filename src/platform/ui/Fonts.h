@@ -3,10 +3,13 @@
 // names are not installed here; they are mapped onto installed fonts through
 // Qt's family substitution, so QFont("Al Murn Cool") works everywhere.
 #include <QFont>
+#include <QRectF>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+class QTextLine;
 
 namespace velmora::ui {
 
@@ -32,5 +35,10 @@ double fontScale(const QString& family);
 
 // A font of the given family and point size (fractions such as 12.75 kept).
 QFont vbFont(const QString& family, double points, bool bold = false);
+
+// The ink of the glyphs a laid-out line draws, in its layout's coordinates:
+// where its letters, dots and marks really stand, which the line's advance
+// and ascent only estimate.
+QRectF glyphInk(const QTextLine& line);
 
 } // namespace velmora::ui

@@ -15,6 +15,13 @@
 //
 // A routine that handles its failures itself (telling them in its own
 // words) still runs inside the guard: the guard only sees what escapes it.
+//
+// This is the only way the program hands Qt a routine: the test
+// `qt_callbacks` (tests/QtCallbacks.py) fails on a lambda, a member
+// function, a function or a routine held in a variable handed to Qt (or to
+// anything but the program and the standard library) any other way, and on
+// a slot or an override of Qt's virtual functions whose body is not one
+// guarded run.
 #include "platform/log/Log.h"
 
 #include <QString>

@@ -1,8 +1,11 @@
 #include "platform/ui/MessageLayout.h"
+#include "platform/ui/Fonts.h"
 
 #include "platform/BidiText.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPainter>
 #include <QTextCharFormat>
 #include <algorithm>
@@ -76,24 +79,77 @@ QList<QTextLayout::FormatRange> latinRuns(const QString& text, const QFont& font
     return out;
 }
 
+// A line of the message laid out as it is drawn: one paragraph, right to
+// left, centred, its Latin runs in the Latin face, never wrapped.
+std::shared_ptr<QTextLayout> drawnLine(const QString& text, const QFont& font, qreal width) {
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option = rightToLeft(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setFormats(latinRuns(text, font));
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(width);
+    layout->endLayout();
+    return layout;
+}
+
+// The width a line needs as it is drawn, centred: its advances, and its
+// letters where they reach beyond them (a tail, a mark), on either side.
+qreal drawnWidth(const QString& text, const QFont& font) {
+    const auto layout = drawnLine(text, font, 1e6);
+    const QTextLine line = layout->lineAt(0);
+    const qreal advance = line.naturalTextWidth();
+    const QRectF ink = glyphInk(line);
+    if (ink.isEmpty()) return advance;
+    const qreal start = line.naturalTextRect().left();
+    const qreal left = ink.left() - start, right = ink.right() - start;
+    return std::max({advance, advance - 2 * left, 2 * right - advance});
+}
+
 class Setter {
 public:
     Setter(const QFont& font, qreal width) : font_(font), width_(width) {}
 
-    qreal naturalWidth(const QString& text) const {
-        QTextLayout layout(text, font_);
-        layout.setTextOption(rightToLeft(Qt::AlignRight));
-        layout.setFormats(latinRuns(text, font_));
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e9);
-        layout.endLayout();
-        return line.naturalTextWidth();
-    }
+    qreal naturalWidth(const QString& text) const { return drawnWidth(text, font_); }
     bool fits(const QString& text) const { return width_ <= 0 || naturalWidth(text) <= width_; }
 
-    // The paragraph's lines.
+    // The paragraph's lines, each standing whole as it is drawn alone: a
+    // line that comes out wider alone than within its paragraph (its last
+    // letters take their final forms) gives its last word to the next.
     QStringList paragraph(const QString& text) const {
+        QStringList lines = wrapped(text);
+        for (int i = 0; i < lines.size(); ++i) {
+            while (!fits(lines[i])) {
+                const int cut = lastBreak(lines[i]);
+                if (cut <= 0) break;
+                const QString rest = lines[i].mid(cut + 1).trimmed();
+                lines[i] = lines[i].left(cut).trimmed();
+                if (i + 1 < lines.size() && !startsIsolate(lines[i + 1]) && fits(rest + QLatin1Char(' ') + lines[i + 1]))
+                    lines[i + 1] = rest + QLatin1Char(' ') + lines[i + 1];
+                else
+                    lines.insert(i + 1, rest);
+            }
+        }
+        return lines;
+    }
+
+private:
+    static bool startsIsolate(const QString& line) { return !line.isEmpty() && isIsolateStart(line.at(0)); }
+
+    // The last space of a line outside its isolates, or -1.
+    static int lastBreak(const QString& line) {
+        int depth = 0, found = -1;
+        for (int i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (isIsolateStart(c)) ++depth;
+            else if (isIsolateEnd(c) && depth > 0) --depth;
+            else if (depth == 0 && c.isSpace()) found = i;
+        }
+        return found;
+    }
+
+    QStringList wrapped(const QString& text) const {
         if (fits(text)) return {text};
         QStringList lines;
         QString current;
@@ -117,7 +173,6 @@ public:
         return lines;
     }
 
-private:
     struct Piece {
         QString text;
         bool isolate = false; // a word (no space outside its isolates) holding an isolate
@@ -262,24 +317,31 @@ MessageLayout::MessageLayout(const QString& text, const QFont& font, qreal width
     const Setter setter(font, width);
     QStringList texts;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) texts += setter.paragraph(paragraph);
+    // As wide as the widest line is drawn, its letters included.
     for (const QString& t : texts) width_ = std::max(width_, setter.naturalWidth(t));
-    const qreal lineWidth = width > 0 ? width : width_;
+    const qreal lineWidth = width > 0 ? std::max(width, width_) : width_;
 
     // One pitch for every line: the tallest line's, at least the face's.
     pitch_ = QFontMetricsF(font).height();
     for (const QString& t : texts) {
-        auto layout = std::make_shared<QTextLayout>(t, font);
-        layout->setTextOption(rightToLeft(Qt::AlignHCenter));
-        layout->setFormats(latinRuns(t, font));
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        line.setLineWidth(lineWidth);
-        layout->endLayout();
-        pitch_ = std::max(pitch_, line.height());
+        auto layout = drawnLine(t, font, lineWidth);
+        pitch_ = std::max(pitch_, layout->lineAt(0).height());
         lines_.push_back(std::move(layout));
     }
     for (std::size_t i = 0; i < lines_.size(); ++i) lines_[i]->lineAt(0).setPosition(QPointF(0, i * pitch_));
     height_ = pitch_ * qreal(lines_.size());
+    // A mark or a tail that reaches beyond the lines' pitch below.
+    height_ = std::max(height_, std::ceil(inkRect(lineWidth).bottom()));
+}
+
+QRectF MessageLayout::inkRect(qreal boxWidth) const {
+    QRectF ink;
+    for (const auto& layout : lines_) {
+        const QTextLine line = layout->lineAt(0);
+        const QRectF own = glyphInk(line);
+        if (!own.isEmpty()) ink |= own.translated(std::round((boxWidth - line.width()) / 2), 0);
+    }
+    return ink;
 }
 
 void MessageLayout::draw(QPainter* painter, qreal boxWidth) const {

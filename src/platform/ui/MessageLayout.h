@@ -9,9 +9,13 @@
 // right, one under another in their order. Each line is its own paragraph,
 // so no piece is reordered with the Arabic words of another line. The
 // left-to-right isolates and Latin words are set in a Latin face (the Arabic
-// faces draw the full stop of "marks_data.mdb" as a raised dot).
+// faces draw the full stop of "marks_data.mdb" as a raised dot). Each line
+// is measured as it is drawn, alone, its letters' ink included: a line that
+// comes out wider alone than within its paragraph gives its last word to
+// the next, so that no line of any message is cut.
 #include <QFont>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QTextLayout>
 #include <memory>
@@ -26,7 +30,7 @@ public:
     // `width` <= 0: no wrapping, one line for each of the text's lines.
     MessageLayout(const QString& text, const QFont& font, qreal width);
 
-    qreal width() const { return width_; }   // of the widest line
+    qreal width() const { return width_; }   // of the widest line as drawn, its letters included
     qreal height() const { return height_; } // every line at one pitch
     int lineCount() const { return int(lines_.size()); }
     // Line i: its text and its layout (one line at x 0, y as drawn, as wide
@@ -36,6 +40,10 @@ public:
 
     // Draws the lines centred in a band `boxWidth` wide from (0, 0).
     void draw(QPainter* painter, qreal boxWidth) const;
+    // Where the letters stand when drawn so: the ink of their glyphs, marks
+    // and tails included. The box measures its message by it (width() and
+    // height() hold it), and so may whoever looks at the box.
+    QRectF inkRect(qreal boxWidth) const;
 
 private:
     std::vector<std::shared_ptr<QTextLayout>> lines_;

@@ -4,6 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Guard.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
@@ -161,6 +162,14 @@ public:
         setObjectName(FitterName);
         combo->view()->setFont(own_);
         connect(combo, &QComboBox::currentTextChanged, this, ui::guard(lcUi(), "fitting a list's entry", [this] { refit(); }));
+        // The widest entry is measured again only when the entries change.
+        QAbstractItemModel* model = combo->model();
+        const char* const noted = "noting a list's entries changed";
+        connect(model, &QAbstractItemModel::rowsInserted, this, ui::guard(lcUi(), noted, [this] { widest_ = -1; }));
+        connect(model, &QAbstractItemModel::rowsRemoved, this, ui::guard(lcUi(), noted, [this] { widest_ = -1; }));
+        connect(model, &QAbstractItemModel::dataChanged, this, ui::guard(lcUi(), noted, [this] { widest_ = -1; }));
+        connect(model, &QAbstractItemModel::modelReset, this, ui::guard(lcUi(), noted, [this] { widest_ = -1; }));
+        connect(model, &QAbstractItemModel::layoutChanged, this, ui::guard(lcUi(), noted, [this] { widest_ = -1; }));
         combo->installEventFilter(this);
         refit();
     }
@@ -185,6 +194,7 @@ private:
             // A font set from outside is the list's own font from now on.
             if (!setting_) {
                 own_ = combo_->font();
+                widest_ = -1;
                 combo_->view()->setFont(own_);
                 refit();
             }
@@ -225,14 +235,16 @@ private:
         f.setPointSizeF(fit.points);
         setting_ = true;
         if (combo_->font() != f) combo_->setFont(f);
-        combo_->view()->setFont(own_);
+        if (combo_->view()->font() != own_) combo_->view()->setFont(own_);
         setting_ = false;
         twoLines_ = fit.twoLines;
         // The open list shows every entry whole at the list's own size.
         const QFontMetrics m(own_);
-        int widest = 0;
-        for (int i = 0; i < combo_->count(); ++i) widest = std::max(widest, m.horizontalAdvance(combo_->itemText(i)));
-        const int wanted = widest + 4 * m.averageCharWidth() +
+        if (widest_ < 0) {
+            widest_ = 0;
+            for (int i = 0; i < combo_->count(); ++i) widest_ = std::max(widest_, m.horizontalAdvance(combo_->itemText(i)));
+        }
+        const int wanted = widest_ + 4 * m.averageCharWidth() +
                            combo_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo_);
         if (combo_->view()->minimumWidth() < wanted) combo_->view()->setMinimumWidth(wanted);
         combo_->update();
@@ -254,6 +266,7 @@ private:
     QFont own_;
     bool setting_ = false;
     bool twoLines_ = false;
+    int widest_ = -1; // the widest entry at the list's own size; -1: to be measured
 };
 
 // Keeps a text field's text whole as it is set or typed, down to 8 pt.

@@ -1,7 +1,12 @@
 #include "platform/ui/WindowRoutines.h"
 
+#include "platform/ui/Guard.h"
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -36,6 +41,30 @@ void setStaysOnTop(QWidget* widget, bool on) {
     }
 }
 
+// Drops what the user does while it is installed on the application: every
+// input event (pointer, keys, wheel, touch, shortcuts, input methods) and a
+// window closed from its frame. Only in the loop it was installed from: a
+// loop started meanwhile (a message box) gets its input.
+class InputDropper : public QObject {
+public:
+    InputDropper() : level_(QThread::currentThread()->loopLevel()) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return ui::guardedOr(false, lcUi(), "InputDropper::eventFilter", [&]() -> bool {
+            if (QThread::currentThread()->loopLevel() != level_) return QObject::eventFilter(watched, event);
+            const QEvent::Type type = event->type();
+            const bool input = event->isInputEvent() || type == QEvent::Shortcut || type == QEvent::InputMethod ||
+                               (type == QEvent::Close && event->spontaneous());
+            if (!input) return QObject::eventFilter(watched, event);
+            event->ignore();
+            return true;
+        });
+    }
+
+private:
+    int level_;
+};
+
 } // namespace
 
 void SetTopMost(QWidget* window) { setStaysOnTop(window, true); }
@@ -64,6 +93,15 @@ void WaitSeconds(double seconds) {
         // The loop also ends when the application is quitting; do not wait on.
         if (timer.isActive()) return;
     }
+}
+
+void paintPending() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    // Removed from the application when it goes.
+    InputDropper dropper;
+    app->installEventFilter(&dropper);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 } // namespace velmora::ui

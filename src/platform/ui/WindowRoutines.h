@@ -1,6 +1,7 @@
 #pragma once
 // Routines every window may call: keep a window above the others, release it,
-// and let time pass while the windows stay responsive.
+// let time pass while the windows stay responsive, and paint the windows in
+// the middle of a long work.
 class QWidget;
 
 namespace velmora::ui {
@@ -16,6 +17,15 @@ bool isTopMost(const QWidget* window);
 // events of every window meanwhile in a local event loop. Zero, a negative
 // number or NaN returns at once without running any event.
 void WaitSeconds(double seconds);
+
+// Paints what the windows have waiting (a window just shown, a text just
+// changed) and runs the other events already due, without waiting for any.
+// What the user clicks, types or closes meanwhile is dropped, as a disabled
+// window drops it, so no command starts in the middle of the work; a window
+// that an event opens with a loop of its own (a message box) takes input as
+// ever. For long work on the window thread (a batch of sheets), between its
+// steps, so that the window telling how far it has come is seen.
+void paintPending();
 
 } // namespace velmora::ui
 

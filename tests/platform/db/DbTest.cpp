@@ -622,3 +622,33 @@ TEST_F(DbTest, ChangedSinceOpenSeesOtherWritersAndAReplacedFile) {
     ASSERT_TRUE(QFile::rename(copy, path));
     EXPECT_TRUE(reader.changedSinceOpen());
 }
+
+// Reads taken together are one read transaction: they see one state of the
+// file (a writer waits for their end, and past the busy time is told busy),
+// and after them each query reads the file as it is again. A connection
+// already inside a transaction is left as it is.
+TEST_F(DbTest, ReadsTakenTogetherSeeOneStateOfTheFile) {
+    Connection::setBusyTimeout(50); // the one reset after the test puts it back
+    const QString count = QStringLiteral("SELECT count(*) FROM T1");
+    c.Execute("INSERT INTO T1 (d0) VALUES ('1')");
+    Connection writer;
+    writer.openFile(path);
+    {
+        const db::ReadTogether reads(c);
+        EXPECT_EQ(c.scalar(count).toInt(), 1);
+        EXPECT_EQ(kindOf([&] { writer.Execute("INSERT INTO T1 (d0) VALUES ('2')"); }), ErrorKind::Busy);
+        EXPECT_EQ(c.query("SELECT d0 FROM T1").recordCount(), 1);
+    }
+    writer.Execute("INSERT INTO T1 (d0) VALUES ('2')");
+    EXPECT_EQ(c.scalar(count).toInt(), 2);
+    {
+        db::Transaction write(c);
+        {
+            const db::ReadTogether reads(c);
+            c.Execute("INSERT INTO T1 (d0) VALUES ('3')");
+        }
+        EXPECT_EQ(writer.scalar(count).toInt(), 2) << "the write's own transaction ended early";
+        write.commit();
+    }
+    EXPECT_EQ(writer.scalar(count).toInt(), 3);
+}

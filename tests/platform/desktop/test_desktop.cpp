@@ -15,7 +15,6 @@ TEST(DesktopOpenUrl, GoesThroughTheInjectedOpenerAndIgnoresBlankAddresses) {
     desktop::openUrl(QString());
     desktop::openUrl(QStringLiteral("   "));
     desktop::openUrl(QStringLiteral("/home/user/تقرير.pdf"));
-    desktop::setUrlOpener({});
     EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.org/page"), QStringLiteral("/home/user/تقرير.pdf")}));
 }
 
@@ -64,17 +63,12 @@ protected:
             if (display_.isEmpty()) stopServer();
         }
         if (display_.isEmpty()) GTEST_SKIP() << "no private X server could be started";
-        savedDisplay_ = qgetenv("DISPLAY");
-        qputenv("DISPLAY", display_.toUtf8());
+        qputenv("DISPLAY", display_.toUtf8()); // the one reset puts it back
         dpy_ = XOpenDisplay(display_.toUtf8().constData());
         ASSERT_NE(dpy_, nullptr);
     }
     void TearDown() override {
         if (dpy_) XCloseDisplay(dpy_);
-        if (!display_.isEmpty()) {
-            if (savedDisplay_.isEmpty()) qunsetenv("DISPLAY");
-            else qputenv("DISPLAY", savedDisplay_);
-        }
         stopServer();
     }
     void stopServer() {
@@ -108,7 +102,6 @@ protected:
     QProcess server_;
     QString display_;
     QString setxkbmap_;
-    QByteArray savedDisplay_;
     Display* dpy_ = nullptr;
 };
 

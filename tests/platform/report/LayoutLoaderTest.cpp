@@ -308,5 +308,4 @@ TEST(LayoutLoader, OneLongLivedInstancePerName) {
     EXPECT_THROW(layout("NoSuchLayout"), ReportError);
     resetLayouts();
     EXPECT_EQ(layout("StudentsNames").control("Section4", "class").Caption(), "الصف:");
-    resetLayouts();
 }

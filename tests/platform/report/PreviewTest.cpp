@@ -5,17 +5,26 @@
 // print dialog reads Arabic, uncut.
 #include "ReportTestData.h"
 #include "support/Pictures.h"
+#include "support/BlockedFolder.h"
+#include "support/FakePrintSystem.h"
 #include "support/PreviewShows.h"
+#include "support/TestSupport.h"
 
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Output.h"
 #include "platform/report/PageView.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/BidiText.h"
+#include "platform/WriteFailure.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPrinterInfo>
 #include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -48,15 +57,6 @@ void press(PreviewWindow* w, const char* action) {
     ASSERT_NE(a, nullptr) << action;
     a->trigger();
     QApplication::processEvents();
-}
-
-int pdfPages(const QString& path) {
-    QProcess info;
-    info.start("pdfinfo", {path});
-    info.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("Pages:")) return line.section(':', 1).trimmed().toInt();
-    return -1;
 }
 
 } // namespace
@@ -110,19 +110,20 @@ TEST(Preview, PagesZoomPrintAndClose) {
     QTemporaryDir tmp;
     const QString out = tmp.filePath("printed.pdf");
     int shownWith = 0;
-    PreviewWindow::setPrintDialogRunner([&](QPrinter& printer, int pages, QWidget*) {
+    PreviewWindow::setPrintDialogRunner([&](PrintChoice& choice, int pages, const QString&, QWidget*) {
         shownWith = pages;
+        QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(out);
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 3);
         printer.setCopyCount(2);
+        choice = printChoiceOf(printer);
         return true;
     });
     press(w, "PrintAction");
-    PreviewWindow::setPrintDialogRunner({});
     EXPECT_EQ(shownWith, 3);
-    EXPECT_EQ(pdfPages(out), 4);
+    EXPECT_EQ(test::pdfPageCount(out), 4);
 
     // Closing gives the window and its pages back.
     w->close();
@@ -610,6 +611,9 @@ void settle() {
 // in Documents.
 TEST(Preview, PrintDialogInArabicUncutOfferingTheSheetsName) {
     ASSERT_TRUE(loadQtTranslations());
+    // A fixed list of printers, whatever this machine has: none, so that
+    // every name the dialog shows is a text of its own.
+    setPrintSystem(std::make_shared<test::FakePrintSystem>());
     QTemporaryDir documents;
     PrintSession::setFallbackFolder(documents.path());
     auto layout = LayoutLoader::loadStored("General");
@@ -626,7 +630,14 @@ TEST(Preview, PrintDialogInArabicUncutOfferingTheSheetsName) {
     auto dialog = makePrintDialog(printer, w->document().pageCount(), offered, w);
     dialog->show();
     settle();
-    EXPECT_EQ(dialog->findChild<QLineEdit*>("filename")->text(), QDir::toNativeSeparators(offered));
+    auto* printers = dialog->findChild<QComboBox*>("printers");
+    ASSERT_NE(printers, nullptr);
+    for (int i = 0; i < printers->count(); ++i)
+        EXPECT_FALSE(QPrinterInfo::availablePrinterNames().contains(printers->itemText(i)))
+            << "a printer the print system does not offer: " << printers->itemText(i).toStdString();
+    auto* file = dialog->findChild<QLineEdit*>("filename");
+    EXPECT_EQ(file->text(), QDir::toNativeSeparators(offered));
+    EXPECT_EQ(file->layoutDirection(), Qt::LeftToRight) << "a path reads left to right";
     const QString keep = velmora::test::picturesFolder();
     if (!keep.isEmpty()) dialog->grab().save(QDir(keep).filePath("PrintDialog-collapsed.png"));
     expectArabicAndUncut(dialog.get(), "collapsed");
@@ -668,6 +679,176 @@ TEST(Preview, PrintDialogInArabicUncutOfferingTheSheetsName) {
     properties->click();
     EXPECT_TRUE(looked);
     dialog->reject();
-    PrintSession::setFallbackFolder({});
+    w->close();
+}
+
+namespace {
+
+// The messages the program showed, answered with `answer`.
+struct Messages {
+    explicit Messages(ui::Answer answer = ui::Answer::Ok) {
+        ui::setMessageAnswerer([this, answer](const ui::ShownMessage& m) {
+            texts << m.text;
+            return answer;
+        });
+    }
+    QStringList texts;
+};
+
+// A box of Qt's own among the windows: Qt speaking for the program.
+bool qtBoxShown() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(top) && top->isVisible()) return true;
+    return false;
+}
+
+} // namespace
+
+// A file chosen in the print dialog that cannot be printed into is refused
+// in the program's own message, with why and the path, and the dialog stays
+// open for another choice; Qt's own box never comes. Where Documents cannot
+// be written, another folder is offered. A file that exists is replaced only
+// when the user says so.
+TEST(Preview, PrintDialogRefusesAFileInTheProgramsOwnWords) {
+    ASSERT_TRUE(loadQtTranslations());
+    setPrintSystem(std::make_shared<test::FakePrintSystem>());
+    QTemporaryDir home;
+    using Kind = test::BlockedFolder::Kind;
+    QStringList skipped;
+    for (const Kind kind : {Kind::FileInTheWay, Kind::RefusesWriting}) {
+        const test::BlockedFolder blocked(kind, home.filePath(kind == Kind::FileInTheWay ? "file" : "refusing"));
+        if (!blocked.made()) {
+            skipped << blocked.why();
+            continue;
+        }
+        const QString path = blocked.path() + "/كشف عام - الشعبة 1.pdf";
+        QPrinter printer(QPrinter::HighResolution);
+        auto dialog = makePrintDialog(printer, 3, path, nullptr);
+        dialog->show();
+        settle();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        printers->setCurrentIndex(printers->count() - 1); // print to a file
+        Messages shown;
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        settle();
+        ASSERT_EQ(shown.texts.size(), 1);
+        EXPECT_TRUE(shown.texts[0].startsWith("لا يمكن الطباعة إلى الملف " + isolatedPath(QDir::toNativeSeparators(path)) +
+                                              "\n" + files::writeReason(blocked.error())))
+            << shown.texts[0].toStdString();
+        EXPECT_TRUE(dialog->isVisible()) << "the dialog waits for another choice";
+        EXPECT_FALSE(qtBoxShown());
+        // Documents there: the dialog offers a folder that can be written.
+        PrintSession::setFallbackFolder(blocked.path());
+        EXPECT_NE(writableOfferFolder(), blocked.path());
+        EXPECT_EQ(files::checkFolder(writableOfferFolder()), 0);
+    }
+    // A file that is there: No keeps the dialog open, Yes prints over it.
+    const QString there = home.filePath("كشف.pdf");
+    test::writeFile(there, "the old sheet");
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+        QPrinter printer(QPrinter::HighResolution);
+        auto dialog = makePrintDialog(printer, 3, there, nullptr);
+        dialog->show();
+        settle();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        printers->setCurrentIndex(printers->count() - 1);
+        Messages shown(answer);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        settle();
+        ASSERT_EQ(shown.texts.size(), 1);
+        EXPECT_TRUE(shown.texts[0].contains(isolatedPath(QDir::toNativeSeparators(there))));
+        EXPECT_EQ(dialog->result() == QDialog::Accepted, answer == ui::Answer::Yes);
+        EXPECT_FALSE(qtBoxShown());
+        if (answer == ui::Answer::Yes) {
+            EXPECT_EQ(printChoiceOf(printer).file, there);
+        }
+        EXPECT_EQ(test::readFile(there), "the old sheet") << "nothing written before the print";
+    }
+    if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("\n").toStdString();
+}
+
+// Printing from the preview into a file that cannot be written (a file in
+// its folder's place, a folder that refuses writing, a full disk): the
+// message says why, a line is logged, and no file is left, not even an
+// empty one.
+TEST(Preview, PrintToAFileThatCannotBeWrittenIsToldAndLeavesNothing) {
+    auto layout = LayoutLoader::loadStored("StudentsNames");
+    layout->setDataSource(test::classRows(100));
+    layout->setDocumentTitle("كشف عام", "الشعبة 1 - الرياضيات 1-1");
+    layout->Show();
+    PreviewWindow* w = layout->preview();
+    ASSERT_NE(w, nullptr);
+    QTemporaryDir home;
+    using Kind = test::BlockedFolder::Kind;
+    QStringList skipped;
+    for (const Kind kind : {Kind::FileInTheWay, Kind::RefusesWriting, Kind::DiskFull}) {
+        const test::BlockedFolder blocked(kind, home.filePath(QString("folder-%1").arg(int(kind))));
+        if (!blocked.made()) {
+            skipped << blocked.why();
+            continue;
+        }
+        const QString out = blocked.path() + "/كشف عام.pdf";
+        PreviewWindow::setPrintDialogRunner([&](PrintChoice& choice, int, const QString&, QWidget*) {
+            choice.file = out;
+            return true;
+        });
+        const auto files = [&] {
+            return QDir(blocked.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = files();
+        Messages shown;
+        test::LogCapture log;
+        press(w, "PrintAction");
+        ASSERT_EQ(shown.texts.size(), 1);
+        EXPECT_TRUE(shown.texts[0].startsWith("تعذرت طباعة التقرير:")) << shown.texts[0].toStdString();
+        EXPECT_TRUE(shown.texts[0].contains(isolatedPath(QDir::toNativeSeparators(out))));
+        EXPECT_TRUE(shown.texts[0].endsWith(files::writeReason(blocked.error()))) << shown.texts[0].toStdString();
+        ASSERT_EQ(log.lines().size(), 1);
+        EXPECT_TRUE(log.lines()[0].startsWith("velmora.report: printing the preview of")) << log.lines()[0].toStdString();
+        EXPECT_TRUE(log.lines()[0].contains(SystemCause(blocked.error()).systemWords()));
+        EXPECT_EQ(files(), before) << "a file left behind";
+    }
+    w->close();
+    if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("\n").toStdString();
+}
+
+// Printing from the preview on a printer: the pages chosen go to it as one
+// job named after the sheet, with the options chosen; a printer that
+// refuses the job is told with why, and the sheet is kept in Documents.
+TEST(Preview, PrintOnAPrinterIsOneCheckedJob) {
+    auto layout = LayoutLoader::loadStored("StudentsNames");
+    layout->setDataSource(test::classRows(100)); // three pages
+    layout->setDocumentTitle("كشف عام", "الشعبة 1 - الرياضيات 1-1");
+    layout->Show();
+    PreviewWindow* w = layout->preview();
+    ASSERT_NE(w, nullptr);
+    QTemporaryDir documents;
+    PrintSession::setFallbackFolder(documents.path());
+    auto printers = test::FakePrintSystem::printerTakingJobs("office");
+    setPrintSystem(printers);
+    PreviewWindow::setPrintDialogRunner([&](PrintChoice& choice, int, const QString&, QWidget*) {
+        choice.printer = "office";
+        choice.pages = {2, 3, 1};
+        choice.options = {{"copies", "2"}};
+        return true;
+    });
+    Messages shown;
+    press(w, "PrintAction");
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join("\n").toStdString();
+    ASSERT_EQ(printers->jobs.size(), 1);
+    EXPECT_EQ(printers->jobs[0].name, "كشف عام - الشعبة 1 - الرياضيات 1-1");
+    EXPECT_EQ(printers->jobs[0].options, (JobOptions{{"copies", "2"}}));
+    EXPECT_EQ(test::pdfPageCount(printers->jobs[0].pdf), 2);
+
+    printers->answer = JobAnswer{};
+    printers->answer.refusal = Refusal::NotAccepting;
+    press(w, "PrintAction");
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_TRUE(shown.texts[0].startsWith("لم يُطبع التقرير على الطابعة " + isolated("office") + ":\r\n" +
+                                          refusalReason(Refusal::NotAccepting, {})))
+        << shown.texts[0].toStdString();
+    const QString kept = documents.filePath("كشف عام - الشعبة 1 - الرياضيات 1-1.pdf");
+    EXPECT_TRUE(shown.texts[0].contains(isolatedPath(QDir::toNativeSeparators(kept))));
+    EXPECT_EQ(test::pdfPageCount(kept), 2);
     w->close();
 }

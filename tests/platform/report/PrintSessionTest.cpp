@@ -2,6 +2,7 @@
 // message; the printer is looked up once; a page is scaled into a smaller
 // printable area about its centre.
 #include "ReportTestData.h"
+#include "support/FakePrintSystem.h"
 #include "support/TestSupport.h"
 
 #include "platform/BidiText.h"
@@ -54,32 +55,21 @@ PdfRead readPdf(const QString& path) {
     return out;
 }
 
-// The seams of PrintSession, set for one test and put back after it.
+// The seams of PrintSession: the folder of its PDFs, its messages kept, and
+// a print system of the test's (no printer, or a printer that takes jobs).
 class Seams {
 public:
-    explicit Seams(const QString& folder, bool printer = false, const QString& printerFile = QString()) {
+    explicit Seams(const QString& folder, bool printer = false)
+        : system(printer ? test::FakePrintSystem::printerTakingJobs() : std::make_shared<test::FakePrintSystem>()) {
         PrintSession::setFallbackFolder(folder);
         PrintSession::setMessageSink([this](const QString& title, const QString& text) {
             titles << title;
             texts << text;
         });
-        PrintSession::setPrinterLookup([=]() -> std::unique_ptr<QPrinter> {
-            ++lookups;
-            if (!printer) return nullptr;
-            // A printer that prints into a file stands in for a real one.
-            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(printerFile);
-            return p;
-        });
-    }
-    ~Seams() {
-        PrintSession::setFallbackFolder({});
-        PrintSession::setMessageSink({});
-        PrintSession::setPrinterLookup({});
+        setPrintSystem(system);
     }
     QStringList titles, texts;
-    int lookups = 0;
+    std::shared_ptr<test::FakePrintSystem> system;
 };
 
 std::unique_ptr<ReportLayout> classSheet(int rows, const QString& school) {
@@ -115,7 +105,7 @@ TEST(PrintSession, BatchWithoutPrinterIsOnePdfAndOneMessage) {
         EXPECT_EQ(out.pages, 31);
         paths << out.pdfPath;
     }
-    EXPECT_EQ(seams.lookups, 2) << "the printer is looked up once a session";
+    EXPECT_EQ(seams.system->lookups, 2) << "the printer is looked up once a session";
     // What a file name cannot hold (":" and "/") is read as a space.
     EXPECT_EQ(QFileInfo(paths[0]).fileName(), "كشوف الأسماء الصف الأول ب " + date + ".pdf");
     EXPECT_EQ(QFileInfo(paths[1]).fileName(), "كشوف الأسماء الصف الأول ب " + date + " (2).pdf");
@@ -140,8 +130,9 @@ TEST(PrintSession, BatchWithoutPrinterIsOnePdfAndOneMessage) {
 
 // An error that ends a batch half way does not lose the sheets already
 // made: the session finishes as it goes out of scope. A single sheet keeps
-// its own message and file name. With a printer, every sheet goes to it and
-// nothing is said.
+// its own message and file name. With a printer, the sheets go to it as one
+// job named after the batch and the date, nothing is said and no file is
+// left.
 TEST(PrintSession, UnfinishedSingleAndPrinted) {
     QTemporaryDir folder;
     {
@@ -164,19 +155,26 @@ TEST(PrintSession, UnfinishedSingleAndPrinted) {
         EXPECT_EQ(readPdf(one.pdfPath).pages.size(), 1);
     }
     {
-        const QString printed = folder.filePath("printer.pdf");
-        Seams seams(folder.path(), true, printed);
+        QTemporaryDir documents;
+        Seams seams(documents.path(), true);
         PrintSession session("دفعة مطبوعة");
         classSheet(3, "ج")->PrintReport(session);
         classSheet(45, "د")->PrintReport(session);
         const PrintOutcome out = session.finish();
         EXPECT_TRUE(out.printed);
+        EXPECT_FALSE(out.waiting);
+        EXPECT_EQ(out.printerName, "office");
         EXPECT_TRUE(out.pdfPath.isEmpty());
-        EXPECT_EQ(seams.lookups, 1);
+        EXPECT_EQ(seams.system->lookups, 1);
         EXPECT_TRUE(seams.texts.isEmpty());
-        const PdfRead last = readPdf(printed); // the printer's last job
-        ASSERT_EQ(last.pages.size(), 2);
-        EXPECT_TRUE(last.pages[0].contains("د"));
+        ASSERT_EQ(seams.system->jobs.size(), 1);
+        EXPECT_EQ(seams.system->jobs[0].printer, "office");
+        EXPECT_EQ(seams.system->jobs[0].name, "دفعة مطبوعة " + QDate::currentDate().toString("yyyy-MM-dd"));
+        const PdfRead job = readPdf(seams.system->jobs[0].pdf);
+        ASSERT_EQ(job.pages.size(), 3);
+        EXPECT_TRUE(job.pages[0].contains("ج"));
+        EXPECT_TRUE(job.pages[1].contains("د"));
+        EXPECT_TRUE(QDir(documents.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
 }
 
@@ -372,4 +370,145 @@ TEST(PrintSession, BatchMemoryStaysFlatAsItGrows) {
     batchPeak(20); // the fonts and the engine, once
     const long small = batchPeak(60), large = batchPeak(1200);
     EXPECT_LT(large - small, 3 * 1024) << "60 sheets: " << small << " kB above the start, 1,200 sheets: " << large;
+}
+
+namespace {
+
+// The title a PDF carries, as poppler reads it.
+QString pdfTitle(const QString& path) { return test::pdfInfo(path, QStringLiteral("Title")); }
+
+} // namespace
+
+// What the print system answers to a sheet is told: a job refused (why, in
+// the printer's words too), or lost on the way, keeps the sheet as a PDF in
+// Documents, logged; a job taken by a stopped printer or one that holds new
+// jobs is said to wait; a print service that does not run, or no default
+// printer chosen, is said as it is, never as "no printer installed".
+TEST(PrintSession, WhatThePrintSystemAnsweredIsTold) {
+    using Found = DefaultPrinter::Found;
+    struct Case {
+        const char* what;
+        std::function<void(test::FakePrintSystem&)> answer;
+        QString says;   // the message begins so ...
+        QString holds;  // ... and holds this
+        bool kept;      // the sheet kept as a PDF
+        bool logged;
+    };
+    const QString office = isolated("office");
+    const Case cases[] = {
+        {"a queue that refuses jobs",
+         [](test::FakePrintSystem& p) {
+             p.answer = JobAnswer{};
+             p.answer.refusal = Refusal::NotAccepting;
+             p.answer.words = "Destination \"office\" is not accepting jobs.";
+             p.answer.printer.known = true;
+             p.answer.printer.accepting = false;
+             p.answer.printer.message = "Out of paper";
+         },
+         "لم يُطبع التقرير على الطابعة " + office + ":\r\n" + refusalReason(Refusal::NotAccepting, {}) + "\r\n" +
+             "تقول الطابعة: " + isolated("Out of paper") + "\r\nفحُفظ التقرير في الملف:\r\n",
+         {}, true, true},
+        {"the service gone while the sheet was sent",
+         [](test::FakePrintSystem& p) {
+             p.answer = JobAnswer{};
+             p.answer.refusal = Refusal::Lost;
+             p.answer.words = "Broken pipe";
+         },
+         "لم يُطبع التقرير على الطابعة " + office + ":\r\n" + refusalReason(Refusal::Lost, {}) + "\r\nفحُفظ",
+         {}, true, true},
+        {"an answer the program has no words for",
+         [](test::FakePrintSystem& p) {
+             p.answer = JobAnswer{};
+             p.answer.refusal = Refusal::Other;
+             p.answer.words = "Bad job-name value";
+         },
+         "لم يُطبع التقرير على الطابعة " + office + ":\r\n" + "ذكرت خدمة الطباعة السبب: " + isolated("Bad job-name value"),
+         {}, true, true},
+        {"a paused printer",
+         [](test::FakePrintSystem& p) {
+             p.answer.printer.stopped = true;
+             p.answer.printer.reasons = QStringList{"paused"};
+         },
+         "أُرسل التقرير إلى الطابعة " + office + "\r\nلكن الطابعة متوقفة", "تقول الطابعة: " + isolated("paused"),
+         false, false},
+        {"a queue that holds new jobs",
+         [](test::FakePrintSystem& p) {
+             p.answer.held = true;
+             p.answer.printer.holdsNewJobs = true;
+         },
+         "أُرسل التقرير إلى الطابعة " + office + "\r\nلكن الطابعة تحتجز المهام الجديدة", {}, false, false},
+        {"the print service not running",
+         [](test::FakePrintSystem& p) { p.defaultFound = {Found::ServiceDown, {}, "No such file or directory"}; },
+         "خدمة الطباعة لا تعمل، فلم يُطبع التقرير وحُفظ في الملف:\r\n", {}, true, true},
+        {"printers, none of them the default",
+         [](test::FakePrintSystem& p) { p.defaultFound = {Found::NoDefault, {}, {}}; },
+         "لم تُختر طابعة افتراضية، فحُفظ التقرير في الملف:\r\n", {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir documents;
+        Seams seams(documents.path(), true);
+        c.answer(*seams.system);
+        test::LogCapture log;
+        auto sheet = classSheet(3, "مدرسة");
+        sheet->setDocumentTitle("كشف عام", "الشعبة 1 - الرياضيات 1-1");
+        const PrintOutcome out = sheet->PrintReport();
+        ASSERT_EQ(seams.texts.size(), 1);
+        const QString& text = seams.texts[0];
+        EXPECT_TRUE(text.startsWith(c.says)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.holds)) << text.toStdString();
+        EXPECT_EQ(out.printed, !c.kept);
+        EXPECT_EQ(out.waiting, !c.kept);
+        const QStringList left = QDir(documents.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (c.kept) {
+            EXPECT_EQ(left, QStringList{"كشف عام - الشعبة 1 - الرياضيات 1-1.pdf"});
+            EXPECT_TRUE(text.contains(isolatedPath(QDir::toNativeSeparators(out.pdfPath)))) << text.toStdString();
+            EXPECT_EQ(readPdf(out.pdfPath).pages.size(), 1);
+            EXPECT_FALSE(out.notPrinted.isEmpty());
+        } else {
+            EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+        }
+        EXPECT_EQ(log.lines().size(), c.logged ? 1 : 0) << log.lines().join("\n").toStdString();
+        if (c.logged && !log.lines().isEmpty()) {
+            EXPECT_TRUE(log.lines()[0].startsWith("velmora.report: ")) << log.lines()[0].toStdString();
+            EXPECT_TRUE(log.lines()[0].contains("كشف عام - الشعبة 1 - الرياضيات 1-1")) << log.lines()[0].toStdString();
+            const QString words = seams.system->answer.words.isEmpty() ? seams.system->defaultFound.words
+                                                                        : seams.system->answer.words;
+            EXPECT_TRUE(log.lines()[0].contains(words)) << log.lines()[0].toStdString();
+        }
+    }
+}
+
+// Every output carries the sheet's Arabic name: the PDF's title (read back
+// by poppler) and the print job's name, for a single sheet its title and
+// class, for a batch its name and the date; none the layout's own name.
+TEST(PrintSession, EveryOutputIsTitledWithTheSheetsName) {
+    const QString single = "كشف عام - الشعبة 1 - الرياضيات 1-1";
+    const QString batch = "كشوف الأسماء - جميع الفصول " + QDate::currentDate().toString("yyyy-MM-dd");
+    const auto sheet = [] {
+        auto layout = classSheet(3, "مدرسة");
+        layout->setDocumentTitle("كشف عام", "الشعبة 1 - الرياضيات 1-1");
+        return layout;
+    };
+    QTemporaryDir folder;
+    {
+        Seams seams(folder.path());
+        EXPECT_EQ(pdfTitle(sheet()->PrintReport().pdfPath), single);
+        PrintSession session("كشوف الأسماء - جميع الفصول");
+        sheet()->PrintReport(session);
+        EXPECT_EQ(pdfTitle(session.finish().pdfPath), batch);
+        writePdf(sheet()->snapshot(), folder.filePath("chosen.pdf"));
+        EXPECT_EQ(pdfTitle(folder.filePath("chosen.pdf")), single);
+    }
+    {
+        Seams seams(folder.path(), true);
+        sheet()->PrintReport();
+        PrintSession session("كشوف الأسماء - جميع الفصول");
+        sheet()->PrintReport(session);
+        session.finish();
+        ASSERT_EQ(seams.system->jobs.size(), 2);
+        EXPECT_EQ(seams.system->jobs[0].name, single);
+        EXPECT_EQ(pdfTitle(seams.system->jobs[0].pdf), single);
+        EXPECT_EQ(seams.system->jobs[1].name, batch);
+    }
 }

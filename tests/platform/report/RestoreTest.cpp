@@ -90,7 +90,6 @@ TEST(Restore, EachPartComesBackAloneOnTheNamedElements) {
     }
     EXPECT_THROW(restoreElements(layout(QStringLiteral("Quran1")), sec, {QStringLiteral("NoSuchElement")}, RestoreCaption),
                  ReportError);
-    resetLayouts();
 }
 
 TEST(Restore, SectionsComeBackWithHeightsOrientationAndWidth) {
@@ -115,5 +114,4 @@ TEST(Restore, SectionsComeBackWithHeightsOrientationAndWidth) {
     EXPECT_EQ(live.control(QStringLiteral("Section2"), label).Caption(), caption);
     // Geometry was not asked for.
     EXPECT_EQ(live.control(QStringLiteral("Section2"), label).Left(), 1);
-    resetLayouts();
 }

@@ -115,9 +115,9 @@ TEST(TextFit, SizeNarrowingAndClipByBox) {
 
 // On the page: a name in a day-grid row lower than its font prints at the
 // same size as in a tall box, inside its band; a school name far too long
-// for its header box keeps its beginning (the right end, read right to
-// left) at the box's right edge less the inset and fills the box less the
-// insets.
+// for its header box goes on two lines that fill the box less the insets,
+// its beginning (the right end, read right to left) at the box's right edge
+// less the inset, and not set tiny.
 TEST(TextFit, OnThePage) {
     const QByteArray json = QStringLiteral(R"({"name": "Fit", "reportWidth": 11000, "margins": 0, "sections": {
       "Section4": {"height": 1200, "elements": [

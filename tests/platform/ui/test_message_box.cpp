@@ -124,8 +124,10 @@ TEST_F(MessageBoxTest, LayoutFollowsTheMessageSize) {
 
             const int hMsg = toTwips(msg->height());
             const int wMsg = toTwips(msg->width());
-            EXPECT_GE(msg->width(), longest); // the longest line, rounded up to whole pixels
-            EXPECT_LE(msg->width(), longest + 1);
+            // The longest line, and the tails of its letters where they
+            // reach beyond their advances, rounded up to whole pixels.
+            EXPECT_GE(msg->width(), longest);
+            EXPECT_LE(msg->width(), longest + 3);
             EXPECT_EQ(msg->text(), lines.join('\n'));
             EXPECT_EQ(form->width(), tw(6825));
             EXPECT_EQ(form->height(), tw(hMsg + 345 + 390 + 630));
@@ -743,5 +745,39 @@ TEST_F(MessageBoxTest, MessageWithoutTitleCarriesTheProgramsName) {
         EXPECT_EQ(label, c.shown);
         EXPECT_EQ(window, c.shown);
         EXPECT_EQ(shown.last().title, c.title); // callers see what they passed
+    }
+}
+
+// Messages of every length holding paths, dates and names stand whole in
+// the box, each letter where a person sees it: a failed batch's message
+// with its PDF's path in a temporary folder whose random name has letters
+// of every width (as "test_mainform-ZWUfrx" has), and in folders of 1 to
+// 40 letters, an Arabic file name with a date, and lines long enough to
+// wrap. Each box is read as drawn (test::messageBoxShows).
+TEST_F(MessageBoxTest, MessagesOfEveryLengthStandWhole) {
+    const QString letters = QStringLiteral("WmiIl1MwQjxZUf-_");
+    QStringList folders;
+    for (int k = 0; k < 16; ++k) {
+        QString random;
+        for (int i = 0; i < 6; ++i) random += letters.at((k * 5 + i * (k % 3 + 1)) % letters.size());
+        folders << QStringLiteral("test_mainform-") + random;
+    }
+    for (int length = 1; length <= 40; length += 3) folders << QString(length, letters.at(length % letters.size()));
+    int number = 0;
+    for (const QString& folder : folders) {
+        const QString path = QStringLiteral("/tmp/") + folder + QStringLiteral("/blocker/inside/القرآن - جميع الفصول ") +
+                             QStringLiteral("2026-12-14.pdf");
+        QString text = QStringLiteral("توقفت الطباعة، فلم تُحفظ أوراق الدفعة") + QStringLiteral("\r\n") +
+                       QStringLiteral("تعذرت كتابة الملف ") + velmora::isolatedPath(path) + QStringLiteral("\r\n") +
+                       QStringLiteral("في المسار ملف في مكان مجلد");
+        if (folder.size() > 30) text += QStringLiteral("، يوم ") + velmora::isolated(QStringLiteral("2026-12-14")) +
+                                        QStringLiteral(" ") + QString(folder.size() * 2, QChar(0x0645));
+        SCOPED_TRACE(folder.toStdString());
+        answerWith(Answer::Ok, [&](MGForm* form) {
+            form->show();
+            velmora::test::checkWindow(form, QStringLiteral("ui-msgbox-every-length-%1").arg(++number, 2, 10, QLatin1Char('0')),
+                                       velmora::test::messageBoxShows(shown.last()));
+        });
+        ShowMessage(Title, text, 1, 1);
     }
 }

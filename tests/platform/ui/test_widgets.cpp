@@ -124,7 +124,6 @@ TEST(BusyToken, MainWindowEnabledOnlyWhenEveryHolderHasReleased) {
     }
     EXPECT_EQ(busyCount(), 0);
     EXPECT_TRUE(main.isEnabled());
-    setMainWindow(nullptr);
 }
 
 struct DragFixture : ::testing::Test {

@@ -208,7 +208,6 @@ TEST(WorkbookReader, RefusesSheetsBeyondItsMemoryLimit) {
     WorkbookReader::setBudget(small);
     WorkbookReader r;
     EXPECT_EQ(errorKind([&] { r.open(fixture("reader_cases.xlsx")); }), Kind::TooLarge); // three shared strings
-    WorkbookReader::setBudget({});
 }
 
 TEST(WorkbookReader, OpeningAnotherWorkbookReplacesTheFirst) {
@@ -410,9 +409,6 @@ TEST(WorkbookError, PathsAreIsolatedInTheMessage) {
 // whole at open: a workbook just within it opens; with one cell or one sheet
 // less in the budget it is refused at open, with the one too-large message.
 TEST(WorkbookReader, BudgetCountsTheWholeWorkbook) {
-    struct BudgetReset {
-        ~BudgetReset() { WorkbookReader::setBudget({}); }
-    } reset;
     for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"}) {
         SCOPED_TRACE(name);
         WorkbookReader r;
