@@ -9,11 +9,14 @@
 #include "data/DataRoot.h"
 #include "platform/log/Log.h"
 #include "platform/log/LogFile.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/workbook/WorkbookReader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -119,5 +122,9 @@ int main(int argc, char** argv) {
     velmora::app::installServices();
     velmora::MainForm* form = velmora::MainForm::instance();
     form->show();
+    // The first workbook's reader starts as soon as the window has shown,
+    // so that the school's first import waits no longer than the next.
+    QTimer::singleShot(0, &app, velmora::ui::guard(velmora::lcApp(), "starting the workbook reader ahead",
+                                                   [] { velmora::workbook::WorkbookReader::startReaderAhead(); }));
     return app.exec();
 }

@@ -8,9 +8,9 @@
 //    started again for it, so that nothing of an earlier import is
 //    warm: no reader waiting, no cache filled; the median of
 //    --first runs, default 3). The fresh process opens the database, reads
-//    the section list and waits in its event loop for a moment, as the
-//    program has done by the time a person has chosen a file, before it
-//    imports. It then imports
+//    the section list, starts the reader ahead and waits in its event loop
+//    for a moment, as the program has done by the time a person has chosen
+//    a file, before it imports. It then imports
 //    again twice: with a reader started for that import (none waiting),
 //    and with the reader started ahead that the program keeps waiting.
 //    What the first costs past the second is the process's own first-run
@@ -253,8 +253,9 @@ Costed costed(const std::function<void()>& run) {
 }
 
 // In the fresh process: open the database and read the section list, as
-// the program does at its start, let the event loop run for a moment
-// (while a person chooses the file), then time the first import; then the
+// the program does at its start, start the reader ahead as the program
+// does once its window shows, let the event loop run for a moment (while
+// a person chooses the file), then time the first import; then the
 // same import with the reader waiting for it ended first, so that one is
 // started for it, and once more with the reader that import left waiting
 // (reading in the process, the first alone). Prints, for each, its time,
@@ -272,6 +273,9 @@ int runFirstImport(const QString& path, bool tracks, bool here) {
         // The section list, as the main window fills it at its start.
         data::buildSectionEntries(connection);
         readHere(here);
+        // The reader started ahead, as the program starts it once its
+        // window shows.
+        if (!here) workbook::WorkbookReader::startReaderAhead();
         QTimer::singleShot(300, [&] {
             try {
                 const auto import = [&] { importOnce(path, tracks, connection); };
@@ -279,7 +283,7 @@ int runFirstImport(const QString& path, bool tracks, bool here) {
                 Costed freshReader, spareReader;
                 if (!here) {
                     // Setting the command ends the reader waiting.
-                    workbook::detail::setReaderCommand({});
+                    workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
                     freshReader = costed(import);
                     spareReader = costed(import);
                 }

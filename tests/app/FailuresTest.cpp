@@ -267,6 +267,18 @@ TEST_F(Failures, EachIsToldWithItsReasonAndLogged) {
          },
          "حُفظت الأسماء، وتعذر تحديث قائمة الفصول", noT1,
          "velmora.data: reading the course sections failed"},
+        {"an import where the program's reader is missing",
+         [this] {
+             storeClass();
+             data::schoolData().setField("LoadFile", test::fixture("tracks_ok.xlsx"));
+             // The program's own lookup: nothing beside a test program.
+             workbook::detail::setReaderCommand({});
+         },
+         [this] {
+             start();
+             students::Imp_Masarat::instance()->AddNames->click();
+         },
+         "جزء البرنامج الذي يقرأ ملفات الإكسل", "الملف غير موجود", "velmora.students: reading the workbook "},
         {"the register's behaviour codes cannot be read",
          [this] {
              storeClass();

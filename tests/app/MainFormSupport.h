@@ -25,6 +25,7 @@ protected:
         QString error;
         ASSERT_TRUE(data::DataRoot::ensureCreated(&error)) << error.toStdString();
         app::installServices();
+        useTheBuildsReader(); // again after a reset in the middle of a test
         MainForm::Hooks h;
         h.anotherCopyRunning = [] { return false; };
         h.endProcess = [this](int code) { ended << code; };

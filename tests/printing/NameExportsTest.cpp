@@ -607,7 +607,7 @@ TEST(NameListHeader, LongTextsStandOnBalancedLinesClearOfTheTable) {
         static const QRegularExpression lamAlef(QStringLiteral("ل[اأإآ]"));
         for (const QString& words : {in.school, in.admin, in.subject})
             for (const QString& word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                if (!word.contains(lamAlef)) EXPECT_TRUE(page.contains(word)) << word.toStdString();
+                if (!word.contains(lamAlef)) { EXPECT_TRUE(page.contains(word)) << word.toStdString(); }
         EXPECT_TRUE(page.contains(QStringLiteral("عبدالرحمن عبدالله الحربي"))) << "the first page holds no student";
 
         const QString prefix = dir.filePath(QStringLiteral("page%1").arg(d));

@@ -567,7 +567,7 @@ TEST_F(SheetCheck, LongNamesInTheHeaderStandOnBalancedLines) {
             const report::TextFit fit = report::fitText(run);
             EXPECT_FALSE(fit.cut);
             EXPECT_GE(fit.pointSize() + 0.05, kReadable);
-            if (run.text == school) EXPECT_EQ(fit.lines, 2) << "a name this long on one line";
+            if (run.text == school) { EXPECT_EQ(fit.lines, 2) << "a name this long on one line"; }
             if (fit.lines == 2) {
                 const double a = fit.layout->lineAt(0).naturalTextWidth(), b = fit.layout->lineAt(1).naturalTextWidth();
                 EXPECT_GE(std::min(a, b) / std::max(a, b), 0.6) << "lines of " << a << " and " << b << " twips";

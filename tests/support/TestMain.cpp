@@ -13,8 +13,8 @@
 // test that prints sets the print system it means (FakePrintSystem.h), and
 // no test reaches the machine's own printers.
 #include "platform/Seams.h"
-#include "platform/workbook/WorkbookSource.h"
 #include "support/FakePrintSystem.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ public:
 
 private:
     void OnTestStart(const ::testing::TestInfo&) override {
-        velmora::workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
+        velmora::test::useTheBuildsReader();
         velmora::report::setPrintSystem(std::make_shared<velmora::test::FakePrintSystem>());
     }
     // Runs before the result printer's (test ends are told to the listeners

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/workbook/WorkbookSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,8 @@ QString fixturesDir() {
 }
 
 QString fixture(const QString& name) { return QDir(fixturesDir()).filePath(name); }
+
+void useTheBuildsReader() { workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)}); }
 
 QString pdfInfo(const QString& path, const QString& field) {
     QProcess info;

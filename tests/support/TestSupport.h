@@ -51,6 +51,12 @@ private:
 QString fixturesDir();
 QString fixture(const QString& name);
 
+// Workbooks read by the reader of this build (its path given by CMake): a
+// test program has no reader beside it, where the program looks. The test
+// main sets it as each test starts; a fixture that runs the one reset in
+// the middle of a test sets it again.
+void useTheBuildsReader();
+
 // What poppler's pdfinfo reads of a PDF under `field` ("Title", "Pages",
 // ...), UTF-8; empty when the file or the field is not there.
 QString pdfInfo(const QString& path, const QString& field);

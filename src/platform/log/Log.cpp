@@ -9,6 +9,7 @@ namespace velmora {
 Q_LOGGING_CATEGORY(lcDb, "velmora.db", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcReport, "velmora.report", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcWorkbook, "velmora.workbook", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcReader, "velmora.reader", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcDocument, "velmora.document", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcDesktop, "velmora.desktop", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcUi, "velmora.ui", QtWarningMsg)

@@ -27,6 +27,7 @@ namespace velmora {
 Q_DECLARE_LOGGING_CATEGORY(lcDb)        // velmora.db: the database layer
 Q_DECLARE_LOGGING_CATEGORY(lcReport)    // velmora.report: layouts, preview, printing, PDF
 Q_DECLARE_LOGGING_CATEGORY(lcWorkbook)  // velmora.workbook: reading and writing workbooks
+Q_DECLARE_LOGGING_CATEGORY(lcReader)    // velmora.reader: what the workbook reader writes to its standard error
 Q_DECLARE_LOGGING_CATEGORY(lcDocument)  // velmora.document: Word documents
 Q_DECLARE_LOGGING_CATEGORY(lcDesktop)   // velmora.desktop: keyboard, folders, opener
 Q_DECLARE_LOGGING_CATEGORY(lcUi)        // velmora.ui: message box and window routines

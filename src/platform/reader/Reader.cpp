@@ -67,9 +67,12 @@ int runReader(int argc, const char* const* argv,
     Format format;
     quint64 nonce = 0;
     ReaderLimits limits;
+    Filter filter;
     if (argc == 1 && QByteArray(argv[0]) == "wait") {
-        // Ready for either format before the workbook comes.
+        // Ready for either format, and its filter built, before the
+        // workbook comes.
         prepareReading(true);
+        if (!prepareFilter(filter)) return ReaderNoFilter;
         QByteArray words;
         if (!waitForWorkbook(&words)) return 0; // not wanted after all
         std::vector<const char*> args;
@@ -81,8 +84,9 @@ int runReader(int argc, const char* const* argv,
     } else {
         if (!parseReaderArguments(argc, argv, &format, &nonce, &limits)) return ReaderBadArguments;
         prepareReading(format == Format::Xls);
+        if (!prepareFilter(filter)) return ReaderNoFilter;
     }
-    if (const int failed = enterSandbox(limits)) return failed;
+    if (const int failed = enterSandbox(limits, filter)) return failed;
     RecordWriter out(1);
     out.started();
     if (beforeReading) beforeReading(out, nonce);

@@ -2,16 +2,23 @@
 
 #include "Reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <vector>
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <seccomp.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace velmora::workbook::detail {
@@ -37,13 +44,38 @@ qint64 currentAddressSpace() {
     return qint64(std::strtoll(text, nullptr, 10)) * sysconf(_SC_PAGESIZE);
 }
 
+// Sets a limit, keeping one the process already has where it is lower:
+// that one is stricter, and a hard limit cannot be raised anyway (a shell
+// with `ulimit -t 5` gives the reader 5 s of processor time, not 10).
 bool limit(int resource, rlim_t soft, rlim_t hard) {
+    rlimit current{};
+    if (getrlimit(resource, &current) != 0) return false;
+    hard = std::min(hard, current.rlim_max); // RLIM_INFINITY is the largest value
+    soft = std::min({soft, current.rlim_cur, hard});
     const rlimit value{soft, hard};
     return setrlimit(resource, &value) == 0;
 }
 
-// The filter: allowed, refused with EACCES, or the end of the process.
-bool loadFilter() {
+// Gives up every capability, as root too: the bounding set (while it still
+// may: that takes CAP_SETPCAP, and without it there is nothing to give up
+// there that it could use), the ambient set, the permitted, effective and
+// inheritable ones, and keeping them across a change of user.
+bool dropCapabilities() {
+    for (unsigned long cap = 0;; ++cap) {
+        const int held = prctl(PR_CAPBSET_READ, cap, 0, 0, 0);
+        if (held < 0) break; // past the last capability the system knows
+        if (held == 1 && prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0 && errno != EPERM) return false;
+    }
+    if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 && errno != EINVAL) return false;
+    if (prctl(PR_SET_KEEPCAPS, 0, 0, 0, 0) != 0) return false;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::syscall(SYS_capset, &header, none) == 0;
+}
+
+// The filter: allowed, refused with EACCES, or the end of the process;
+// built into its program for the kernel, into `out`.
+bool buildFilter(std::vector<sock_filter>& out) {
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
     if (!filter) return false;
     struct Release {
@@ -99,7 +131,28 @@ bool loadFilter() {
     // Asking whether a descriptor is a terminal (the C library and the
     // sanitizers do): no, and nothing else a device could be asked.
     if (rc == 0) rc = seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOTTY), SCMP_SYS(ioctl), 0);
-    return rc == 0 && seccomp_load(filter) == 0;
+    if (rc != 0) return false;
+    // The program as libseccomp would load it, through a pipe: it is a few
+    // hundred instructions, far less than a pipe holds.
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    const bool exported = seccomp_export_bpf(filter, fds[1]) == 0;
+    ::close(fds[1]);
+    std::vector<char> bytes;
+    char buffer[4096];
+    for (ssize_t n; exported && (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    ::close(fds[0]);
+    if (!exported || bytes.empty() || bytes.size() % sizeof(sock_filter) != 0) return false;
+    out.resize(bytes.size() / sizeof(sock_filter));
+    std::memcpy(out.data(), bytes.data(), bytes.size());
+    return true;
+}
+
+// Turns the filter on; no new privileges must be set already.
+bool loadFilter(const std::vector<sock_filter>& program) {
+    if (program.empty() || program.size() > BPF_MAXINSNS) return false;
+    sock_fprog filter{static_cast<unsigned short>(program.size()), const_cast<sock_filter*>(program.data())};
+    return prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0;
 }
 
 } // namespace
@@ -113,7 +166,9 @@ void prepareReading(bool xls) {
     for (const char* charset : FreexlCharsets) (void)iconv_open("UTF-8", charset);
 }
 
-int enterSandbox(const ReaderLimits& limits) {
+bool prepareFilter(Filter& filter) { return buildFilter(filter.program); }
+
+int enterSandbox(const ReaderLimits& limits, const Filter& filter) {
     const qint64 addressSpace = currentAddressSpace();
     if (addressSpace < 0) return ReaderNoLimits;
     const rlim_t memory = rlim_t(addressSpace + limits.memoryBytes);
@@ -121,11 +176,11 @@ int enterSandbox(const ReaderLimits& limits) {
     if (!limit(RLIMIT_CORE, 0, 0) || !limit(RLIMIT_FSIZE, 0, 0) || !limit(RLIMIT_AS, memory, memory) ||
         !limit(RLIMIT_CPU, cpu, cpu + 1))
         return ReaderNoLimits;
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return ReaderNoPrivileges;
+    if (!dropCapabilities() || prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return ReaderNoPrivileges;
     // No descriptor past the three it was given; the filter's own set-up
     // needs none.
     if (!limit(RLIMIT_NOFILE, 3, 3)) return ReaderNoLimits;
-    return loadFilter() ? 0 : ReaderNoFilter;
+    return loadFilter(filter.program) ? 0 : ReaderNoFilter;
 }
 
 } // namespace velmora::workbook::detail

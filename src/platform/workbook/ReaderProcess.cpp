@@ -8,27 +8,33 @@
 // own (src/platform/reader), with posix_spawn: a fresh process that takes
 // nothing of this one's threads, locks or memory, and holds three
 // descriptors only: the workbook as its standard input, the pipe for its
-// records as its standard output, and standard error. Before it reads a
+// records as its standard output, and a pipe for its standard error, which
+// this process drains into its log. Before it reads a
 // byte the reader limits itself (address space, processor time, no core
 // file, no file it may create or grow, no new descriptor, no new
 // privileges) and turns on a system-call filter that lets it read its
 // workbook, write its records, take memory and end, and nothing else. Its
-// first record says so. The next workbook's reader is started as soon as
-// a reading ends, and waits on a socket for its workbook and pipe (Spare),
-// so that an import does not wait for the program to start.
+// first record says so. Readers for the next workbooks are started as soon
+// as a reading begins (and one ahead of the first, startReaderAhead), and
+// wait on a socket for their workbook and pipe (Spare), so that an import
+// does not wait for the program to start.
 //
 // Both sides count what the workbook costs against the reader's budget:
 // the reader stops sending past it, and this process stops taking, whatever
-// the reader does. The reader's last record carries a number drawn here
-// before it was started; without that record, in full and last, the
-// workbook counts as damaged, whatever the reader's exit looked like. A
-// reader ended by its processor-time or memory limit means a workbook too
-// large to read. A reader that cannot be found or started, or that ends
+// the reader does: every record costs something, and the bytes taken are
+// bounded too. The reader's last record carries a number drawn here before
+// it was started; without that record, in full and last, the workbook
+// counts as damaged, whatever the reader's exit looked like. Once its
+// records have ended the reader has a short grace to exit, and is killed
+// after it; one that would not exit counts as damaged too. A reader ended
+// by its processor-time or memory limit means a workbook too large to
+// read. A reader that cannot be found or started, or that ends by itself
 // before it says it has started, means the program is incomplete, never
 // that the workbook is at fault.
 #include "Records.h"
 #include "WorkbookSource.h"
 #include "platform/Seams.h"
+#include "platform/log/Log.h"
 
 #include "CellText.h"
 
@@ -53,6 +59,7 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +83,9 @@ seams::Seam<int> gCpuSeconds("workbook: reader's processor time", 10);
 // Only a reader that has stopped waits this long: one that is slow because
 // the machine is busy still finishes well within it.
 seams::Seam<int> gBackstopSeconds("workbook: reader's backstop", 60);
+// How long a reader whose records have ended has to exit: it has nothing
+// left to do but end, which a busy machine still lets it do within this.
+constexpr qint64 GraceMs = 1500;
 seams::Seam<QStringList> gCommand("workbook: reader command");
 seams::Seam<ReaderStarted> gStarted("workbook: reader started");
 seams::Seam<ReadFunction> gReadXlsHere("workbook: .xls read in this process", nullptr);
@@ -117,33 +127,55 @@ struct ReadSheet {
 // Takes the records, counting what they cost against the budget.
 class RecordTaker {
 public:
-    RecordTaker(std::vector<ReadSheet>& sheets, std::vector<QString>& texts)
-        : sheets_(sheets), texts_(texts), budget_(WorkbookReader::budget()) {}
+    // `bytes`: what it takes in all, records and their framing.
+    RecordTaker(std::vector<ReadSheet>& sheets, std::vector<QString>& texts, qint64 bytes)
+        : sheets_(sheets), texts_(texts), budget_(WorkbookReader::budget()), bytesLeft_(bytes) {}
 
     void consume(const char* data, size_t n) {
-        pending_.append(data, qsizetype(n));
-        qsizetype at = 0;
-        while (!failed_ && !tooLarge_ && pending_.size() - at >= HeaderLength) {
-            if (ended_) { // nothing may follow the end record
-                failed_ = true;
-                return;
+        if (stopped()) return;
+        bytesLeft_ -= qint64(n);
+        if (bytesLeft_ < 0) { // more than a reader within its memory could send
+            tooLarge_ = true;
+            return;
+        }
+        const char* p = data;
+        const char* const end = data + n;
+        // A record begun in the last piece: completed from this one first.
+        if (!pending_.isEmpty()) {
+            if (pending_.size() < HeaderLength) {
+                const qsizetype more = std::min<qsizetype>(HeaderLength - pending_.size(), end - p);
+                pending_.append(p, more);
+                p += more;
+                if (pending_.size() < HeaderLength) return;
             }
-            const char type = pending_[at];
             quint32 length = 0;
-            std::memcpy(&length, pending_.constData() + at + 1, 4);
+            std::memcpy(&length, pending_.constData() + 1, 4);
             if (length > MaxRecordLength) {
                 failed_ = true;
                 return;
             }
-            if (pending_.size() - at - HeaderLength < qsizetype(length)) break;
-            if (!started_ && type != 'H') { // the first record says the reader has started
+            const qsizetype more = std::min<qsizetype>(HeaderLength + qsizetype(length) - pending_.size(), end - p);
+            pending_.append(p, more);
+            p += more;
+            if (pending_.size() < HeaderLength + qsizetype(length)) return;
+            const bool taken = takeRecord(pending_.constData(), length);
+            pending_.clear();
+            if (!taken) return;
+        }
+        // Whole records straight from the piece; only a last one cut short
+        // is kept for the next.
+        while (end - p >= HeaderLength) {
+            quint32 length = 0;
+            std::memcpy(&length, p + 1, 4);
+            if (length > MaxRecordLength) {
                 failed_ = true;
                 return;
             }
-            take(type, pending_.constData() + at + HeaderLength, length);
-            at += HeaderLength + qsizetype(length);
+            if (end - p - HeaderLength < qsizetype(length)) break;
+            if (!takeRecord(p, length)) return;
+            p += HeaderLength + qsizetype(length);
         }
-        pending_.remove(0, at);
+        if (p < end) pending_.append(p, end - p);
     }
 
     bool stopped() const { return failed_ || tooLarge_; }
@@ -154,9 +186,23 @@ public:
     bool tooLarge() const { return tooLarge_; }
     // The end record arrived, in full and last, with this number.
     bool endedWith(quint64 nonce) const { return ended_ && pending_.isEmpty() && endNonce_ == nonce; }
+    // The end record has arrived: nothing more may come.
+    bool ended() const { return ended_; }
     qint32 status() const { return status_; }
 
 private:
+    // One whole record, its header at `record`; false once taking stops.
+    bool takeRecord(const char* record, quint32 length) {
+        if (ended_ || (!started_ && record[0] != 'H')) {
+            // Nothing may follow the end record, and the first says the
+            // reader has started.
+            failed_ = true;
+            return false;
+        }
+        take(record[0], record + HeaderLength, length);
+        return !stopped();
+    }
+
     // Counts what a record adds against the budget; past it, reading stops.
     void spend(qint64 cells, qint64 characters, qint64 sheets = 0, qint64 rows = 0) {
         cost_.cells += cells;
@@ -193,6 +239,13 @@ private:
             return;
         }
         case 'X': {
+            // Counted by number as well as by length: a text is sent only
+            // for a cell that shows it, so there are never more texts than
+            // cells.
+            if (qint64(texts_.size()) >= budget_.cells) {
+                tooLarge_ = true;
+                return;
+            }
             QString text = QString::fromUtf8(p, qsizetype(length));
             if (text.size() > WorkbookReader::MaxCellCharacters * 2) break;
             spend(0, text.size());
@@ -250,6 +303,7 @@ private:
     std::vector<QString>& texts_;
     const WorkbookReader::Budget budget_;
     Cost cost_;
+    qint64 bytesLeft_;
     QByteArray pending_;
     bool failed_ = false;
     bool started_ = false;
@@ -333,21 +387,59 @@ std::vector<QByteArray> readerEnvironment() {
     return env;
 }
 
-// Why a reader ended before its first record, from how it ended.
-QString whyNotStarted(int status) {
-    if (WIFSIGNALED(status)) return QStringLiteral("ended by signal %1 before it started").arg(WTERMSIG(status));
-    if (!WIFEXITED(status)) return QStringLiteral("ended before it started");
+// Why a reader ended by itself before its first record, from how it ended:
+// in Arabic for the message, in English for the log.
+struct NotStarted {
+    QString reason;
+    QString words;
+};
+
+NotStarted whyNotStarted(int status) {
+    if (WIFSIGNALED(status))
+        return {QStringLiteral("توقف بالإشارة %1 قبل أن يبدأ القراءة").arg(WTERMSIG(status)),
+                QStringLiteral("ended by signal %1 before it started").arg(WTERMSIG(status))};
+    if (!WIFEXITED(status)) return {QStringLiteral("توقف قبل أن يبدأ القراءة"), QStringLiteral("ended before it started")};
     switch (WEXITSTATUS(status)) {
-    case ReaderBadArguments: return QStringLiteral("does not know the arguments it was given");
-    case ReaderNoLimits: return QStringLiteral("could not set its limits, so it read nothing");
-    case ReaderNoPrivileges: return QStringLiteral("could not give up new privileges, so it read nothing");
-    case ReaderNoFilter: return QStringLiteral("could not load its system-call filter, so it read nothing");
-    case 127: return QStringLiteral("could not be loaded (exit 127: a library missing?)");
-    default: return QStringLiteral("ended with code %1 before it started").arg(WEXITSTATUS(status));
+    case ReaderBadArguments:
+        return {QStringLiteral("لم يفهم ما طلبه منه البرنامج، فهو من إصدار آخر"),
+                QStringLiteral("does not know the arguments it was given")};
+    case ReaderNoLimits:
+        return {QStringLiteral("تعذر عليه أن يضع حدوده، فلم يقرأ شيئًا"),
+                QStringLiteral("could not set its limits, so it read nothing")};
+    case ReaderNoPrivileges:
+        return {QStringLiteral("تعذر عليه أن يتخلى عن صلاحياته، فلم يقرأ شيئًا"),
+                QStringLiteral("could not give up its privileges, so it read nothing")};
+    case ReaderNoFilter:
+        return {QStringLiteral("تعذر عليه أن يشغل مرشح استدعاءات النظام، فلم يقرأ شيئًا"),
+                QStringLiteral("could not load its system-call filter, so it read nothing")};
+    case 127:
+        return {QStringLiteral("تعذر تحميله، وقد تنقصه مكتبة"),
+                QStringLiteral("could not be loaded (exit 127: a library missing?)")};
+    default:
+        return {QStringLiteral("انتهى بالرمز %1 قبل أن يبدأ القراءة").arg(WEXITSTATUS(status)),
+                QStringLiteral("ended with code %1 before it started").arg(WEXITSTATUS(status))};
     }
 }
 
-// Waits for the reader to end, however it ends.
+// Why the reader program could not be started, from the system's error
+// number: in Arabic, as a failed write is told (a number without a
+// sentence of its own in the system's words).
+QString whyNotRun(int error) {
+    switch (error) {
+    case ENOENT: return QStringLiteral("الملف غير موجود");
+    case ENOTDIR: return QStringLiteral("في المسار ملف في مكان مجلد");
+    case EISDIR: return QStringLiteral("المسار مجلد وليس برنامجًا");
+    case EACCES:
+    case EPERM: return QStringLiteral("لا يسمح النظام بتشغيله");
+    case ENOEXEC: return QStringLiteral("الملف ليس برنامجًا يعمل على هذا الجهاز");
+    case ETXTBSY: return QStringLiteral("الملف مفتوح للكتابة في برنامج آخر");
+    case ENAMETOOLONG: return QStringLiteral("المسار أطول مما يقبله النظام");
+    default: return files::writeReason(error);
+    }
+}
+
+// Waits for the reader to end, however it ends; only for one that has been
+// killed, or has closed its pipes and is ending.
 int reap(pid_t pid) {
     int status = 0;
     pid_t done;
@@ -359,11 +451,11 @@ int reap(pid_t pid) {
     return status;
 }
 
-// Starts the reader program with `in` as its standard input and `out` as
-// its standard output, its standard error this process's; every other
-// descriptor closed, whether or not it is marked close-on-exec. Returns
-// its process number, or -1 with the system's error.
-pid_t spawnReader(const QStringList& command, int in, int out, int* error) {
+// Starts the reader program with `in` as its standard input, `out` as its
+// standard output and `errors` as its standard error; every other
+// descriptor closed, whether or not it is marked close-on-exec. Returns its
+// process number, or -1 with the system's error.
+pid_t spawnReader(const QStringList& command, int in, int out, int errors, int* error) {
     std::vector<QByteArray> args;
     for (const QString& a : command) args.push_back(QFile::encodeName(a));
     std::vector<char*> argv;
@@ -378,6 +470,7 @@ pid_t spawnReader(const QStringList& command, int in, int out, int* error) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in, 0);
     posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, errors, 2);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     // Every signal at its default and none blocked, whatever this process's
     // threads have set: the reader's limits end it by their signals.
@@ -401,17 +494,30 @@ QStringList currentCommand() {
     return command.isEmpty() ? QStringList{readerProgram(executableFolder())} : command;
 }
 
+// A pipe whose two ends are numbered above the standard streams and closed
+// on exec; false when the system has no room for one.
+bool makePipe(Descriptor& readEnd, Descriptor& writeEnd) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    readEnd.reset(aboveStandardStreams(fds[0]));
+    writeEnd.reset(aboveStandardStreams(fds[1]));
+    return readEnd.fd >= 0 && writeEnd.fd >= 0;
+}
+
 // A reader started before it is needed, waiting on a socket for its
 // workbook: the program's start and loading, and the character-set
 // converters an .xls needs, are behind it before the import begins. It is
 // a fresh process like any reader, takes one workbook, and enters its
-// sandbox only once it has it. Ending it (this object going) kills it,
-// unless it has been handed its workbook.
+// sandbox only once it has it. Its standard error is already the pipe the
+// reading will drain. Ending it (this object going) kills it, unless it
+// has been handed its workbook.
 class Spare {
 public:
-    Spare(pid_t pid, int socket, QStringList command) : pid_(pid), socket_(socket), command_(std::move(command)) {}
+    Spare(pid_t pid, int socket, int errors, QStringList command)
+        : pid_(pid), socket_(socket), errors_(errors), command_(std::move(command)) {}
     ~Spare() {
         if (socket_ >= 0) ::close(socket_);
+        if (errors_ >= 0) ::close(errors_);
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             reap(pid_);
@@ -421,12 +527,14 @@ public:
     Spare& operator=(const Spare&) = delete;
 
     const QStringList& command() const { return command_; }
+    pid_t pid() const { return pid_; }
 
     // Hands it the workbook, the pipe for its records and its arguments;
-    // from then on it is a reader like one started for the workbook, and
-    // its process number is returned. -1 when it cannot take them (it has
-    // gone): then it is ended.
-    pid_t hand(int workbook, int records, const QStringList& arguments) {
+    // from then on it is a reader like one started for the workbook: its
+    // process number is returned, and the pipe of its standard error goes
+    // to `errors`. -1 when it cannot take them (it has gone): then it is
+    // ended.
+    pid_t hand(int workbook, int records, const QStringList& arguments, int* errors) {
         QByteArray words;
         for (const QString& a : arguments) words += QFile::encodeName(a) + '\0';
         HandOver handOver(words.data(), size_t(words.size()));
@@ -444,6 +552,8 @@ public:
         if (sent != words.size()) return -1;
         ::close(socket_);
         socket_ = -1;
+        *errors = errors_;
+        errors_ = -1;
         const pid_t pid = pid_;
         pid_ = -1;
         return pid;
@@ -452,33 +562,53 @@ public:
 private:
     pid_t pid_;
     int socket_;
+    int errors_; // this process's end of the pipe of its standard error
     QStringList command_;
 };
 
-// The one reader waiting for the next workbook, if any; the reset ends it.
-seams::Seam<std::shared_ptr<Spare>> gSpare(
-    "workbook: spare reader", seams::Kind::State, [](std::shared_ptr<Spare>& spare) { spare.reset(); },
-    [](const std::shared_ptr<Spare>& spare) { return !spare; });
+// The readers waiting for the next workbooks, the oldest first; the reset
+// ends them.
+seams::Seam<std::vector<std::shared_ptr<Spare>>> gSpares(
+    "workbook: readers waiting", seams::Kind::State,
+    [](std::vector<std::shared_ptr<Spare>>& spares) { spares.clear(); },
+    [](const std::vector<std::shared_ptr<Spare>>& spares) { return spares.empty(); });
 
-// Starts a reader to wait for the next workbook. Nothing when it cannot be
+// How many readers wait once a reading has begun. A reader takes tens of
+// milliseconds of processor time to start (on a busy computer a hundred or
+// more); with two waiting, a workbook read right after another still finds
+// one that has started, where one alone could still be loading. Each costs
+// about 4 MB while it waits.
+constexpr size_t SparesKept = 2;
+
+// Starts a reader to wait for the next workbook; false when it cannot be
 // started: the next workbook starts its own, and says why if it cannot.
-void startSpare() {
+bool startSpare() {
     const QStringList command = currentCommand();
     int pair[2];
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return;
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return false;
     Descriptor mine(aboveStandardStreams(pair[0]));
     Descriptor its(aboveStandardStreams(pair[1]));
-    if (mine.fd < 0 || its.fd < 0) return;
+    Descriptor errorsRead, errorsWrite;
+    if (mine.fd < 0 || its.fd < 0 || !makePipe(errorsRead, errorsWrite)) return false;
     int error = 0;
-    const pid_t pid = spawnReader(command + QStringList{QStringLiteral("wait")}, its.fd, its.fd, &error);
-    if (pid < 0) return;
-    gSpare.set(std::make_shared<Spare>(pid, mine.fd, command));
+    const pid_t pid = spawnReader(command + QStringList{QStringLiteral("wait")}, its.fd, its.fd, errorsWrite.fd, &error);
+    if (pid < 0) return false;
+    gSpares->push_back(std::make_shared<Spare>(pid, mine.fd, errorsRead.fd, command));
     mine.fd = -1;
+    errorsRead.fd = -1;
+    return true;
+}
+
+// The readers waiting made up to SparesKept.
+void startSpares() {
+    while (gSpares.get().size() < SparesKept)
+        if (!startSpare()) return;
 }
 
 struct Started {
     pid_t pid = -1;
-    int records = -1; // this process's end of the pipe
+    int records = -1; // this process's end of the pipe of its records
+    int errors = -1;  // and of its standard error
 };
 
 // Starts the reader on the workbook open at `workbook`, or hands it to the
@@ -488,28 +618,243 @@ struct Started {
 Started startReader(int workbook, Format format, quint64 nonce, const ReaderLimits& limits) {
     const QStringList command = currentCommand();
     const QStringList arguments = readerArguments(format, nonce, limits);
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw WorkbookError::make(Kind::NoReader);
-    Descriptor readEnd(aboveStandardStreams(fds[0]));
-    Descriptor writeEnd(aboveStandardStreams(fds[1]));
-    if (readEnd.fd < 0 || writeEnd.fd < 0) throw WorkbookError::make(Kind::NoReader);
+    Descriptor readEnd, writeEnd;
+    if (!makePipe(readEnd, writeEnd)) throw WorkbookError::make(Kind::NoReader);
+    // Room for a sheet's worth of records at a time: fewer turns between
+    // the reader writing and this process taking. The system may give less.
+    fcntl(writeEnd.fd, F_SETPIPE_SZ, 1024 * 1024);
 
     Started started;
-    const std::shared_ptr<Spare> spare = gSpare.get();
-    gSpare.set(nullptr);
-    if (spare && spare->command() == command) started.pid = spare->hand(workbook, writeEnd.fd, arguments);
+    // The oldest reader waiting, which has had the longest to start; one
+    // started for another command is ended.
+    while (started.pid < 0 && !gSpares.get().empty()) {
+        const std::shared_ptr<Spare> spare = gSpares.get().front();
+        gSpares->erase(gSpares->begin());
+        if (spare->command() == command) started.pid = spare->hand(workbook, writeEnd.fd, arguments, &started.errors);
+    }
     if (started.pid < 0) {
+        Descriptor errorsRead, errorsWrite;
+        if (!makePipe(errorsRead, errorsWrite)) throw WorkbookError::make(Kind::NoReader);
         int error = 0;
-        started.pid = spawnReader(command + arguments, workbook, writeEnd.fd, &error);
+        started.pid = spawnReader(command + arguments, workbook, writeEnd.fd, errorsWrite.fd, &error);
         if (error == EAGAIN || error == ENOMEM) throw WorkbookError::make(Kind::NoReader);
         if (error != 0)
-            throw WorkbookError::make(Kind::ReaderMissing, command.value(0) + QStringLiteral(": ") +
-                                                               QString::fromLocal8Bit(std::strerror(error)));
+            throw WorkbookError::readerMissing(command.value(0), whyNotRun(error), error, QString());
+        started.errors = errorsRead.fd;
+        errorsRead.fd = -1;
     }
     started.records = readEnd.fd;
     readEnd.fd = -1;
     return started;
 }
+
+// The reader's standard error, taken into this process's log: one line of
+// the log for each of its lines, under the reader's category, up to a
+// bound; past it the rest is counted, not kept, so that nothing it writes
+// there can stop it or grow this process.
+class ErrorLines {
+public:
+    ~ErrorLines() { finish(); }
+
+    void consume(const char* data, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            const char c = data[i];
+            if (c == '\n') {
+                endLine();
+                continue;
+            }
+            if (line_.size() < MaxLineBytes && lines_ < MaxLines && logged_ < MaxBytes) line_.append(c);
+            else ++left_;
+        }
+    }
+
+    // What is left of its last line, and how much was not logged.
+    void finish() {
+        if (!line_.isEmpty()) endLine();
+        if (left_ > 0)
+            qCWarning(lcReader).noquote()
+                << QStringLiteral("(%1 more bytes of the reader's standard error not logged)").arg(left_);
+        left_ = 0;
+    }
+
+private:
+    static constexpr qsizetype MaxLineBytes = 2000;
+    static constexpr int MaxLines = 200;
+    static constexpr qint64 MaxBytes = 64 * 1024;
+
+    void endLine() {
+        if (lines_ >= MaxLines || logged_ >= MaxBytes) {
+            line_.clear();
+            return;
+        }
+        QString text = QString::fromUtf8(line_);
+        // One line as the log keeps it: no control characters, no marks
+        // that would turn the line around.
+        for (QChar& ch : text)
+            if (ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format) ch = QLatin1Char(' ');
+        if (!text.trimmed().isEmpty()) {
+            qCWarning(lcReader).noquote() << text;
+            ++lines_;
+            logged_ += line_.size();
+        }
+        line_.clear();
+    }
+
+    QByteArray line_;
+    int lines_ = 0;
+    qint64 logged_ = 0;
+    qint64 left_ = 0;
+};
+
+// The reader as this process holds it: its process, the pipes of its
+// records and of its standard error, and a descriptor that tells when it
+// has ended. Going (a throw from an event routine run meanwhile included),
+// it ends the reader and reaps it.
+class RunningReader {
+public:
+    explicit RunningReader(const Started& started)
+        : pid_(started.pid), records_(started.records), errors_(started.errors) {
+#ifdef SYS_pidfd_open
+        ended_.reset(int(::syscall(SYS_pidfd_open, pid_, 0)));
+#endif
+        for (const int fd : {records_.fd, errors_.fd})
+            if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    ~RunningReader() {
+        if (reaped_) return;
+        kill(pid_, SIGKILL);
+        reap(pid_);
+    }
+    RunningReader(const RunningReader&) = delete;
+    RunningReader& operator=(const RunningReader&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool recordsOpen() const { return records_.fd >= 0; }
+    bool killedHere() const { return killedHere_; }
+    int status() const { return status_; }
+
+    // Waits up to `ms` for what the reader sends or for its end, and takes
+    // it: its records into `taker`, its standard error into the log. False
+    // when waiting failed.
+    bool take(int ms, RecordTaker& taker) {
+        pollfd fds[3];
+        nfds_t n = 0;
+        const int recordsAt = records_.fd >= 0 ? int(n) : -1;
+        if (recordsAt >= 0) fds[n++] = {records_.fd, POLLIN, 0};
+        const int errorsAt = errors_.fd >= 0 ? int(n) : -1;
+        if (errorsAt >= 0) fds[n++] = {errors_.fd, POLLIN, 0};
+        if (!reaped_ && ended_.fd >= 0) fds[n++] = {ended_.fd, POLLIN, 0};
+        // Without a descriptor for its end, look for it often.
+        const int wait = !reaped_ && ended_.fd < 0 && records_.fd < 0 ? std::min(ms, 2) : ms;
+        const int ready = ::poll(n ? fds : nullptr, n, wait);
+        if (ready < 0) return errno == EINTR;
+        if (errorsAt >= 0 && fds[errorsAt].revents) drainErrors();
+        if (recordsAt >= 0 && fds[recordsAt].revents && !drainRecords(taker)) return false;
+        lookForEnd();
+        return true;
+    }
+
+    // Whether the reader has ended (and been reaped).
+    bool ended() {
+        lookForEnd();
+        return reaped_;
+    }
+
+    // Ends the reader now, as this process's own decision.
+    void end() {
+        if (reaped_) return;
+        killedHere_ = true;
+        kill(pid_, SIGKILL);
+    }
+
+    // Once it has ended: what it left in its pipes. Its records only when
+    // `records` (not after this process stopped taking them).
+    void drainAfterEnd(RecordTaker& taker, bool records) {
+        if (records && records_.fd >= 0) drainRecords(taker);
+        records_.reset();
+        drainErrors();
+        errors_.reset();
+        lines_.finish();
+    }
+
+    // Reaps a reader that has been killed.
+    void reapKilled() {
+        if (reaped_) return;
+        status_ = reap(pid_);
+        reaped_ = true;
+    }
+
+private:
+    void lookForEnd() {
+        if (reaped_) return;
+        int status = 0;
+        pid_t done;
+        do {
+            done = waitpid(pid_, &status, WNOHANG);
+        } while (done < 0 && errno == EINTR);
+        if (done == 0) return;
+        status_ = done > 0 ? status : 0; // reaped by someone else: the records alone speak
+        reaped_ = true;
+        ended_.reset();
+    }
+
+    // Takes what the pipe holds; false when reading it failed. At its end
+    // the pipe is closed here.
+    bool drainRecords(RecordTaker& taker) {
+        for (;;) {
+            const ssize_t n = ::read(records_.fd, chunk_.data(), chunk_.size());
+            if (n > 0) {
+                taker.consume(chunk_.data(), size_t(n));
+                if (taker.stopped()) return true;
+                continue;
+            }
+            if (n == 0) {
+                records_.reset();
+                return true;
+            }
+            return errno == EAGAIN || errno == EINTR;
+        }
+    }
+
+    void drainErrors() {
+        if (errors_.fd < 0) return;
+        for (;;) {
+            const ssize_t n = ::read(errors_.fd, chunk_.data(), chunk_.size());
+            if (n > 0) {
+                lines_.consume(chunk_.data(), size_t(n));
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EINTR)) errors_.reset();
+            return;
+        }
+    }
+
+    pid_t pid_;
+    Descriptor records_;
+    Descriptor errors_;
+    Descriptor ended_; // readable once the process has ended
+    ErrorLines lines_;
+    std::vector<char> chunk_ = std::vector<char>(256 * 1024);
+    bool reaped_ = false;
+    bool killedHere_ = false;
+    int status_ = 0;
+};
+
+// Pumps the event loop every 20 ms: the windows stay painted and timers
+// run; user input waits until the workbook has been read.
+class Pump {
+public:
+    Pump() { clock_.start(); }
+    void operator()() {
+        if (QCoreApplication::instance() && clock_.elapsed() >= 20) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            clock_.restart();
+        }
+    }
+
+private:
+    QElapsedTimer clock_;
+};
 
 // Reads the workbook through the reader and takes its records into sheets
 // and texts.
@@ -517,83 +862,68 @@ void readThroughReader(int workbook, Format format, std::vector<ReadSheet>& shee
     const quint64 nonce = QRandomGenerator::system()->generate64();
     const ReaderLimits limits = currentLimits();
     const int backstopSeconds = gBackstopSeconds.get();
-    RecordTaker taker(sheets, texts);
+    // What a reader within its memory could send, and no more.
+    RecordTaker taker(sheets, texts, limits.memoryBytes);
 
-    const Started reader = startReader(workbook, format, nonce, limits);
-    Descriptor records(reader.records);
-    // However this ends, a throw from an event routine run meanwhile
-    // included, the reader is ended and reaped.
-    struct Reaped {
-        pid_t pid;
-        bool done = false;
-        ~Reaped() {
-            if (done) return;
-            kill(pid, SIGKILL);
-            reap(pid);
-        }
-    } reaped{reader.pid};
-    if (gStarted.get()) gStarted.get()(reader.pid);
-    fcntl(records.fd, F_SETFL, fcntl(records.fd, F_GETFL) | O_NONBLOCK);
+    RunningReader reader(startReader(workbook, format, nonce, limits));
+    if (gStarted.get()) gStarted.get()(reader.pid());
+    // The next workbooks' readers start now, while this one reads: starting
+    // one costs this process a moment it would otherwise spend waiting for
+    // the first records, and it is ready long before the next import.
+    startSpares();
 
-    // Take the records while the windows stay painted and timers run; user
-    // input waits until the workbook has been read. The reader's own limits
-    // bound its work; the backstop only ends a reader that has stopped.
+    // Take the records while the windows stay painted and timers run. The
+    // reader's own limits bound its work; the backstop only ends a reader
+    // that has stopped.
     QElapsedTimer clock;
     clock.start();
-    QElapsedTimer pumped;
-    pumped.start();
+    Pump pump;
     const qint64 backstop = qint64(backstopSeconds > 0 ? backstopSeconds : 1) * 1000;
-    bool eof = false;
     bool stalled = false;
-    std::vector<char> chunk(64 * 1024);
-    while (!eof && !taker.stopped()) {
-        pollfd p{records.fd, POLLIN, 0};
-        const int ready = poll(&p, 1, 20);
-        if (ready > 0) {
-            for (;;) {
-                const ssize_t n = ::read(records.fd, chunk.data(), chunk.size());
-                if (n > 0) {
-                    taker.consume(chunk.data(), size_t(n));
-                    if (taker.stopped()) break;
-                    continue;
-                }
-                if (n == 0) eof = true;
-                else if (errno != EAGAIN && errno != EINTR) taker.fail();
-                break;
-            }
-        } else if (ready < 0 && errno != EINTR) {
+    while (reader.recordsOpen() && !taker.stopped() && !taker.ended()) {
+        if (!reader.take(20, taker)) {
             taker.fail();
+            break;
         }
-        if (QCoreApplication::instance() && pumped.elapsed() >= 20) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            pumped.restart();
-        }
-        if (!eof && !taker.stopped() && clock.elapsed() > backstop) {
+        pump();
+        if (reader.recordsOpen() && !taker.stopped() && !taker.ended() && clock.elapsed() > backstop) {
             stalled = true;
             break;
         }
     }
-    records.reset();
-    if (!eof) kill(reader.pid, SIGKILL);
-    const int status = reap(reader.pid);
-    reaped.done = true;
-    // The next workbook's reader starts now, while this one's rows are
-    // taken and stored.
-    startSpare();
-    if (!taker.started() && !stalled) {
-        // It ended before it had read anything: a reader that cannot run
-        // here (a library missing, a system without the filter), not a
-        // workbook at fault.
-        throw WorkbookError::make(Kind::ReaderMissing, currentCommand().value(0) +
-                                                           QStringLiteral(": ") + whyNotStarted(status));
+    // Its records have ended: a short grace to exit, and to send nothing
+    // more; else it is ended here. One that went too far is ended at once.
+    if (!taker.stopped() && !stalled) {
+        QElapsedTimer grace;
+        grace.start();
+        while (!reader.ended() && !taker.stopped() && grace.elapsed() < GraceMs) {
+            if (!reader.take(int(std::max<qint64>(1, std::min<qint64>(20, GraceMs - grace.elapsed()))), taker))
+                taker.fail();
+            pump();
+        }
+    }
+    reader.end();
+    reader.reapKilled();
+    reader.drainAfterEnd(taker, !taker.stopped() && !reader.killedHere());
+    const int status = reader.status();
+    if (taker.tooLarge() || stalled) throw WorkbookError::make(Kind::TooLarge);
+    if (!taker.started()) {
+        // It closed its pipe without a word and would not end: no reader of
+        // this program does that, whatever the workbook.
+        if (reader.killedHere()) throw WorkbookError::make(Kind::Damaged);
+        // It ended by itself before it had read anything: a reader that
+        // cannot run here (a library missing, a system without the filter),
+        // not a workbook at fault.
+        const NotStarted why = whyNotStarted(status);
+        throw WorkbookError::readerMissing(currentCommand().value(0), why.reason, 0, why.words);
     }
     // Ended by its processor-time limit (the soft limit's signal, or the
-    // hard limit's kill a second later), out of memory, or stopped here: the
-    // reading would take more than any school's workbook.
-    const bool outOfLimits =
-        WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL);
-    if (stalled || (outOfLimits && !taker.stopped())) throw WorkbookError::make(Kind::TooLarge);
-    const bool exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // hard limit's kill a second later) or out of memory: the reading would
+    // take more than any school's workbook.
+    const bool outOfLimits = !reader.killedHere() && WIFSIGNALED(status) &&
+                             (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL);
+    if (outOfLimits) throw WorkbookError::make(Kind::TooLarge);
+    const bool exitedCleanly = !reader.killedHere() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     settle(taker, nonce, exitedCleanly);
 }
 
@@ -664,7 +994,7 @@ private:
         }
         constexpr quint64 nonce = 0;
         out.end(nonce, status);
-        RecordTaker taker(sheets_, texts_);
+        RecordTaker taker(sheets_, texts_, currentLimits().memoryBytes);
         taker.consume(records.data(), records.size());
         settle(taker, nonce, true);
     }
@@ -807,6 +1137,10 @@ QString readerProgram(const QString& executableFolder) {
     return candidates.value(0);
 }
 
+void startReaderAhead() {
+    if (gSpares.get().empty()) startSpare();
+}
+
 void setReaderLimits(qint64 memoryBytes, int cpuSeconds) {
     gMemoryBudget.set(memoryBytes);
     gCpuSeconds.set(cpuSeconds);
@@ -816,7 +1150,7 @@ void setReaderBackstop(int seconds) { gBackstopSeconds.set(seconds); }
 
 void setReaderCommand(const QStringList& command) {
     gCommand.set(command);
-    gSpare.set(nullptr); // started for another command
+    gSpares->clear(); // started for another command
 }
 
 void setReaderStarted(ReaderStarted started) { gStarted.set(std::move(started)); }

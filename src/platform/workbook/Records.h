@@ -58,7 +58,7 @@ enum ReaderStatus : qint32 {
 enum ReaderExit {
     ReaderBadArguments = 2, // not started by the program
     ReaderNoLimits = 4,     // its limits could not be set: it reads nothing
-    ReaderNoPrivileges = 5, // no-new-privileges could not be set
+    ReaderNoPrivileges = 5, // its capabilities could not be given up, or no-new-privileges set
     ReaderNoFilter = 6,     // its system-call filter could not be loaded
 };
 

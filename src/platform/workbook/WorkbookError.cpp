@@ -16,6 +16,16 @@ WorkbookError WorkbookError::notWritten(const QString& path, int systemError, co
                          systemError, words);
 }
 
+WorkbookError WorkbookError::readerMissing(const QString& program, const QString& reason, int systemError,
+                                          const QString& words) {
+    // The sentence, then where the reader should be and why it does not
+    // serve, each on a line of its own, so that neither breaks the sentence.
+    QString text = make(Kind::ReaderMissing).message();
+    if (!program.isEmpty()) text += QStringLiteral("\nمكانه ") + isolatedPath(program);
+    if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
+    return WorkbookError(Kind::ReaderMissing, text, systemError, words);
+}
+
 WorkbookError WorkbookError::make(Kind kind, const QString& detail) {
     QString text;
     switch (kind) {
@@ -35,10 +45,9 @@ WorkbookError WorkbookError::make(Kind kind, const QString& detail) {
         break;
     case Kind::WriteFailed: text = QStringLiteral("تعذر حفظ ملف الإكسل"); break;
     case Kind::ReaderMissing:
-        // The reader's own path, where the program looked for it, inside the sentence.
-        text = QStringLiteral("جزء البرنامج الذي يقرأ ملفات الإكسل");
-        if (!detail.isEmpty()) text += QLatin1Char(' ') + isolated(detail);
-        text += QStringLiteral(" مفقود أو لا يعمل، فلم يقرأ الملف ولم يتغير شيء من البيانات. أعد تثبيت البرنامج");
+        text = QStringLiteral(
+            "جزء البرنامج الذي يقرأ ملفات الإكسل مفقود أو لا يعمل، فلم يقرأ الملف ولم يتغير شيء من البيانات. أعد تثبيت البرنامج");
+        if (!detail.isEmpty()) text += QStringLiteral("\nمكانه ") + isolatedPath(detail);
         return WorkbookError(kind, text);
     }
     const bool path = kind == Kind::NotFound || kind == Kind::NotAFile || kind == Kind::Unreadable ||

@@ -43,6 +43,12 @@ public:
     // WriteFailed: the workbook at `path` not written, and why (the system's
     // error number; `words`, what the library said).
     static WorkbookError notWritten(const QString& path, int systemError, const QString& words = QString());
+    // ReaderMissing: the program's reader missing or not working, the
+    // program incomplete; where it should be (`program`) and why it does not
+    // serve (`reason`, in Arabic) each on a line of its own; for the log the
+    // system's error number or its own `words`.
+    static WorkbookError readerMissing(const QString& program, const QString& reason, int systemError,
+                                       const QString& words = QString());
 
 private:
     Kind kind_;

@@ -22,6 +22,8 @@ void WorkbookReader::setBudget(const Budget& budget) { gBudget.set(budget); }
 
 WorkbookReader::Budget WorkbookReader::budget() { return gBudget.get(); }
 
+void WorkbookReader::startReaderAhead() { detail::startReaderAhead(); }
+
 namespace detail {
 
 bool Cost::exceeds(const WorkbookReader::Budget& budget) const {

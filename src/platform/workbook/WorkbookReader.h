@@ -115,6 +115,13 @@ public:
     static void setBudget(const Budget& budget);
     static Budget budget();
 
+    // Starts the reader of the next workbook now, unless one is waiting:
+    // the program calls it once its window shows, so that its first import
+    // does not wait for a reader to start, as no later one does (the next
+    // reader starts as each reading ends). Nothing when it cannot be
+    // started: the workbook then starts its own, and says why if it cannot.
+    static void startReaderAhead();
+
 private:
     void requireSheet() const;
     // The index of the sheet of that name, -1 when none.

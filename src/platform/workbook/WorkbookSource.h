@@ -89,6 +89,10 @@ QStringList readerCandidates(const QString& executableFolder);
 // find.
 QString readerProgram(const QString& executableFolder);
 
+// Starts a reader to wait for the next workbook, unless one waits already
+// (WorkbookReader::startReaderAhead).
+void startReaderAhead();
+
 // For the fuzz targets and the import bench only: read the workbook in this
 // process with these functions (from the reading library, which the program
 // does not link). Null: through the reader program.

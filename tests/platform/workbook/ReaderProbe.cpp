@@ -13,7 +13,17 @@
 //                   "refused <errno>" or "done" to standard error and end
 //   socket, fork, exec, signal-parent
 //                   try to reach outside: a network socket, a new process,
-//                   another program, a signal to the program
+//                   another program, a signal to the program; signal-parent
+//                   writes "kill" to standard error just before it tries
+//   empty-texts, short-texts, one-long-text, endless-sheets
+//                   send, without end, empty texts, one-character texts,
+//                   cells that all show one text of 4,000 characters, or
+//                   sheets
+//   closed-then-wait, ended-then-wait
+//                   close the records' pipe, or send the end record, and
+//                   then wait for nothing without exiting
+//   noisy           write a megabyte to standard error, in lines, then read
+//                   as the reader does
 #include "platform/reader/Reader.h"
 
 #include <QByteArray>
@@ -41,13 +51,41 @@ void told(int rc) {
     _exit(0);
 }
 
+[[noreturn]] void waitForNothing() { // as a reading stuck on a lock would: waiting on a futex no one wakes
+    static int word = 0;
+    for (;;) ::syscall(SYS_futex, &word, FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
+}
+
+// A sheet as large as a sheet may be, with no name.
+void sendSheet(RecordWriter& out) {
+    char head[7] = {};
+    const quint32 rows = 1048576;
+    const quint16 columns = 16384;
+    std::memcpy(head, &rows, 4);
+    std::memcpy(head + 4, &columns, 2);
+    out.record('S', head, sizeof head);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const QByteArray mode(argv[1]);
-    return velmora::workbook::detail::runReader(argc - 2, argv + 2, [mode](RecordWriter& out, quint64 nonce) {
+    // Known before the filter, which lets it ask for its own number only.
+    const pid_t parent = getppid();
+    return velmora::workbook::detail::runReader(argc - 2, argv + 2, [mode, parent](RecordWriter& out, quint64 nonce) {
         if (mode == "read") return;
+        if (mode == "noisy") {
+            QByteArray line(99, 'x');
+            for (int i = 0; i < 10486; ++i) {
+                const QByteArray number = QByteArray::number(i).rightJustified(8, '0');
+                std::memcpy(line.data(), "noisy line ", 11);
+                std::memcpy(line.data() + 11, number.constData(), 8);
+                line[98] = '\n';
+                if (::write(2, line.constData(), size_t(line.size())) != line.size()) _exit(8);
+            }
+            return;
+        }
         out.flush();
         if (mode == "segfault") std::raise(SIGSEGV);
         if (mode == "abort") std::abort();
@@ -61,10 +99,30 @@ int main(int argc, char** argv) {
             (void)!::write(1, "Zxxxxxxxxxxxxxxxx", 17);
             _exit(0);
         }
-        if (mode == "hang") { // as a reading stuck on a lock would: waiting on a futex no one wakes
-            static int word = 0;
-            for (;;) ::syscall(SYS_futex, &word, FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
+        if (mode == "hang") waitForNothing();
+        if (mode == "closed-then-wait") {
+            ::close(1);
+            waitForNothing();
         }
+        if (mode == "ended-then-wait") {
+            out.end(nonce, 0);
+            waitForNothing();
+        }
+        // Each write that fails (the program has stopped taking) ends it.
+        if (mode == "empty-texts")
+            for (;;) out.record('X', "", 0);
+        if (mode == "short-texts")
+            for (;;) out.record('X', "a", 1);
+        if (mode == "one-long-text") {
+            sendSheet(out);
+            const QByteArray text(4000, 'a');
+            out.record('X', text.constData(), size_t(text.size()));
+            const quint32 id = 0;
+            for (quint32 row = 1;; ++row)
+                for (quint16 column = 1; column <= 16384; ++column) out.cell('R', row, column, &id, sizeof id);
+        }
+        if (mode == "endless-sheets")
+            for (;;) sendSheet(out);
         if (mode == "spin") {
             volatile quint64 n = 0;
             for (;;) n = n + 1;
@@ -77,7 +135,10 @@ int main(int argc, char** argv) {
             char* const args[] = {const_cast<char*>("/bin/true"), nullptr};
             told(::execve(args[0], args, nullptr));
         }
-        if (mode == "signal-parent") told(::kill(getppid(), SIGTERM));
+        if (mode == "signal-parent") {
+            tell("kill\n");
+            told(::kill(parent, SIGTERM));
+        }
         tell("unknown mode\n");
         _exit(9);
     });

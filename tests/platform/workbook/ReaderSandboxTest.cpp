@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,7 +145,7 @@ ProbeRun runProbe(const char* mode, const QString& workbook) {
 TEST(ReaderSandbox, HoldsItsWorkbookAndPipeOnlyUnderItsLimitsAndFilter) {
     velmora::test::ScopedHome home;
     const QString workbook = manyTexts(home);
-    detail::setReaderCommand({QStringLiteral(VELMORA_READER)}); // no reader started ahead: the first is started for its workbook
+    velmora::test::useTheBuildsReader(); // no reader started ahead: the first is started for its workbook
     for (const char* how : {"started for its workbook", "started ahead"}) {
         SCOPED_TRACE(how);
         const QString leaked = home.file("leaked.txt");
@@ -173,6 +175,12 @@ TEST(ReaderSandbox, HoldsItsWorkbookAndPipeOnlyUnderItsLimitsAndFilter) {
 
         EXPECT_TRUE(status.contains("Seccomp:\t2")) << status.constData();
         EXPECT_TRUE(status.contains("NoNewPrivs:\t1")) << status.constData();
+        // No capability in any set; as root, not even in the bounding set.
+        for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapAmb"})
+            EXPECT_TRUE(status.contains(set + QByteArray(":\t0000000000000000"))) << set;
+        if (geteuid() == 0) {
+            EXPECT_TRUE(status.contains("CapBnd:\t0000000000000000")) << status.constData();
+        }
         EXPECT_EQ(fds.keys(), QList<int>({0, 1, 2}));
         EXPECT_EQ(fds.value(0), QFileInfo(workbook).canonicalFilePath());
         EXPECT_TRUE(fds.value(1).startsWith("pipe:")) << qPrintable(fds.value(1));
@@ -213,11 +221,52 @@ TEST(ReaderSandbox, TheFilterRefusesAllButReading) {
     for (const char* mode : {"socket", "fork", "exec", "signal-parent"}) {
         const ProbeRun run = runProbe(mode, workbook);
         EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGSYS) << mode << " " << run.status;
-        EXPECT_EQ(run.errors, QByteArray()) << mode;
+        // The signal's case reaches kill itself: it knew this process's
+        // number before its filter was on.
+        EXPECT_EQ(run.errors, QByteArray(std::strcmp(mode, "signal-parent") == 0 ? "kill\n" : "")) << mode;
     }
     // The same reader reads what it was given.
     const ProbeRun read = runProbe("read", workbook);
     EXPECT_TRUE(WIFEXITED(read.status) && WEXITSTATUS(read.status) == 0) << read.status;
+}
+
+// A processor-time limit the program was started with that is below the
+// reader's own (a shell's `ulimit -t 5`) is kept, being stricter, and the
+// workbook is read.
+TEST(ReaderSandbox, ALowerProcessorTimeLimitIsKeptAndTheWorkbookRead) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const rlimit five{5, 5};
+        setrlimit(RLIMIT_CPU, &five);
+        QByteArray limits;
+        detail::setReaderStarted([&](pid_t pid) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!procFile(pid, "status").contains("Seccomp:\t2") && clock.elapsed() < 10000) QThread::msleep(2);
+            limits = limitLine(procFile(pid, "limits"), "Max cpu time");
+        });
+        QByteArray answer;
+        try {
+            WorkbookReader r;
+            r.open(fixture("courses_ok.xlsx"));
+            r.selectSheet("Sheet1");
+            answer = r.cell("I17").toUtf8() + '|' + limits;
+        } catch (const WorkbookError& e) {
+            answer = e.message().toUtf8();
+        }
+        (void)!::write(fds[1], answer.constData(), size_t(answer.size()));
+        _exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray answer;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, int(n));
+    ::close(fds[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("كشف رصد درجات_مقررات|5 5 seconds"));
 }
 
 // A reader is a fresh program, not a copy of this process: threads of the

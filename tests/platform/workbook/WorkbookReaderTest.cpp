@@ -302,31 +302,34 @@ TEST(Reader, AReaderThatDoesNotFinishItsWordIsDamaged) {
     }
 }
 
-// A reader that is missing, cannot be run, or ends before it says it has
-// started is the program's fault, not the workbook's: its own message, which
-// names where it was looked for, never "damaged" or "too large".
+// A reader that is missing, cannot be run, or ends by itself before it says
+// it has started is the program's fault, not the workbook's: its own
+// message, which names where it was looked for, never "damaged" or "too
+// large", and says why on a line of its own, in Arabic.
 TEST(Reader, AMissingOrBrokenReaderIsToldAsSuch) {
     velmora::test::ScopedHome home;
     const QString notProgram = home.file("velmora-reader");
     velmora::test::writeFile(notProgram, "not a program");
     QFile::setPermissions(notProgram, QFile::permissions(notProgram) | QFile::ExeOwner);
-    const QStringList commands[] = {
-        {home.file("missing/velmora-reader")}, // not there
-        {home.path()},                         // a folder
-        {notProgram},                          // not a program
-        {QStringLiteral("/bin/true")},         // ends without a word
+    const QString sentence = QStringLiteral(
+        "جزء البرنامج الذي يقرأ ملفات الإكسل مفقود أو لا يعمل، فلم يقرأ الملف ولم يتغير شيء من البيانات. أعد تثبيت "
+        "البرنامج\nمكانه ");
+    const std::pair<QString, QString> cases[] = {
+        {home.file("missing/velmora-reader"), QStringLiteral("الملف غير موجود")},
+        {home.path(), QStringLiteral("لا يسمح النظام بتشغيله")}, // a folder
+        {notProgram, QStringLiteral("الملف ليس برنامجًا يعمل على هذا الجهاز")},
+        {QStringLiteral("/bin/true"), QStringLiteral("انتهى بالرمز 0 قبل أن يبدأ القراءة")}, // ends without a word
     };
-    for (const QStringList& command : commands) {
-        detail::setReaderCommand(command);
+    for (const auto& [program, reason] : cases) {
+        detail::setReaderCommand({program});
         for (const char* name : {"courses_ok.xls", "courses_ok.xlsx"}) {
             WorkbookReader r;
             try {
                 r.open(fixture(name));
                 ADD_FAILURE() << "read without a reader: " << name;
             } catch (const WorkbookError& e) {
-                EXPECT_EQ(e.kind(), Kind::ReaderMissing) << qPrintable(command.value(0)) << " " << name;
-                EXPECT_TRUE(e.message().contains(QStringLiteral("أعد تثبيت البرنامج")));
-                EXPECT_TRUE(e.message().contains(command.value(0)));
+                EXPECT_EQ(e.kind(), Kind::ReaderMissing) << qPrintable(program) << " " << name;
+                EXPECT_EQ(e.message(), sentence + velmora::isolatedPath(program) + QLatin1Char('\n') + reason);
             }
             EXPECT_FALSE(r.isOpen());
         }

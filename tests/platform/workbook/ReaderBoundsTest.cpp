@@ -1,0 +1,229 @@
+// What the program does with a reader that misbehaves as a reader taken
+// over by a workbook could: whatever it sends costs the program bounded
+// memory, whatever it does the program waits for it a bounded time with its
+// timers running, and whatever it writes to its standard error goes to the
+// log, bounded, without harming the reading. And a reader started ahead
+// takes the first workbook.
+#include "platform/workbook/WorkbookReader.h"
+#include "platform/workbook/WorkbookSource.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace velmora::workbook;
+using velmora::test::fixture;
+using Kind = WorkbookError::Kind;
+
+namespace {
+
+QStringList probe(const char* mode) { return {QStringLiteral(VELMORA_READER_PROBE), QString::fromLatin1(mode)}; }
+
+// A line of /proc/self/status, in kB.
+long statusKb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// What opening a workbook came to in a child process of its own: the
+// error's kind (-1: read), how long it took, and the child's resident
+// memory when it began and at its peak.
+struct ChildRead {
+    int kind = -3;
+    qint64 ms = 0;
+    long startKb = 0, peakKb = 0;
+};
+
+ChildRead readInChild(const QString& path, const std::function<void()>& first = {}) {
+    ChildRead m;
+    int fds[2];
+    if (pipe(fds) != 0) return m;
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        ChildRead r;
+        if (first) first();
+        // The peak counted from here: this child's, not what it shares of
+        // the test's.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+        clear.close();
+        r.startKb = statusKb("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            WorkbookReader reader;
+            reader.open(path);
+            r.kind = -1;
+        } catch (const WorkbookError& e) {
+            r.kind = int(e.kind());
+        }
+        r.ms = clock.elapsed();
+        r.peakKb = statusKb("VmHWM:");
+        (void)!::write(fds[1], &r, sizeof r);
+        _exit(0);
+    }
+    ::close(fds[1]);
+    if (child > 0) {
+        (void)!::read(fds[0], &m, sizeof m);
+        waitpid(child, nullptr, 0);
+    }
+    ::close(fds[0]);
+    return m;
+}
+
+// The standard error of this process sent to a regular file for as long as
+// the object lives, as `velmora 2>log` does.
+class ErrorsToFile {
+public:
+    explicit ErrorsToFile(const QString& path) : saved_(::dup(2)) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~ErrorsToFile() {
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
+} // namespace
+
+// A reader sending without end what costs least to send, after its start
+// record: empty texts, one-character texts, cells that all show one long
+// text, sheets. Each record costs something against the budget, so the
+// workbook is refused as too large, and the program's memory grows by a
+// few megabytes (it stays far below its 250 MB).
+TEST(ReaderBounds, WhateverAReaderSendsCostsBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine make memory bounds meaningless";
+#endif
+    for (const char* mode : {"empty-texts", "short-texts", "one-long-text", "endless-sheets"}) {
+        SCOPED_TRACE(mode);
+        // Set here, so that no reader started ahead for this process is
+        // ended by the child.
+        detail::setReaderCommand(probe(mode));
+        const ChildRead m = readInChild(fixture("tracks_ok.xlsx"));
+        std::printf("%-15s %6lld ms, resident %4ld MB at the start, peak %4ld MB (grew %3ld MB)\n", mode, m.ms,
+                    m.startKb / 1024, m.peakKb / 1024, (m.peakKb - m.startKb) / 1024);
+        EXPECT_EQ(m.kind, int(Kind::TooLarge));
+        EXPECT_GT(m.startKb, 0);
+        EXPECT_LT(m.peakKb - m.startKb, 40 * 1024);
+        EXPECT_LT(m.peakKb, 250 * 1024);
+        EXPECT_LT(m.ms, 10000);
+    }
+}
+
+// A reader whose records end (its pipe closed, or its end record sent) but
+// that then waits for nothing is given a short grace and ended: the
+// workbook is damaged, told within seconds, long before the backstop, and
+// the timers of the waiting process ran meanwhile. A reader that closes
+// its pipe before a word and would not end is no missing reader either.
+TEST(ReaderBounds, AReaderThatWillNotEndIsEndedAndTheWorkbookDamaged) {
+    for (const char* mode : {"closed-then-wait", "ended-then-wait"}) {
+        SCOPED_TRACE(mode);
+        detail::setReaderCommand(probe(mode));
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(50);
+        QElapsedTimer clock;
+        clock.start();
+        WorkbookReader r;
+        try {
+            r.open(fixture("tracks_ok.xls"));
+            ADD_FAILURE() << "read";
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.kind(), Kind::Damaged);
+        }
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_GE(ticks, int(clock.elapsed() / 50) / 3) << "the timers did not run while the reader was waited for";
+        EXPECT_FALSE(r.isOpen());
+    }
+}
+
+// A reader that writes a megabyte to its standard error, with this
+// process's standard error a regular file (where the reader could create or
+// grow no file): the workbook is read all the same, by a reader started for
+// it and by one started ahead, and the log holds the head of what it
+// wrote, one line of the log for each of its lines, then how much more
+// there was.
+TEST(ReaderBounds, WhatAReaderWritesToItsErrorsGoesToTheLogBounded) {
+    velmora::test::ScopedHome home;
+    detail::setReaderCommand(probe("noisy"));
+    for (const char* how : {"started for its workbook", "started ahead"}) {
+        SCOPED_TRACE(how);
+        velmora::test::LogCapture log;
+        {
+            ErrorsToFile errors(home.file("errors.log"));
+            WorkbookReader r;
+            r.open(fixture("tracks_ok.xlsx"));
+            r.selectSheet("Sheet3");
+            EXPECT_EQ(r.cell("D5"), QStringLiteral("يزيد"));
+        }
+        const QStringList& lines = log.lines();
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_LT(lines.size(), 1000);
+        EXPECT_EQ(lines.first(), QStringLiteral("velmora.reader: noisy line 00000000") + QString(79, QLatin1Char('x')));
+        EXPECT_EQ(lines[1], QStringLiteral("velmora.reader: noisy line 00000001") + QString(79, QLatin1Char('x')));
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("velmora.reader: (")) &&
+                    lines.last().endsWith(QStringLiteral(" more bytes of the reader's standard error not logged)")))
+            << qPrintable(lines.last());
+    }
+}
+
+// The reader started ahead (as the program starts it once its window shows)
+// takes the first workbook: the reading's reader is the one that was
+// waiting, and only one is started ahead however often it is asked for.
+TEST(ReaderBounds, AReaderStartedAheadTakesTheFirstWorkbook) {
+    const auto waiting = [] {
+        QList<pid_t> out;
+        for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile f(QStringLiteral("/proc/self/task/%1/children").arg(task));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            for (const QByteArray& pid : f.readAll().split(' ')) {
+                if (pid.trimmed().isEmpty()) continue;
+                QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid.trimmed())));
+                if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains("wait"))
+                    out << pid_t(pid.trimmed().toInt());
+            }
+        }
+        return out;
+    };
+    ASSERT_EQ(waiting(), QList<pid_t>());
+    WorkbookReader::startReaderAhead();
+    WorkbookReader::startReaderAhead();
+    // Its arguments show once its program is loaded.
+    QList<pid_t> ahead;
+    QElapsedTimer clock;
+    clock.start();
+    while ((ahead = waiting()).isEmpty() && clock.elapsed() < 5000) QThread::msleep(5);
+    QThread::msleep(50);
+    ahead = waiting();
+    ASSERT_EQ(ahead.size(), 1);
+    pid_t reading = -1;
+    detail::setReaderStarted([&](pid_t pid) { reading = pid; });
+    WorkbookReader r;
+    r.open(fixture("courses_ok.xls"));
+    EXPECT_EQ(reading, ahead.first());
+    r.selectSheet("Sheet1");
+    EXPECT_EQ(r.cell("I17"), QStringLiteral("كشف رصد درجات_مقررات"));
+}
