@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +23,10 @@ namespace {
 // opening its name opens the file anew.
 int gWorkbook = -1;
 bool gWorkbookTaken = false;
+// The largest workbook read from memory rather than through the
+// descriptor (a quarter of the reader's memory): a larger one is read as
+// before, so that mapping it never leaves the reading short of memory.
+qint64 gWorkbookMappable = 0;
 
 } // namespace
 
@@ -30,6 +35,26 @@ QByteArray descriptorPath(int fd) { return "/proc/self/fd/" + QByteArray::number
 bool descriptorTaken(int fd) { return gWorkbookTaken && fd == gWorkbook; }
 
 namespace {
+
+// The workbook as a stream for FreeXL. FreeXL seeks before nearly every
+// block it reads, and a stream on a descriptor asks the system at each
+// seek: thousands of calls for a school's workbook, each through the
+// filter, which cost more than the parsing. So a workbook within
+// gWorkbookMappable is mapped read-only and read as memory; a larger one,
+// or one that cannot be mapped, through the descriptor.
+FILE* workbookStream(int fd, const char* mode) {
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size > 0 && size <= gWorkbookMappable) {
+        void* at = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            // Read only: the stream never writes to the mapping.
+            if (FILE* stream = fmemopen(at, size_t(size), "r")) return stream;
+            ::munmap(at, size_t(size));
+        }
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) return nullptr;
+    return fdopen(fd, mode);
+}
 
 // A reader started ahead waits on its standard input, a socket, for its
 // arguments and two descriptors: the workbook and the pipe for its records,
@@ -91,6 +116,7 @@ int runReader(int argc, const char* const* argv,
     out.started();
     if (beforeReading) beforeReading(out, nonce);
     gWorkbook = 0;
+    gWorkbookMappable = limits.memoryBytes / 4;
     qint32 status;
     try {
         status = format == Format::Xls ? readXls(0, out, limits) : readXlsx(0, out, limits);
@@ -111,7 +137,7 @@ int runReader(int argc, const char* const* argv,
 extern "C" FILE* fopen(const char* path, const char* mode) {
     using namespace velmora::workbook::detail;
     if (gWorkbook >= 0 && !gWorkbookTaken && path && descriptorPath(gWorkbook) == path) {
-        FILE* stream = fdopen(gWorkbook, mode);
+        FILE* stream = workbookStream(gWorkbook, mode);
         if (stream) gWorkbookTaken = true;
         return stream;
     }
