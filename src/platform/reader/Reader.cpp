@@ -10,7 +10,10 @@
 #include <new>
 #include <vector>
 
+#include <csignal>
+
 #include <dlfcn.h>
+#include <sys/prctl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -89,6 +92,9 @@ bool waitForWorkbook(QByteArray* words) {
 // both from the program first.
 int runReader(int argc, const char* const* argv,
               const std::function<void(RecordWriter&, quint64 nonce)>& beforeReading) {
+    // Ended with the program, however the program ends: a reader is never
+    // left running without it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
     Format format;
     quint64 nonce = 0;
     ReaderLimits limits;
@@ -124,8 +130,11 @@ int runReader(int argc, const char* const* argv,
         status = StatusTooLarge; // past the address-space limit
     }
     out.end(nonce, status);
-    // No destructor, no exit handler: the records are out, and the process
-    // ends as it is.
+    // Its output closed first: the program has the whole workbook before
+    // the system has taken this process down (its memory and libraries
+    // unmapped, a few milliseconds). No destructor, no exit handler: the
+    // records are out, and the process ends as it is.
+    ::close(1);
     _exit(0);
 }
 
