@@ -40,7 +40,7 @@ ALLOWED = [
      "the standard streams' initialisation: the library's, once"),
     (r"^velmora::db::Connection::openFile\(.*\)::openings$",
      "numbers each open of the run: never reset, since a number must never come back"),
-    (r"^velmora::workbook::detail::\(anonymous namespace\)::gWorkbook(Taken)?$",
+    (r"^velmora::workbook::detail::\(anonymous namespace\)::gWorkbook(Taken|Mappable)?$",
      "the reader program's own record of the workbook it reads: set only in that process, once"),
     (r"^velmora::report::\(anonymous namespace\)::g_postRoutineAdded$",
      "whether Qt holds the post routine that lets the layouts go: Qt's, once a run"),

@@ -10,7 +10,11 @@
 #include <new>
 #include <vector>
 
+#include <csignal>
+
 #include <dlfcn.h>
+#include <sys/prctl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +26,10 @@ namespace {
 // opening its name opens the file anew.
 int gWorkbook = -1;
 bool gWorkbookTaken = false;
+// The largest workbook read from memory rather than through the
+// descriptor (a quarter of the reader's memory): a larger one is read as
+// before, so that mapping it never leaves the reading short of memory.
+qint64 gWorkbookMappable = 0;
 
 } // namespace
 
@@ -30,6 +38,26 @@ QByteArray descriptorPath(int fd) { return "/proc/self/fd/" + QByteArray::number
 bool descriptorTaken(int fd) { return gWorkbookTaken && fd == gWorkbook; }
 
 namespace {
+
+// The workbook as a stream for FreeXL. FreeXL seeks before nearly every
+// block it reads, and a stream on a descriptor asks the system at each
+// seek: thousands of calls for a school's workbook, each through the
+// filter, which cost more than the parsing. So a workbook within
+// gWorkbookMappable is mapped read-only and read as memory; a larger one,
+// or one that cannot be mapped, through the descriptor.
+FILE* workbookStream(int fd, const char* mode) {
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size > 0 && size <= gWorkbookMappable) {
+        void* at = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            // Read only: the stream never writes to the mapping.
+            if (FILE* stream = fmemopen(at, size_t(size), "r")) return stream;
+            ::munmap(at, size_t(size));
+        }
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) return nullptr;
+    return fdopen(fd, mode);
+}
 
 // A reader started ahead waits on its standard input, a socket, for its
 // arguments and two descriptors: the workbook and the pipe for its records,
@@ -64,6 +92,9 @@ bool waitForWorkbook(QByteArray* words) {
 // both from the program first.
 int runReader(int argc, const char* const* argv,
               const std::function<void(RecordWriter&, quint64 nonce)>& beforeReading) {
+    // Ended with the program, however the program ends: a reader is never
+    // left running without it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
     Format format;
     quint64 nonce = 0;
     ReaderLimits limits;
@@ -91,6 +122,7 @@ int runReader(int argc, const char* const* argv,
     out.started();
     if (beforeReading) beforeReading(out, nonce);
     gWorkbook = 0;
+    gWorkbookMappable = limits.memoryBytes / 4;
     qint32 status;
     try {
         status = format == Format::Xls ? readXls(0, out, limits) : readXlsx(0, out, limits);
@@ -98,8 +130,11 @@ int runReader(int argc, const char* const* argv,
         status = StatusTooLarge; // past the address-space limit
     }
     out.end(nonce, status);
-    // No destructor, no exit handler: the records are out, and the process
-    // ends as it is.
+    // Its output closed first: the program has the whole workbook before
+    // the system has taken this process down (its memory and libraries
+    // unmapped, a few milliseconds). No destructor, no exit handler: the
+    // records are out, and the process ends as it is.
+    ::close(1);
     _exit(0);
 }
 
@@ -111,7 +146,7 @@ int runReader(int argc, const char* const* argv,
 extern "C" FILE* fopen(const char* path, const char* mode) {
     using namespace velmora::workbook::detail;
     if (gWorkbook >= 0 && !gWorkbookTaken && path && descriptorPath(gWorkbook) == path) {
-        FILE* stream = fdopen(gWorkbook, mode);
+        FILE* stream = workbookStream(gWorkbook, mode);
         if (stream) gWorkbookTaken = true;
         return stream;
     }

@@ -24,9 +24,12 @@
 // the reader does: every record costs something, and the bytes taken are
 // bounded too. The reader's last record carries a number drawn here before
 // it was started; without that record, in full and last, the workbook
-// counts as damaged, whatever the reader's exit looked like. Once its
-// records have ended the reader has a short grace to exit, and is killed
-// after it; one that would not exit counts as damaged too. A reader ended
+// counts as damaged, whatever the reader's exit looked like. The reader
+// closes its pipe right after that record: then the workbook is complete
+// at once, and the reader's exit is collected later (killed if it has not
+// ended within a short grace). A reader whose records have ended otherwise
+// has that grace to exit, and is killed after it; one that would not exit
+// counts as damaged too. A reader ended
 // by its processor-time or memory limit means a workbook too large to
 // read. A reader that cannot be found or started, or that ends by itself
 // before it says it has started, means the program is incomplete, never
@@ -706,6 +709,67 @@ private:
     qint64 left_ = 0;
 };
 
+// A reader whose records are complete (its end record in full and last,
+// its output closed after it), collected as it ends: its exit, which takes
+// the system a few milliseconds (its memory and libraries unmapped), is not
+// waited for. One still not ended after the grace is killed; going (the
+// reset, the end of the program), it is killed and reaped.
+class Ending {
+public:
+    explicit Ending(pid_t pid) : pid_(pid) { since_.start(); }
+    ~Ending() {
+        if (reaped_) return;
+        kill(pid_, SIGKILL);
+        reap(pid_);
+    }
+    Ending(const Ending&) = delete;
+    Ending& operator=(const Ending&) = delete;
+
+    // Reaps it if it has ended, kills it once past its grace; true once
+    // reaped.
+    bool collect() {
+        int status = 0;
+        pid_t done;
+        do {
+            done = waitpid(pid_, &status, WNOHANG);
+        } while (done < 0 && errno == EINTR);
+        if (done != 0) {
+            reaped_ = true;
+            if (done > 0 && !killedHere_ && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                qCWarning(lcReader).noquote()
+                    << QStringLiteral("a reader ended uncleanly (status %1) after its records had ended").arg(status);
+            return true;
+        }
+        if (!killedHere_ && since_.elapsed() >= GraceMs) {
+            qCWarning(lcReader).noquote() << QStringLiteral("a reader whose records had ended did not exit; ended");
+            kill(pid_, SIGKILL);
+            killedHere_ = true;
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_;
+    QElapsedTimer since_;
+    bool reaped_ = false;
+    bool killedHere_ = false;
+};
+
+// The readers whose records are complete and that have not yet been
+// collected; each reading collects those that have ended, the reset ends
+// them all.
+seams::Seam<std::vector<std::shared_ptr<Ending>>> gEnding(
+    "workbook: readers ending", seams::Kind::State,
+    [](std::vector<std::shared_ptr<Ending>>& ending) { ending.clear(); },
+    [](const std::vector<std::shared_ptr<Ending>>& ending) { return ending.empty(); });
+
+void collectEnding() {
+    if (gEnding.get().empty()) return;
+    std::vector<std::shared_ptr<Ending>>& ending = gEnding.get();
+    ending.erase(std::remove_if(ending.begin(), ending.end(), [](const auto& e) { return e->collect(); }),
+                 ending.end());
+}
+
 // The reader as this process holds it: its process, the pipes of its
 // records and of its standard error, and a descriptor that tells when it
 // has ended. Going (a throw from an event routine run meanwhile included),
@@ -784,6 +848,18 @@ public:
         reaped_ = true;
     }
 
+    // Once its records are complete and its output closed: what it left on
+    // its standard error, then the reader itself, to be collected as it
+    // ends (collectEnding) rather than waited for here.
+    void letEnd() {
+        drainErrors();
+        errors_.reset();
+        lines_.finish();
+        if (reaped_) return;
+        gEnding->push_back(std::make_shared<Ending>(pid_));
+        reaped_ = true; // no longer this object's to end
+    }
+
 private:
     void lookForEnd() {
         if (reaped_) return;
@@ -859,6 +935,7 @@ private:
 // Reads the workbook through the reader and takes its records into sheets
 // and texts.
 void readThroughReader(int workbook, Format format, std::vector<ReadSheet>& sheets, std::vector<QString>& texts) {
+    collectEnding();
     const quint64 nonce = QRandomGenerator::system()->generate64();
     const ReaderLimits limits = currentLimits();
     const int backstopSeconds = gBackstopSeconds.get();
@@ -896,11 +973,22 @@ void readThroughReader(int workbook, Format format, std::vector<ReadSheet>& shee
     if (!taker.stopped() && !stalled) {
         QElapsedTimer grace;
         grace.start();
-        while (!reader.ended() && !taker.stopped() && grace.elapsed() < GraceMs) {
+        while (!reader.ended() && !taker.stopped() && grace.elapsed() < GraceMs &&
+               !(taker.endedWith(nonce) && !reader.recordsOpen())) {
             if (!reader.take(int(std::max<qint64>(1, std::min<qint64>(20, GraceMs - grace.elapsed()))), taker))
                 taker.fail();
             pump();
         }
+    }
+    // Its end record in full and last, and its output closed after it:
+    // the workbook is complete, whatever the reader does now. Its exit is
+    // collected later, and it is killed if it does not end within the
+    // grace.
+    if (!taker.stopped() && !stalled && !reader.ended() && taker.endedWith(nonce) && !reader.recordsOpen()) {
+        collectEnding(); // those ended meanwhile, or killed as this one began
+        reader.letEnd();
+        settle(taker, nonce, true);
+        return;
     }
     reader.end();
     reader.reapKilled();

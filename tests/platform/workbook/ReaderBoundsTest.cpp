@@ -4,6 +4,7 @@
 // timers running, and whatever it writes to its standard error goes to the
 // log, bounded, without harming the reading. And a reader started ahead
 // takes the first workbook.
+#include "platform/Seams.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookSource.h"
 #include "support/TestSupport.h"
@@ -14,6 +15,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
@@ -158,6 +161,42 @@ TEST(ReaderBounds, AReaderThatWillNotEndIsEndedAndTheWorkbookDamaged) {
         EXPECT_GE(ticks, int(clock.elapsed() / 50) / 3) << "the timers did not run while the reader was waited for";
         EXPECT_FALSE(r.isOpen());
     }
+}
+
+// A reader whose end record has come, in full and last, and whose output is
+// closed has given the whole workbook: it is read at once, the reader's
+// exit not waited for. One that then would not exit is ended once past the
+// grace by the next reading, which it does not delay, and reaped; the reset
+// ends and reaps one that no reading has collected.
+TEST(ReaderBounds, AReaderDoneWithItsRecordsIsNotWaitedForYetEnded) {
+    const auto alive = [](pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); };
+    const auto readThrough = [](const char* mode, pid_t* started) {
+        detail::setReaderCommand(probe(mode));
+        detail::setReaderStarted([started](pid_t pid) { *started = pid; });
+        QElapsedTimer clock;
+        clock.start();
+        WorkbookReader r;
+        r.open(fixture("tracks_ok.xls"));
+        const qint64 ms = clock.elapsed();
+        EXPECT_LT(ms, 1000) << mode << ": waited for the grace";
+        return r.sheetNames() == QStringList{QStringLiteral("Sheet1")} || mode != QByteArray("closed-after-end");
+    };
+    pid_t hanging = -1, next = -1;
+    EXPECT_TRUE(readThrough("closed-after-end", &hanging));
+    EXPECT_TRUE(alive(hanging)) << "the reader was waited for";
+    QThread::msleep(1600); // past its grace
+    EXPECT_TRUE(readThrough("read", &next));
+    // Killed as that reading began; reaped as soon as it has ended.
+    for (int i = 0; i < 100 && alive(hanging); ++i) {
+        QThread::msleep(20);
+        readThrough("read", &next);
+    }
+    EXPECT_FALSE(alive(hanging));
+
+    EXPECT_TRUE(readThrough("closed-after-end", &hanging));
+    EXPECT_TRUE(alive(hanging));
+    velmora::seams::resetAll();
+    EXPECT_FALSE(alive(hanging));
 }
 
 // A reader that writes a megabyte to its standard error, with this

@@ -22,6 +22,9 @@
 //   closed-then-wait, ended-then-wait
 //                   close the records' pipe, or send the end record, and
 //                   then wait for nothing without exiting
+//   closed-after-end
+//                   send a sheet "Sheet1" whose A1 is 1, the end record,
+//                   close the records' pipe, then wait for nothing
 //   noisy           write a megabyte to standard error, in lines, then read
 //                   as the reader does
 #include "platform/reader/Reader.h"
@@ -101,6 +104,19 @@ int main(int argc, char** argv) {
         }
         if (mode == "hang") waitForNothing();
         if (mode == "closed-then-wait") {
+            ::close(1);
+            waitForNothing();
+        }
+        if (mode == "closed-after-end") {
+            char head[7] = {};
+            const quint32 rows = 1;
+            const quint16 columns = 1;
+            std::memcpy(head, &rows, 4);
+            std::memcpy(head + 4, &columns, 2);
+            out.record('S', head, sizeof head, "Sheet1", 6);
+            const double one = 1;
+            out.cell('N', 1, 1, &one, sizeof one);
+            out.end(nonce, 0);
             ::close(1);
             waitForNothing();
         }

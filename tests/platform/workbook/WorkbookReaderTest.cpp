@@ -39,6 +39,30 @@ Kind errorKind(const std::function<void()>& f) {
     return Kind::NotOpen;
 }
 
+// What a workbook gives: its error, or each sheet's name and every cell of
+// it (or the sheet's error).
+QStringList contentsOf(const QString& path) {
+    QStringList out;
+    try {
+        WorkbookReader r;
+        r.open(path);
+        for (const QString& sheet : r.sheetNames()) {
+            out << sheet;
+            try {
+                r.selectSheet(sheet);
+            } catch (const WorkbookError& e) {
+                out << QStringLiteral("sheet error %1").arg(int(e.kind()));
+                continue;
+            }
+            for (int row = 1; row <= r.rowCount(); ++row)
+                for (int col = 1; col <= r.columnCount(); ++col) out << r.cell(row, col);
+        }
+    } catch (const WorkbookError& e) {
+        out << QStringLiteral("error %1").arg(int(e.kind()));
+    }
+    return out;
+}
+
 } // namespace
 
 class SameCellsInEveryFormat : public ::testing::TestWithParam<const char*> {};
@@ -192,6 +216,26 @@ TEST(WorkbookReader, DamagedBytesNeverCrash) {
             }
         }
     }
+}
+
+// The reader reads an .xls from memory (mapped) when it is within a
+// quarter of the reader's memory, otherwise through its descriptor: every
+// .xls fixture, sound, damaged or cut short, gives the same sheets and
+// cells, or the same error, both ways.
+TEST(XlsReader, MappedOrThroughItsDescriptorReadsTheSame) {
+    const QStringList names = QDir(velmora::test::fixturesDir()).entryList({QStringLiteral("*.xls")}, QDir::Files);
+    ASSERT_GE(names.size(), 10);
+    int large = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(qPrintable(name));
+        detail::setReaderLimits(160LL * 1024 * 1024, 10);
+        const std::string mapped = contentsOf(fixture(name)).join(u'|').toStdString();
+        // Only files of up to 8 KB are mapped within this.
+        detail::setReaderLimits(32 * 1024, 10);
+        EXPECT_EQ(contentsOf(fixture(name)).join(u'|').toStdString(), mapped);
+        if (QFileInfo(fixture(name)).size() > 8 * 1024) ++large;
+    }
+    EXPECT_GE(large, 4);
 }
 
 TEST(WorkbookReader, RefusesSheetsBeyondItsMemoryLimit) {
