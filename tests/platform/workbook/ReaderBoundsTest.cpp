@@ -114,7 +114,9 @@ private:
 // record: empty texts, one-character texts, cells that all show one long
 // text, sheets. Each record costs something against the budget, so the
 // workbook is refused as too large, and the program's memory grows by a
-// few megabytes (it stays far below its 250 MB).
+// few tens of megabytes at most (it stays far below its 250 MB): the most is
+// one-character texts, as many as the budget's 600,000 cells, about 40 MB
+// kept, a little less where the heap already had room.
 TEST(ReaderBounds, WhateverAReaderSendsCostsBoundedMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine make memory bounds meaningless";
@@ -129,7 +131,7 @@ TEST(ReaderBounds, WhateverAReaderSendsCostsBoundedMemory) {
                     m.startKb / 1024, m.peakKb / 1024, (m.peakKb - m.startKb) / 1024);
         EXPECT_EQ(m.kind, int(Kind::TooLarge));
         EXPECT_GT(m.startKb, 0);
-        EXPECT_LT(m.peakKb - m.startKb, 40 * 1024);
+        EXPECT_LT(m.peakKb - m.startKb, 64 * 1024);
         EXPECT_LT(m.peakKb, 250 * 1024);
         EXPECT_LT(m.ms, 10000);
     }
