@@ -157,12 +157,7 @@ struct Measured {
 };
 
 Measured importInChild(const QString& path) {
-    Measured m;
-    int fds[2];
-    if (pipe(fds) != 0) return m;
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(fds[0]);
+    return test::inChild<Measured>([&] {
         Measured r;
         QFile statm(QStringLiteral("/proc/self/statm"));
         if (statm.open(QIODevice::ReadOnly))
@@ -182,16 +177,8 @@ Measured importInChild(const QString& path) {
         r.kind = int(outcome.kind);
         r.students = outcome.students;
         std::strncpy(r.error, outcome.error.toUtf8().constData(), sizeof r.error - 1);
-        (void)!::write(fds[1], &r, sizeof r);
-        _exit(0);
-    }
-    ::close(fds[1]);
-    if (child > 0) {
-        (void)!::read(fds[0], &m, sizeof m);
-        waitpid(child, nullptr, 0);
-    }
-    ::close(fds[0]);
-    return m;
+        return r;
+    });
 }
 
 void printMeasured(const QString& name, const Measured& m) {

@@ -77,6 +77,11 @@ QString fixture(const QString& name) { return QDir(fixturesDir()).filePath(name)
 
 void useTheBuildsReader() { workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)}); }
 
+TimerTicks::TimerTicks(int intervalMs) : intervalMs_(intervalMs) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { ++ticks_; });
+    timer_.start(intervalMs);
+}
+
 QString pdfInfo(const QString& path, const QString& field) {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});

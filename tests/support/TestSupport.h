@@ -5,7 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
 #include <memory>
+#include <type_traits>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace velmora::ui {
 struct ShownMessage;
@@ -56,6 +63,48 @@ QString fixture(const QString& name);
 // main sets it as each test starts; a fixture that runs the one reset in
 // the middle of a test sets it again.
 void useTheBuildsReader();
+
+// A timer's ticks for as long as the object lives: whether the event loop
+// ran while a test waited for something (a reader, a batch).
+class TimerTicks {
+public:
+    explicit TimerTicks(int intervalMs);
+    int count() const { return ticks_; }
+    // At least a third of the ticks due in `elapsedMs`: the loop was never
+    // held up for long.
+    bool keptUpWith(qint64 elapsedMs) const { return ticks_ >= int(elapsedMs / intervalMs_) / 3; }
+
+private:
+    QTimer timer_;
+    int intervalMs_;
+    int ticks_ = 0;
+};
+
+// Runs `work` in a child process of its own (fork) and gives back what it
+// returned, a plain struct copied through a pipe: what it measures of
+// memory or limits is the child's alone, and nothing it changes reaches
+// this process. A default T when no child could be made or it said nothing.
+template <class T>
+T inChild(const std::function<T()>& work) {
+    static_assert(std::is_trivially_copyable_v<T>, "copied through a pipe as bytes");
+    T answer{};
+    int fds[2];
+    if (::pipe(fds) != 0) return answer;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const T result = work();
+        (void)!::write(fds[1], &result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    if (child > 0) {
+        (void)!::read(fds[0], &answer, sizeof answer);
+        ::waitpid(child, nullptr, 0);
+    }
+    ::close(fds[0]);
+    return answer;
+}
 
 // What poppler's pdfinfo reads of a PDF under `field` ("Title", "Pages",
 // ...), UTF-8; empty when the file or the field is not there.

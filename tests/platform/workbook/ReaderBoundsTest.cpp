@@ -53,12 +53,7 @@ struct ChildRead {
 };
 
 ChildRead readInChild(const QString& path, const std::function<void()>& first = {}) {
-    ChildRead m;
-    int fds[2];
-    if (pipe(fds) != 0) return m;
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(fds[0]);
+    return velmora::test::inChild<ChildRead>([&] {
         ChildRead r;
         if (first) first();
         // The peak counted from here: this child's, not what it shares of
@@ -78,16 +73,8 @@ ChildRead readInChild(const QString& path, const std::function<void()>& first = 
         }
         r.ms = clock.elapsed();
         r.peakKb = statusKb("VmHWM:");
-        (void)!::write(fds[1], &r, sizeof r);
-        _exit(0);
-    }
-    ::close(fds[1]);
-    if (child > 0) {
-        (void)!::read(fds[0], &m, sizeof m);
-        waitpid(child, nullptr, 0);
-    }
-    ::close(fds[0]);
-    return m;
+        return r;
+    });
 }
 
 // The standard error of this process sent to a regular file for as long as
@@ -146,10 +133,7 @@ TEST(ReaderBounds, AReaderThatWillNotEndIsEndedAndTheWorkbookDamaged) {
     for (const char* mode : {"closed-then-wait", "ended-then-wait"}) {
         SCOPED_TRACE(mode);
         detail::setReaderCommand(probe(mode));
-        int ticks = 0;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-        timer.start(50);
+        const velmora::test::TimerTicks ticks(50);
         QElapsedTimer clock;
         clock.start();
         WorkbookReader r;
@@ -160,7 +144,7 @@ TEST(ReaderBounds, AReaderThatWillNotEndIsEndedAndTheWorkbookDamaged) {
             EXPECT_EQ(e.kind(), Kind::Damaged);
         }
         EXPECT_LT(clock.elapsed(), 4000);
-        EXPECT_GE(ticks, int(clock.elapsed() / 50) / 3) << "the timers did not run while the reader was waited for";
+        EXPECT_TRUE(ticks.keptUpWith(clock.elapsed())) << "the timers did not run while the reader was waited for";
         EXPECT_FALSE(r.isOpen());
     }
 }

@@ -310,16 +310,13 @@ TEST(ReaderSandbox, AReaderStoppedForLongerThanItsTimeLimitStillReads) {
         ::kill(pid, SIGSTOP);
         QTimer::singleShot(15000, Qt::PreciseTimer, [pid] { ::kill(pid, SIGCONT); });
     });
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(100);
+    const velmora::test::TimerTicks ticks(100);
     QElapsedTimer clock;
     clock.start();
     WorkbookReader r;
     r.open(fixture("tracks_ok.xlsx"));
     EXPECT_GE(clock.elapsed(), 15000);
-    EXPECT_GE(ticks, 100);
+    EXPECT_GE(ticks.count(), 100);
     r.selectSheet("Sheet3");
     EXPECT_EQ(r.cell("D5"), QStringLiteral("يزيد"));
 }

@@ -292,16 +292,13 @@ QStringList probe(const char* mode) { return {QStringLiteral(VELMORA_READER_PROB
 // memory limit and the workbook is refused within seconds, while timers of
 // the waiting process keep running.
 TEST(XlsReader, MemoryBombIsRefusedQuicklyWhileEventsRun) {
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(50);
+    const velmora::test::TimerTicks ticks(50);
     QElapsedTimer clock;
     clock.start();
     WorkbookReader r;
     EXPECT_EQ(errorKind([&] { r.open(fixture("memory_bomb.xls")); }), Kind::Damaged);
     EXPECT_LT(clock.elapsed(), 15000);
-    EXPECT_GE(ticks, int(clock.elapsed() / 50) / 3) << "events did not run while the reader read";
+    EXPECT_TRUE(ticks.keptUpWith(clock.elapsed())) << "events did not run while the reader read";
     EXPECT_FALSE(r.isOpen());
 }
 
