@@ -373,10 +373,11 @@ TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdfDrawnWithoutPauses) {
     EXPECT_TRUE(painted.painted(QStringLiteral("الشعبة 5 [ فيزياء 1 ]")));
     ASSERT_FALSE(card.paints.isEmpty());
     for (const CardPaints::Paint& p : card.paints) {
-        if (p.text.startsWith(QStringLiteral("الكشف ")))
+        if (p.text.startsWith(QStringLiteral("الكشف "))) {
             EXPECT_EQ(p.text, QStringLiteral("الكشف %1 من 6").arg(p.loaded + 1)) << "painted while another sheet was drawn";
-        else if (p.text.startsWith(SecA))
+        } else if (p.text.startsWith(SecA)) {
             EXPECT_EQ(p.text, SecA + QStringLiteral(" [ ") + subjects[p.loaded] + QStringLiteral(" ]"));
+        }
     }
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "MarksBatchWait" && w->isVisible());
 
@@ -414,9 +415,11 @@ TEST_F(MarksBatchTest, SheetsSlowerThanAFrameAreEachShown) {
     const MarksBatchResult r = batch.printSection(SecA, {Maths, Physics, Maths, Physics}, false);
     EXPECT_EQ(r.printed, 4);
     EXPECT_EQ(card.countsPainted(), QList<int>({1, 2, 3, 4}));
-    for (const CardPaints::Paint& p : card.paints)
-        if (p.text.startsWith(QStringLiteral("الكشف ")))
+    for (const CardPaints::Paint& p : card.paints) {
+        if (p.text.startsWith(QStringLiteral("الكشف "))) {
             EXPECT_EQ(p.text, QStringLiteral("الكشف %1 من 4").arg(p.loaded + 1));
+        }
+    }
 }
 
 } // namespace
