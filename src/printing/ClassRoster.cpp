@@ -9,8 +9,8 @@ namespace velmora::printing {
 
 namespace {
 
-const QString TeacherSql =
-    QStringLiteral("select * from T1 Where d6 = ? and d7 = ? and d2 ='1' order by d3 ");
+const QString SectionTeachersSql =
+    QStringLiteral("select * from T1 Where d7 = ? and d2 ='1' order by d3, d6, rowid");
 const QString StudentsSql =
     QStringLiteral("select * from T1 Where d6 = ? and d7 = ? and d2 ='0' order by d3 ");
 const QString TrackSql = QStringLiteral("select d0, d1,d3,d7 from masarat Where d7 = ? order by d0 ");
@@ -21,6 +21,25 @@ ExportRunner& exportRunner() {
 }
 
 } // namespace
+
+const db::Recordset& sectionTeachers(db::Connection& connection, const QString& section) {
+    struct Kept {
+        db::Connection::WriteStamp stamp;
+        QString section;
+        db::Recordset rows;
+    };
+    static seams::Seam<Kept> keptSeam("printing: a section's teachers", Kept(), seams::Kind::State);
+    Kept& kept = keptSeam.get();
+    const db::Connection::WriteStamp stamp = connection.writeStamp();
+    if (!(kept.stamp == stamp) || kept.section != section) {
+        // Forgotten first: a failed read keeps no other section's rows.
+        kept = Kept();
+        kept.rows = connection.query(SectionTeachersSql, {section});
+        kept.stamp = stamp;
+        kept.section = section;
+    }
+    return kept.rows;
+}
 
 void ClassRoster::clear() {
     rows_ = db::Recordset();
@@ -33,11 +52,16 @@ void ClassRoster::load(db::Connection& connection, const QString& section, const
     try {
         if (section.isEmpty()) throw RosterError(QStringLiteral("لم يتم اختيار الفصل"));
         if (data::classifySection(section) == data::SectionKind::Course) {
-            const db::Recordset teacherRows = connection.query(TeacherSql, {subject, section});
+            // The first teacher row of the subject, in the order of the
+            // record numbers (then as written).
+            const db::Recordset& teachers = sectionTeachers(connection, section);
             QString teacher = TeacherPlaceholder;
-            if (teacherRows.recordCount() > 0) {
-                const QString name = teacherRows.valueAt(0, 1).toString();
+            for (int i = 0; i < teachers.recordCount(); ++i) {
+                const QVariant course = teachers.valueAt(i, QStringLiteral("d6"));
+                if (course.isNull() || course.toString() != subject) continue;
+                const QString name = teachers.valueAt(i, 1).toString();
                 if (name.length() > 10) teacher = name;
+                break;
             }
             rows_ = connection.query(StudentsSql, {subject, section});
             kind_ = Kind::Course;
