@@ -4,6 +4,7 @@
 #include "data/SectionList.h"
 #include "data/SharedState.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 namespace velmora::printing {
 
@@ -11,6 +12,8 @@ namespace {
 
 const QString SectionTeachersSql =
     QStringLiteral("select * from T1 Where d7 = ? and d2 ='1' order by d3, d6, rowid");
+const QString TeacherSql =
+    QStringLiteral("select * from T1 Where d6 = ? and d7 = ? and d2 ='1' order by d3 ");
 const QString StudentsSql =
     QStringLiteral("select * from T1 Where d6 = ? and d7 = ? and d2 ='0' order by d3 ");
 const QString TrackSql = QStringLiteral("select d0, d1,d3,d7 from masarat Where d7 = ? order by d0 ");
@@ -54,15 +57,22 @@ void ClassRoster::load(db::Connection& connection, const QString& section, const
         if (data::classifySection(section) == data::SectionKind::Course) {
             // The first teacher row of the subject, in the order of the
             // record numbers (then as written).
-            const db::Recordset& teachers = sectionTeachers(connection, section);
-            QString teacher = TeacherPlaceholder;
-            for (int i = 0; i < teachers.recordCount(); ++i) {
-                const QVariant course = teachers.valueAt(i, QStringLiteral("d6"));
-                if (course.isNull() || course.toString() != subject) continue;
-                const QString name = teachers.valueAt(i, 1).toString();
-                if (name.length() > 10) teacher = name;
-                break;
+            QString name;
+            try {
+                const db::Recordset& teachers = sectionTeachers(connection, section);
+                for (int i = 0; i < teachers.recordCount(); ++i) {
+                    const QVariant course = teachers.valueAt(i, QStringLiteral("d6"));
+                    if (course.isNull() || course.toString() != subject) continue;
+                    name = teachers.valueAt(i, 1).toString();
+                    break;
+                }
+            } catch (const db::DbError&) {
+                // A teacher row that cannot be read fails the roster of its
+                // own subject only: the subject's rows are read alone.
+                const db::Recordset rows = connection.query(TeacherSql, {subject, section});
+                if (rows.recordCount() > 0) name = rows.valueAt(0, 1).toString();
             }
+            const QString teacher = name.length() > 10 ? name : TeacherPlaceholder;
             rows_ = connection.query(StudentsSql, {subject, section});
             kind_ = Kind::Course;
             teacher_ = teacher;
