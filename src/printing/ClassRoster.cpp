@@ -26,22 +26,36 @@ ExportRunner& exportRunner() {
 } // namespace
 
 const db::Recordset& sectionTeachers(db::Connection& connection, const QString& section) {
+    // One section for each of the last two connections asked (the main
+    // window's, and another that loads rosters beside it), so that two
+    // connections taking turns do not read the rows again each time.
     struct Kept {
         db::Connection::WriteStamp stamp;
         QString section;
         db::Recordset rows;
+        quint64 used = 0; // when last asked for, counted in asks
     };
-    static seams::Seam<Kept> keptSeam("printing: a section's teachers", Kept(), seams::Kind::State);
-    Kept& kept = keptSeam.get();
+    struct Cache {
+        Kept one, other;
+        quint64 asks = 0;
+    };
+    static seams::Seam<Cache> keptSeam("printing: a section's teachers", Cache(), seams::Kind::State);
+    Cache& cache = keptSeam.get();
     const db::Connection::WriteStamp stamp = connection.writeStamp();
-    if (!(kept.stamp == stamp) || kept.section != section) {
+    Kept* slot = nullptr;
+    for (Kept* k : {&cache.one, &cache.other})
+        if (k->used > 0 && k->stamp.opening == stamp.opening) slot = k;
+    if (!slot) slot = cache.one.used <= cache.other.used ? &cache.one : &cache.other;
+    slot->used = ++cache.asks;
+    if (!(slot->stamp == stamp) || slot->section != section) {
         // Forgotten first: a failed read keeps no other section's rows.
-        kept = Kept();
-        kept.rows = connection.query(SectionTeachersSql, {section});
-        kept.stamp = stamp;
-        kept.section = section;
+        *slot = Kept();
+        slot->rows = connection.query(SectionTeachersSql, {section});
+        slot->stamp = stamp;
+        slot->section = section;
+        slot->used = cache.asks;
     }
-    return kept.rows;
+    return slot->rows;
 }
 
 void ClassRoster::clear() {
