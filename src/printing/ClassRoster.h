@@ -3,8 +3,9 @@
 // selectors, loaded by the hidden Header button and bound to the list
 // layouts. A course section reads T1 (all columns, the section and the
 // subject matched exactly, ordered by record number) and takes its teacher
-// from the section's teacher row; a track class reads d0, d1, d3, d7 of
-// masarat in serial order.
+// from the section's teacher row of the subject (the first by record
+// number; the section's teacher rows read once for all its subjects); a
+// track class reads d0, d1, d3, d7 of masarat in serial order.
 #include "platform/db/Recordset.h"
 
 #include <QString>
@@ -60,6 +61,13 @@ private:
     QString subject_;
     QString teacher_ = TeacherPlaceholder;
 };
+
+// The teacher rows of `section` (d2 = '1', every column), in the order of
+// their record numbers, then course, then as written. Kept while the
+// connection's file is written by no one: a batch asks for every subject of
+// one section in turn (the roster's teacher and the marks sheet's), and
+// reads them once. Throws db::DbError.
+const db::Recordset& sectionTeachers(db::Connection& connection, const QString& section);
 
 // The roster of the run (ClassRoster of the main window).
 ClassRoster& classRoster();

@@ -17,6 +17,8 @@
 #include "platform/ui/WindowRoutines.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -30,6 +32,9 @@ namespace {
 
 const QString Title = QStringLiteral("تنبيه");
 const QString CrLf = QStringLiteral("\r\n");
+// A screen's frame at 60 Hz: the windows are painted no more often during a
+// batch.
+constexpr qint64 FrameNs = 16'000'000;
 const QString RunNotSavedText = QStringLiteral("توقفت الطباعة، فلم تُحفظ الكشوف");
 
 QString pairText(const SheetPair& p) {
@@ -61,8 +66,8 @@ public:
         }
         setMinimumWidth(420);
     }
-    // Laid out, placed, shown and raised at the first step. A step is
-    // painted between two sheets, so it must cost little: later steps only
+    // Laid out, placed, shown and raised at the first step. A batch sets
+    // the texts for every sheet, so they must cost little: later steps only
     // set the texts of labels of fixed size, which lays nothing out again;
     // a text wider than its label lays the window out anew, never smaller,
     // so that it does not jump.
@@ -76,7 +81,7 @@ public:
         const int digits = int(QString::number(n).size());
         const bool countFits = digits == countDigits_ || roomFor(count_, count);
         countDigits_ = digits;
-        if (!first && countFits && roomFor(line_, line)) {
+        if (!first && countFits && lineFits(pair, line)) {
             line_->setText(line);
             count_->setText(count);
             return;
@@ -106,11 +111,32 @@ private:
     static bool roomFor(const QLabel* label, const QString& text) {
         return label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
     }
+    // Whether the pair's line fits its label. A school has a few dozen
+    // sections and subjects but hundreds of pairs: each section and subject
+    // is measured once, and the line is taken as no wider than its parts
+    // side by side (they meet at spaces and brackets, where nothing joins)
+    // with a character's width to spare; only a line that may not fit is
+    // measured whole.
+    bool lineFits(const SheetPair& pair, const QString& line) {
+        const int room = line_->contentsRect().width();
+        if (!pair.subject.isEmpty()) {
+            const int parts = partWidth(pair.section) + partWidth(pair.subject) + partWidth(QStringLiteral(" [  ]")) +
+                              line_->fontMetrics().maxWidth();
+            if (parts <= room) return true;
+        }
+        return line_->fontMetrics().horizontalAdvance(line) <= room;
+    }
+    int partWidth(const QString& text) {
+        auto kept = partWidths_.constFind(text);
+        if (kept == partWidths_.constEnd()) kept = partWidths_.insert(text, line_->fontMetrics().horizontalAdvance(text));
+        return *kept;
+    }
 
     QLabel* heading_ = nullptr;
     QLabel* line_ = nullptr;
     QLabel* count_ = nullptr;
     int countDigits_ = 0; // digits of the number the count was last measured with
+    QHash<QString, int> partWidths_; // the sections' and subjects' widths in the line's font
 };
 
 seams::Window<BatchWaitWindow>& waitWindow() {
@@ -297,12 +323,22 @@ MarksBatchResult MarksBatch::run(const QList<SheetPair>& pairs, bool semesterEnd
         std::optional<db::ReadTogether> reads;
         if (data::MainShell* shell = data::mainShell())
             if (db::Connection* main = shell->mainConnection()) reads.emplace(*main);
+        // A person sees no more than the screen shows: the wait window's
+        // texts name every sheet as it is drawn, but the windows are painted
+        // (and what the user did meanwhile dropped) only for the first and
+        // the last sheet and whenever a screen's frame has passed since they
+        // were last painted. Painting them for each of a school's sheets
+        // took a tenth of the batch.
+        QElapsedTimer sincePaint;
         for (int i = 0; i < total; ++i) {
             const SheetPair& pair = pairs[i];
             progressTo(pair, i + 1, total);
             // The wait window shows the sheet now drawn; nothing else runs,
             // and the next sheet follows at once.
-            ui::paintPending();
+            if (i == 0 || i + 1 == total || sincePaint.nsecsElapsed() >= FrameNs) {
+                ui::paintPending();
+                sincePaint.start();
+            }
             printOne(pair, semesterEnd, batchName, session.get(), result, &schemes);
             last = i;
             // The batch's file cannot be written: no later sheet can be kept.

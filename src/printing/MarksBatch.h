@@ -11,8 +11,10 @@
 // and what the user does between two sheets is dropped (ui::paintPending),
 // so no command can run during a batch. Track classes have no subjects and
 // are left out. A small window names the class being printed and how far
-// the batch has come. Each sheet: the small window painted, the class
-// roster loaded, the sheet laid out in portrait and printed; the next
+// the batch has come. Each sheet: the small window's texts set (the windows
+// painted for the first and the last sheet and whenever a screen's frame,
+// 16 ms, has passed since their last paint), the class roster loaded, the
+// sheet laid out in portrait and printed; the next
 // follows at once, with no pause: a printer's queue takes the jobs as they
 // come, and without a printer the batch is one PDF. What could not be
 // printed (no marks scheme, no roster, a print error) and the track classes

@@ -26,11 +26,9 @@ const QString NoSchemeText = QStringLiteral(" عفوًا حصل خطأ في ال
 // d3 come in the order of the section index.
 const QString TeacherSql = QStringLiteral(
     "select * from T1 Where d6  like ? ESCAPE '\\' and d7 = ? and d2 ='1' order by d3, d6, rowid");
-// The same in two steps: the section's teacher rows in that order, then
-// the first whose course contains the course as LIKE finds it (ASCII
-// letters without regard to case).
-const QString SectionTeachersSql =
-    QStringLiteral("select * from T1 Where d7 = ? and d2 ='1' order by d3, d6, rowid");
+// The same in two steps: the section's teacher rows in that order
+// (sectionTeachers), then the first whose course contains the course as LIKE
+// finds it (ASCII letters without regard to case).
 
 struct Move {
     const char* section;
@@ -64,10 +62,27 @@ void applyOrientation(report::ReportLayout& layout, bool landscape) {
     }
     // Portrait: every element the landscape branch moves goes back to its
     // stored place, so a portrait sheet after a landscape one is not cut.
+    // (Each sheet of a batch does this: the stored layout and each section
+    // are looked up once, not once an element.)
     layout.setOrientation(report::PortraitCode);
-    layout.setWidth(report::storedLayout(MarksSheetLayout).Width());
-    for (const Move& m : LandscapeMoves)
-        report::restoreElements(layout, QLatin1String(m.section), {QLatin1String(m.element)}, report::RestoreGeometry);
+    const report::ReportLayout& stored = report::storedLayout(MarksSheetLayout);
+    layout.setWidth(stored.Width());
+    const char* section = nullptr;
+    const report::Section* from = nullptr;
+    const report::Section* to = nullptr;
+    for (const Move& m : LandscapeMoves) {
+        if (!section || qstrcmp(section, m.section) != 0) {
+            section = m.section;
+            from = &stored.Sections(QLatin1String(section));
+            to = &layout.Sections(QLatin1String(section));
+        }
+        const report::Element& was = from->Controls(QLatin1String(m.element));
+        report::Element& e = to->Controls(QLatin1String(m.element));
+        e.setLeft(was.Left());
+        e.setTop(was.Top());
+        e.setWidth(was.Width());
+        e.setHeight(was.Height());
+    }
 }
 
 // The elements of a column group, by name: its two heading boxes and their
@@ -144,26 +159,6 @@ QString asciiLower(QString text) {
     for (QChar& c : text)
         if (c.unicode() < 128) c = c.toLower();
     return text;
-}
-
-// The teacher rows of the last section asked for on the main window's
-// connection, kept while its file is written by no one: a batch asks for
-// every subject of one section in turn.
-const db::Recordset& sectionTeachers(db::Connection& connection, const QString& section) {
-    struct Kept {
-        db::Connection::WriteStamp stamp;
-        QString section;
-        db::Recordset rows;
-    };
-    static seams::Seam<Kept> keptSeam("printing: a section's teachers", Kept(), seams::Kind::State);
-    Kept& kept = keptSeam.get();
-    const db::Connection::WriteStamp stamp = connection.writeStamp();
-    if (!(kept.stamp == stamp) || kept.section != section) {
-        kept.rows = connection.query(SectionTeachersSql, {section});
-        kept.stamp = stamp;
-        kept.section = section;
-    }
-    return kept.rows;
 }
 
 } // namespace

@@ -83,6 +83,26 @@ TEST(ClassRoster, PressingTwiceGivesTheSameRowsFromTheFirst) {
     EXPECT_EQ(classRoster().rows().position(), 0);
 }
 
+// The section's teacher rows are read once for all its subjects: what is
+// written to them meanwhile is seen at the next load, and of two teacher
+// rows of one subject the first by record number is the teacher.
+TEST(ClassRoster, TeacherFollowsWhatIsWrittenToTheTeacherRows) {
+    test::RosterDatabase db;
+    Header_Click(db.conn, test::Section1, test::Maths);
+    EXPECT_EQ(data::CurrentTeacherName, test::Teacher11);
+    const QString renamed = QStringLiteral("أ. معلم الرياضيات الجديد");
+    db.conn.Execute("UPDATE T1 SET d1 = ? WHERE d2 = '1' AND d6 = ? AND d7 = ?", {renamed, test::Maths, test::Section1});
+    Header_Click(db.conn, test::Section1, test::Physics);
+    EXPECT_EQ(data::CurrentTeacherName, TeacherPlaceholder);
+    Header_Click(db.conn, test::Section1, test::Maths);
+    EXPECT_EQ(data::CurrentTeacherName, renamed);
+    const QString earlier = QStringLiteral("أ. معلم سابق في السجل");
+    db.conn.Execute("INSERT INTO T1 (d0, d1, d2, d3, d4, d5, d6, d7) VALUES ('0', ?, '1', '', '0', '', ?, ?)",
+                    {earlier, test::Maths, test::Section1});
+    Header_Click(db.conn, test::Section1, test::Maths);
+    EXPECT_EQ(data::CurrentTeacherName, earlier);
+}
+
 TEST(ClassRoster, FailedLoadLeavesNoRowsOfThePreviousClass) {
     test::RosterDatabase db;
     Header_Click(db.conn, test::Section1, test::Maths);

@@ -299,10 +299,42 @@ TEST_F(MarksBatchTest, WhatTheUserDoesDuringABatchIsDropped) {
     EXPECT_EQ(field->text(), QStringLiteral("a"));
 }
 
+// What the batch's wait window shows each time it is painted: its count
+// ("الكشف n من N") and its line, beside the number of sheets whose roster
+// had been loaded by then (the sheet being drawn is the next one).
+class CardPaints : public QObject {
+public:
+    explicit CardPaints(const int& loaded) : loaded_(loaded) { QCoreApplication::instance()->installEventFilter(this); }
+    struct Paint {
+        QString text;
+        int loaded;
+    };
+    QList<Paint> paints;
+    // The counts painted, each named by its sheet (from 1), in order.
+    QList<int> countsPainted() const {
+        QList<int> n;
+        for (const Paint& p : paints)
+            if (p.text.startsWith(QStringLiteral("الكشف "))) n << p.text.section(QLatin1Char(' '), 1, 1).toInt();
+        return n;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            if (auto* label = qobject_cast<QLabel*>(watched); label && label->window()->objectName() == "MarksBatchWait")
+                paints.append({label->text(), loaded_});
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const int& loaded_;
+};
+
 // Without a printer a batch is one PDF holding every sheet in order, told in
 // one message. The sheets follow one another with no pause (six sheets took
-// 9 s of pauses), and the wait window is painted for each before it is
-// drawn, then closed.
+// 9 s of pauses). The wait window names the sheet being drawn whenever it is
+// painted; it is painted for the first and the last sheet (here the sheets
+// are faster than a screen's frame, so maybe for no other), then closed.
 TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdfDrawnWithoutPauses) {
     QTemporaryDir folder;
     QStringList sessionMessages;
@@ -312,6 +344,12 @@ TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdfDrawnWithoutPauses) {
     batch.print = nullptr; // the batch's own print session
     batch.progress = MarksBatch::showProgress; // the batch's own wait window
     const test::PaintedTexts painted("MarksBatchWait");
+    int loaded = 0;
+    const CardPaints card(loaded);
+    batch.loadRoster = [&](const SheetPair& p) {
+        Header_Click(conn, p.section, p.subject);
+        ++loaded;
+    };
     const QStringList subjects{Maths, Physics, Maths, Physics, Maths, Physics};
     QElapsedTimer clock;
     clock.start();
@@ -330,9 +368,17 @@ TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdfDrawnWithoutPauses) {
     EXPECT_GE(turns, 1);
     EXPECT_LE(turns, 3 * 6) << "the batch waited";
     EXPECT_LT(took, 6 * 1500 / 2) << "the whole batch took " << took << " ms";
-    for (int n = 1; n <= 6; ++n)
+    for (int n : {1, 6})
         EXPECT_TRUE(painted.painted(QStringLiteral("الكشف %1 من 6").arg(n))) << "sheet " << n << " not shown";
     EXPECT_TRUE(painted.painted(QStringLiteral("الشعبة 5 [ فيزياء 1 ]")));
+    ASSERT_FALSE(card.paints.isEmpty());
+    for (const CardPaints::Paint& p : card.paints) {
+        if (p.text.startsWith(QStringLiteral("الكشف "))) {
+            EXPECT_EQ(p.text, QStringLiteral("الكشف %1 من 6").arg(p.loaded + 1)) << "painted while another sheet was drawn";
+        } else if (p.text.startsWith(SecA)) {
+            EXPECT_EQ(p.text, SecA + QStringLiteral(" [ ") + subjects[p.loaded] + QStringLiteral(" ]"));
+        }
+    }
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "MarksBatchWait" && w->isVisible());
 
     ASSERT_EQ(sessionMessages.size(), 1);
@@ -348,6 +394,31 @@ TEST_F(MarksBatchTest, WithoutPrinterTheBatchIsOnePdfDrawnWithoutPauses) {
         const bool even = k % 2 == 0;
         EXPECT_TRUE(pages[k].contains(even ? maths : physics)) << "page " << k + 1 << ": " << pages[k].toStdString();
         EXPECT_FALSE(pages[k].contains(even ? physics : maths)) << "page " << k + 1;
+    }
+}
+
+// A batch whose sheets each take longer than a screen's frame paints its
+// wait window for every sheet, in order, each paint naming the sheet then
+// drawn.
+TEST_F(MarksBatchTest, SheetsSlowerThanAFrameAreEachShown) {
+    batch.progress = MarksBatch::showProgress;
+    int loaded = 0;
+    const CardPaints card(loaded);
+    batch.loadRoster = [&](const SheetPair& p) {
+        Header_Click(conn, p.section, p.subject);
+        ++loaded;
+        QElapsedTimer slow;
+        slow.start();
+        while (slow.elapsed() < 20) {
+        }
+    };
+    const MarksBatchResult r = batch.printSection(SecA, {Maths, Physics, Maths, Physics}, false);
+    EXPECT_EQ(r.printed, 4);
+    EXPECT_EQ(card.countsPainted(), QList<int>({1, 2, 3, 4}));
+    for (const CardPaints::Paint& p : card.paints) {
+        if (p.text.startsWith(QStringLiteral("الكشف "))) {
+            EXPECT_EQ(p.text, QStringLiteral("الكشف %1 من 4").arg(p.loaded + 1));
+        }
     }
 }
 

@@ -16,6 +16,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <limits>
 
 namespace velmora::db {
@@ -590,12 +593,35 @@ Recordset Connection::read(const QString& sql, const QVariantList& params, bool 
         if (rowidCol < 0 && name == QLatin1String(RowidColumn)) rowidCol = i;
         else rs.fields_.append(name);
     }
+    std::vector<std::string> lastTexts(size_t(std::max(n, 0)));
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         QVector<QVariant> row;
         row.reserve(rs.fields_.size());
+        // A text equal to the one above it in its column shares that one's
+        // string: a class's rows repeat its section, its subject and their
+        // flags in every row, and each would be decoded and kept again. The
+        // row above's bytes are kept beside it to compare with.
+        const QVector<QVariant>* above = rs.rows_.isEmpty() ? nullptr : &rs.rows_.constLast();
         for (int i = 0; i < n; ++i) {
-            if (i == rowidCol) rs.rowids_.append(sqlite3_column_int64(st, i));
-            else row.append(columnValue(st, i));
+            if (i == rowidCol) {
+                rs.rowids_.append(sqlite3_column_int64(st, i));
+                continue;
+            }
+            if (sqlite3_column_type(st, i) != SQLITE_TEXT) {
+                row.append(columnValue(st, i));
+                continue;
+            }
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int size = sqlite3_column_bytes(st, i);
+            std::string& last = lastTexts[size_t(i)];
+            // The value above is a string only when its bytes are `last`.
+            if (above && (*above)[row.size()].typeId() == QMetaType::QString && last.size() == size_t(size) &&
+                std::memcmp(last.data(), text, size_t(size)) == 0) {
+                row.append((*above)[row.size()]);
+                continue;
+            }
+            last.assign(text, size_t(size));
+            row.append(QVariant(QString::fromUtf8(text, size)));
         }
         if (rowidCol < 0) rs.rowids_.append(-1);
         rs.rows_.append(std::move(row));

@@ -111,7 +111,7 @@ public:
                     op.text = e->Caption();
                 } else if (rows && row >= 0 && !e->DataField().isEmpty()) {
                     // A field the rows lack prints empty.
-                    op.text = rows->valueAt(row, e->DataField()).toString();
+                    op.text = rows->valueAt(row, fieldOf(i, rows)).toString();
                 }
                 op.fill = e->BackColor();
                 op.outline = e->outlined();
@@ -136,6 +136,19 @@ public:
     }
 
 private:
+    // The column of `rows` that element i of order_ reads, found by its
+    // name once for all the rows a band is placed with (a sheet's detail
+    // band is placed once a row).
+    int fieldOf(size_t i, const db::RowData* rows) const {
+        if (fieldsOf_ != rows) {
+            fields_.assign(order_.size(), -1);
+            for (size_t k = 0; k < order_.size(); ++k)
+                if (!order_[k]->DataField().isEmpty()) fields_[k] = rows->fieldIndex(order_[k]->DataField());
+            fieldsOf_ = rows;
+        }
+        return fields_[i];
+    }
+
     // The lines around each upright text of the band (DrawOp::lines), from
     // the band's top left corner.
     void findLines() {
@@ -250,6 +263,8 @@ private:
     std::vector<const Element*> order_;
     std::vector<QRectF> lines_; // per element of order_; invalid for all but upright texts
     std::vector<QRectF> rooms_; // the same: where another text's box cuts into its box
+    mutable const db::RowData* fieldsOf_ = nullptr; // the rows fields_ was found for
+    mutable std::vector<int> fields_;               // per element of order_: its column, or -1
 };
 
 } // namespace

@@ -162,6 +162,38 @@ TEST_F(DbTest, RecordsetNavigationFieldsAndRowids) {
     EXPECT_TRUE(empty.eof());
 }
 
+// Texts that repeat down a column (a class's section and subject in every
+// row) read back as stored, an empty text kept apart from NULL whatever the
+// row above holds, in a plain query and in a set of the table's rows; an
+// edit of one row leaves the rows that held the same text as they were.
+TEST_F(DbTest, TextsRepeatedDownAColumnReadAsStored) {
+    const QVariant null;
+    const QString one = QStringLiteral("الشعبة 1");
+    const QList<QVariantList> rows = {
+        {"1", one, ""}, {"2", one, ""}, {"3", one, null}, {"4", one, ""},
+        {"5", null, ""}, {"6", one, "x"}, {"7", QStringLiteral("الشعبة 2"), "y"},
+    };
+    for (const QVariantList& r : rows) c.Execute("INSERT INTO T1 (d0, d7, d2) VALUES (?, ?, ?)", r);
+    for (const bool table : {false, true}) {
+        const QString sql = QStringLiteral("SELECT d0, d7, d2 FROM T1 ORDER BY d0");
+        auto rs = table ? c.openTable(sql) : c.query(sql);
+        ASSERT_EQ(rs.recordCount(), rows.size());
+        for (const QVariantList& r : rows) {
+            for (int col = 0; col < 3; ++col) {
+                EXPECT_EQ(rs.isNull(col), r[col].isNull()) << "row " << r[0].toString().toStdString() << " column " << col;
+                EXPECT_EQ(rs.text(col), r[col].toString()) << "row " << r[0].toString().toStdString();
+            }
+            rs.MoveNext();
+        }
+    }
+    auto rs = c.openTable(QStringLiteral("SELECT d0, d7 FROM T1 ORDER BY d0"));
+    rs.setValue("d7", QStringLiteral("معدل"));
+    rs.Update();
+    rs.MoveNext();
+    EXPECT_EQ(rs.text("d7"), one);
+    EXPECT_EQ(c.query("SELECT d0 FROM T1 WHERE d7 = ?", {one}).recordCount(), 4);
+}
+
 TEST_F(DbTest, TableBackedSetAddsUpdatesAndDeletesRows) {
     auto rs = c.openTable("SELECT * FROM T1 ");
     rs.AddNew();
