@@ -12,8 +12,8 @@
 // or compressing the part, and a good part of an import's own time. Freed
 // blocks of up to 32 MB, and up to 64 MB free at the heap's top, are kept
 // for the next one instead. Only the pages a buffer touches count in the
-// process's memory, so a batch's peak stays flat: about 48 MB for 480
-// sheets and for 7,680 alike.
+// process's memory, so a batch's peak stays flat: about 73 MB for 480
+// sheets and 75 MB for 7,680, the main window included.
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
