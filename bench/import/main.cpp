@@ -160,6 +160,19 @@ void readHere(bool here) {
     else workbook::detail::setReadHere(nullptr, nullptr);
 }
 
+// The two ways, each first in its turn: the i-th time `a` then `b` when i
+// is even, `b` then `a` when it is odd, so that neither always runs on what
+// the other left warm.
+void byTurns(int i, const std::function<void()>& a, const std::function<void()>& b) {
+    if (i % 2) {
+        b();
+        a();
+    } else {
+        a();
+        b();
+    }
+}
+
 double msOf(const std::function<void()>& run) {
     QElapsedTimer t;
     t.start();
@@ -345,13 +358,7 @@ Figures measure(const Book& book, db::Connection& connection, int runs, int firs
             }
         };
         const auto inProcess = [&] { f.firstHere << importsOfFreshProcess(book.path, book.tracks, true).first.ms; };
-        if (i % 2) {
-            inProcess();
-            throughReader();
-        } else {
-            throughReader();
-            inProcess();
-        }
+        byTurns(i, throughReader, inProcess);
     }
     qint64 cells = 0;
     students::ImportOutcome outcome;
@@ -370,13 +377,7 @@ Figures measure(const Book& book, db::Connection& connection, int runs, int firs
             f.here << msOf(import);
             readHere(false);
         };
-        if (i % 2) {
-            inProcess();
-            throughReader();
-        } else {
-            throughReader();
-            inProcess();
-        }
+        byTurns(i, throughReader, inProcess);
         f.reader << msOf([&] { cells = readEveryCell(book.path); });
     }
     f.students = outcome.students;
