@@ -425,12 +425,11 @@ NotStarted whyNotStarted(int status) {
 }
 
 // Why the reader program could not be started, from the system's error
-// number: in Arabic, as a failed write is told (a number without a
-// sentence of its own in the system's words).
+// number, in Arabic: where a program's start reads otherwise than a file's
+// writing, in a sentence of its own; else as a failed write is told.
 QString whyNotRun(int error) {
     switch (error) {
     case ENOENT: return QStringLiteral("الملف غير موجود");
-    case ENOTDIR: return QStringLiteral("في المسار ملف في مكان مجلد");
     case EISDIR: return QStringLiteral("المسار مجلد وليس برنامجًا");
     case EACCES:
     case EPERM: return QStringLiteral("لا يسمح النظام بتشغيله");
