@@ -453,6 +453,17 @@ int reap(pid_t pid) {
     return status;
 }
 
+// Reaps the reader if it has ended, without waiting: 0 while it runs, its
+// process number once reaped (its status in `status`), -1 when someone
+// else reaped it.
+pid_t reapIfEnded(pid_t pid, int* status) {
+    pid_t done;
+    do {
+        done = waitpid(pid, status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    return done;
+}
+
 // Starts the reader program with `in` as its standard input, `out` as its
 // standard output and `errors` as its standard error; every other
 // descriptor closed, whether or not it is marked close-on-exec. Returns its
@@ -728,10 +739,7 @@ public:
     // reaped.
     bool collect() {
         int status = 0;
-        pid_t done;
-        do {
-            done = waitpid(pid_, &status, WNOHANG);
-        } while (done < 0 && errno == EINTR);
+        const pid_t done = reapIfEnded(pid_, &status);
         if (done != 0) {
             reaped_ = true;
             if (done > 0 && !killedHere_ && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
@@ -863,10 +871,7 @@ private:
     void lookForEnd() {
         if (reaped_) return;
         int status = 0;
-        pid_t done;
-        do {
-            done = waitpid(pid_, &status, WNOHANG);
-        } while (done < 0 && errno == EINTR);
+        const pid_t done = reapIfEnded(pid_, &status);
         if (done == 0) return;
         status_ = done > 0 ? status : 0; // reaped by someone else: the records alone speak
         reaped_ = true;
