@@ -843,9 +843,7 @@ public:
     void drainAfterEnd(RecordTaker& taker, bool records) {
         if (records && records_.fd >= 0) drainRecords(taker);
         records_.reset();
-        drainErrors();
-        errors_.reset();
-        lines_.finish();
+        finishErrors();
     }
 
     // Reaps a reader that has been killed.
@@ -859,9 +857,7 @@ public:
     // its standard error, then the reader itself, to be collected as it
     // ends (collectEnding) rather than waited for here.
     void letEnd() {
-        drainErrors();
-        errors_.reset();
-        lines_.finish();
+        finishErrors();
         if (reaped_) return;
         gEnding->push_back(std::make_shared<Ending>(pid_));
         reaped_ = true; // no longer this object's to end
@@ -894,6 +890,13 @@ private:
             }
             return errno == EAGAIN || errno == EINTR;
         }
+    }
+
+    // What is left on its standard error, logged, and the pipe closed.
+    void finishErrors() {
+        drainErrors();
+        errors_.reset();
+        lines_.finish();
     }
 
     void drainErrors() {
