@@ -425,12 +425,11 @@ NotStarted whyNotStarted(int status) {
 }
 
 // Why the reader program could not be started, from the system's error
-// number: in Arabic, as a failed write is told (a number without a
-// sentence of its own in the system's words).
+// number, in Arabic: where a program's start reads otherwise than a file's
+// writing, in a sentence of its own; else as a failed write is told.
 QString whyNotRun(int error) {
     switch (error) {
     case ENOENT: return QStringLiteral("الملف غير موجود");
-    case ENOTDIR: return QStringLiteral("في المسار ملف في مكان مجلد");
     case EISDIR: return QStringLiteral("المسار مجلد وليس برنامجًا");
     case EACCES:
     case EPERM: return QStringLiteral("لا يسمح النظام بتشغيله");
@@ -452,6 +451,17 @@ int reap(pid_t pid) {
     // Reaped by someone else: the records alone speak for the reader.
     if (done < 0) return 0;
     return status;
+}
+
+// Reaps the reader if it has ended, without waiting: 0 while it runs, its
+// process number once reaped (its status in `status`), -1 when someone
+// else reaped it.
+pid_t reapIfEnded(pid_t pid, int* status) {
+    pid_t done;
+    do {
+        done = waitpid(pid, status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    return done;
 }
 
 // Starts the reader program with `in` as its standard input, `out` as its
@@ -729,10 +739,7 @@ public:
     // reaped.
     bool collect() {
         int status = 0;
-        pid_t done;
-        do {
-            done = waitpid(pid_, &status, WNOHANG);
-        } while (done < 0 && errno == EINTR);
+        const pid_t done = reapIfEnded(pid_, &status);
         if (done != 0) {
             reaped_ = true;
             if (done > 0 && !killedHere_ && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
@@ -836,9 +843,7 @@ public:
     void drainAfterEnd(RecordTaker& taker, bool records) {
         if (records && records_.fd >= 0) drainRecords(taker);
         records_.reset();
-        drainErrors();
-        errors_.reset();
-        lines_.finish();
+        finishErrors();
     }
 
     // Reaps a reader that has been killed.
@@ -852,9 +857,7 @@ public:
     // its standard error, then the reader itself, to be collected as it
     // ends (collectEnding) rather than waited for here.
     void letEnd() {
-        drainErrors();
-        errors_.reset();
-        lines_.finish();
+        finishErrors();
         if (reaped_) return;
         gEnding->push_back(std::make_shared<Ending>(pid_));
         reaped_ = true; // no longer this object's to end
@@ -864,10 +867,7 @@ private:
     void lookForEnd() {
         if (reaped_) return;
         int status = 0;
-        pid_t done;
-        do {
-            done = waitpid(pid_, &status, WNOHANG);
-        } while (done < 0 && errno == EINTR);
+        const pid_t done = reapIfEnded(pid_, &status);
         if (done == 0) return;
         status_ = done > 0 ? status : 0; // reaped by someone else: the records alone speak
         reaped_ = true;
@@ -890,6 +890,13 @@ private:
             }
             return errno == EAGAIN || errno == EINTR;
         }
+    }
+
+    // What is left on its standard error, logged, and the pipe closed.
+    void finishErrors() {
+        drainErrors();
+        errors_.reset();
+        lines_.finish();
     }
 
     void drainErrors() {

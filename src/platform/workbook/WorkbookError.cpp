@@ -20,8 +20,7 @@ WorkbookError WorkbookError::readerMissing(const QString& program, const QString
                                           const QString& words) {
     // The sentence, then where the reader should be and why it does not
     // serve, each on a line of its own, so that neither breaks the sentence.
-    QString text = make(Kind::ReaderMissing).message();
-    if (!program.isEmpty()) text += QStringLiteral("\nمكانه ") + isolatedPath(program);
+    QString text = make(Kind::ReaderMissing, program).message();
     if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
     return WorkbookError(Kind::ReaderMissing, text, systemError, words);
 }

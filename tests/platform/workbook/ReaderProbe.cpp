@@ -59,14 +59,13 @@ void told(int rc) {
     for (;;) ::syscall(SYS_futex, &word, FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
 }
 
-// A sheet as large as a sheet may be, with no name.
-void sendSheet(RecordWriter& out) {
+// A sheet of that size and name; by default as large as a sheet may be,
+// with no name.
+void sendSheet(RecordWriter& out, quint32 rows = 1048576, quint16 columns = 16384, const QByteArray& name = {}) {
     char head[7] = {};
-    const quint32 rows = 1048576;
-    const quint16 columns = 16384;
     std::memcpy(head, &rows, 4);
     std::memcpy(head + 4, &columns, 2);
-    out.record('S', head, sizeof head);
+    out.record('S', head, sizeof head, name.constData(), size_t(name.size()));
 }
 
 } // namespace
@@ -108,12 +107,7 @@ int main(int argc, char** argv) {
             waitForNothing();
         }
         if (mode == "closed-after-end") {
-            char head[7] = {};
-            const quint32 rows = 1;
-            const quint16 columns = 1;
-            std::memcpy(head, &rows, 4);
-            std::memcpy(head + 4, &columns, 2);
-            out.record('S', head, sizeof head, "Sheet1", 6);
+            sendSheet(out, 1, 1, "Sheet1");
             const double one = 1;
             out.cell('N', 1, 1, &one, sizeof one);
             out.end(nonce, 0);
