@@ -62,26 +62,15 @@ void applyOrientation(report::ReportLayout& layout, bool landscape) {
     }
     // Portrait: every element the landscape branch moves goes back to its
     // stored place, so a portrait sheet after a landscape one is not cut.
-    // (Each sheet of a batch does this: the stored layout and each section
-    // are looked up once, not once an element.)
     layout.setOrientation(report::PortraitCode);
-    const report::ReportLayout& stored = report::storedLayout(MarksSheetLayout);
-    layout.setWidth(stored.Width());
-    const char* section = nullptr;
-    const report::Section* from = nullptr;
-    const report::Section* to = nullptr;
-    for (const Move& m : LandscapeMoves) {
-        if (!section || qstrcmp(section, m.section) != 0) {
-            section = m.section;
-            from = &stored.Sections(QLatin1String(section));
-            to = &layout.Sections(QLatin1String(section));
-        }
-        const report::Element& was = from->Controls(QLatin1String(m.element));
-        report::Element& e = to->Controls(QLatin1String(m.element));
-        e.setLeft(was.Left());
-        e.setTop(was.Top());
-        e.setWidth(was.Width());
-        e.setHeight(was.Height());
+    layout.setWidth(report::storedLayout(MarksSheetLayout).Width());
+    // Each section's elements together: the section is looked up once.
+    for (size_t i = 0; i < std::size(LandscapeMoves);) {
+        const char* section = LandscapeMoves[i].section;
+        QStringList names;
+        for (; i < std::size(LandscapeMoves) && qstrcmp(LandscapeMoves[i].section, section) == 0; ++i)
+            names << QLatin1String(LandscapeMoves[i].element);
+        report::restoreElements(layout, QLatin1String(section), names, report::RestoreGeometry);
     }
 }
 

@@ -314,8 +314,9 @@ void restoreElement(Element& to, const Element& from, RestoreParts parts) {
 } // namespace
 
 void restoreElements(ReportLayout& layout, const QString& section, const QStringList& names, RestoreParts parts) {
-    const ReportLayout& stored = storedLayout(layout.name());
-    for (const QString& n : names) restoreElement(layout.control(section, n), stored.control(section, n), parts);
+    const Section& from = storedLayout(layout.name()).Sections(section);
+    Section& to = layout.Sections(section);
+    for (const QString& n : names) restoreElement(to.Controls(n), from.Controls(n), parts);
 }
 
 void restoreSections(ReportLayout& layout, RestoreParts parts) {

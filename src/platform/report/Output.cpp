@@ -444,8 +444,8 @@ void PrintSession::print(const ReportDocument& doc, const PagesToPrint& pages) {
                 if (!info.isNull()) device_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
             }
             const QString meant = isBatch() ? batchPdfPath(batchName_, pdfFolder_) : fallbackPdfPath(doc, pdfFolder_);
-            firstTitle_ = doc.title;
-            firstName_ = doc.name;
+            firstSheet_.title = doc.title;
+            firstSheet_.name = doc.name;
             pdf_ = std::make_unique<PdfPages>(pdfFolder_, isBatch() ? batchDocumentName(batchName_) : documentName(doc),
                                               meant, true, device_.get());
         }
@@ -465,12 +465,9 @@ void PrintSession::print(const ReportDocument& doc, const PagesToPrint& pages) {
 // Gives the PDF a fresh name in `folder`, never over a file, should one take
 // it meanwhile.
 QString PrintSession::keep(PdfPages& pdf, const QString& folder) {
-    ReportDocument named;
-    named.name = firstName_;
-    named.title = firstTitle_;
     QString path;
     for (int tries = 0;; ++tries) {
-        path = isBatch() ? batchPdfPath(batchName_, folder) : fallbackPdfPath(named, folder);
+        path = isBatch() ? batchPdfPath(batchName_, folder) : fallbackPdfPath(firstSheet_, folder);
         const int e = pdf.commit(path, false);
         if (e == 0) break;
         if (e != EEXIST || tries >= 100) throw writeFailed(path, e);
@@ -484,12 +481,7 @@ PrintOutcome PrintSession::finish() {
     finished_ = true;
     if (!pdf_) return outcome_;
     const std::unique_ptr<PdfPages> pdf = std::move(pdf_);
-    const QString what = isBatch() ? batchDocumentName(batchName_) : documentName([this] {
-        ReportDocument d;
-        d.name = firstName_;
-        d.title = firstTitle_;
-        return d;
-    }());
+    const QString what = isBatch() ? batchDocumentName(batchName_) : documentName(firstSheet_);
     // What the sheets are in a message: the report, or the batch's sheets.
     const auto counts = [this] {
         return isBatch() ? CrLf + QStringLiteral("عدد الأوراق: %1").arg(outcome_.sheets) + CrLf +

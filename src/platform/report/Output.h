@@ -158,8 +158,9 @@ private:
     std::unique_ptr<QPrinter> device_; // the printer's paper, for its printable area
     std::unique_ptr<PdfPages> pdf_;
     QString pdfFolder_;          // where the work file is written
-    QString firstTitle_;     // the first sheet's title: a single sheet's file name
-    QString firstName_;      // ... and its layout, should it have no title
+    // The first sheet's title and layout name (no pages): a single sheet's
+    // file and job are named after it.
+    ReportDocument firstSheet_;
     PrintOutcome outcome_;
     bool failed_ = false;    // the PDF could not be written: why, and the error number
     QString failedMessage_;
