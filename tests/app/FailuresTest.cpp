@@ -113,10 +113,7 @@ protected:
             QDir(folder.filePath(name)).removeRecursively();
             QFile::remove(folder.filePath(name));
         }
-        SetUp();
-        // The one reset of TearDown let go of the build's reader too, which
-        // the test main names only as the test starts.
-        workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
+        SetUp(); // names the build's reader again, which the reset let go of
         messages.clear();
         log.clear();
         // The box of the failure must show its title, the message and its

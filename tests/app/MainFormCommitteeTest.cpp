@@ -3,6 +3,7 @@
 // previewed for one class or printed for every class in one print session
 // (no printer: one PDF, read back with pdftotext).
 #include "MainFormSupport.h"
+#include "support/BatchWatch.h"
 #include "support/FakePrintSystem.h"
 #include "support/Pictures.h"
 
@@ -22,9 +23,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace velmora;
@@ -110,15 +109,7 @@ protected:
     QStringList pdfPages() {
         const QStringList pdfs = QDir(pdfDir.path()).entryList({"*.pdf"}, QDir::Files);
         if (pdfs.size() != 1) return {QStringLiteral("PDFs: %1").arg(pdfs.size())};
-        QProcess p;
-        p.start("pdftotext", {"-enc", "UTF-8", QDir(pdfDir.path()).filePath(pdfs[0]), "-"});
-        p.waitForFinished(30000);
-        // Letters come out in their presentation forms, between direction marks.
-        QString all = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-        all.remove(QRegularExpression("[\u200e\u200f\u202a-\u202e]"));
-        QStringList pages = all.split('\f');
-        if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-        return pages;
+        return test::pdfPages(QDir(pdfDir.path()).filePath(pdfs[0]));
     }
 
     // Keeps the first page of a sheet for a look when VELMORA_PICTURES is set.

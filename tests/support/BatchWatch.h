@@ -1,13 +1,14 @@
 #pragma once
 // What a test of a batch watches: whether the batch waited anywhere, what
 // its wait window painted, and the pages of the PDF it wrote.
+#include "support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 namespace velmora::test {
@@ -16,18 +17,10 @@ namespace velmora::test {
 // fires once at each turn, so a wait of any length in a local event loop
 // shows as thousands of turns, while a batch that only paints between its
 // sheets turns it about once a sheet.
-class LoopTurns {
+class LoopTurns : public TimerTicks {
 public:
-    LoopTurns() {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { ++turns_; });
-        timer_.start();
-    }
-    int turns() const { return turns_; }
-
-private:
-    QTimer timer_;
-    int turns_ = 0;
+    LoopTurns() : TimerTicks(0) {}
+    int turns() const { return count(); }
 };
 
 // The texts of the labels of the windows named `windowName`, each time one

@@ -937,4 +937,6 @@ QImage checkWindow(QWidget* window, const QString& name, const Shows& shows) {
     return shot;
 }
 
+double contrastRatio(QRgb a, QRgb b) { return contrast(luminance(a), luminance(b)); }
+
 } // namespace velmora::test

@@ -88,6 +88,11 @@ struct Text {
 // out).
 inline constexpr double MinimumContrast = 3.0;
 
+// The WCAG contrast ratio of two colours: (L1 + 0.05) / (L2 + 0.05), L the
+// relative luminance of each (its sRGB channels made linear), the lighter
+// over the darker.
+double contrastRatio(QRgb a, QRgb b);
+
 // What a window must show. Tables give it as {drawn, texts} mostly; the
 // other lists by name.
 struct Shows {

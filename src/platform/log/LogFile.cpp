@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
+#include <QScopedValueRollback>
 
 #include <cstdio>
 
@@ -120,11 +121,7 @@ void writeLineToBoth(QtMsgType type, const QMessageLogContext& context, const QS
     }
     // Set while the line is written: a line logged meanwhile (the failure
     // told below) goes to standard error alone, never into this file.
-    struct Writing {
-        bool& flag;
-        explicit Writing(bool& f) : flag(f) { flag = true; }
-        ~Writing() { flag = false; }
-    } writing(s.writing);
+    const QScopedValueRollback<bool> writing(s.writing, true);
     QString why;
     try {
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss "));

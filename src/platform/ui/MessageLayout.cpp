@@ -4,8 +4,6 @@
 #include "platform/BidiText.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QRawFont>
 #include <QPainter>
 #include <QTextCharFormat>
 #include <algorithm>

@@ -19,7 +19,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -27,18 +26,7 @@ using namespace velmora::ui;
 
 namespace {
 
-double luminance(QRgb c) {
-    const auto lin = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
-}
-
-double contrast(QRgb a, QRgb b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using velmora::test::contrastRatio;
 
 // What the focus changes around a control, between a grab without it and
 // one with it: how many pixels change by 3:1 or more (the mark), and how
@@ -56,7 +44,7 @@ FocusMark focusMark(const QImage& plain, const QImage& focused, const QRect& aro
     FocusMark out;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            if (contrast(plain.pixel(x, y), focused.pixel(x, y)) >= 3.0) {
+            if (contrastRatio(plain.pixel(x, y), focused.pixel(x, y)) >= 3.0) {
                 at(x, y) = 1;
                 ++out.pixels;
             }
@@ -67,7 +55,7 @@ FocusMark focusMark(const QImage& plain, const QImage& focused, const QRect& aro
             for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
                 const QPoint n(x + d.x(), y + d.y());
                 if (!r.contains(n) || at(n.x(), n.y())) continue;
-                beside.push_back(contrast(focused.pixel(x, y), focused.pixel(n)));
+                beside.push_back(contrastRatio(focused.pixel(x, y), focused.pixel(n)));
             }
         }
     if (!beside.empty()) {
