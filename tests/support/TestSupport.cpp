@@ -77,6 +77,15 @@ QString fixture(const QString& name) { return QDir(fixturesDir()).filePath(name)
 
 void useTheBuildsReader() { workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)}); }
 
+long statusKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray lead(field);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(lead)) return line.mid(lead.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 TimerTicks::TimerTicks(int intervalMs) : intervalMs_(intervalMs) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { ++ticks_; });
     timer_.start(intervalMs);

@@ -64,6 +64,10 @@ QString fixture(const QString& name);
 // the middle of a test sets it again.
 void useTheBuildsReader();
 
+// A line of this process's /proc/self/status in kB ("VmRSS:", "VmHWM:");
+// -1 when it cannot be read.
+long statusKb(const char* field);
+
 // A timer's ticks for as long as the object lives: whether the event loop
 // ran while a test waited for something (a reader, a batch).
 class TimerTicks {

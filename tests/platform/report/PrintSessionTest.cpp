@@ -335,13 +335,7 @@ namespace {
 
 // The process's peak resident memory in kB since the last reset (VmHWM);
 // -1 when it cannot be read.
-long peakKb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+long peakKb() { return test::statusKb("VmHWM:"); }
 // Resets the peak to what the process holds now: false when it cannot.
 bool resetPeak() {
     QFile refs("/proc/self/clear_refs");

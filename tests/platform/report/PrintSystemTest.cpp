@@ -5,6 +5,7 @@
 // what it tells the user of the answer (a refused job: why, a log line, the
 // sheets kept as a PDF) are checked against the real thing.
 #include "ReportTestData.h"
+#include "support/BatchWatch.h"
 #include "support/TestSupport.h"
 
 #include "platform/BidiText.h"
@@ -111,13 +112,6 @@ private:
     QProcess process_;
     std::string why_;
 };
-
-QString pdfText(const QString& path) {
-    QProcess text;
-    text.start("pdftotext", {"-enc", "UTF-8", path, "-"});
-    text.waitForFinished(30000);
-    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
 
 std::unique_ptr<ReportLayout> classSheet(int rows, const QString& school) {
     auto layout = LayoutLoader::loadStored("StudentsNames");
@@ -228,7 +222,7 @@ TEST(PrintSystem, ARefusedBatchIsToldLoggedAndKept) {
     EXPECT_TRUE(log.lines()[0].startsWith("velmora.report: printing كشوف الأسماء ")) << log.lines()[0].toStdString();
     EXPECT_TRUE(log.lines()[0].contains("not accepting jobs")) << log.lines()[0].toStdString();
     EXPECT_EQ(test::pdfPageCount(out.pdfPath), 3);
-    EXPECT_TRUE(pdfText(out.pdfPath).contains("مدرسة ب"));
+    EXPECT_TRUE(test::pdfPages(out.pdfPath).join(QLatin1Char('\f')).contains("مدرسة ب"));
     EXPECT_EQ(QDir(documents.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QFileInfo(out.pdfPath).fileName()});
 }

@@ -17,7 +17,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -33,15 +32,6 @@ using Kind = WorkbookError::Kind;
 namespace {
 
 QStringList probe(const char* mode) { return {QStringLiteral(VELMORA_READER_PROBE), QString::fromLatin1(mode)}; }
-
-// A line of /proc/self/status, in kB.
-long statusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 // What opening a workbook came to in a child process of its own: the
 // error's kind (-1: read), how long it took, and the child's resident
@@ -61,7 +51,7 @@ ChildRead readInChild(const QString& path, const std::function<void()>& first = 
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly)) clear.write("5");
         clear.close();
-        r.startKb = statusKb("VmRSS:");
+        r.startKb = velmora::test::statusKb("VmRSS:");
         QElapsedTimer clock;
         clock.start();
         try {
@@ -72,7 +62,7 @@ ChildRead readInChild(const QString& path, const std::function<void()>& first = 
             r.kind = int(e.kind());
         }
         r.ms = clock.elapsed();
-        r.peakKb = statusKb("VmHWM:");
+        r.peakKb = velmora::test::statusKb("VmHWM:");
         return r;
     });
 }
