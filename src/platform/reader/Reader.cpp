@@ -3,6 +3,8 @@
 #include "Reading.h"
 #include "Sandbox.h"
 
+#include "platform/HeapPolicy.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,9 @@ namespace {
 // opening its name opens the file anew.
 int gWorkbook = -1;
 bool gWorkbookTaken = false;
+// The heap a reader started ahead makes ready while it waits: what a
+// school's workbook of 60 classes takes to read.
+constexpr size_t ReadyHeapBytes = 16u << 20;
 // The largest workbook read from memory rather than through the
 // descriptor (a quarter of the reader's memory): a larger one is read as
 // before, so that mapping it never leaves the reading short of memory.
@@ -48,7 +53,9 @@ namespace {
 FILE* workbookStream(int fd, const char* mode) {
     const off_t size = ::lseek(fd, 0, SEEK_END);
     if (size > 0 && size <= gWorkbookMappable) {
-        void* at = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
+        // Its pages mapped at once: touched one by one, each would cost a
+        // fault (HeapPolicy.h).
+        void* at = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (at != MAP_FAILED) {
             // Read only: the stream never writes to the mapping.
             if (FILE* stream = fmemopen(at, size_t(size), "r")) return stream;
@@ -104,6 +111,7 @@ int runReader(int argc, const char* const* argv,
         // workbook comes.
         prepareReading(true);
         if (!prepareFilter(filter)) return ReaderNoFilter;
+        heap::readyHeap(ReadyHeapBytes);
         QByteArray words;
         if (!waitForWorkbook(&words)) return 0; // not wanted after all
         std::vector<const char*> args;
