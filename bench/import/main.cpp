@@ -65,6 +65,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <xlsxwriter.h>
@@ -173,6 +174,20 @@ void byTurns(int i, const std::function<void()>& a, const std::function<void()>&
     }
 }
 
+// The program between two imports: a person chooses the next file while
+// its event loop runs, and the reader for the next workbook starts then
+// (after each import, as the program starts it; here after the reader
+// alone too).
+void idle() {
+    workbook::WorkbookReader::startReaderAhead();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 150) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
 double msOf(const std::function<void()>& run) {
     QElapsedTimer t;
     t.start();
@@ -270,9 +285,9 @@ Costed costed(const std::function<void()>& run) {
 // does once its window shows, let the event loop run for a moment (while
 // a person chooses the file), then time the first import; then the
 // same import with the reader waiting for it ended first, so that one is
-// started for it, and once more with the reader that import left waiting
-// (reading in the process, the first alone). Prints, for each, its time,
-// processor time and page faults.
+// started for it, and once more, after a moment's idle, with the reader
+// started then (reading in the process, the first alone). Prints, for
+// each, its time, processor time and page faults.
 int runFirstImport(const QString& path, bool tracks, bool here) {
     QString error;
     if (!data::DataRoot::ensureCreated(&error)) {
@@ -298,6 +313,7 @@ int runFirstImport(const QString& path, bool tracks, bool here) {
                     // Setting the command ends the reader waiting.
                     workbook::detail::setReaderCommand({QStringLiteral(VELMORA_READER)});
                     freshReader = costed(import);
+                    idle();
                     spareReader = costed(import);
                 }
                 for (const Costed& c : {first, freshReader, spareReader})
@@ -371,13 +387,18 @@ Figures measure(const Book& book, db::Connection& connection, int runs, int firs
     import();
     readHere(false);
     for (int i = 0; i < runs; ++i) {
-        const auto throughReader = [&] { f.whole << msOf(import); };
+        const auto throughReader = [&] {
+            idle();
+            f.whole << msOf(import);
+        };
         const auto inProcess = [&] {
+            idle();
             readHere(true);
             f.here << msOf(import);
             readHere(false);
         };
         byTurns(i, throughReader, inProcess);
+        idle();
         f.reader << msOf([&] { cells = readEveryCell(book.path); });
     }
     f.students = outcome.students;

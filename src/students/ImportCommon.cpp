@@ -4,8 +4,12 @@
 #include "platform/HeapPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/SelectorCombo.h"
 #include "platform/workbook/WorkbookReader.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <new>
 
@@ -18,6 +22,23 @@ ImportOutcome runImport(const QString& path, const std::function<bool()>& read,
     // kept by the heap once freed, the next import (and the rest of this
     // one) takes them back rather than faulting fresh pages in again.
     heap::keepLargeBuffers();
+    // The reader of the next workbook starts once the program is idle
+    // again, whatever this import comes to: not beside this one, whose
+    // reading, lists and database it would slow, and long before the next.
+    struct NextReader {
+        ~NextReader() {
+            QCoreApplication* app = QCoreApplication::instance();
+            if (!app) return;
+            try {
+                QTimer::singleShot(0, app, ui::guard(lcStudents(), "starting the next workbook's reader", [] {
+                                       workbook::WorkbookReader::startReaderAhead();
+                                   }));
+            } catch (...) {
+                // The next workbook then starts its own reader.
+                log::failure(lcStudents(), QStringLiteral("starting the next workbook's reader"), log::currentReason());
+            }
+        }
+    } nextReader;
     ImportOutcome outcome;
     bool accepted = false;
     try {

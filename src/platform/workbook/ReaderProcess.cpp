@@ -14,10 +14,11 @@
 // file, no file it may create or grow, no new descriptor, no new
 // privileges) and turns on a system-call filter that lets it read its
 // workbook, write its records, take memory and end, and nothing else. Its
-// first record says so. Readers for the next workbooks are started as soon
-// as a reading begins (and one ahead of the first, startReaderAhead), and
-// wait on a socket for their workbook and pipe (Spare), so that an import
-// does not wait for the program to start.
+// first record says so. The reader for the next workbook is started ahead,
+// when the program is idle (startReaderAhead: once its window shows, and
+// after each import), never beside a reading, and waits on a socket for its
+// workbook and pipe (Spare), so that an import does not wait for the
+// program to start.
 //
 // Both sides count what the workbook costs against the reader's budget:
 // the reader stops sending past it, and this process stops taking, whatever
@@ -586,12 +587,10 @@ seams::Seam<std::vector<std::shared_ptr<Spare>>> gSpares(
     [](std::vector<std::shared_ptr<Spare>>& spares) { spares.clear(); },
     [](const std::vector<std::shared_ptr<Spare>>& spares) { return spares.empty(); });
 
-// How many readers wait once a reading has begun. A reader takes tens of
-// milliseconds of processor time to start (on a busy computer a hundred or
-// more); with two waiting, a workbook read right after another still finds
-// one that has started, where one alone could still be loading. Each costs
-// about 4 MB while it waits.
-constexpr size_t SparesKept = 2;
+// Whether a reading is under way: a reader started ahead then would take
+// the processor from it (a start costs tens of milliseconds of processor
+// time, most of it the loader, and as much memory traffic), so none is.
+seams::Seam<bool> gReading("workbook: a reading under way", false);
 
 // Starts a reader to wait for the next workbook; false when it cannot be
 // started: the next workbook starts its own, and says why if it cannot.
@@ -612,11 +611,6 @@ bool startSpare() {
     return true;
 }
 
-// The readers waiting made up to SparesKept.
-void startSpares() {
-    while (gSpares.get().size() < SparesKept)
-        if (!startSpare()) return;
-}
 
 struct Started {
     pid_t pid = -1;
@@ -949,12 +943,12 @@ void readThroughReader(int workbook, Format format, std::vector<ReadSheet>& shee
     // What a reader within its memory could send, and no more.
     RecordTaker taker(sheets, texts, limits.memoryBytes);
 
+    gReading.set(true);
+    struct ReadingEnds {
+        ~ReadingEnds() { gReading.set(false); }
+    } readingEnds;
     RunningReader reader(startReader(workbook, format, nonce, limits));
     if (gStarted.get()) gStarted.get()(reader.pid());
-    // The next workbooks' readers start now, while this one reads: starting
-    // one costs this process a moment it would otherwise spend waiting for
-    // the first records, and it is ready long before the next import.
-    startSpares();
 
     // Take the records while the windows stay painted and timers run. The
     // reader's own limits bound its work; the backstop only ends a reader
@@ -1233,7 +1227,7 @@ QString readerProgram(const QString& executableFolder) {
 }
 
 void startReaderAhead() {
-    if (gSpares.get().empty()) startSpare();
+    if (gSpares.get().empty() && !gReading.get()) startSpare();
 }
 
 void setReaderLimits(qint64 memoryBytes, int cpuSeconds) {

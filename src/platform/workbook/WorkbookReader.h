@@ -115,11 +115,12 @@ public:
     static void setBudget(const Budget& budget);
     static Budget budget();
 
-    // Starts the reader of the next workbook now, unless one is waiting:
-    // the program calls it once its window shows, so that its first import
-    // does not wait for a reader to start, as no later one does (the next
-    // reader starts as each reading ends). Nothing when it cannot be
-    // started: the workbook then starts its own, and says why if it cannot.
+    // Starts the reader of the next workbook now, unless one is waiting or
+    // a reading is under way: the program calls it when it is idle (once its
+    // window shows, and after each import), so that no import waits for a
+    // reader to start and no reader starts beside a reading. Nothing when
+    // it cannot be started: the workbook then starts its own, and says why
+    // if it cannot.
     static void startReaderAhead();
 
 private:

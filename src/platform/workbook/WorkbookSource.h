@@ -90,7 +90,7 @@ QStringList readerCandidates(const QString& executableFolder);
 QString readerProgram(const QString& executableFolder);
 
 // Starts a reader to wait for the next workbook, unless one waits already
-// (WorkbookReader::startReaderAhead).
+// or a reading is under way (WorkbookReader::startReaderAhead).
 void startReaderAhead();
 
 // For the fuzz targets and the import bench only: read the workbook in this
