@@ -13,8 +13,10 @@
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookSource.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -332,6 +334,18 @@ TEST_F(CoursesImportTest, FailureWhileWritingLeavesT1AsItWas) {
     ASSERT_EQ(CoursesImport::run(fixture("courses_ok.xlsx"), conn()).kind, Kind::Imported);
     EXPECT_EQ(t1(), CoursesOkT1);
     EXPECT_EQ(indexes(), before);
+}
+
+// An import leaves the reader of the next workbook to start once the
+// program is idle again: not beside its own work, and ready for the next.
+TEST_F(CoursesImportTest, TheNextReaderStartsOnceTheProgramIsIdle) {
+    ASSERT_EQ(CoursesImport::run(fixture("courses_ok.xlsx"), conn()).kind, Kind::Imported);
+    EXPECT_EQ(test::readersWaiting(), QList<pid_t>());
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    while (test::readersWaiting().isEmpty() && clock.elapsed() < 5000) QThread::msleep(5);
+    EXPECT_EQ(test::readersWaiting().size(), 1);
 }
 
 TEST(CoursesImportRules, TeacherNameAndRecordColumn) {

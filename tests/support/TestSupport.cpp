@@ -86,6 +86,21 @@ long statusKb(const char* field) {
     return -1;
 }
 
+QList<pid_t> readersWaiting() {
+    QList<pid_t> out;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& pid : f.readAll().split(' ')) {
+            if (pid.trimmed().isEmpty()) continue;
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid.trimmed())));
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains("wait"))
+                out << pid_t(pid.trimmed().toInt());
+        }
+    }
+    return out;
+}
+
 TimerTicks::TimerTicks(int intervalMs) : intervalMs_(intervalMs) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { ++ticks_; });
     timer_.start(intervalMs);

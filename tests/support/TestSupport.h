@@ -68,6 +68,10 @@ void useTheBuildsReader();
 // -1 when it cannot be read.
 long statusKb(const char* field);
 
+// This process's children that wait for a workbook (readers started ahead),
+// as the system lists them.
+QList<pid_t> readersWaiting();
+
 // A timer's ticks for as long as the object lives: whether the event loop
 // ran while a test waited for something (a reader, a batch).
 class TimerTicks {

@@ -205,40 +205,44 @@ TEST(ReaderBounds, WhatAReaderWritesToItsErrorsGoesToTheLogBounded) {
     }
 }
 
-// The reader started ahead (as the program starts it once its window shows)
-// takes the first workbook: the reading's reader is the one that was
-// waiting, and only one is started ahead however often it is asked for.
-TEST(ReaderBounds, AReaderStartedAheadTakesTheFirstWorkbook) {
-    const auto waiting = [] {
-        QList<pid_t> out;
-        for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile f(QStringLiteral("/proc/self/task/%1/children").arg(task));
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            for (const QByteArray& pid : f.readAll().split(' ')) {
-                if (pid.trimmed().isEmpty()) continue;
-                QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid.trimmed())));
-                if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains("wait"))
-                    out << pid_t(pid.trimmed().toInt());
-            }
-        }
-        return out;
-    };
-    ASSERT_EQ(waiting(), QList<pid_t>());
+// The reader started ahead (as the program starts it once its window shows,
+// and after each import) takes the next workbook: the reading's reader is
+// the one that was waiting, only one is started ahead however often it is
+// asked for, and none starts beside a reading, even when asked to while
+// the reading is under way.
+TEST(ReaderBounds, AReaderStartedAheadTakesTheNextWorkbookAndNoneStartsBesideAReading) {
+    ASSERT_EQ(velmora::test::readersWaiting(), QList<pid_t>());
     WorkbookReader::startReaderAhead();
     WorkbookReader::startReaderAhead();
     // Its arguments show once its program is loaded.
     QList<pid_t> ahead;
     QElapsedTimer clock;
     clock.start();
-    while ((ahead = waiting()).isEmpty() && clock.elapsed() < 5000) QThread::msleep(5);
+    while ((ahead = velmora::test::readersWaiting()).isEmpty() && clock.elapsed() < 5000) QThread::msleep(5);
     QThread::msleep(50);
-    ahead = waiting();
+    ahead = velmora::test::readersWaiting();
     ASSERT_EQ(ahead.size(), 1);
     pid_t reading = -1;
-    detail::setReaderStarted([&](pid_t pid) { reading = pid; });
+    detail::setReaderStarted([&](pid_t pid) {
+        reading = pid;
+        WorkbookReader::startReaderAhead();
+    });
     WorkbookReader r;
     r.open(fixture("courses_ok.xls"));
     EXPECT_EQ(reading, ahead.first());
     r.selectSheet("Sheet1");
     EXPECT_EQ(r.cell("I17"), QStringLiteral("كشف رصد درجات_مقررات"));
+    // Waiting readers but the one that read (ending by now).
+    const auto others = [&] {
+        QList<pid_t> pids = velmora::test::readersWaiting();
+        pids.removeAll(reading);
+        return pids;
+    };
+    QThread::msleep(50);
+    EXPECT_EQ(others(), QList<pid_t>());
+    // Idle again: the next one.
+    WorkbookReader::startReaderAhead();
+    clock.restart();
+    while (others().isEmpty() && clock.elapsed() < 5000) QThread::msleep(5);
+    EXPECT_EQ(others().size(), 1);
 }
