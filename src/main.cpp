@@ -7,6 +7,7 @@
 #include "app/MainForm.h"
 #include "app/Wiring.h"
 #include "data/DataRoot.h"
+#include "platform/HeapPolicy.h"
 #include "platform/log/Log.h"
 #include "platform/log/LogFile.h"
 #include "platform/ui/Guard.h"
@@ -123,8 +124,11 @@ int main(int argc, char** argv) {
     velmora::MainForm* form = velmora::MainForm::instance();
     form->show();
     // The first workbook's reader starts as soon as the window has shown,
-    // so that the school's first import waits no longer than the next.
-    QTimer::singleShot(0, &app, velmora::ui::guard(velmora::lcApp(), "starting the workbook reader ahead",
-                                                   [] { velmora::workbook::WorkbookReader::startReaderAhead(); }));
+    // and the memory of the first import is taken from the system then, so
+    // that the school's first import waits no longer than the next.
+    QTimer::singleShot(0, &app, velmora::ui::guard(velmora::lcApp(), "getting ready for the first import", [] {
+                           velmora::workbook::WorkbookReader::startReaderAhead();
+                           velmora::heap::readyHeap(velmora::heap::FirstImportBytes);
+                       }));
     return app.exec();
 }

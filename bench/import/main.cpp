@@ -51,6 +51,7 @@
 // when it is not set).
 #include "data/DataRoot.h"
 #include "data/SectionList.h"
+#include "platform/HeapPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/reader/Reading.h"
 #include "platform/workbook/WorkbookReader.h"
@@ -301,9 +302,10 @@ int runFirstImport(const QString& path, bool tracks, bool here) {
         // The section list, as the main window fills it at its start.
         data::buildSectionEntries(connection);
         readHere(here);
-        // The reader started ahead, as the program starts it once its
-        // window shows.
+        // The reader started ahead and the heap made ready, as the program
+        // does once its window shows.
         if (!here) workbook::WorkbookReader::startReaderAhead();
+        heap::readyHeap(heap::FirstImportBytes);
         QTimer::singleShot(300, [&] {
             try {
                 const auto import = [&] { importOnce(path, tracks, connection); };
