@@ -590,7 +590,7 @@ seams::Seam<std::vector<std::shared_ptr<Spare>>> gSpares(
 // Whether a reading is under way: a reader started ahead then would take
 // the processor from it (a start costs tens of milliseconds of processor
 // time, most of it the loader, and as much memory traffic), so none is.
-seams::Seam<bool> gReading("workbook: a reading under way", false);
+seams::Seam<bool> gReading("workbook: a reading under way", false, seams::Kind::State);
 
 // Starts a reader to wait for the next workbook; false when it cannot be
 // started: the next workbook starts its own, and says why if it cannot.
