@@ -8,11 +8,11 @@
 //    started again for it, so that nothing of an earlier import is
 //    warm: no reader waiting, no cache filled; the median of
 //    --first runs, default 3). The fresh process opens the database, reads
-//    the section list, starts the reader ahead and waits in its event loop
-//    for a moment, as the program has done by the time a person has chosen
-//    a file, before it imports. It then imports
+//    the section list, starts the reader ahead, makes the heap ready and
+//    waits in its event loop for a moment, as the program has done by the
+//    time a person has chosen a file, before it imports. It then imports
 //    again twice: with a reader started for that import (none waiting),
-//    and with the reader started ahead that the program keeps waiting.
+//    and, after a moment's idle, with the reader the program starts then.
 //    What the first costs past the second is the process's own first-run
 //    cost; the second past the third, the reader's start. Beside the times,
 //    the processor time and page faults of the importing thread, which a
@@ -23,8 +23,10 @@
 //    first in its turn, N times each, and so do the fresh processes (one
 //    reading through the reader, then one reading in itself); medians and
 //    ranges, so that a run slowed by other work on a busy machine does not
-//    decide. Goal: the import through the reader within 1.2x of reading in
-//    the process;
+//    decide. Between two timed runs the event loop runs for 150 ms, as
+//    the program's does while a person chooses the next file, and the
+//    reader the program would start then is started. Goal: the import
+//    through the reader within 1.2x of reading in the process;
 //  - the workbook reader alone (open, then every used cell of every sheet),
 //    against which the import is set: within 2x for .xlsx and tracks,
 //    within 3x for .xls (its reader is the quickest, so the database's own
