@@ -28,6 +28,7 @@ namespace velmora::report {
 
 class ReportLayout;
 class Section;
+struct BandPlan;
 struct ReportDocument;
 struct PrintOutcome;
 class PrintSession;
@@ -162,6 +163,13 @@ public:
     int count() const { return int(elements_.size()); }
     Element& at(int i) const { return *elements_[size_t(i)]; }
 
+    // What the paginator worked out from the elements for the last pages
+    // made (their painting order, the lines and room of each text), kept
+    // with them for the next: a batch lays out the same bands hundreds of
+    // times. The paginator checks that what it was worked out from is
+    // unchanged before it uses it.
+    std::shared_ptr<const BandPlan>& bandPlan() const { return bandPlan_; }
+
 private:
     friend class LayoutLoader;
     friend class ReportLayout;
@@ -174,6 +182,7 @@ private:
     // preparation looks up hundreds of names.
     mutable QHash<QString, Element*> byName_;
     mutable size_t indexed_ = 0;
+    mutable std::shared_ptr<const BandPlan> bandPlan_;
 };
 
 class ReportLayout {
