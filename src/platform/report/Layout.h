@@ -181,6 +181,9 @@ private:
     // when first asked for and again after elements were added: a sheet's
     // preparation looks up hundreds of names.
     mutable QHash<QString, Element*> byName_;
+    // The same found by each element's name as the layout spells it, so
+    // that a name asked for as written is found without being case-folded.
+    mutable QHash<QString, Element*> bySpelling_;
     mutable size_t indexed_ = 0;
     mutable std::shared_ptr<const BandPlan> bandPlan_;
 };
