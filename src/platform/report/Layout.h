@@ -165,10 +165,11 @@ public:
 
     // What the paginator worked out from the elements for the last pages
     // made (their painting order, the lines and room of each text), kept
-    // with them for the next: a batch lays out the same bands hundreds of
-    // times. The paginator checks that what it was worked out from is
-    // unchanged before it uses it.
-    std::shared_ptr<const BandPlan>& bandPlan() const { return bandPlan_; }
+    // with them for the next, one for each of the last few ways they stood:
+    // a batch lays out the same bands hundreds of times, its courses' sheets
+    // showing a few sets of columns in turn. The paginator checks that what
+    // a plan was worked out from stands as it does before it uses it.
+    std::vector<std::shared_ptr<const BandPlan>>& bandPlans() const { return bandPlans_; }
 
 private:
     friend class LayoutLoader;
@@ -185,7 +186,7 @@ private:
     // that a name asked for as written is found without being case-folded.
     mutable QHash<QString, Element*> bySpelling_;
     mutable size_t indexed_ = 0;
-    mutable std::shared_ptr<const BandPlan> bandPlan_;
+    mutable std::vector<std::shared_ptr<const BandPlan>> bandPlans_;
 };
 
 class ReportLayout {

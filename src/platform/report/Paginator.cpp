@@ -57,7 +57,7 @@ struct ElementShape {
 // A band's elements in painting order, the lines around each of its texts
 // and the room each text has, and the band's width: what the paginator
 // works out from a section's elements, kept with the section (Section::
-// bandPlan) while they stand as they did.
+// bandPlans) while they stand as they did.
 struct BandPlan {
     double reportWidth = 0;
     std::vector<ElementShape> shapes; // the section's elements as the plan found them
@@ -187,11 +187,19 @@ void findRooms(BandPlan& plan) {
     }
 }
 
-// The section's plan: the one kept with it while it holds, else worked out
-// anew and kept.
+// How many ways a section's elements stood are kept with it (Section::
+// bandPlans): more than the sets of columns a school's courses show.
+constexpr size_t KeptPlans = 16;
+
+// The section's plan: a kept one that holds (the latest first), else one
+// worked out anew and kept in place of the one least lately used.
 std::shared_ptr<const BandPlan> planOf(const Section& section) {
-    std::shared_ptr<const BandPlan>& kept = section.bandPlan();
-    if (kept && holds(*kept, section)) return kept;
+    std::vector<std::shared_ptr<const BandPlan>>& kept = section.bandPlans();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (holds(**it, section)) {
+            std::rotate(kept.begin(), it, it + 1);
+            return kept.front();
+        }
     auto plan = std::make_shared<BandPlan>();
     plan->reportWidth = section.layout().reportWidth();
     plan->width = plan->reportWidth;
@@ -210,8 +218,9 @@ std::shared_ptr<const BandPlan> planOf(const Section& section) {
     });
     findLines(*plan);
     findRooms(*plan);
-    kept = std::move(plan);
-    return kept;
+    if (kept.size() >= KeptPlans) kept.pop_back();
+    kept.insert(kept.begin(), std::move(plan));
+    return kept.front();
 }
 
 class Band {
