@@ -26,6 +26,9 @@
 // same share in the processor time the main thread used, which what else the
 // machine runs meanwhile sways less), the parts
 // (preparation goal at most 10 % of rendering) and what the window adds; the
+// minor page faults a sheet of the batch, of the batch without the window
+// and of the floor (a page touched for the first time is dear on some
+// machines: a batch that gave memory back between sheets would show here); the
 // batch's share of a plain program's floor (the floor alone in a process of
 // its own, run by turns with the others: the batch's first PDF sets the
 // program's heap policy for the whole of its process, platform/HeapPolicy.h,
