@@ -26,6 +26,9 @@
 // same share in the processor time the main thread used, which what else the
 // machine runs meanwhile sways less), the parts
 // (preparation goal at most 10 % of rendering) and what the window adds; the
+// minor page faults a sheet of the batch, of the batch without the window
+// and of the floor (a page touched for the first time is dear on some
+// machines: a batch that gave memory back between sheets would show here); the
 // batch's share of a plain program's floor (the floor alone in a process of
 // its own, run by turns with the others: the batch's first PDF sets the
 // program's heap policy for the whole of its process, platform/HeapPolicy.h,
@@ -106,9 +109,22 @@ double threadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// The process's minor page faults so far (/proc/self/stat's tenth field):
+// on some machines a page touched for the first time costs more than a
+// sheet's drawing does.
+long minorFaults() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.readAll();
+    // The fields after the program's name, which is in brackets.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.value(7).toLong();
+}
+
 struct Round {
     double seconds = 0, render = 0, roster = 0;
     double processor = 0; // the thread's processor time
+    long faults = 0; // minor page faults
     int sheets = 0, pages = 0, failures = 0;
 };
 
@@ -129,11 +145,13 @@ Round windowRound(MainForm& form) {
     told() = Told();
     QElapsedTimer clock;
     const double processor = threadSeconds();
+    const long faults = minorFaults();
     clock.start();
     form.PrNames_Click(19);
     Round r;
     r.seconds = clock.nsecsElapsed() / 1e9;
     r.processor = threadSeconds() - processor;
+    r.faults = minorFaults() - faults;
     r.sheets = told().sheets;
     r.pages = told().pages;
     r.failures = int(told().others.size());
@@ -169,6 +187,7 @@ Round batchRound(db::Connection& conn, const QStringList& sections, QVector<repo
             keeping += part.nsecsElapsed() / 1e9;
         }
     };
+    const long faults = minorFaults();
     clock.start();
     session = std::make_unique<report::PrintSession>(QStringLiteral("كشوف درجات جميع الشعب"));
     const printing::MarksBatchResult result = batch.printSchool(sections, false);
@@ -176,6 +195,7 @@ Round batchRound(db::Connection& conn, const QStringList& sections, QVector<repo
     const report::PrintOutcome out = session->finish();
     r.render += part.nsecsElapsed() / 1e9;
     r.seconds = clock.nsecsElapsed() / 1e9 - keeping;
+    r.faults = minorFaults() - faults;
     r.sheets = result.printed;
     r.pages = out.pages;
     r.failures = int(result.failures.size());
@@ -198,6 +218,7 @@ Round floorRound(const QVector<report::ReportDocument>& docs, const QString& pat
     };
     QElapsedTimer clock;
     const double processor = threadSeconds();
+    const long faults = minorFaults();
     clock.start();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -259,6 +280,7 @@ Round floorRound(const QVector<report::ReportDocument>& docs, const QString& pat
     Round r;
     r.seconds = clock.nsecsElapsed() / 1e9;
     r.processor = threadSeconds() - processor;
+    r.faults = minorFaults() - faults;
     return r;
 }
 
@@ -411,7 +433,7 @@ int main(int argc, char** argv) {
         windowRound(*form);
         floorRound(docs, QDir(out).filePath("floor.pdf"));
         QVector<double> perSheet, rates, floors, ratios, processorRatios, partsPerSheet, partsRatios, shares, rosters,
-            renders, plainFloors, plainRatios, plainPartsRatios;
+            renders, plainFloors, plainRatios, plainPartsRatios, faults, floorFaults, partsFaults;
         Round last;
         for (int i = 0; i < rounds; ++i) {
             last = windowRound(*form);
@@ -435,6 +457,9 @@ int main(int argc, char** argv) {
                 plainPartsRatios << 100.0 * (parts.sheets / parts.seconds) / plainFloors.last();
             }
             renders << 1000.0 * parts.render / parts.sheets;
+            faults << double(last.faults) / last.sheets;
+            floorFaults << double(floor.faults) / docs.size();
+            partsFaults << double(parts.faults) / parts.sheets;
             shares << 100.0 * (parts.seconds - parts.render - parts.roster) / parts.render;
             rosters << 100.0 * parts.roster / parts.render;
         }
@@ -461,6 +486,8 @@ int main(int argc, char** argv) {
                         median(plainFloors), qPrintable(range(plainFloors, 0)), median(plainRatios),
                         qPrintable(range(plainRatios, 0)), median(plainPartsRatios),
                         qPrintable(range(plainPartsRatios, 0)));
+        std::printf("  minor page faults a sheet: the batch %.1f (%s), without the window %.1f, the floor %.1f\n",
+                    median(faults), qPrintable(range(faults, 1)), median(partsFaults), median(floorFaults));
         const report::shapedTexts::Stats kept = report::shapedTexts::stats();
         const qint64 held = heldByShapingCache();
         std::printf("  shaping cache: %d texts, estimated %.1f MB, holds %.1f MB (bound %.1f MB)\n", kept.entries,

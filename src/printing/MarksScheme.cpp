@@ -23,12 +23,14 @@ QString SubjectKey(const QString& course, const QString& subjectToPrint) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) key += c; // ASCII digits only
     key = key.trimmed();
 
+    // Compared as they stand, without a string made for each: a batch
+    // finds the key of every sheet.
     auto equalsAny = [&key](std::initializer_list<const char16_t*> texts) {
         for (const char16_t* t : texts)
-            if (key == QString::fromUtf16(t)) return true;
+            if (QStringView(key) == QStringView(t)) return true;
         return false;
     };
-    auto contains = [&key](const char16_t* t) { return key.contains(QString::fromUtf16(t)); };
+    auto contains = [&key](const char16_t* t) { return key.contains(QStringView(t)); };
 
     if (equalsAny({u"اللغة العربية"})) key = QStringLiteral("كفايات لغوية");
     if (equalsAny({u"حديث", u"فقه", u"توحيد", u"تفسير"})) key = QStringLiteral("العلوم الشرعية");

@@ -11,6 +11,8 @@
 #include "platform/ui/MessageBox.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 #include <memory>
 
 namespace velmora::printing {
@@ -64,14 +66,17 @@ void applyOrientation(report::ReportLayout& layout, bool landscape) {
     // stored place, so a portrait sheet after a landscape one is not cut.
     layout.setOrientation(report::PortraitCode);
     layout.setWidth(report::storedLayout(MarksSheetLayout).Width());
-    // Each section's elements together: the section is looked up once.
-    for (size_t i = 0; i < std::size(LandscapeMoves);) {
-        const char* section = LandscapeMoves[i].section;
-        QStringList names;
-        for (; i < std::size(LandscapeMoves) && qstrcmp(LandscapeMoves[i].section, section) == 0; ++i)
-            names << QLatin1String(LandscapeMoves[i].element);
-        report::restoreElements(layout, QLatin1String(section), names, report::RestoreGeometry);
-    }
+    // Each section's elements together: the section is looked up once; the
+    // lists are made once (a batch lays out hundreds of sheets).
+    static const auto groups = [] {
+        std::vector<std::pair<QString, QStringList>> g;
+        for (const Move& m : LandscapeMoves) {
+            if (g.empty() || g.back().first != QLatin1String(m.section)) g.push_back({QLatin1String(m.section), {}});
+            g.back().second << QLatin1String(m.element);
+        }
+        return g;
+    }();
+    for (const auto& [section, names] : groups) report::restoreElements(layout, section, names, report::RestoreGeometry);
 }
 
 // The elements of a column group, by name: its two heading boxes and their
@@ -157,10 +162,13 @@ QString marksSheetTeacher(const QString& course, const QString& section) {
     if (kept && kept->isOpen()) {
         const db::Recordset& rows = sectionTeachers(*kept, section);
         const QString wanted = asciiLower(course);
+        // The columns found once for all the rows.
+        const int courseColumn = rows.fieldIndex(QStringLiteral("d6"));
+        const int nameColumn = rows.fieldIndex(QStringLiteral("d1"));
         for (int i = 0; i < rows.recordCount(); ++i) {
-            const QVariant stored = rows.valueAt(i, QStringLiteral("d6"));
+            const QVariant stored = rows.valueAt(i, courseColumn);
             if (!stored.isNull() && asciiLower(stored.toString()).contains(wanted))
-                return rows.valueAt(i, QStringLiteral("d1")).toString();
+                return rows.valueAt(i, nameColumn).toString();
         }
         return TeacherPlaceholder;
     }

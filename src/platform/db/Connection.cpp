@@ -607,12 +607,19 @@ Recordset Connection::read(const QString& sql, const QVariantList& params, bool 
                 rs.rowids_.append(sqlite3_column_int64(st, i));
                 continue;
             }
-            if (sqlite3_column_type(st, i) != SQLITE_TEXT) {
+            // The column's value taken once and read through it: the rows of
+            // a class are thousands of cells a batch, and each sqlite3_column_*
+            // call finds the column again. (The value is read on this thread
+            // only, before the next step, as SQLite allows.)
+            sqlite3_value* value = sqlite3_column_value(st, i);
+            const char* text = sqlite3_value_type(value) == SQLITE_TEXT
+                                   ? reinterpret_cast<const char*>(sqlite3_value_text(value))
+                                   : nullptr;
+            if (!text) {
                 row.append(columnValue(st, i));
                 continue;
             }
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int size = sqlite3_column_bytes(st, i);
+            const int size = sqlite3_value_bytes(value);
             std::string& last = lastTexts[size_t(i)];
             // The value above is a string only when its bytes are `last`.
             if (above && (*above)[row.size()].typeId() == QMetaType::QString && last.size() == size_t(size) &&

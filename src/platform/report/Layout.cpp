@@ -116,8 +116,14 @@ Element* Section::find(const QString& name) const {
         // From the last to the first, so that the first of a name stays.
         for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
             byName_.insert((*it)->name().toCaseFolded(), it->get());
+        // A spelling leads to the first element of its name in any case.
+        bySpelling_.clear();
+        bySpelling_.reserve(qsizetype(elements_.size()));
+        for (const auto& e : elements_) bySpelling_.insert(e->name(), byName_.value(e->name().toCaseFolded()));
         indexed_ = elements_.size();
     }
+    const auto spelt = bySpelling_.constFind(name);
+    if (spelt != bySpelling_.constEnd()) return *spelt;
     return byName_.value(name.toCaseFolded(), nullptr);
 }
 

@@ -28,6 +28,7 @@ namespace velmora::report {
 
 class ReportLayout;
 class Section;
+struct BandPlan;
 struct ReportDocument;
 struct PrintOutcome;
 class PrintSession;
@@ -162,6 +163,14 @@ public:
     int count() const { return int(elements_.size()); }
     Element& at(int i) const { return *elements_[size_t(i)]; }
 
+    // What the paginator worked out from the elements for the last pages
+    // made (their painting order, the lines and room of each text), kept
+    // with them for the next, one for each of the last few ways they stood:
+    // a batch lays out the same bands hundreds of times, its courses' sheets
+    // showing a few sets of columns in turn. The paginator checks that what
+    // a plan was worked out from stands as it does before it uses it.
+    std::vector<std::shared_ptr<const BandPlan>>& bandPlans() const { return bandPlans_; }
+
 private:
     friend class LayoutLoader;
     friend class ReportLayout;
@@ -173,7 +182,11 @@ private:
     // when first asked for and again after elements were added: a sheet's
     // preparation looks up hundreds of names.
     mutable QHash<QString, Element*> byName_;
+    // The same found by each element's name as the layout spells it, so
+    // that a name asked for as written is found without being case-folded.
+    mutable QHash<QString, Element*> bySpelling_;
     mutable size_t indexed_ = 0;
+    mutable std::vector<std::shared_ptr<const BandPlan>> bandPlans_;
 };
 
 class ReportLayout {

@@ -4,7 +4,10 @@
 #include "platform/report/Document.h"
 #include "platform/report/LayoutLoader.h"
 
+#include <QDebug>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace velmora;
 using namespace velmora::report;
@@ -213,4 +216,57 @@ TEST(Paginator, Quran1FirstMarkColumn) {
 
     layout->control("Section1", "Text2").setVisible(false);
     EXPECT_EQ(texts(phones.get()), QStringList());
+}
+
+// What the paginator works out from a section (painting order, the lines
+// and room of each text, the band's width) is kept for the next pages: a
+// change to the elements between two paginations must show on the second
+// just as on a layout paginated afresh.
+TEST(Paginator, ElementsChangedBetweenPaginations) {
+    const QByteArray text = QByteArrayLiteral(R"({"name": "Kept", "reportWidth": 6000, "margins": 200, "sections": {
+      "Section4": {"height": 1500, "elements": [
+        {"name": "Frame", "type": "box", "left": 0, "top": 0, "width": 5000, "height": 1200},
+        {"name": "Rule", "type": "line", "left": 0, "top": 650, "width": 5000, "height": 0},
+        {"name": "Over", "type": "label", "caption": "over", "left": 100, "top": 100, "width": 3000, "height": 300},
+        {"name": "Under", "type": "label", "caption": "under", "border": true, "left": 100, "top": 300, "width": 3000, "height": 300},
+        {"name": "Inner", "type": "label", "caption": "", "left": 100, "top": 450, "width": 3000, "height": 100},
+        {"name": "Side", "type": "label", "caption": "side", "align": "right", "left": 3200, "top": 100, "width": 1500, "height": 300},
+        {"name": "Half", "type": "line", "left": 3200, "top": 450, "width": 400, "height": 0}]},
+      "Section1": {"height": 300, "elements": [{"name": "Cell", "type": "field", "field": "D1", "left": 0, "top": 0, "width": 4000, "height": 300}]}
+    }})");
+    struct Change {
+        const char* what;
+        std::function<void(ReportLayout&)> apply;
+    };
+    const auto header = [](ReportLayout& l, const char* name) -> Element& { return l.control("Section4", name); };
+    const Change changes[] = {
+        {"a label given a caption cuts the room of the one it stands in",
+         [&](ReportLayout& l) { header(l, "Inner").setCaption("inner"); }},
+        {"a caption on two lines reaches down into the room under it",
+         [&](ReportLayout& l) { header(l, "Over").setCaption("one\r\ntwo"); }},
+        {"a label moved", [&](ReportLayout& l) { header(l, "Under").setTop(700); }},
+        {"a label widened past the report", [&](ReportLayout& l) { header(l, "Side").setWidth(5000); }},
+        {"a rule hidden", [&](ReportLayout& l) { header(l, "Rule").setVisible(false); }},
+        {"a rule moved", [&](ReportLayout& l) { header(l, "Rule").setTop(200); }},
+        {"a label aligned otherwise", [&](ReportLayout& l) { header(l, "Side").setAlignment(AlignLeftCode); }},
+    };
+    const auto ops = [](const ReportDocument& doc) {
+        QString out;
+        for (const Page& page : doc.pages)
+            for (const DrawOp& op : page.ops)
+                QDebug(&out) << op.element << int(op.kind) << op.rect << op.band << op.lines << op.room << op.text << "\n";
+        return out.toStdString();
+    };
+    auto rows = test::classRows(3);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        auto kept = LayoutLoader::parse(text, "Kept.json", LayoutLoader::storedFolder());
+        const std::string first = ops(paginate(*kept, rows.get()));
+        c.apply(*kept);
+        auto fresh = LayoutLoader::parse(text, "Kept.json", LayoutLoader::storedFolder());
+        c.apply(*fresh);
+        const std::string expected = ops(paginate(*fresh, rows.get()));
+        EXPECT_NE(expected, first); // the change shows on the page
+        EXPECT_EQ(ops(paginate(*kept, rows.get())), expected);
+    }
 }
