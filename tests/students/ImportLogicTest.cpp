@@ -23,7 +23,6 @@
 #include <cstring>
 #include <limits>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -147,9 +146,9 @@ TEST_F(CoursesImportTest, RejectedOrFailingWorkbooksLeaveT1AsItWas) {
 
 namespace {
 
-// What a courses import run in a child process of its own took: its peak
-// memory (getrusage) is its own, and that of the process that read the
-// workbook for it.
+// What a courses import run in a process of its own took: its peak memory
+// (getrusage) is its own, and that of the process that read the workbook
+// for it.
 struct Measured {
     int kind = -1;
     int students = 0;
@@ -158,30 +157,34 @@ struct Measured {
     char error[512] = {};
 };
 
-Measured importInChild(const QString& path) {
-    return test::inChild<Measured>([&] {
-        Measured r;
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (statm.open(QIODevice::ReadOnly))
-            r.startKb = statm.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
-        db::Connection c;
-        c.Open(data::connectionText());
-        QElapsedTimer clock;
-        clock.start();
-        const ImportOutcome outcome = CoursesImport::run(path, c);
-        r.ms = clock.elapsed();
-        c.Close();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        r.peakKb = usage.ru_maxrss;
-        getrusage(RUSAGE_CHILDREN, &usage);
-        r.readerPeakKb = usage.ru_maxrss;
-        r.kind = int(outcome.kind);
-        r.students = outcome.students;
-        std::strncpy(r.error, outcome.error.toUtf8().constData(), sizeof r.error - 1);
-        return r;
-    });
-}
+// Its argument: the workbook, imported into the test's program folder.
+const test::ChildJob ImportJob("courses-import", [](const QStringList& args) {
+    Measured r;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (statm.open(QIODevice::ReadOnly))
+        r.startKb = statm.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+    db::Connection c;
+    c.Open(data::connectionText());
+    QElapsedTimer clock;
+    clock.start();
+    const ImportOutcome outcome = CoursesImport::run(args.value(0), c);
+    r.ms = clock.elapsed();
+    c.Close();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    r.peakKb = usage.ru_maxrss;
+    // The reader that read it reaped (the import leaves it to be collected
+    // later), so that its peak counts among this process's children.
+    seams::resetAll();
+    getrusage(RUSAGE_CHILDREN, &usage);
+    r.readerPeakKb = usage.ru_maxrss;
+    r.kind = int(outcome.kind);
+    r.students = outcome.students;
+    std::strncpy(r.error, outcome.error.toUtf8().constData(), sizeof r.error - 1);
+    return test::answerOf(r);
+});
+
+Measured importInChild(const QString& path) { return test::inFreshProcess<Measured>("courses-import", {path}); }
 
 void printMeasured(const QString& name, const Measured& m) {
     std::printf("%-20s %-9s %6lld ms, peak %6ld MB, grew %6ld MB, reading process %6ld MB\n", qPrintable(name),

@@ -78,6 +78,14 @@ private:
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (velmora::test::startedForChildJob(argc, argv)) {
+        // A test's work in a process of its own (TestSupport.h): the test's
+        // program folder, the reader of this build, no tests.
+        QApplication app(argc, argv);
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        velmora::test::useTheBuildsReader();
+        return velmora::test::runChildJob(QCoreApplication::arguments());
+    }
     QTemporaryDir home;
     qputenv("VELMORA_HOME", home.path().toUtf8());
     QApplication app(argc, argv);

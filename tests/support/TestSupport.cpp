@@ -3,14 +3,17 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/WorkbookSource.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace velmora::test {
 
@@ -99,6 +102,59 @@ QList<pid_t> readersWaiting() {
         }
     }
     return out;
+}
+
+namespace {
+
+std::map<QString, ChildJob::Work>& childJobs() {
+    static std::map<QString, ChildJob::Work> jobs;
+    return jobs;
+}
+
+constexpr const char* ChildFlag = "--child";
+
+} // namespace
+
+ChildJob::ChildJob(const char* name, Work work) { childJobs()[QString::fromLatin1(name)] = std::move(work); }
+
+bool startedForChildJob(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], ChildFlag) == 0; }
+
+int runChildJob(const QStringList& arguments) {
+    // The program, the flag, the job's name, the answer's file, its arguments.
+    const QString name = arguments.value(2);
+    const auto job = childJobs().find(name);
+    if (arguments.size() < 4 || job == childJobs().end()) {
+        std::fprintf(stderr, "no test job %s\n", qPrintable(name));
+        return 2;
+    }
+    QByteArray answer;
+    try {
+        answer = job->second(arguments.mid(4));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "test job %s failed: %s\n", qPrintable(name), e.what());
+        return 2;
+    }
+    QFile out(arguments.at(3));
+    if (!out.open(QIODevice::WriteOnly) || out.write(answer) != answer.size()) return 2;
+    return 0;
+}
+
+QByteArray runInFreshProcess(const char* job, const QStringList& args) {
+    QTemporaryDir dir;
+    if (!dir.isValid()) return QByteArray();
+    const QString answer = dir.filePath(QStringLiteral("answer"));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{QString::fromLatin1(ChildFlag), QString::fromLatin1(job), answer} + args);
+    if (!child.waitForFinished(300000)) {
+        child.kill();
+        child.waitForFinished();
+        return QByteArray();
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) return QByteArray();
+    QFile in(answer);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 TimerTicks::TimerTicks(int intervalMs) : intervalMs_(intervalMs) {

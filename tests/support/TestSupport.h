@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace velmora::ui {
@@ -88,29 +88,45 @@ private:
     int ticks_ = 0;
 };
 
-// Runs `work` in a child process of its own (fork) and gives back what it
-// returned, a plain struct copied through a pipe: what it measures of
-// memory or limits is the child's alone, and nothing it changes reaches
-// this process. A default T when no child could be made or it said nothing.
+// Work run in a process of its own, this test program started afresh: what
+// it measures of memory or limits is that process's alone, and nothing it
+// does reaches this one. Never a fork of this process: the child of a
+// threaded program inherits its locks as they stand and its open files,
+// and a workbook from outside is read only where nothing of the program is.
+// A job is registered by name (a ChildJob at namespace scope of the test's
+// file); the test main, started with `--child NAME ANSWER ARG...`, runs that
+// job with the ARGs instead of the tests and writes what it returns to the
+// file ANSWER. The fresh process has this one's environment (its program
+// folder too) and the reader of this build.
+class ChildJob {
+public:
+    using Work = std::function<QByteArray(const QStringList& args)>;
+    ChildJob(const char* name, Work work);
+};
+
+// For the test main: whether it was started for a job.
+bool startedForChildJob(int argc, char** argv);
+// For the test main: runs the job its arguments name; the process's exit
+// code.
+int runChildJob(const QStringList& arguments);
+
+// What the job returned, run in a fresh process with `args`; empty when it
+// could not be run or gave nothing.
+QByteArray runInFreshProcess(const char* job, const QStringList& args);
+
+// A plain struct as a job's answer, and back.
 template <class T>
-T inChild(const std::function<T()>& work) {
-    static_assert(std::is_trivially_copyable_v<T>, "copied through a pipe as bytes");
+QByteArray answerOf(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>, "handed over as bytes");
+    return QByteArray(reinterpret_cast<const char*>(&value), int(sizeof value));
+}
+// A default T when the job could not be run or gave something else.
+template <class T>
+T inFreshProcess(const char* job, const QStringList& args) {
+    static_assert(std::is_trivially_copyable_v<T>, "handed over as bytes");
     T answer{};
-    int fds[2];
-    if (::pipe(fds) != 0) return answer;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        const T result = work();
-        (void)!::write(fds[1], &result, sizeof result);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    if (child > 0) {
-        (void)!::read(fds[0], &answer, sizeof answer);
-        ::waitpid(child, nullptr, 0);
-    }
-    ::close(fds[0]);
+    const QByteArray bytes = runInFreshProcess(job, args);
+    if (bytes.size() == int(sizeof answer)) std::memcpy(&answer, bytes.constData(), sizeof answer);
     return answer;
 }
 

@@ -20,7 +20,6 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -33,38 +32,40 @@ namespace {
 
 QStringList probe(const char* mode) { return {QStringLiteral(VELMORA_READER_PROBE), QString::fromLatin1(mode)}; }
 
-// What opening a workbook came to in a child process of its own: the
-// error's kind (-1: read), how long it took, and the child's resident
-// memory when it began and at its peak.
+// What opening a workbook came to in a process of its own: the error's
+// kind (-1: read), how long it took, and that process's resident memory
+// when it began and at its peak.
 struct ChildRead {
     int kind = -3;
     qint64 ms = 0;
     long startKb = 0, peakKb = 0;
 };
 
-ChildRead readInChild(const QString& path, const std::function<void()>& first = {}) {
-    return velmora::test::inChild<ChildRead>([&] {
-        ChildRead r;
-        if (first) first();
-        // The peak counted from here: this child's, not what it shares of
-        // the test's.
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-        clear.close();
-        r.startKb = velmora::test::statusKb("VmRSS:");
-        QElapsedTimer clock;
-        clock.start();
-        try {
-            WorkbookReader reader;
-            reader.open(path);
-            r.kind = -1;
-        } catch (const WorkbookError& e) {
-            r.kind = int(e.kind());
-        }
-        r.ms = clock.elapsed();
-        r.peakKb = velmora::test::statusKb("VmHWM:");
-        return r;
-    });
+// Its arguments: the workbook, then the command of the reader to read it.
+const velmora::test::ChildJob ReadJob("open-workbook", [](const QStringList& args) {
+    detail::setReaderCommand(args.mid(1));
+    ChildRead r;
+    // The peak counted from here: the reading's, not the start's.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    clear.close();
+    r.startKb = velmora::test::statusKb("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        WorkbookReader reader;
+        reader.open(args.value(0));
+        r.kind = -1;
+    } catch (const WorkbookError& e) {
+        r.kind = int(e.kind());
+    }
+    r.ms = clock.elapsed();
+    r.peakKb = velmora::test::statusKb("VmHWM:");
+    return velmora::test::answerOf(r);
+});
+
+ChildRead readInChild(const QString& path, const QStringList& readerCommand) {
+    return velmora::test::inFreshProcess<ChildRead>("open-workbook", QStringList{path} + readerCommand);
 }
 
 // The standard error of this process sent to a regular file for as long as
@@ -100,10 +101,7 @@ TEST(ReaderBounds, WhateverAReaderSendsCostsBoundedMemory) {
 #endif
     for (const char* mode : {"empty-texts", "short-texts", "one-long-text", "endless-sheets"}) {
         SCOPED_TRACE(mode);
-        // Set here, so that no reader started ahead for this process is
-        // ended by the child.
-        detail::setReaderCommand(probe(mode));
-        const ChildRead m = readInChild(fixture("tracks_ok.xlsx"));
+        const ChildRead m = readInChild(fixture("tracks_ok.xlsx"), probe(mode));
         std::printf("%-15s %6lld ms, resident %4ld MB at the start, peak %4ld MB (grew %3ld MB)\n", mode, m.ms,
                     m.startKb / 1024, m.peakKb / 1024, (m.peakKb - m.startKb) / 1024);
         EXPECT_EQ(m.kind, int(Kind::TooLarge));

@@ -230,42 +230,33 @@ TEST(ReaderSandbox, TheFilterRefusesAllButReading) {
     EXPECT_TRUE(WIFEXITED(read.status) && WEXITSTATUS(read.status) == 0) << read.status;
 }
 
+// A process with a processor-time limit of 5 s opens the courses workbook:
+// the cell it read and the reader's own limit, or the error's message.
+const velmora::test::ChildJob LowerLimitJob("open-with-a-lower-limit", [](const QStringList&) {
+    const rlimit five{5, 5};
+    setrlimit(RLIMIT_CPU, &five);
+    QByteArray limits;
+    detail::setReaderStarted([&](pid_t pid) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!procFile(pid, "status").contains("Seccomp:\t2") && clock.elapsed() < 10000) QThread::msleep(2);
+        limits = limitLine(procFile(pid, "limits"), "Max cpu time");
+    });
+    try {
+        WorkbookReader r;
+        r.open(fixture("courses_ok.xlsx"));
+        r.selectSheet("Sheet1");
+        return r.cell("I17").toUtf8() + '|' + limits;
+    } catch (const WorkbookError& e) {
+        return e.message().toUtf8();
+    }
+});
+
 // A processor-time limit the program was started with that is below the
 // reader's own (a shell's `ulimit -t 5`) is kept, being stricter, and the
 // workbook is read.
 TEST(ReaderSandbox, ALowerProcessorTimeLimitIsKeptAndTheWorkbookRead) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        const rlimit five{5, 5};
-        setrlimit(RLIMIT_CPU, &five);
-        QByteArray limits;
-        detail::setReaderStarted([&](pid_t pid) {
-            QElapsedTimer clock;
-            clock.start();
-            while (!procFile(pid, "status").contains("Seccomp:\t2") && clock.elapsed() < 10000) QThread::msleep(2);
-            limits = limitLine(procFile(pid, "limits"), "Max cpu time");
-        });
-        QByteArray answer;
-        try {
-            WorkbookReader r;
-            r.open(fixture("courses_ok.xlsx"));
-            r.selectSheet("Sheet1");
-            answer = r.cell("I17").toUtf8() + '|' + limits;
-        } catch (const WorkbookError& e) {
-            answer = e.message().toUtf8();
-        }
-        (void)!::write(fds[1], answer.constData(), size_t(answer.size()));
-        _exit(0);
-    }
-    ::close(fds[1]);
-    QByteArray answer;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, int(n));
-    ::close(fds[0]);
-    waitpid(child, nullptr, 0);
+    const QByteArray answer = velmora::test::runInFreshProcess("open-with-a-lower-limit", {});
     EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("كشف رصد درجات_مقررات|5 5 seconds"));
 }
 
