@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     // that the school's first import waits no longer than the next.
     QTimer::singleShot(0, &app, velmora::ui::guard(velmora::lcApp(), "getting ready for the first import", [] {
                            velmora::workbook::WorkbookReader::startReaderAhead();
-                           velmora::heap::readyHeap(velmora::heap::FirstImportBytes);
+                           velmora::heap::readyHeap(velmora::heap::WorkbookBytes);
                        }));
     return app.exec();
 }

@@ -307,7 +307,7 @@ int runFirstImport(const QString& path, bool tracks, bool here) {
         // The reader started ahead and the heap made ready, as the program
         // does once its window shows.
         if (!here) workbook::WorkbookReader::startReaderAhead();
-        heap::readyHeap(heap::FirstImportBytes);
+        heap::readyHeap(heap::WorkbookBytes);
         QTimer::singleShot(300, [&] {
             try {
                 const auto import = [&] { importOnce(path, tracks, connection); };

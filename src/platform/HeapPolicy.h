@@ -43,8 +43,9 @@ inline void keepLargeBuffers() {
 // for the blocks to come. A process's first touch of a page it has never
 // used costs a fault; asked for together the pages cost a fraction of that
 // (on a virtual machine: 11.6 us a page touched, 1.3 us a page asked for), a
-// few milliseconds of a reading that takes tens. The reader does it while
-// it waits for its workbook, where it costs the import nothing.
+// few milliseconds of a reading that takes tens. Done where it costs the
+// school nothing: by the program once its window has shown, by a reader
+// while it waits for its workbook.
 inline void readyHeap(std::size_t bytes) {
     keepLargeBuffers();
     void* block = std::malloc(bytes);
@@ -58,15 +59,16 @@ inline void readyHeap(std::size_t bytes) {
     const bool asked = false;
 #endif
     // A system without that advice: touched instead, still before the
-    // workbook comes.
+    // work.
     if (!asked)
         for (std::uintptr_t at = begin; at < end; at += page) *reinterpret_cast<volatile char*>(at) = 0;
     std::free(block);
 }
 
-// The heap the program makes ready once its window shows: what a school's
-// first import of 60 classes takes, so that it costs what the next does
-// (measured: 1,290 fresh pages faulted in by the first, none by the next).
-constexpr std::size_t FirstImportBytes = std::size_t(16) << 20;
+// The heap made ready for a school's workbook of 60 classes: what the
+// program's first import of it takes, so that it costs what the next does
+// (measured: 1,290 fresh pages faulted in by the first, none by the next),
+// and about what a reader takes to read it.
+constexpr std::size_t WorkbookBytes = std::size_t(16) << 20;
 
 } // namespace velmora::heap

@@ -28,9 +28,6 @@ namespace {
 // opening its name opens the file anew.
 int gWorkbook = -1;
 bool gWorkbookTaken = false;
-// The heap a reader started ahead makes ready while it waits: what a
-// school's workbook of 60 classes takes to read.
-constexpr size_t ReadyHeapBytes = 16u << 20;
 // The largest workbook read from memory rather than through the
 // descriptor (a quarter of the reader's memory): a larger one is read as
 // before, so that mapping it never leaves the reading short of memory.
@@ -111,7 +108,7 @@ int runReader(int argc, const char* const* argv,
         // workbook comes.
         prepareReading(true);
         if (!prepareFilter(filter)) return ReaderNoFilter;
-        heap::readyHeap(ReadyHeapBytes);
+        heap::readyHeap(heap::WorkbookBytes);
         QByteArray words;
         if (!waitForWorkbook(&words)) return 0; // not wanted after all
         std::vector<const char*> args;
